@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds QX and runs every test. Whole-program tests need
+# an X server: the suite runs inside its own Xvfb.
+set -euo pipefail
+here="$(dirname "$0")"
+"$here/setup.sh"
+"$here/build.sh"
+cd "$here/../build"
+exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)"

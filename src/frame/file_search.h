@@ -1,0 +1,17 @@
+#pragma once
+// Finding files along the environment's search paths.
+#include <optional>
+#include <string>
+
+namespace qx {
+
+// Full name of a file or directory: as written when it exists (joined to the
+// current directory when it holds no "/"), else found along PATH, DPATH and
+// XPATH, then $XDG_CONFIG_HOME/qx, the program's own ../share/qx and
+// $XDG_DATA_DIRS/*/qx. Nothing when not found.
+std::optional<std::string> LocateFile(const std::string& name);
+
+// The first element of the ":"-separated list in `variable` that holds `name`.
+std::optional<std::string> FindOnEnvPath(const char* variable, const std::string& name);
+
+}  // namespace qx

@@ -1,0 +1,74 @@
+#pragma once
+// The one door to the desktop for the logic half: message boxes, tones, pointers,
+// the message pump, string resources, help panels and frame positions. The Qt
+// half implements it for real; tests use a scripted double.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qx {
+
+// An opaque window reference; 0 stands for the desktop itself.
+using WindowId = std::uintptr_t;
+inline constexpr WindowId kDesktopWindow = 0;
+
+enum class Buttons { OkCancel, YesNo, YesNoCancel, Cancel, Enter };
+enum class Icon { None, Warning, Information, Error };
+enum class Answer { Ok, Cancel, Yes, No, Enter, Error };
+
+enum class Pointer { Arrow, Wait, Busy };
+
+// A frame's position, size and state: nine 32-bit fields, 36 bytes on disk.
+struct FramePosition {
+  static constexpr std::uint32_t kMinimized = 0x0400;
+  static constexpr std::uint32_t kMaximized = 0x0800;
+  static constexpr std::size_t kRecordSize = 36;
+
+  std::uint32_t fl = 0;  // state flags: kMinimized, kMaximized
+  std::int32_t cy = 0;
+  std::int32_t cx = 0;
+  std::int32_t y = 0;
+  std::int32_t x = 0;
+  std::uint32_t hwndInsertBehind = 0;
+  std::uint32_t hwnd = 0;
+  std::uint32_t ulReserved1 = 0;
+  std::uint32_t ulReserved2 = 0;
+
+  bool minimized() const { return (fl & kMinimized) != 0; }
+  bool maximized() const { return (fl & kMaximized) != 0; }
+
+  std::string toRecord() const;  // 36 bytes, little-endian fields in order
+  static std::optional<FramePosition> fromRecord(const std::string& record);
+};
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+
+  // A box titled "QX", movable; "\r" in the text is a line break. After it
+  // closes an owner other than the desktop is made the active window again.
+  virtual Answer messageBox(WindowId owner, const std::string& text,
+                            Buttons buttons, Icon icon) = 0;
+
+  virtual void errorAlarm() = 0;
+  virtual void tone(int hz, int ms) = 0;
+
+  virtual void setPointer(Pointer pointer) = 0;
+
+  // Dispatches pending window messages until none is left. Returns true when a
+  // quit request was met; it is taken out of the queue and left to the caller.
+  virtual bool pumpMessages() = 0;
+
+  // String resource by id; nothing when the id has no text.
+  virtual std::optional<std::string> loadString(int id) = 0;
+
+  // Shows a help panel by number; ignored while no help instance exists.
+  virtual void showHelp(int panel) = 0;
+
+  virtual std::optional<FramePosition> framePosition(WindowId frame) = 0;
+  virtual void setFramePosition(WindowId frame, const FramePosition& pos) = 0;
+};
+
+}  // namespace qx

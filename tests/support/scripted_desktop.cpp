@@ -1,0 +1,32 @@
+#include "support/scripted_desktop.h"
+
+#include "frame/string_table.h"
+
+namespace qx::test {
+
+Answer ScriptedDesktop::messageBox(WindowId owner, const std::string& text, Buttons buttons,
+                                   Icon icon) {
+  boxes.push_back({owner, text, buttons, icon});
+  if (answers.empty()) return Answer::Error;
+  Answer a = answers.front();
+  answers.pop_front();
+  return a;
+}
+
+bool ScriptedDesktop::pumpMessages() {
+  ++pumps;
+  return pumps == quitAfterPumps;
+}
+
+std::optional<std::string> ScriptedDesktop::loadString(int id) {
+  if (missingStrings.count(id)) return std::nullopt;
+  return StringTableText(id);
+}
+
+std::optional<FramePosition> ScriptedDesktop::framePosition(WindowId frame) {
+  auto it = frames.find(frame);
+  if (it == frames.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace qx::test

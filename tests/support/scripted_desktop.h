@@ -1,0 +1,56 @@
+#pragma once
+// A Desktop that records every box, tone and pointer change and answers boxes
+// from a queue (Error when the queue is empty), for logic tests.
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+
+namespace qx::test {
+
+struct RecordedBox {
+  WindowId owner;
+  std::string text;
+  Buttons buttons;
+  Icon icon;
+};
+
+struct RecordedTone {
+  int hz;
+  int ms;
+};
+
+class ScriptedDesktop : public Desktop {
+ public:
+  Answer messageBox(WindowId owner, const std::string& text, Buttons buttons,
+                    Icon icon) override;
+  void errorAlarm() override { ++alarms; }
+  void tone(int hz, int ms) override { tones.push_back({hz, ms}); }
+  void setPointer(Pointer pointer) override { pointers.push_back(pointer); }
+  bool pumpMessages() override;
+  std::optional<std::string> loadString(int id) override;
+  void showHelp(int panel) override { helpPanels.push_back(panel); }
+  std::optional<FramePosition> framePosition(WindowId frame) override;
+  void setFramePosition(WindowId frame, const FramePosition& pos) override {
+    frames[frame] = pos;
+  }
+
+  // Script.
+  std::deque<Answer> answers;
+  int quitAfterPumps = -1;         // pumpMessages reports a quit on this call (1-based)
+  std::set<int> missingStrings;    // ids whose loading fails
+
+  // Record.
+  std::vector<RecordedBox> boxes;
+  std::vector<RecordedTone> tones;
+  std::vector<Pointer> pointers;
+  std::vector<int> helpPanels;
+  std::map<WindowId, FramePosition> frames;
+  int alarms = 0;
+  int pumps = 0;
+};
+
+}  // namespace qx::test
