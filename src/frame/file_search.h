@@ -2,16 +2,21 @@
 // Finding files along the environment's search paths.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qx {
 
 // Full name of a file or directory: as written when it exists (joined to the
 // current directory when it holds no "/"), else found along PATH, DPATH and
 // XPATH, then $XDG_CONFIG_HOME/qx, the program's own ../share/qx and
-// $XDG_DATA_DIRS/*/qx. Nothing when not found.
+// $XDG_DATA_DIRS/*/qx. Nothing when not found. "~" and "~/..." name the home
+// directory.
 std::optional<std::string> LocateFile(const std::string& name);
 
 // The first element of the ":"-separated list in `variable` that holds `name`.
 std::optional<std::string> FindOnEnvPath(const char* variable, const std::string& name);
+
+// The directories LocateFile searches after the environment's search paths.
+std::vector<std::string> QxFileDirectories();
 
 }  // namespace qx

@@ -1,0 +1,103 @@
+#include "frame/file_search.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace qx {
+
+namespace {
+
+// A longer directory is skipped: cutting it would name another directory.
+constexpr std::size_t kMaxDirectoryLength = 1024;
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+// An environment variable's value; nothing when unset or empty.
+std::optional<std::string> Env(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || !*value) return std::nullopt;
+  return std::string(value);
+}
+
+std::vector<std::string> SplitPathList(std::string_view list) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t end = std::min(list.find(':', start), list.size());
+    if (end > start) parts.emplace_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+std::optional<std::string> FindInDirectories(const std::vector<std::string>& directories,
+                                             const std::string& name) {
+  if (name.empty()) return std::nullopt;  // would find the directory itself
+  for (const std::string& directory : directories) {
+    if (directory.size() > kMaxDirectoryLength) continue;
+    std::string path = directory;
+    if (path.back() != '/') path += '/';
+    path += name;
+    if (Exists(path)) return path;
+  }
+  return std::nullopt;
+}
+
+std::string ExpandHome(const std::string& name) {
+  const std::optional<std::string> home = Env("HOME");
+  if (!home || name.empty() || name[0] != '~') return name;
+  if (name.size() == 1 || name[1] == '/') return *home + name.substr(1);
+  return name;
+}
+
+std::string JoinToCurrentDirectory(const std::string& name) {
+  std::error_code ec;
+  std::string directory = std::filesystem::current_path(ec).string();
+  if (ec) return name;
+  if (directory.back() != '/') directory += '/';
+  return directory + name;
+}
+
+std::string ConfigDirectory() {
+  if (auto config = Env("XDG_CONFIG_HOME"); config && config->front() == '/')
+    return *config + "/qx";
+  return Env("HOME").value_or("") + "/.config/qx";
+}
+
+}  // namespace
+
+std::optional<std::string> FindOnEnvPath(const char* variable, const std::string& name) {
+  const char* value = std::getenv(variable);
+  if (!value) return std::nullopt;
+  return FindInDirectories(SplitPathList(value), name);
+}
+
+std::vector<std::string> QxFileDirectories() {
+  std::vector<std::string> directories{ConfigDirectory()};
+  std::error_code ec;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) directories.push_back(program.parent_path().string() + "/" + QX_DATADIR_REL);
+  for (const std::string& data :
+       SplitPathList(Env("XDG_DATA_DIRS").value_or("/usr/local/share:/usr/share")))
+    directories.push_back(data + "/qx");
+  return directories;
+}
+
+std::optional<std::string> LocateFile(const std::string& written) {
+  const std::string name = ExpandHome(written);
+  if (Exists(name))
+    return name.find('/') != std::string::npos ? name : JoinToCurrentDirectory(name);
+  for (const char* variable : {"PATH", "DPATH", "XPATH"})
+    if (auto found = FindOnEnvPath(variable, name)) return found;
+  return FindInDirectories(QxFileDirectories(), name);
+}
+
+}  // namespace qx
