@@ -1,0 +1,106 @@
+#include "platform/exit_routines.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace qx {
+
+namespace {
+
+struct Entry {
+  std::string name;
+  std::function<void()> routine;
+};
+
+std::recursive_mutex& ListLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+std::vector<Entry>& List() {
+  static std::vector<Entry> list;
+  return list;
+}
+
+std::atomic<bool> endingBySignal{false};
+int signalPipe[2] = {-1, -1};
+
+// Takes the routine of that name off the list and hands it back.
+std::function<void()> Take(const std::string& name) {
+  auto& list = List();
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->name == name) {
+      auto routine = std::move(it->routine);
+      list.erase(it);
+      return routine;
+    }
+  }
+  return {};
+}
+
+void OnSignal(int sig) {
+  unsigned char s = static_cast<unsigned char>(sig);
+  if (write(signalPipe[1], &s, 1) < 0) _exit(128 + sig);
+}
+
+void WatchSignals() {
+  unsigned char s = 0;
+  while (read(signalPipe[0], &s, 1) != 1) {
+  }
+  endingBySignal = true;
+  RunExitRoutines();
+  std::signal(s, SIG_DFL);
+  raise(s);
+  _exit(128 + s);
+}
+
+}  // namespace
+
+void AddExitRoutine(const std::string& name, std::function<void()> routine) {
+  std::lock_guard guard(ListLock());
+  Take(name);
+  List().push_back({name, std::move(routine)});
+}
+
+void RemoveExitRoutine(const std::string& name) {
+  std::lock_guard guard(ListLock());
+  Take(name);
+}
+
+void RunExitRoutine(const std::string& name) {
+  std::lock_guard guard(ListLock());
+  if (auto routine = Take(name)) routine();
+}
+
+void RunExitRoutines() {
+  std::lock_guard guard(ListLock());
+  while (!List().empty()) {
+    auto routine = std::move(List().back().routine);
+    List().pop_back();
+    if (routine) routine();
+  }
+}
+
+void InstallExitHandlers() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    std::atexit([] { RunExitRoutines(); });
+    if (pipe(signalPipe) != 0) return;
+    std::thread(WatchSignals).detach();
+    struct sigaction sa = {};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+  });
+}
+
+bool EndingBySignal() { return endingBySignal; }
+
+}  // namespace qx

@@ -1,0 +1,77 @@
+#pragma once
+// One ordinary QX per user and display. The first instance holds a lock file in
+// the user's runtime directory for as long as it is the instance; once its master
+// window exists it accepts hand-offs on a local socket beside the lock. A later
+// start sends all its arguments over that socket in one message and ends.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qx {
+
+// The arguments a later start hands over: in the order they are to be opened
+// (last argument first), each byte for byte, with the directory the later start
+// ran in so that relative names mean what the user meant.
+struct HandOff {
+  std::string baseDirectory;
+  std::vector<std::string> arguments;
+};
+
+// Most bytes of argument text one hand-off carries.
+inline constexpr std::size_t kMaxHandOffBytes = 64 * 1024;
+
+std::string EncodeHandOff(const HandOff& handOff);
+std::optional<HandOff> DecodeHandOff(const std::string& message);
+
+// The hand-off of a later start: the arguments without the program name, last
+// to first.
+HandOff HandOffFromArguments(const std::vector<std::string>& arguments,
+                             const std::string& baseDirectory);
+
+// The user's private runtime directory ($XDG_RUNTIME_DIR, else /tmp/qx-<uid>
+// made with mode 0700); empty when none that only this user can write exists.
+std::string RuntimeDirectory();
+
+class InstanceGuard {
+ public:
+  InstanceGuard() = default;
+  ~InstanceGuard();
+  InstanceGuard(const InstanceGuard&) = delete;
+  InstanceGuard& operator=(const InstanceGuard&) = delete;
+
+  enum class Claim { First, Running, Failed };
+  // Takes the instance lock if nobody holds it.
+  Claim claim();
+
+  // Makes the socket, bound but not yet accepting: a later start waits meanwhile.
+  bool createEndpoint();
+  // Starts accepting hand-offs; the returned descriptor becomes readable when one
+  // arrives (see ReceiveHandOff). -1 on failure.
+  int publish();
+  // Gives up the instance: socket and lock are removed and released.
+  void release();
+
+  const std::string& socketPath() const { return socketPath_; }
+
+ private:
+  bool preparePaths();
+
+  int lockFd_ = -1;
+  int socketFd_ = -1;
+  std::string lockPath_;
+  std::string socketPath_;
+};
+
+enum class HandOffResult { Delivered, BecameFirst, Failed };
+
+// Sends `handOff` to the running instance, waiting up to `waitMs` for it to
+// accept. When the running instance ends meanwhile, `guard` takes the lock and
+// the result is BecameFirst.
+HandOffResult SendHandOff(InstanceGuard& guard, const HandOff& handOff, int waitMs);
+
+// Accepts one pending connection on the published socket and reads its
+// hand-off. Connections from another user are refused.
+std::optional<HandOff> ReceiveHandOff(int listeningSocket);
+
+}  // namespace qx
