@@ -1,0 +1,14 @@
+#pragma once
+// The question asked before a listing runs a DOS archiver.
+#include <string>
+
+#include "platform/desktop.h"
+
+namespace qx {
+
+// Whether the list command may run. Its first word names the archiver program;
+// when that is a DOS program the user is asked and only Yes lets it run. A
+// program that cannot be found or whose type cannot be read runs anyway.
+bool ConfirmArchiverProgram(const std::string& listCommand, Desktop& desktop);
+
+}  // namespace qx

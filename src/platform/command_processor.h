@@ -1,0 +1,28 @@
+#pragma once
+// Running one command text through the command processor with its standard
+// output in a file, while the windows stay alive.
+#include <string>
+
+#include "platform/desktop.h"
+
+namespace qx {
+
+struct CommandRun {
+  bool started = false;
+  int error = 0;               // errno of a start that failed
+  int exitCode = -1;           // -1 when the command was ended by a signal
+  bool quitRequested = false;  // a quit request ended the wait and the command
+};
+
+// $COMSPEC when set and not empty, else /bin/sh.
+std::string CommandProcessor();
+
+// Runs "<processor> -c <command>" with standard output in `outputFile`
+// (created or truncated, mode 0600), standard input and error output on
+// /dev/null, no controlling terminal and LC_ALL=C.UTF-8. Pumps the desktop's
+// messages while it waits; a quit request met there ends the command's whole
+// process group.
+CommandRun RunCommandProcessor(const std::string& command, const std::string& outputFile,
+                               Desktop& desktop);
+
+}  // namespace qx

@@ -1,0 +1,28 @@
+#pragma once
+// Starting a program apart from QX's terminal: its own session and process
+// group, standard input and error output on /dev/null.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace qx {
+
+struct SpawnRequest {
+  std::vector<std::string> argv;  // argv[0] is searched on PATH when it holds no "/"
+  // Standard output: this file, created or truncated with mode 0600; /dev/null when empty.
+  std::string outputFile;
+  // "NAME=value" entries that replace inherited variables of the same name.
+  std::vector<std::string> environment;
+};
+
+struct SpawnResult {
+  pid_t pid = -1;  // -1 when nothing was started
+  int error = 0;   // errno of the failed start
+};
+
+// Starts the program in a new session, so that it has no controlling terminal
+// and its process group id is its pid.
+SpawnResult SpawnInNewSession(const SpawnRequest& request);
+
+}  // namespace qx
