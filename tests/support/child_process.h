@@ -1,0 +1,25 @@
+#pragma once
+// Runs a piece of a test in a forked child, for behaviour that ends the process.
+#include <sys/types.h>
+
+#include <functional>
+
+namespace qx::test {
+
+struct ChildEnd {
+  bool exited = false;
+  int exitCode = -1;
+  int signal = 0;
+};
+
+// Forks; the child runs `body` and exits 0 when it returns.
+pid_t StartChild(const std::function<void()>& body);
+
+// Waits for the child and tells how it ended.
+ChildEnd WaitChild(pid_t pid);
+
+inline ChildEnd RunInChild(const std::function<void()>& body) {
+  return WaitChild(StartChild(body));
+}
+
+}  // namespace qx::test
