@@ -33,11 +33,11 @@ std::vector<std::string> MatchingNames(const std::string& directory, const std::
 
 }  // namespace
 
-int DeleteMatching(const std::string& spec) {
-  if (spec.empty() || spec.size() > kMaxFileSpec) return -1;
-  const std::size_t slash = spec.rfind('/');
-  const std::string directory = slash == std::string::npos ? "./" : spec.substr(0, slash + 1);
-  const std::string mask = slash == std::string::npos ? spec : spec.substr(slash + 1);
+int DeleteMatching(const std::string& pattern) {
+  if (pattern.empty() || pattern.size() > kMaxDeletePath) return -1;
+  const std::size_t slash = pattern.rfind('/');
+  const std::string directory = slash == std::string::npos ? "./" : pattern.substr(0, slash + 1);
+  const std::string mask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
   for (const std::string& name : MatchingNames(directory, mask)) {
     const std::string path = directory + name;
     if (IsOrdinary(path)) unlink(path.c_str());
@@ -46,7 +46,7 @@ int DeleteMatching(const std::string& spec) {
 }
 
 int DeleteFormatted(const std::string& name) {
-  if (name.size() > kMaxFileSpec) return ENAMETOOLONG;
+  if (name.size() > kMaxDeletePath) return ENAMETOOLONG;
   return unlink(name.c_str()) == 0 ? 0 : errno;
 }
 

@@ -38,7 +38,7 @@ TEST(DeleteMatching, DeletesOrdinaryEntriesThatFit) {
   EXPECT_TRUE(fs::exists(work / "sub.tmp/inner.tmp"));
 }
 
-TEST(DeleteMatching, RelativeSpecAndUndeletableFiles) {
+TEST(DeleteMatching, RelativePatternAndUndeletableFiles) {
   test::Sandbox sandbox;
   sandbox.dir.write("one.log", "");
   sandbox.dir.write("locked/two.log", "");
@@ -53,13 +53,13 @@ TEST(DeleteMatching, RelativeSpecAndUndeletableFiles) {
   }
 }
 
-TEST(DeleteMatching, RefusesEmptyAndOverlongSpecs) {
+TEST(DeleteMatching, RefusesEmptyAndOverlongPatterns) {
   test::TempDir dir;
   dir.write("victim", "");
   EXPECT_EQ(DeleteMatching(""), -1);
   // Cut at 1024 characters this would still be "dir/**...*" and delete the victim.
   std::string overlong = dir.str() + "/";
-  overlong += std::string(kMaxFileSpec + 1 - overlong.size(), '*');
+  overlong += std::string(kMaxDeletePath + 1 - overlong.size(), '*');
   EXPECT_EQ(DeleteMatching(overlong), -1);
   EXPECT_EQ(DeleteMatching((dir.path() / "missing-dir/*").string()), 0);
   EXPECT_TRUE(fs::exists(dir.path() / "victim"));
@@ -73,7 +73,7 @@ TEST(DeleteFormatted, ReturnsErrno) {
   EXPECT_FALSE(fs::exists(dir.path() / "file"));
   EXPECT_EQ(DeleteFormatted((dir.path() / "file").string()), ENOENT);
   EXPECT_NE(DeleteFormatted((dir.path() / "dir").string()), 0);
-  EXPECT_EQ(DeleteFormatted(std::string(kMaxFileSpec + 1, 'a')), ENAMETOOLONG);
+  EXPECT_EQ(DeleteFormatted(std::string(kMaxDeletePath + 1, 'a')), ENAMETOOLONG);
 }
 
 }  // namespace
