@@ -1,0 +1,265 @@
+#include "frame/settings.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "frame/file_search.h"
+#include "frame/password_hash.h"
+
+namespace qx {
+
+namespace {
+
+constexpr const char* kProfileName = "QX.INI";
+
+struct TextKey {
+  const char* name;
+  std::string Settings::*field;
+  std::size_t size;  // counts a terminating NUL: values keep size - 1 bytes
+};
+
+struct SwitchKey {
+  const char* name;
+  bool Settings::*field;
+};
+
+struct NumberKey {
+  const char* name;
+  std::int32_t Settings::*field;
+};
+
+constexpr TextKey kTextKeys[] = {
+    {"Reader", &Settings::Reader, 256},
+    {"Editor", &Settings::Editor, 256},
+    {"Iconviewer", &Settings::Iconviewer, 256},
+    {"Infviewer", &Settings::Infviewer, 256},
+    {"Metaviewer", &Settings::Metaviewer, 256},
+    {"Bitviewer", &Settings::Bitviewer, 256},
+    {"Pktviewer", &Settings::Pktviewer, 256},
+    {"Gifviewer", &Settings::Gifviewer, 256},
+    {"FileMask", &Settings::FileMask, 256},
+    {"TargetPath", &Settings::TargetPath, 1025},
+    // Holds a hash, far longer than the 12-character password it stands for;
+    // cutting it would lock the user out.
+    {"Password", &Settings::Password, kPasswordHashSize},
+    {"MLEfacename", &Settings::MLEfacename, 32},
+};
+
+constexpr SwitchKey kSwitchKeys[] = {
+    {"ArcsOnly", &Settings::ArcsOnly},
+    {"ExesOnly", &Settings::ExesOnly},
+    {"Hidden", &Settings::Hidden},
+    {"System", &Settings::System},
+    {"Launcher", &Settings::Launcher},
+    {"ViewerMode", &Settings::ViewerMode},
+    {"EditMode", &Settings::EditMode},
+    {"Follow", &Settings::Follow},
+    {"Minimize", &Settings::Minimize},
+    {"ConfirmConvert", &Settings::ConfirmConvert},
+    {"ConfirmView", &Settings::ConfirmView},
+    {"ConfirmDelete", &Settings::ConfirmDelete},
+    {"ExitDammit", &Settings::ExitDammit},
+    {"ExecNow", &Settings::ExecNow},
+    {"ExecWith", &Settings::ExecWith},
+    {"ExecOpts", &Settings::ExecOpts},
+    {"Descending", &Settings::Descending},
+    {"SmallFont", &Settings::SmallFont},
+    {"Foreground", &Settings::Foreground},
+    {"Extended", &Settings::Extended},
+    {"UseAny", &Settings::UseAny},
+    {"ShowInfo", &Settings::ShowInfo},
+    {"AutoSave", &Settings::AutoSave},
+    {"Exwdirs", &Settings::Exwdirs},
+    {"NoWarn", &Settings::NoWarn},
+    {"fdFS", &Settings::fdFS},
+    {"fdMAX", &Settings::fdMAX},
+    {"fdMIN", &Settings::fdMIN},
+    {"fdKEEP", &Settings::fdKEEP},
+};
+
+constexpr NumberKey kNumberKeys[] = {
+    {"MLEmaxbase", &Settings::MLEmaxbase},
+    {"MLEavewidth", &Settings::MLEavewidth},
+    {"SaveTrees", &Settings::SaveTrees},
+    {"SaveTimer", &Settings::SaveTimer},
+};
+
+constexpr const char* kMaskPrefix = "Mask#";
+constexpr std::size_t kMaskSize = 256;
+constexpr const char* kMacroPrefix = "Macro#";
+constexpr std::size_t kMacroSize = 1024;
+
+constexpr const char* kDefaultMasks[] = {
+    "*",        "*.bak;*.old", "*.fle;*.tic",           "fnews*.*",   "*.dwg;*.gcd",
+    "*.h;*.c;*.mak;makefile*", "/*.obj;*", "*.rc;*.dlg;*.res;*rc.h", "*.txt;*.doc",
+};
+
+constexpr const char* kDefaultMacros[] = {"$SHELL", "/bin/sh", "find", "xdg-open %s", "sol"};
+
+// ---- Where the profile lives.
+
+// "<first DPATH directory>/QX.INI". An empty first element counts as no DPATH,
+// as it would otherwise put the profile in the root directory.
+std::optional<std::string> DpathLocation() {
+  const char* dpath = std::getenv("DPATH");
+  if (!dpath) return std::nullopt;
+  std::string directory(dpath, std::strcspn(dpath, ":"));
+  if (directory.empty()) return std::nullopt;
+  if (directory.back() == '/') directory.pop_back();
+  return directory + "/" + kProfileName;
+}
+
+std::string ConfigDirectory() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config && config[0] == '/') return std::string(config) + "/qx";
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : "") + "/.config/qx";
+}
+
+// ---- Reading and writing keys.
+
+std::string SlotKey(const char* prefix, std::size_t index) {
+  return prefix + std::to_string(index);
+}
+
+// A slot takes what the profile holds, with its own text as the default; an
+// empty value, or none at all, empties it.
+template <std::size_t N>
+void LoadSlots(std::array<Slot, N>& slots, const Profile& profile, const char* prefix,
+               std::size_t size) {
+  for (std::size_t i = 0; i < N; ++i) {
+    const auto value = profile.readText(SlotKey(prefix, i), slots[i].value_or(""), size);
+    slots[i] = value && !value->empty() ? value : std::nullopt;
+  }
+}
+
+template <std::size_t N>
+void SaveSlots(const std::array<Slot, N>& slots, Profile& profile, const char* prefix) {
+  for (std::size_t i = 0; i < N; ++i) {
+    const std::string key = SlotKey(prefix, i);
+    if (slots[i] && !slots[i]->empty())
+      profile.writeText(key, *slots[i]);
+    else
+      profile.remove(key);
+  }
+}
+
+bool Write(const Settings& settings, Profile& profile, const TextKey& key) {
+  return profile.writeText(key.name, settings.*key.field);
+}
+
+bool Write(const Settings& settings, Profile& profile, const SwitchKey& key) {
+  return profile.writeSwitch(key.name, settings.*key.field);
+}
+
+bool Write(const Settings& settings, Profile& profile, const NumberKey& key) {
+  return profile.writeNumber(key.name, settings.*key.field);
+}
+
+template <typename Key, std::size_t N>
+const Key* FindKey(const Key (&table)[N], const std::string& name) {
+  const auto it = std::find_if(std::begin(table), std::end(table),
+                               [&](const Key& key) { return name == key.name; });
+  return it == std::end(table) ? nullptr : it;
+}
+
+template <std::size_t N, std::size_t M>
+void FillWhenAllEmpty(std::array<Slot, N>& slots, const char* const (&defaults)[M]) {
+  static_assert(M <= N);
+  const bool anySet = std::any_of(slots.begin(), slots.end(),
+                                  [](const Slot& slot) { return slot && !slot->empty(); });
+  if (anySet) return;
+  std::copy(std::begin(defaults), std::end(defaults), slots.begin());
+}
+
+}  // namespace
+
+std::string GroupPositionKey(const std::string& groupName) {
+  std::string key = groupName;
+  for (char& c : key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return key + ": POS";
+}
+
+std::string ProfileLocation() {
+  if (auto found = LocateFile(kProfileName)) return *found;
+  if (auto inDpath = DpathLocation()) return *inDpath;
+  const std::string directory = ConfigDirectory();
+  std::error_code ec;
+  std::filesystem::create_directories(directory, ec);
+  return directory + "/" + kProfileName;
+}
+
+bool OpenProfile(Profile& profile) {
+  return profile.open(ProfileLocation());
+}
+
+void CloseProfile(Profile& profile) {
+  profile.close();
+}
+
+void LoadSettings(Settings& settings, Profile& profile, Desktop& desktop) {
+  desktop.setPointer(Pointer::Busy);
+  for (const auto& key : kTextKeys) {
+    if (auto value = profile.readText(key.name, settings.*key.field, key.size))
+      settings.*key.field = std::move(*value);
+  }
+  for (const auto& key : kSwitchKeys) {
+    if (const auto on = profile.readSwitch(key.name)) settings.*key.field = *on;
+  }
+  for (const auto& key : kNumberKeys) {
+    if (const auto number = profile.readNumber(key.name)) settings.*key.field = *number;
+  }
+  LoadSlots(settings.Mask, profile, kMaskPrefix, kMaskSize);
+  LoadSlots(settings.Macro, profile, kMacroPrefix, kMacroSize);
+  desktop.setPointer(Pointer::Arrow);
+}
+
+bool SaveSettings(const Settings& settings, Profile& profile, Desktop& desktop) {
+  if (!profile.isOpen()) return false;
+  desktop.setPointer(Pointer::Busy);
+  Profile::Batch batch(profile);
+  for (const auto& key : kTextKeys) Write(settings, profile, key);
+  for (const auto& key : kSwitchKeys) Write(settings, profile, key);
+  for (const auto& key : kNumberKeys) Write(settings, profile, key);
+  SaveSlots(settings.Macro, profile, kMacroPrefix);
+  const bool saved = batch.commit();
+  desktop.setPointer(Pointer::Arrow);
+  return saved;
+}
+
+bool SaveMasks(const Settings& settings, Profile& profile) {
+  if (!profile.isOpen()) return false;
+  Profile::Batch batch(profile);
+  SaveSlots(settings.Mask, profile, kMaskPrefix);
+  return batch.commit();
+}
+
+bool SaveSetting(const Settings& settings, Profile& profile, const std::string& key) {
+  if (const auto* text = FindKey(kTextKeys, key)) return Write(settings, profile, *text);
+  if (const auto* on = FindKey(kSwitchKeys, key)) return Write(settings, profile, *on);
+  if (const auto* number = FindKey(kNumberKeys, key)) return Write(settings, profile, *number);
+  return false;
+}
+
+void ApplyStartupDefaults(Settings& settings) {
+  FillWhenAllEmpty(settings.Mask, kDefaultMasks);
+  FillWhenAllEmpty(settings.Macro, kDefaultMacros);
+}
+
+std::optional<FramePosition> ReadFramePosition(const Profile& profile, const std::string& key) {
+  const auto record = profile.readData(key, FramePosition::kRecordSize);
+  if (!record) return std::nullopt;
+  return FramePosition::fromRecord(*record);
+}
+
+bool WriteFramePosition(Profile& profile, const std::string& key, const FramePosition& pos,
+                        bool allowMaximized) {
+  if (pos.minimized() || (pos.maximized() && !allowMaximized)) return false;
+  return profile.writeData(key, pos.toRecord());
+}
+
+}  // namespace qx
