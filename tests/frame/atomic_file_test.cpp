@@ -1,0 +1,76 @@
+#include "frame/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::Sandbox;
+using test::TempDir;
+
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat st {};
+  stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+TEST(AtomicFileTest, ReplacesWholeContentAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  const fs::path target = dir.path() / "data.bin";
+  const std::string binary("a\0b\nc\xff", 6);
+  ASSERT_TRUE(WriteFileAtomic(target, "a much longer old content than the new one"));
+  ASSERT_TRUE(WriteFileAtomic(target, binary));
+  EXPECT_EQ(ReadFile(target), binary);
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"data.bin"});
+}
+
+TEST(AtomicFileTest, RelativeNameIsWrittenInCurrentDirectory) {
+  Sandbox sandbox;
+  ASSERT_TRUE(WriteFileAtomic("plain.txt", "here"));
+  EXPECT_EQ(ReadFile(sandbox.dir.path() / "plain.txt"), "here");
+}
+
+TEST(AtomicFileTest, NewFileFollowsUmaskAndReplacementKeepsOldMode) {
+  TempDir dir;
+  const mode_t saved = umask(027);
+  const bool created = WriteFileAtomic(dir.path() / "new", "x");
+  umask(saved);
+  ASSERT_TRUE(created);
+  EXPECT_EQ(ModeOf(dir.path() / "new"), 0640u);
+
+  const fs::path old = dir.write("old", "before");
+  chmod(old.c_str(), 0604);
+  ASSERT_TRUE(WriteFileAtomic(old, "after"));
+  EXPECT_EQ(ModeOf(old), 0604u);
+}
+
+TEST(AtomicFileTest, FailureLeavesEverythingAsItWas) {
+  TempDir dir;
+  dir.write("target/inside", "kept");
+  const auto before = Names(dir.path());
+
+  EXPECT_FALSE(WriteFileAtomic(dir.path() / "target", "x"));         // a directory
+  EXPECT_FALSE(WriteFileAtomic(dir.path() / "missing" / "f", "x"));  // no such directory
+  EXPECT_EQ(Names(dir.path()), before);
+  EXPECT_EQ(ReadFile(dir.path() / "target" / "inside"), "kept");
+}
+
+}  // namespace
+}  // namespace qx
