@@ -54,7 +54,13 @@ class FileReader {
  public:
   explicit FileReader(const std::string& path)
       // Non-blocking so that a FIFO cannot hang the open.
-      : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
+      : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+    struct stat st;
+    if (fd_ >= 0 && fstat(fd_, &st) == 0) {
+      regular_ = S_ISREG(st.st_mode);
+      size_ = static_cast<std::uint64_t>(st.st_size);
+    }
+  }
   ~FileReader() {
     if (fd_ >= 0) close(fd_);
   }
@@ -62,16 +68,12 @@ class FileReader {
   FileReader& operator=(const FileReader&) = delete;
 
   bool opened() const { return fd_ >= 0; }
-
-  std::optional<struct stat> status() const {
-    struct stat st;
-    if (fstat(fd_, &st) != 0) return std::nullopt;
-    return st;
-  }
+  bool regular() const { return regular_; }
 
   // Up to `length` bytes from `offset`; fewer at the end of the file, nothing
-  // on a read error.
+  // on a read error. Lengths from the file are never trusted beyond its size.
   std::optional<std::string> read(std::uint64_t offset, std::uint64_t length) const {
+    length = offset < size_ ? std::min(length, size_ - offset) : 0;
     std::string out(length, '\0');
     std::size_t done = 0;
     while (done < length) {
@@ -88,6 +90,8 @@ class FileReader {
 
  private:
   int fd_;
+  bool regular_ = false;
+  std::uint64_t size_ = 0;
 };
 
 // Integers of one ELF file: its class (32 or 64 bits) and byte order.
@@ -244,9 +248,7 @@ ProgramType ClassifyElf(const FileReader& file, std::string_view head) {
 ProgramType QueryProgramType(const std::string& path) {
   const FileReader file(path);
   if (!file.opened()) return ProgramType::Unreadable;
-  const std::optional<struct stat> st = file.status();
-  if (!st) return ProgramType::Unreadable;
-  if (!S_ISREG(st->st_mode)) return ProgramType::NotProgram;
+  if (!file.regular()) return ProgramType::NotProgram;
   const std::optional<std::string> head = file.read(0, sizeof(Elf64_Ehdr));
   if (!head) return ProgramType::Unreadable;
   const std::string_view h = *head;

@@ -1,0 +1,179 @@
+#include "platform/qt_desktop.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "frame/string_table.h"
+
+// The resources live in a static library: they must be pulled in by name, and
+// Q_INIT_RESOURCE only works outside a namespace.
+static void InitQxResources() { Q_INIT_RESOURCE(qx); }
+
+namespace qx {
+
+namespace {
+
+// While installed on the application, takes a quit request out of the event
+// stream and remembers it.
+class QuitCatcher : public QObject {
+ public:
+  bool quitSeen = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Quit) return QObject::eventFilter(watched, event);
+    quitSeen = true;
+    return true;
+  }
+};
+
+QMessageBox::Icon QtIcon(Icon icon) {
+  switch (icon) {
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons QtButtons(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::Cancel: return QMessageBox::Cancel;
+    case Buttons::Enter: break;  // a button of its own, labelled "Enter"
+  }
+  return QMessageBox::NoButton;
+}
+
+Answer AnswerOf(QMessageBox::StandardButton button) {
+  switch (button) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Error;
+  }
+}
+
+QString HelpPath(int panel) { return QStringLiteral(":/help/%1.html").arg(panel); }
+
+}  // namespace
+
+QtDesktop::QtDesktop() { InitQxResources(); }
+
+QtDesktop::~QtDesktop() = default;
+
+Answer QtDesktop::messageBox(WindowId owner, const std::string& text, Buttons buttons,
+                             Icon icon) {
+  QWidget* parent = widgetOf(owner);
+  QMessageBox box(QtIcon(icon), QStringLiteral("QX"),
+                  QString::fromStdString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                  QtButtons(buttons), parent);
+  // File names may hold "<" and "&": never read the text as markup.
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* enter = nullptr;
+  if (buttons == Buttons::Enter) enter = box.addButton(QStringLiteral("Enter"), QMessageBox::AcceptRole);
+  if (messageBoxHook)
+    QTimer::singleShot(0, &box, [&box, hook = messageBoxHook] { hook(box); });
+  box.exec();
+  if (parent) parent->window()->activateWindow();
+  QAbstractButton* clicked = box.clickedButton();
+  if (!clicked) return Answer::Error;
+  if (clicked == enter) return Answer::Enter;
+  return AnswerOf(box.standardButton(clicked));
+}
+
+void QtDesktop::errorAlarm() { QApplication::beep(); }
+
+// The bell has no pitch or length of its own; every tone rings it.
+void QtDesktop::tone(int, int) { QApplication::beep(); }
+
+void QtDesktop::setPointer(Pointer pointer) {
+  if (pointer == Pointer::Arrow) {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    return;
+  }
+  const QCursor cursor(pointer == Pointer::Wait ? Qt::WaitCursor : Qt::BusyCursor);
+  // Changing rather than stacking: one Arrow then restores everything.
+  if (QApplication::overrideCursor())
+    QApplication::changeOverrideCursor(cursor);
+  else
+    QApplication::setOverrideCursor(cursor);
+}
+
+bool QtDesktop::pumpMessages() {
+  QuitCatcher catcher;
+  qApp->installEventFilter(&catcher);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  qApp->removeEventFilter(&catcher);
+  return catcher.quitSeen;
+}
+
+void QtDesktop::requestQuit() { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); }
+
+std::optional<std::string> QtDesktop::loadString(int id) { return StringTableText(id); }
+
+void QtDesktop::createHelpInstance() {
+  if (help_) return;
+  help_ = std::make_unique<QWidget>();
+  help_->setWindowTitle(QStringLiteral("QX:  Help"));
+  helpBrowser_ = new QTextBrowser(help_.get());
+  auto* layout = new QVBoxLayout(help_.get());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(helpBrowser_);
+  help_->resize(560, 480);
+}
+
+QWidget* QtDesktop::helpWindow() const { return help_.get(); }
+
+void QtDesktop::showHelp(int panel) {
+  if (!help_) return;
+  if (QFile::exists(HelpPath(panel)))
+    helpBrowser_->setSource(QUrl(QStringLiteral("qrc") + HelpPath(panel)));
+  else
+    helpBrowser_->setPlainText(QStringLiteral("There is no help page for this subject (panel %1).")
+                                   .arg(panel));
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
+}
+
+std::optional<FramePosition> QtDesktop::framePosition(WindowId frame) {
+  const QWidget* w = widgetOf(frame);
+  if (!w) return std::nullopt;
+  FramePosition pos;
+  // A minimised or maximised frame is recorded with the place it returns to.
+  const bool normal = !w->isMinimized() && !w->isMaximized();
+  const QRect r = normal ? w->geometry() : w->normalGeometry();
+  if (w->isMinimized()) pos.fl |= FramePosition::kMinimized;
+  if (w->isMaximized()) pos.fl |= FramePosition::kMaximized;
+  pos.x = r.x();
+  pos.y = r.y();
+  pos.cx = r.width();
+  pos.cy = r.height();
+  return pos;
+}
+
+void QtDesktop::setFramePosition(WindowId frame, const FramePosition& pos) {
+  QWidget* w = widgetOf(frame);
+  if (!w) return;
+  // The geometry is that of the normal frame; the state flags go on top.
+  Qt::WindowStates state = w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+  w->setWindowState(state);
+  w->setGeometry(pos.x, pos.y, pos.cx, pos.cy);
+  if (pos.minimized()) state |= Qt::WindowMinimized;
+  if (pos.maximized()) state |= Qt::WindowMaximized;
+  w->setWindowState(state);
+}
+
+}  // namespace qx

@@ -1,0 +1,50 @@
+#pragma once
+// The desktop door for real: Qt message boxes, the bell, override cursors, the
+// event pump, the string table, the help window and widget geometry.
+#include <functional>
+#include <memory>
+
+#include "platform/desktop.h"
+
+class QMessageBox;
+class QTextBrowser;
+class QWidget;
+
+namespace qx {
+
+class QtDesktop : public Desktop {
+ public:
+  QtDesktop();
+  ~QtDesktop() override;
+
+  Answer messageBox(WindowId owner, const std::string& text, Buttons buttons,
+                    Icon icon) override;
+  void errorAlarm() override;
+  void tone(int hz, int ms) override;
+  void setPointer(Pointer pointer) override;
+  bool pumpMessages() override;
+  std::optional<std::string> loadString(int id) override;
+  void showHelp(int panel) override;
+  std::optional<FramePosition> framePosition(WindowId frame) override;
+  void setFramePosition(WindowId frame, const FramePosition& pos) override;
+
+  // Makes the help window; until then help requests are ignored.
+  void createHelpInstance();
+  QWidget* helpWindow() const;
+  QTextBrowser* helpBrowser() const { return helpBrowser_; }
+
+  // Asks the application to quit: the request a pump reports to its caller.
+  static void requestQuit();
+
+  static WindowId idOf(QWidget* widget) { return reinterpret_cast<WindowId>(widget); }
+  static QWidget* widgetOf(WindowId id) { return reinterpret_cast<QWidget*>(id); }
+
+  // Tests only: called with each message box once it is shown, to answer it.
+  static inline std::function<void(QMessageBox&)> messageBoxHook;
+
+ private:
+  std::unique_ptr<QWidget> help_;
+  QTextBrowser* helpBrowser_ = nullptr;
+};
+
+}  // namespace qx
