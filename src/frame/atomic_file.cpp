@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -12,13 +13,15 @@ namespace qx {
 
 namespace {
 
-// The process's umask, read without changing it (umask(2) can only read by
-// setting, which would race with other threads creating files).
+// The process's umask, read without changing it: umask(2) reads only by
+// setting, which races with other threads creating files. Kernels before 4.7
+// lack the line and leave that as the only way.
 mode_t CurrentUmask() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    if (line.rfind("Umask:", 0) == 0)
+      return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
   }
   const mode_t mask = umask(022);
   umask(mask);

@@ -171,26 +171,26 @@ std::optional<std::string> FindValue(const Lines& lines, const std::string& key)
   return std::nullopt;
 }
 
-// Replaces the first entry of `key` (dropping any duplicates), removes them all
-// when `encoded` is nothing, or adds the entry at the end of the first [QX]
-// section, which is added when missing.
+// Replaces the first entry of `key` in any [QX] section and drops the others,
+// removes them all when `encoded` is nothing, or adds the entry at the end of
+// the first [QX] section, which is added when missing.
 Lines SetValue(const Lines& lines, const std::string& key,
                const std::optional<std::string>& encoded) {
   Lines out;
-  bool inSection = false, seenSection = false, done = !encoded;
+  bool inSection = false, done = !encoded;
+  int sectionsSeen = 0;
   std::optional<std::size_t> insertAt;
   for (const auto& line : lines) {
     if (const auto section = SectionOf(line)) {
-      inSection = *section == kSection && !seenSection;
-      seenSection = seenSection || inSection;
+      inSection = *section == kSection;
+      sectionsSeen += inSection ? 1 : 0;
     } else if (inSection && KeyOf(line) == key) {
       if (!done) out.push_back(EntryLine(key, *encoded));
       done = true;
-      insertAt = out.size();
       continue;
     }
     out.push_back(line);
-    if (inSection && !line.empty()) insertAt = out.size();
+    if (inSection && sectionsSeen == 1 && !line.empty()) insertAt = out.size();
   }
   if (done) return out;
   if (!insertAt) {

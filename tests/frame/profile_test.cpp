@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -133,6 +135,11 @@ TEST_F(ProfileTest, RewriteKeepsOtherSectionsCommentsAndUnknownKeys) {
   dir.write("QX.INI", "[Other]\nk=v\n");
   profile.writeText("Reader", "r");
   EXPECT_EQ(ReadFile(path), "[Other]\nk=v\n\n[QX]\nReader=r\n");
+
+  // A key repeated in a second [QX] section must not come back after removal.
+  dir.write("QX.INI", "[QX]\nA=1\n[X]\nA=other\n[QX]\nA=2\nB=3\n");
+  profile.remove("A");
+  EXPECT_EQ(ReadFile(path), "[QX]\n[X]\nA=other\n[QX]\nB=3\n");
 }
 
 TEST_F(ProfileTest, TwoWritersOnOneFileKeepEachOthersKeys) {
@@ -279,8 +286,7 @@ TEST_F(ProfileKilledSaveTest, KillAtAnyMomentLeavesOldOrNewValue) {
   for (int round = 0; round < 8; ++round) {
     const pid_t pid = startSave(newValue);
     ASSERT_GT(pid, 0);
-    const timespec delay{0, delayNs(random)};
-    nanosleep(&delay, nullptr);
+    std::this_thread::sleep_for(std::chrono::nanoseconds(delayNs(random)));
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 
