@@ -1,0 +1,164 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QtTest>
+
+#include "platform/qt_desktop.h"
+
+using qx::Answer;
+using qx::Buttons;
+using qx::FramePosition;
+using qx::Icon;
+using qx::QtDesktop;
+
+Q_DECLARE_METATYPE(Buttons)
+Q_DECLARE_METATYPE(Answer)
+
+namespace {
+
+// The button of a box that a test presses: a standard one, or the "Enter" button.
+QAbstractButton* ButtonOf(QMessageBox& box, QMessageBox::StandardButton which) {
+  if (which != QMessageBox::NoButton) return box.button(which);
+  for (QAbstractButton* b : box.buttons())
+    if (b->text() == QStringLiteral("Enter")) return b;
+  return nullptr;
+}
+
+}  // namespace
+
+class QtDesktopTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { QtDesktop::messageBoxHook = nullptr; }
+
+  void buttonSetsAnswer_data() {
+    QTest::addColumn<Buttons>("buttons");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("press");  // a StandardButton, NoButton for "Enter", -1 for Escape
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("ok") << Buttons::OkCancel << 2 << int(QMessageBox::Ok) << Answer::Ok;
+    QTest::newRow("ok-cancel") << Buttons::OkCancel << 2 << int(QMessageBox::Cancel)
+                               << Answer::Cancel;
+    QTest::newRow("yes") << Buttons::YesNo << 2 << int(QMessageBox::Yes) << Answer::Yes;
+    QTest::newRow("no") << Buttons::YesNo << 2 << int(QMessageBox::No) << Answer::No;
+    QTest::newRow("yesno-escape") << Buttons::YesNo << 2 << -1 << Answer::No;
+    QTest::newRow("three-cancel") << Buttons::YesNoCancel << 3 << int(QMessageBox::Cancel)
+                                  << Answer::Cancel;
+    QTest::newRow("three-escape") << Buttons::YesNoCancel << 3 << -1 << Answer::Cancel;
+    QTest::newRow("cancel") << Buttons::Cancel << 1 << int(QMessageBox::Cancel) << Answer::Cancel;
+    QTest::newRow("enter") << Buttons::Enter << 1 << int(QMessageBox::NoButton) << Answer::Enter;
+    QTest::newRow("enter-escape") << Buttons::Enter << 1 << -1 << Answer::Enter;
+  }
+
+  void buttonSetsAnswer() {
+    QFETCH(Buttons, buttons);
+    QFETCH(int, count);
+    QFETCH(int, press);
+    QFETCH(Answer, answer);
+    int seen = 0;
+    QtDesktop::messageBoxHook = [&](QMessageBox& box) {
+      seen = int(box.buttons().size());
+      if (press < 0) {
+        QTest::keyClick(&box, Qt::Key_Escape);
+        return;
+      }
+      QAbstractButton* b = ButtonOf(box, QMessageBox::StandardButton(press));
+      if (b) b->click();
+      else box.reject();
+    };
+    QtDesktop desktop;
+    QCOMPARE(desktop.messageBox(qx::kDesktopWindow, "Go?", buttons, Icon::None), answer);
+    QCOMPARE(seen, count);
+  }
+
+  void boxTitleTextIconAndOwner() {
+    QWidget owner;
+    owner.show();
+    QString title, text;
+    Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QWidget* parent = nullptr;
+    QtDesktop::messageBoxHook = [&](QMessageBox& box) {
+      title = box.windowTitle();
+      text = box.text();
+      format = box.textFormat();
+      icon = box.icon();
+      parent = box.parentWidget();
+      box.button(QMessageBox::Ok)->click();
+    };
+    QtDesktop desktop;
+    desktop.messageBox(QtDesktop::idOf(&owner), "Delete <b>a&b</b>?\r\rReally.",
+                       Buttons::OkCancel, Icon::Error);
+    QCOMPARE(title, QStringLiteral("QX"));
+    QCOMPARE(text, QStringLiteral("Delete <b>a&b</b>?\n\nReally."));
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(parent, &owner);
+  }
+
+  void helpOnlyWithInstanceAndForEveryPanel() {
+    QtDesktop desktop;
+    desktop.showHelp(9);
+    QVERIFY(!desktop.helpWindow());
+    desktop.createHelpInstance();
+    desktop.showHelp(9);
+    QVERIFY(desktop.helpWindow()->isVisible());
+    QCOMPARE(desktop.helpWindow()->windowTitle(), QStringLiteral("QX:  Help"));
+    QCOMPARE(desktop.helpBrowser()->documentTitle(), QStringLiteral("Keys"));
+    QVERIFY(desktop.helpBrowser()->toPlainText().contains(QStringLiteral("Ctrl+k")));
+    desktop.showHelp(40);
+    QCOMPARE(desktop.helpBrowser()->documentTitle(), QStringLiteral("QX"));
+    desktop.showHelp(4711);
+    QVERIFY(desktop.helpBrowser()->toPlainText().contains(QStringLiteral("no help page")));
+  }
+
+  void pumpDispatchesAndTakesOutQuit() {
+    QtDesktop desktop;
+    bool dispatched = false;
+    QTimer::singleShot(0, [&dispatched] { dispatched = true; });
+    QtDesktop::requestQuit();
+    QVERIFY(desktop.pumpMessages());
+    QVERIFY(dispatched);
+    QVERIFY(!desktop.pumpMessages());
+  }
+
+  void pointerChangesWithoutStacking() {
+    QtDesktop desktop;
+    desktop.setPointer(qx::Pointer::Wait);
+    desktop.setPointer(qx::Pointer::Wait);
+    desktop.setPointer(qx::Pointer::Busy);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    desktop.setPointer(qx::Pointer::Arrow);
+    QVERIFY(!QApplication::overrideCursor());
+  }
+
+  void framePositionRoundTrip() {
+    QtDesktop desktop;
+    QWidget a, b;
+    a.setGeometry(100, 120, 300, 200);
+    const std::optional<FramePosition> pos = desktop.framePosition(QtDesktop::idOf(&a));
+    QVERIFY(pos);
+    QCOMPARE(pos->fl, 0u);
+    QCOMPARE(QRect(pos->x, pos->y, pos->cx, pos->cy), QRect(100, 120, 300, 200));
+    QVERIFY(!desktop.framePosition(qx::kDesktopWindow));
+
+    FramePosition stored = *FramePosition::fromRecord(pos->toRecord());
+    stored.fl = FramePosition::kMaximized;
+    desktop.setFramePosition(QtDesktop::idOf(&b), stored);
+    QVERIFY(b.windowState() & Qt::WindowMaximized);
+    const std::optional<FramePosition> back = desktop.framePosition(QtDesktop::idOf(&b));
+    QCOMPARE(back->fl, FramePosition::kMaximized);
+    QCOMPARE(QRect(back->x, back->y, back->cx, back->cy), QRect(100, 120, 300, 200));
+
+    stored.fl = 0;
+    desktop.setFramePosition(QtDesktop::idOf(&b), stored);
+    QCOMPARE(b.windowState() & Qt::WindowMaximized, Qt::WindowStates());
+    QCOMPARE(b.geometry(), QRect(100, 120, 300, 200));
+  }
+};
+
+QTEST_MAIN(QtDesktopTest)
+#include "qt_desktop_uitest.moc"
