@@ -82,7 +82,8 @@ Answer QtDesktop::messageBox(WindowId owner, const std::string& text, Buttons bu
   // File names may hold "<" and "&": never read the text as markup.
   box.setTextFormat(Qt::PlainText);
   QPushButton* enter = nullptr;
-  if (buttons == Buttons::Enter) enter = box.addButton(QStringLiteral("Enter"), QMessageBox::AcceptRole);
+  if (buttons == Buttons::Enter)
+    enter = box.addButton(QStringLiteral("Enter"), QMessageBox::AcceptRole);
   if (messageBoxHook)
     QTimer::singleShot(0, &box, [&box, hook = messageBoxHook] { hook(box); });
   box.exec();
