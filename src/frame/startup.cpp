@@ -1,0 +1,187 @@
+#include "frame/startup.h"
+
+#include <strings.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "frame/file_search.h"
+#include "frame/frame_state.h"
+#include "frame/messages.h"
+#include "frame/password_hash.h"
+#include "frame/string_table.h"
+#include "frame/work_directory.h"
+#include "platform/exit_routines.h"
+#include "platform/object_classes.h"
+
+namespace qx {
+
+namespace {
+
+constexpr int kHandOffWaitMs = 3600000;
+constexpr rlim_t kFileHandles = 150;
+constexpr const char* kReleaseFrame = "ReleaseFrame";
+constexpr MessageKind kCrashing{Buttons::Cancel, Icon::None};
+
+std::string CurrentDirectory() {
+  std::error_code ec;
+  return std::filesystem::current_path(ec).string();
+}
+
+// A later start: hand every argument to the running instance. Returns the exit
+// code, or nothing when the running instance went away and this one now holds
+// the instance lock.
+std::optional<int> HandOffToRunningInstance(Desktop& desktop, InstanceGuard& guard,
+                                            const std::vector<std::string>& arguments) {
+  std::size_t bytes = 0;
+  for (const auto& a : arguments) bytes += a.size();
+  if (bytes > kMaxHandOffBytes) {
+    ShowMessage(desktop, {Buttons::Cancel, Icon::Error}, kDesktopWindow,
+                "The arguments are too long to hand over to the running QX (%zu bytes; at "
+                "most %zu).",
+                bytes, kMaxHandOffBytes);
+    return 1;
+  }
+  HandOff handOff = HandOffFromArguments(arguments, CurrentDirectory());
+  switch (SendHandOff(guard, handOff, kHandOffWaitMs)) {
+    case HandOffResult::Delivered:
+      return 0;
+    case HandOffResult::BecameFirst:
+      return std::nullopt;
+    case HandOffResult::Failed:
+      break;
+  }
+  ShowMessage(desktop, kCrashing, kDesktopWindow, "Can't access shared memory; crashing.");
+  return 0;
+}
+
+void RaiseFileHandleLimit() {
+  rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= kFileHandles) return;
+  limit.rlim_cur = std::min(kFileHandles, limit.rlim_max);
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+void ReleaseFrame() {
+  RemoveExitRoutine(kReleaseFrame);
+  FrameState& frame = TheFrame();
+  frame.instance.release();
+  CloseProfile(frame.profile);
+}
+
+// Finds ARCHIVER.BB2; without it archive functions stay off for the run.
+bool LoadArchiverControlFile(Desktop& desktop, const Settings& settings) {
+  if (LocateFile("ARCHIVER.BB2")) return true;
+  if (!settings.NoWarn)
+    ShowMessage(desktop, {Buttons::Enter, Icon::Information}, kDesktopWindow,
+                "Can't find ARCHIVER.BB2 archive control file on PATH, DPATH or XPATH.\r\r"
+                "Archive viewing disabled.");
+  return false;
+}
+
+bool IsRegularFile(const std::string& name) {
+  struct stat st;
+  return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int Shutdown() {
+  RunExitRoutine("RemoveWorkDirectory");
+  RunExitRoutine(kReleaseFrame);
+  return 0;
+}
+
+int RunSecureGroupMode(Desktop& desktop, StartupWindows& windows) {
+  WindowId manager = windows.createGroupManager();
+  if (!manager) {
+    ShowStringMessage(desktop, kCrashing, kDesktopWindow, IDS_WINCREATEFAILED);
+    return Shutdown();
+  }
+  // No single-instance guard while secure group mode runs: a further start of
+  // QX is an instance of its own.
+  TheFrame().instance.release();
+  windows.runMessageLoop();
+  windows.destroyWindow(manager);
+  return Shutdown();
+}
+
+int RunMasterWindow(Desktop& desktop, StartupWindows& windows,
+                    const std::vector<std::string>& arguments) {
+  FrameState& frame = TheFrame();
+  frame.StartedWithFile = !arguments.empty() && IsRegularFile(arguments[0]);
+  WindowId master = windows.createMasterWindow(arguments);
+  if (!master) {
+    ShowStringMessage(desktop, kCrashing, kDesktopWindow, IDS_WINCREATEFAILED);
+    return Shutdown();
+  }
+  // The master window exists: later starts waiting for it may hand over now.
+  windows.acceptHandOffs(frame.instance.publish(), master);
+  windows.runMessageLoop();
+  windows.destroyWindow(master);
+  return Shutdown();
+}
+
+}  // namespace
+
+FrameState& TheFrame() {
+  static FrameState frame;
+  return frame;
+}
+
+void ApplyCommandLineRules(std::vector<std::string>& arguments, Settings& settings,
+                           bool& runningAsShell) {
+  if (arguments.size() == 1 && strcasecmp(arguments[0].c_str(), "WINDOW") == 0) {
+    settings.NoWarn = true;
+    settings.Launcher = true;
+    runningAsShell = true;
+    arguments[0].clear();
+  } else if (!settings.Password.empty() && !arguments.empty() &&
+             PasswordMatches(arguments[0], settings.Password)) {
+    settings.NoWarn = true;
+  }
+}
+
+bool ApplyPasswordRule(std::vector<std::string>& arguments, Settings& settings) {
+  if (settings.Password.empty()) return false;
+  if (arguments.empty() || !PasswordMatches(arguments[0], settings.Password)) return true;
+  settings.Password.clear();
+  arguments.erase(arguments.begin());
+  return false;
+}
+
+int RunQx(Desktop& desktop, StartupWindows& windows, std::vector<std::string> arguments) {
+  FrameState& frame = TheFrame();
+  InstanceGuard::Claim claim = frame.instance.claim();
+  if (claim == InstanceGuard::Claim::Running) {
+    if (auto code = HandOffToRunningInstance(desktop, frame.instance, arguments)) return *code;
+    claim = InstanceGuard::Claim::First;
+  }
+  if (claim != InstanceGuard::Claim::First) {
+    ShowMessage(desktop, kCrashing, kDesktopWindow, "Can't create semaphore; crashing.");
+    return Shutdown();
+  }
+  if (!frame.instance.createEndpoint()) {
+    frame.instance.release();
+    ShowMessage(desktop, kCrashing, kDesktopWindow, "Can't allocate shared memory; crashing.");
+    return Shutdown();
+  }
+
+  RaiseFileHandleLimit();
+  frame.settings.Mask = {};
+  OpenProfile(frame.profile);
+  AddExitRoutine(kReleaseFrame, ReleaseFrame);
+  LoadSettings(frame.settings, frame.profile, desktop);
+  frame.objectClasses = QueryObjectClasses();
+  ApplyCommandLineRules(arguments, frame.settings, frame.RunningAsShell);
+  desktop.setPointer(Pointer::Wait);
+  frame.archiversLoaded = LoadArchiverControlFile(desktop, frame.settings);
+  ApplyStartupDefaults(frame.settings);
+  PrepareWorkDirectory(desktop, frame.archiversLoaded, frame.RunningAsShell);
+  desktop.setPointer(Pointer::Arrow);
+
+  if (ApplyPasswordRule(arguments, frame.settings)) return RunSecureGroupMode(desktop, windows);
+  return RunMasterWindow(desktop, windows, arguments);
+}
+
+}  // namespace qx

@@ -1,0 +1,55 @@
+// A later start of the real qx program hands all its arguments to the running
+// instance: it waits while that instance is still starting, and each argument
+// arrives intact, last to first.
+#include <QProcess>
+#include <QTest>
+#include <QApplication>
+
+#include "frame/master_frame_window.h"
+#include "frame/qt_startup_windows.h"
+#include "platform/instance_guard.h"
+#include "platform/qt_desktop.h"
+#include "support/temp_dir.h"
+
+namespace qx {
+
+class HandOffTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void laterStartWaitsThenDeliversEveryArgumentIntact() {
+    test::Sandbox sandbox;
+    InstanceGuard guard;
+    QCOMPARE(guard.claim(), InstanceGuard::Claim::First);
+    QVERIFY(guard.createEndpoint());
+
+    const QStringList arguments = {QStringLiteral("/tmp/x/a b;c.txt"),
+                                   QStringLiteral("$(touch pwned)"),
+                                   QStringLiteral("ünï\ncode 'q'"), QString(5000, 'L')};
+    QProcess later;
+    later.setWorkingDirectory(QString::fromStdString(sandbox.dir.str()));
+    later.start(QString::fromLocal8Bit(qgetenv("QX_BINARY")), arguments);
+    QVERIFY(later.waitForStarted());
+    // Still starting here: the later start must wait, not give up.
+    QVERIFY(!later.waitForFinished(700));
+
+    QtDesktop desktop;
+    QtStartupWindows windows(desktop);
+    WindowId master = windows.createMasterWindow({});
+    windows.acceptHandOffs(guard.publish(), master);
+    auto* frame = reinterpret_cast<MasterFrameWindow*>(master);
+    QTRY_COMPARE_WITH_TIMEOUT(frame->openedPaths().size(), 4, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(later.state(), QProcess::NotRunning, 30000);
+    QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(later.exitCode(), 0);
+    QCOMPARE(frame->openedPaths(),
+             QStringList({arguments[3], arguments[2], arguments[1], arguments[0]}));
+    QVERIFY(!QFile::exists(QString::fromStdString(sandbox.dir.str()) + "/pwned"));
+    windows.destroyWindow(master);
+  }
+};
+
+}  // namespace qx
+
+QTEST_MAIN(qx::HandOffTest)
+#include "hand_off_uitest.moc"
