@@ -124,9 +124,10 @@ int RunMasterWindow(Desktop& desktop, StartupWindows& windows,
 
 }  // namespace
 
+// Never destroyed: the exit routines use it at process end.
 FrameState& TheFrame() {
-  static FrameState frame;
-  return frame;
+  static auto* frame = new FrameState;
+  return *frame;
 }
 
 void ApplyCommandLineRules(std::vector<std::string>& arguments, Settings& settings,

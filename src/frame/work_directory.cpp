@@ -66,9 +66,11 @@ std::string RetryQuestion() {
 
 }  // namespace
 
+// Never destroyed: removal runs from the exit routines, after static
+// destructors may have begun.
 WorkDirectory& TheWorkDirectory() {
-  static WorkDirectory workDir;
-  return workDir;
+  static auto* workDir = new WorkDirectory;
+  return *workDir;
 }
 
 void PrepareWorkDirectory(Desktop& desktop, bool haveArchivers, bool runningAsShell) {
@@ -99,10 +101,11 @@ void RemoveWorkDirectory(Desktop& desktop) {
   if (!wd.startDirectory.empty()) fs::current_path(wd.startDirectory, ec);
   if (wd.name.empty()) return;
   if (IsRealDirectory(wd.name)) EmptyTree(wd.name);
-  while (rmdir(wd.name.c_str()) != 0 && errno != ENOENT) {
+  // Ending by a signal, nobody is there to answer, and the desktop belongs to
+  // the main thread.
+  while (rmdir(wd.name.c_str()) != 0 && errno != ENOENT && !EndingBySignal()) {
     desktop.tone(100, 100);
-    if (EndingBySignal() ||
-        ShowMessage(desktop, {Buttons::YesNo, Icon::Warning}, kDesktopWindow,
+    if (ShowMessage(desktop, {Buttons::YesNo, Icon::Warning}, kDesktopWindow,
                     RetryQuestion().c_str(), wd.name.c_str()) != Answer::Yes)
       break;
     EmptyTree(wd.name);

@@ -19,14 +19,16 @@ struct Entry {
   std::function<void()> routine;
 };
 
+// Never destroyed: the routines run from atexit, after static destructors may
+// have begun.
 std::recursive_mutex& ListLock() {
-  static std::recursive_mutex lock;
-  return lock;
+  static auto* lock = new std::recursive_mutex;
+  return *lock;
 }
 
 std::vector<Entry>& List() {
-  static std::vector<Entry> list;
-  return list;
+  static auto* list = new std::vector<Entry>;
+  return *list;
 }
 
 std::atomic<bool> endingBySignal{false};

@@ -124,6 +124,7 @@ TEST_F(WorkDirectoryTest, RemovedAtExitAndAfterTermination) {
     (void)!write(ready[1], &c, 1);
     for (;;) pause();
   });
+  close(ready[1]);
   char c;
   ASSERT_EQ(read(ready[0], &c, 1), 1);
   ASSERT_TRUE(fs::exists(workDir() / "member.txt"));
@@ -131,7 +132,6 @@ TEST_F(WorkDirectoryTest, RemovedAtExitAndAfterTermination) {
   EXPECT_EQ(test::WaitChild(pid).signal, SIGTERM);
   EXPECT_FALSE(fs::exists(workDir()));
   close(ready[0]);
-  close(ready[1]);
 }
 
 TEST(WorkDirectoryGuard, LeavesWorkDirectories) {

@@ -52,12 +52,12 @@ TEST(ExitRoutines, RunAtExitAndOnTerminationSignals) {
       (void)!write(ready[1], &c, 1);
       for (;;) pause();
     });
+    close(ready[1]);
     char c;
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     kill(pid, sig);
     test::ChildEnd end = test::WaitChild(pid);
     close(ready[0]);
-    close(ready[1]);
     EXPECT_EQ(end.signal, sig);
     EXPECT_TRUE(std::filesystem::exists(marker)) << "signal " << sig;
   }
