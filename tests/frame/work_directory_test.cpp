@@ -114,24 +114,16 @@ TEST_F(WorkDirectoryTest, RemovedAtExitAndAfterTermination) {
   EXPECT_EQ(normal.exitCode, 0);
   EXPECT_FALSE(fs::exists(workDir()));
 
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t pid = test::StartChild([&] {
+  pid_t pid = test::StartWaitingChild([&] {
     InstallExitHandlers();
     PrepareWorkDirectory(desktop, true, false);
     sandbox.dir.write("Z$/member.txt", "x");
-    char c = 1;
-    (void)!write(ready[1], &c, 1);
-    for (;;) pause();
   });
-  close(ready[1]);
-  char c;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_GT(pid, 0);
   ASSERT_TRUE(fs::exists(workDir() / "member.txt"));
   kill(pid, SIGTERM);
   EXPECT_EQ(test::WaitChild(pid).signal, SIGTERM);
   EXPECT_FALSE(fs::exists(workDir()));
-  close(ready[0]);
 }
 
 TEST(WorkDirectoryGuard, LeavesWorkDirectories) {

@@ -44,20 +44,10 @@ TEST(ExitRoutines, RunAtExitAndOnTerminationSignals) {
 
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     std::filesystem::remove(marker);
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t pid = test::StartChild([&] {
-      body();
-      char c = 1;
-      (void)!write(ready[1], &c, 1);
-      for (;;) pause();
-    });
-    close(ready[1]);
-    char c;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    pid_t pid = test::StartWaitingChild(body);
+    ASSERT_GT(pid, 0);
     kill(pid, sig);
     test::ChildEnd end = test::WaitChild(pid);
-    close(ready[0]);
     EXPECT_EQ(end.signal, sig);
     EXPECT_TRUE(std::filesystem::exists(marker)) << "signal " << sig;
   }

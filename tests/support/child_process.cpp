@@ -16,6 +16,24 @@ pid_t StartChild(const std::function<void()>& body) {
   return pid;
 }
 
+pid_t StartWaitingChild(const std::function<void()>& setup) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  pid_t pid = StartChild([&] {
+    setup();
+    char c = 1;
+    if (write(ready[1], &c, 1) != 1) std::exit(1);
+    for (;;) pause();
+  });
+  close(ready[1]);
+  char c = 0;
+  bool started = read(ready[0], &c, 1) == 1;
+  close(ready[0]);
+  if (started) return pid;
+  WaitChild(pid);
+  return -1;
+}
+
 ChildEnd WaitChild(pid_t pid) {
   int status = 0;
   ChildEnd end;

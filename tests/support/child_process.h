@@ -15,6 +15,10 @@ struct ChildEnd {
 // Forks; the child runs `body` and exits 0 when it returns.
 pid_t StartChild(const std::function<void()>& body);
 
+// Forks; the child runs `setup` and then waits for signals forever. Returns once
+// `setup` is done, or -1 when the child ended before that.
+pid_t StartWaitingChild(const std::function<void()>& setup);
+
 // Waits for the child and tells how it ended.
 ChildEnd WaitChild(pid_t pid);
 
