@@ -63,6 +63,7 @@ MasterFrameWindow::MasterFrameWindow(Desktop& desktop, const std::vector<std::st
     : desktop_(desktop), opened_(new QListWidget(this)) {
   setWindowTitle(QStringLiteral("QX:  Select (Master)"));
   setCentralWidget(opened_);
+  resize(720, 480);
   buildMenuBar();
   buildKeys();
   if (!arguments.empty() && !arguments[0].empty())

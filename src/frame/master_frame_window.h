@@ -20,8 +20,8 @@ class MasterFrameWindow : public QMainWindow {
   const QStringList& openedPaths() const { return openedPaths_; }
 
  public slots:
-  // A path handed over by a later start (relative names are meant against
-  // `baseDirectory`, where that start ran).
+  // UM_OPENPATH: a path handed over by a later start (relative names are meant
+  // against `baseDirectory`, where that start ran).
   void openPath(const QString& path, const QString& baseDirectory);
 
  protected:

@@ -1,0 +1,73 @@
+// The master frame's title, keys and menu bar.
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBrowser>
+
+#include "frame/master_frame_window.h"
+#include "platform/qt_desktop.h"
+
+namespace qx {
+
+class MasterFrameTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void helpKeysShowTheirPanels() {
+    QtDesktop desktop;
+    MasterFrameWindow frame(desktop, {});
+    QCOMPARE(frame.windowTitle(), QStringLiteral("QX:  Select (Master)"));
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+
+    QTest::keyClick(&frame, Qt::Key_F1);  // no help instance yet: ignored
+    desktop.createHelpInstance();
+    QVERIFY(!desktop.helpWindow()->isVisible());
+
+    struct Case {
+      QKeySequence key;
+      const char* page;
+    };
+    for (const Case& c : {Case{QKeySequence(Qt::Key_F1), "40.html"},
+                          Case{QKeySequence(Qt::CTRL | Qt::Key_K), "9.html"}}) {
+      frame.activateWindow();
+      QTest::keySequence(&frame, c.key);
+      QTRY_VERIFY(desktop.helpWindow()->isVisible());
+      QVERIFY(desktop.helpBrowser()->source().toString().endsWith(c.page));
+      desktop.helpWindow()->hide();
+    }
+  }
+
+  void menuBarInOrderAndUnbuiltCommandsSaySo() {
+    QtDesktop desktop;
+    MasterFrameWindow frame(desktop, {});
+    QStringList titles;
+    for (QAction* a : frame.menuBar()->actions()) titles << a->text();
+    QCOMPARE(titles, QStringList({"&Files", "&Dirs", "M&asks", "&Config", "&Misc", "&End",
+                                  "F1=Help"}));
+
+    QString said;
+    QtDesktop::messageBoxHook = [&](QMessageBox& box) {
+      said = box.text();
+      box.accept();
+    };
+    QAction* view = frame.menuBar()->actions().first()->menu()->actions().first();
+    QCOMPARE(view->text(), QStringLiteral("&View*\tF4"));
+    view->trigger();
+    QtDesktop::messageBoxHook = nullptr;
+    QCOMPARE(said, QStringLiteral("\"View*\" is not available in this version of QX yet."));
+  }
+
+  void handedOverPathsAreKeptInOrder() {
+    QtDesktop desktop;
+    MasterFrameWindow frame(desktop, {"first.zip"});
+    frame.openPath(QStringLiteral("b c.zip"), QStringLiteral("/somewhere"));
+    QCOMPARE(frame.openedPaths(), QStringList({"first.zip", "b c.zip"}));
+  }
+};
+
+}  // namespace qx
+
+QTEST_MAIN(qx::MasterFrameTest)
+#include "master_frame_uitest.moc"
