@@ -8,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "frame/user_directories.h"
+
 namespace qx {
 
 namespace {
@@ -66,12 +68,6 @@ std::string JoinToCurrentDirectory(const std::string& name) {
   return directory + name;
 }
 
-std::string ConfigDirectory() {
-  if (auto config = Env("XDG_CONFIG_HOME"); config && config->front() == '/')
-    return *config + "/qx";
-  return Env("HOME").value_or("") + "/.config/qx";
-}
-
 }  // namespace
 
 std::optional<std::string> FindOnEnvPath(const char* variable, const std::string& name) {
@@ -81,7 +77,7 @@ std::optional<std::string> FindOnEnvPath(const char* variable, const std::string
 }
 
 std::vector<std::string> QxFileDirectories() {
-  std::vector<std::string> directories{ConfigDirectory()};
+  std::vector<std::string> directories{UserConfigDirectory()};
   std::error_code ec;
   const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) directories.push_back(program.parent_path().string() + "/" + QX_DATADIR_REL);

@@ -7,6 +7,7 @@
 
 #include "frame/file_search.h"
 #include "frame/password_hash.h"
+#include "frame/user_directories.h"
 
 namespace qx {
 
@@ -111,13 +112,6 @@ std::optional<std::string> DpathLocation() {
   return directory + "/" + kProfileName;
 }
 
-std::string ConfigDirectory() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && config[0] == '/') return std::string(config) + "/qx";
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : "") + "/.config/qx";
-}
-
 // ---- Reading and writing keys.
 
 std::string SlotKey(const char* prefix, std::size_t index) {
@@ -187,7 +181,7 @@ std::string GroupPositionKey(const std::string& groupName) {
 std::string ProfileLocation() {
   if (auto found = LocateFile(kProfileName)) return *found;
   if (auto inDpath = DpathLocation()) return *inDpath;
-  const std::string directory = ConfigDirectory();
+  const std::string directory = UserConfigDirectory();
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
   return directory + "/" + kProfileName;

@@ -8,6 +8,7 @@
 
 #include "frame/delete_files.h"
 #include "frame/messages.h"
+#include "frame/user_directories.h"
 #include "platform/exit_routines.h"
 
 namespace qx {
@@ -25,17 +26,10 @@ std::string CurrentDirectory() {
   return ec ? std::string() : p.string();
 }
 
-std::string CacheDirectory() {
-  const char* cache = std::getenv("XDG_CACHE_HOME");
-  if (cache && *cache == '/') return std::string(cache) + "/qx";
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : "") + "/.cache/qx";
-}
-
 std::string WorkDirName(const std::string& start) {
   std::string base = start;
   if (access(start.c_str(), W_OK) != 0) {
-    base = CacheDirectory();
+    base = UserCacheDirectory();
     std::error_code ec;
     fs::create_directories(base, ec);
   }
