@@ -226,6 +226,9 @@ void InstanceGuard::release() {
     close(lockFd_);  // closing drops the lock
     lockFd_ = -1;
   }
+  // A later claim looks up the runtime directory and display afresh.
+  lockPath_.clear();
+  socketPath_.clear();
 }
 
 HandOffResult SendHandOff(InstanceGuard& guard, const HandOff& handOff, int waitMs) {

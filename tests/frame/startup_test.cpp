@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
+#include "frame/frame_state.h"
 #include "frame/password_hash.h"
+#include "platform/instance_guard.h"
+#include "support/scripted_desktop.h"
+#include "support/temp_dir.h"
 
 namespace qx {
 namespace {
@@ -57,6 +64,134 @@ TEST(CommandLineRules, PasswordOpensTheMasterWindowAnythingElseSecureMode) {
   Args arguments = {"x"};
   EXPECT_FALSE(ApplyPasswordRule(arguments, none));
   EXPECT_EQ(arguments, Args{"x"});
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+// The window side of start-up, recorded; the message loop runs a probe.
+struct FakeWindows : StartupWindows {
+  WindowId createMasterWindow(const std::vector<std::string>& arguments) override {
+    masterArguments = arguments;
+    return masterFails ? 0 : 1;
+  }
+  WindowId createGroupManager() override {
+    groupManager = true;
+    return 2;
+  }
+  void acceptHandOffs(int listeningSocket, WindowId) override { socket = listeningSocket; }
+  void runMessageLoop() override {
+    if (duringLoop) duringLoop();
+  }
+  void destroyWindow(WindowId window) override { destroyed.push_back(window); }
+
+  bool masterFails = false;
+  std::function<void()> duringLoop;
+  std::vector<std::string> masterArguments;
+  bool groupManager = false;
+  int socket = -1;
+  std::vector<WindowId> destroyed;
+};
+
+class RunQxTest : public ::testing::Test {
+ protected:
+  test::Sandbox sandbox;
+  test::ScriptedDesktop desktop;
+  FakeWindows windows;
+
+  void SetUp() override {
+    sandbox.env.set("DPATH", sandbox.dir.str() + "/dpath");
+    sandbox.env.set("PATH", "/usr/bin:/bin");
+    TheFrame().settings = Settings();
+  }
+  void writeProfile(const std::string& lines) {
+    sandbox.dir.write("dpath/QX.INI", "[QX]\n" + lines);
+  }
+};
+
+TEST_F(RunQxTest, OrdinaryStartRunsTheMasterWindowAndCleansUp) {
+  sandbox.dir.write("dpath/ARCHIVER.BB2", "; archivers\n");
+  writeProfile("");
+  bool workDirDuringLoop = false;
+  windows.duringLoop = [&] {
+    workDirDuringLoop = std::filesystem::is_directory(sandbox.dir.path() / "Z$");
+    InstanceGuard later;
+    EXPECT_EQ(later.claim(), InstanceGuard::Claim::Running);
+  };
+  sandbox.dir.write("a.zip", "x");
+  EXPECT_EQ(RunQx(desktop, windows, {"a.zip", "b"}), 0);
+
+  EXPECT_TRUE(desktop.boxes.empty());
+  EXPECT_EQ(windows.masterArguments, (std::vector<std::string>{"a.zip", "b"}));
+  EXPECT_TRUE(TheFrame().StartedWithFile);
+  EXPECT_GE(windows.socket, 0);
+  EXPECT_TRUE(workDirDuringLoop);
+  EXPECT_FALSE(std::filesystem::exists(sandbox.dir.path() / "Z$"));
+  EXPECT_EQ(windows.destroyed, std::vector<WindowId>{1});
+  EXPECT_EQ(TheFrame().settings.Mask[0], "*");
+  EXPECT_EQ(TheFrame().settings.Macro[3], "xdg-open %s");
+  InstanceGuard after;
+  EXPECT_EQ(after.claim(), InstanceGuard::Claim::First);
+}
+
+TEST_F(RunQxTest, MissingArchiverFileIsToldUnlessNoWarn) {
+  EXPECT_EQ(RunQx(desktop, windows, {}), 0);
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text,
+            "Can't find ARCHIVER.BB2 archive control file on PATH, DPATH or XPATH.\r\r"
+            "Archive viewing disabled.");
+  EXPECT_EQ(desktop.boxes[0].buttons, Buttons::Enter);
+  EXPECT_EQ(desktop.boxes[0].icon, Icon::Information);
+  EXPECT_FALSE(TheFrame().archiversLoaded);
+
+  writeProfile("NoWarn=1\n");
+  desktop.boxes.clear();
+  EXPECT_EQ(RunQx(desktop, windows, {}), 0);
+  EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(RunQxTest, PasswordWithoutArgumentStartsSecureGroupModeWithoutGuard) {
+  writeProfile("NoWarn=1\nPassword=" + MakePasswordHash("pw").value() + "\n");
+  windows.duringLoop = [&] {
+    InstanceGuard further;
+    EXPECT_EQ(further.claim(), InstanceGuard::Claim::First);
+  };
+  EXPECT_EQ(RunQx(desktop, windows, {}), 0);
+  EXPECT_TRUE(windows.groupManager);
+  EXPECT_TRUE(windows.masterArguments.empty());
+
+  windows.groupManager = false;
+  windows.duringLoop = nullptr;
+  EXPECT_EQ(RunQx(desktop, windows, {"pw", "x.zip"}), 0);
+  EXPECT_FALSE(windows.groupManager);
+  EXPECT_EQ(windows.masterArguments, std::vector<std::string>{"x.zip"});
+  EXPECT_TRUE(TheFrame().settings.Password.empty());
+}
+
+TEST_F(RunQxTest, FailedMasterWindowIsToldAndShutsDown) {
+  writeProfile("NoWarn=1\n");
+  windows.masterFails = true;
+  desktop.answers = {Answer::Cancel};
+  EXPECT_EQ(RunQx(desktop, windows, {}), 0);
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, "Window creation failed.");
+  EXPECT_EQ(desktop.boxes[0].buttons, Buttons::Cancel);
+  InstanceGuard after;
+  EXPECT_EQ(after.claim(), InstanceGuard::Claim::First);
+}
+
+TEST_F(RunQxTest, LaterStartRefusesArgumentsTooLongToHandOver) {
+  InstanceGuard running;
+  ASSERT_EQ(running.claim(), InstanceGuard::Claim::First);
+  EXPECT_EQ(RunQx(desktop, windows, {std::string(kMaxHandOffBytes, 'a'), "b"}), 1);
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text,
+            "The arguments are too long to hand over to the running QX (65537 bytes; at most "
+            "65536).");
+  EXPECT_TRUE(windows.masterArguments.empty());
 }
 
 }  // namespace
