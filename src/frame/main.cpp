@@ -1,5 +1,6 @@
 // Entry of the qx program.
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
   QApplication::setQuitOnLastWindowClosed(false);
   qx::InstallExitHandlers();
   qx::QtDesktop desktop;
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qx.png")));
   qx::QtStartupWindows windows(desktop);
   return qx::RunQx(desktop, windows, arguments);
 }
