@@ -86,7 +86,11 @@ Answer QtDesktop::messageBox(WindowId owner, const std::string& text, Buttons bu
     enter = box.addButton(QStringLiteral("Enter"), QMessageBox::AcceptRole);
   if (messageBoxHook)
     QTimer::singleShot(0, &box, [&box, hook = messageBoxHook] { hook(box); });
+  // A box is answered with the ordinary pointer, whatever work is under way.
+  const bool busy = QApplication::overrideCursor() != nullptr;
+  if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
   box.exec();
+  if (busy) QApplication::restoreOverrideCursor();
   if (parent) parent->window()->activateWindow();
   QAbstractButton* clicked = box.clickedButton();
   if (!clicked) return Answer::Error;
