@@ -4,13 +4,13 @@ set -euo pipefail
 QX="${QX_BINARY:?QX_BINARY names the qx program}"
 SANDBOX="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$SANDBOX"' EXIT
-mkdir -p "$SANDBOX"/{home,config,cache,data,runtime,dpath,work}
+mkdir -p "$SANDBOX"/{home,config,cache,data,runtime,dpath,start}
 chmod 700 "$SANDBOX/runtime"
 export HOME="$SANDBOX/home" XDG_CONFIG_HOME="$SANDBOX/config" XDG_CACHE_HOME="$SANDBOX/cache"
 export XDG_DATA_HOME="$SANDBOX/data" XDG_RUNTIME_DIR="$SANDBOX/runtime" XDG_DATA_DIRS="$SANDBOX/data"
 export DPATH="$SANDBOX/dpath"
 unset XPATH COMSPEC
-cd "$SANDBOX/work"
+cd "$SANDBOX/start"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

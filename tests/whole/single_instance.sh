@@ -10,7 +10,7 @@ printf '; archiver definitions\n' > "$DPATH/ARCHIVER.BB2"
 
 "$QX" & first=$!
 wait_for '[ -S "$XDG_RUNTIME_DIR/qx-${DISPLAY//[:]/_}.sock" ]' 30 || fail "first instance did not start"
-wait_for '[ -d "$SANDBOX/work/Z\$" ]' 30 || fail "no work directory"
+wait_for '[ -d "$SANDBOX/start/Z\$" ]' 30 || fail "no work directory"
 
 mkdir -p "$SANDBOX/x"
 touch "$SANDBOX/x/a b;c.txt"
@@ -25,5 +25,5 @@ wait "$first"
 code=$?
 set -e
 [ "$code" -eq $((128 + 15)) ] || fail "first instance ended with $code"
-[ ! -e "$SANDBOX/work/Z\$" ] || fail "work directory left behind"
+[ ! -e "$SANDBOX/start/Z\$" ] || fail "work directory left behind"
 [ ! -e "$XDG_RUNTIME_DIR/qx-${DISPLAY//[:]/_}.sock" ] || fail "socket left behind"
