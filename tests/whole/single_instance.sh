@@ -1,7 +1,7 @@
 # Two real qx processes on the test's X display: the second hands its paths to
 # the first and ends with 0; the first removes its work directory when it is
 # terminated.
-source "$(dirname "$0")/sandbox.sh"
+source "$(dirname "$0")/sandbox.bash"
 [ -n "${DISPLAY:-}" ] || fail "the whole-program tests run under Xvfb"
 unset QT_QPA_PLATFORM
 

@@ -1,5 +1,5 @@
 # qx --version, and a start without any display.
-source "$(dirname "$0")/sandbox.sh"
+source "$(dirname "$0")/sandbox.bash"
 
 [ "$("$QX" --version)" = "QX v1.60" ] || fail "--version printed something else"
 
