@@ -51,5 +51,12 @@ class HandOffTest : public QObject {
 
 }  // namespace qx
 
-QTEST_MAIN(qx::HandOffTest)
+// On the test's X server when there is one, so that both instances meet on one
+// display as they do on a desktop.
+int main(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsSet("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
+  QApplication app(argc, argv);
+  qx::HandOffTest test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "hand_off_uitest.moc"
