@@ -50,8 +50,9 @@ void QtStartupWindows::runMessageLoop() { QApplication::exec(); }
 
 void QtStartupWindows::destroyWindow(WindowId window) {
   if (handOffs_) handOffs_->setEnabled(false);
-  delete QtDesktop::widgetOf(window);
-  if (QtDesktop::widgetOf(window) == master_) master_ = nullptr;
+  QWidget* widget = QtDesktop::widgetOf(window);
+  if (widget == master_) master_ = nullptr;
+  delete widget;
 }
 
 }  // namespace qx
