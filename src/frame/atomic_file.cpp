@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/write_all.h"
+
 namespace qx {
 
 namespace {
@@ -32,16 +34,6 @@ mode_t ModeFor(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
   return 0666 & ~CurrentUmask();
-}
-
-bool WriteAll(int fd, std::string_view content) {
-  while (!content.empty()) {
-    const ssize_t n = write(fd, content.data(), content.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    content.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 // Makes the rename itself durable; a failure here does not undo the save.

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "frame/atomic_file.h"
+#include "platform/little_endian.h"
 
 namespace qx {
 
@@ -311,9 +312,7 @@ std::optional<std::string> Profile::readData(const std::string& key, std::size_t
 std::optional<std::int32_t> Profile::readNumber(const std::string& key) const {
   const auto bytes = readData(key, 4);
   if (!bytes) return std::nullopt;
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>((*bytes)[i]);
-  return static_cast<std::int32_t>(value);
+  return static_cast<std::int32_t>(*ReadLe32(*bytes, 0));
 }
 
 bool Profile::writeText(const std::string& key, std::string_view value) {
@@ -329,9 +328,8 @@ bool Profile::writeData(const std::string& key, std::string_view bytes) {
 }
 
 bool Profile::writeNumber(const std::string& key, std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
   std::string bytes;
-  for (int i = 0; i < 4; ++i) bytes += static_cast<char>((bits >> (8 * i)) & 0xff);
+  AppendLe32(bytes, static_cast<std::uint32_t>(value));
   return writeData(key, bytes);
 }
 

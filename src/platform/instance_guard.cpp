@@ -17,6 +17,9 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/little_endian.h"
+#include "platform/write_all.h"
+
 namespace qx {
 
 namespace {
@@ -26,21 +29,16 @@ constexpr std::size_t kMaxMessage = kMaxHandOffBytes + 16 * 1024;
 constexpr int kReadTimeoutMs = 2000;
 constexpr int kAckTimeoutMs = 10000;
 
-void PutU32(std::string& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-}
-
 bool GetU32(const std::string& in, std::size_t& pos, std::uint32_t& v) {
-  if (in.size() - pos < 4) return false;
-  v = 0;
-  for (int i = 0; i < 4; ++i)
-    v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[pos + i])) << (8 * i);
+  const auto field = ReadLe32(in, pos);
+  if (!field) return false;
+  v = *field;
   pos += 4;
   return true;
 }
 
 void PutText(std::string& out, const std::string& text) {
-  PutU32(out, static_cast<std::uint32_t>(text.size()));
+  AppendLe32(out, static_cast<std::uint32_t>(text.size()));
   out += text;
 }
 
@@ -66,17 +64,6 @@ bool OwnedPrivateDirectory(const std::string& dir) {
   struct stat st;
   return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
          (st.st_mode & 077) == 0;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 bool WaitReadable(int fd, int timeoutMs) {
@@ -136,7 +123,7 @@ std::optional<std::string> ReadMessage(int fd) {
 
 std::string EncodeHandOff(const HandOff& handOff) {
   std::string out(kMagic, 4);
-  PutU32(out, static_cast<std::uint32_t>(handOff.arguments.size()));
+  AppendLe32(out, static_cast<std::uint32_t>(handOff.arguments.size()));
   PutText(out, handOff.baseDirectory);
   for (const auto& a : handOff.arguments) PutText(out, a);
   return out;
@@ -249,7 +236,7 @@ std::optional<HandOff> ReceiveHandOff(int listeningSocket) {
   if (PeerIsThisUser(fd)) {
     if (auto message = ReadMessage(fd)) handOff = DecodeHandOff(*message);
     const char ack = 1;
-    if (handOff) WriteAll(fd, std::string(1, ack));
+    if (handOff) WriteAll(fd, std::string_view(&ack, 1));
   }
   close(fd);
   return handOff;
