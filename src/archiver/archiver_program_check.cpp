@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "frame/file_search.h"
+#include "frame/messages.h"
 #include "frame/text_helpers.h"
 #include "platform/program_type.h"
 
@@ -11,10 +12,9 @@ namespace qx {
 bool ConfirmArchiverProgram(const std::string& listCommand, Desktop& desktop) {
   const std::optional<std::string> program = LocateFile(FirstWord(listCommand));
   if (!program || QueryProgramType(*program) != ProgramType::DosProgram) return true;
-  const std::string question = "Are you sure you want to run that DOS archiver \"" +
-                               listCommand + "\"?\r\rIt won't work...";
-  return desktop.messageBox(kDesktopWindow, question, Buttons::YesNo, Icon::None) ==
-         Answer::Yes;
+  return ShowMessage(desktop, {Buttons::YesNo, Icon::None}, kDesktopWindow,
+                     "Are you sure you want to run that DOS archiver \"%s\"?\r\rIt won't work...",
+                     listCommand.c_str()) == Answer::Yes;
 }
 
 }  // namespace qx

@@ -61,14 +61,19 @@ std::string ExpandHome(const std::string& name) {
 }
 
 std::string JoinToCurrentDirectory(const std::string& name) {
-  std::error_code ec;
-  std::string directory = std::filesystem::current_path(ec).string();
-  if (ec) return name;
+  std::string directory = CurrentDirectory();
+  if (directory.empty()) return name;
   if (directory.back() != '/') directory += '/';
   return directory + name;
 }
 
 }  // namespace
+
+std::string CurrentDirectory() {
+  std::error_code ec;
+  std::string directory = std::filesystem::current_path(ec).string();
+  return ec ? std::string() : directory;
+}
 
 std::optional<std::string> FindOnEnvPath(const char* variable, const std::string& name) {
   const char* value = std::getenv(variable);

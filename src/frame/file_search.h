@@ -16,6 +16,9 @@ std::optional<std::string> LocateFile(const std::string& name);
 // The first element of the ":"-separated list in `variable` that holds `name`.
 std::optional<std::string> FindOnEnvPath(const char* variable, const std::string& name);
 
+// The current directory; empty when it cannot be read (it was removed).
+std::string CurrentDirectory();
+
 // The directories LocateFile searches after the environment's search paths.
 std::vector<std::string> QxFileDirectories();
 

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
@@ -25,26 +24,19 @@ constexpr rlim_t kFileHandles = 150;
 constexpr const char* kReleaseFrame = "ReleaseFrame";
 constexpr MessageKind kCrashing{Buttons::Cancel, Icon::None};
 
-std::string CurrentDirectory() {
-  std::error_code ec;
-  return std::filesystem::current_path(ec).string();
-}
-
 // A later start: hand every argument to the running instance. Returns the exit
 // code, or nothing when the running instance went away and this one now holds
 // the instance lock.
 std::optional<int> HandOffToRunningInstance(Desktop& desktop, InstanceGuard& guard,
                                             const std::vector<std::string>& arguments) {
-  std::size_t bytes = 0;
-  for (const auto& a : arguments) bytes += a.size();
-  if (bytes > kMaxHandOffBytes) {
+  HandOff handOff = HandOffFromArguments(arguments, CurrentDirectory());
+  if (std::size_t bytes = ArgumentBytes(handOff); bytes > kMaxHandOffBytes) {
     ShowMessage(desktop, {Buttons::Cancel, Icon::Error}, kDesktopWindow,
                 "The arguments are too long to hand over to the running QX (%zu bytes; at "
                 "most %zu).",
                 bytes, kMaxHandOffBytes);
     return 1;
   }
-  HandOff handOff = HandOffFromArguments(arguments, CurrentDirectory());
   switch (SendHandOff(guard, handOff, kHandOffWaitMs)) {
     case HandOffResult::Delivered:
       return 0;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "frame/delete_files.h"
+#include "frame/file_search.h"
 #include "frame/messages.h"
 #include "frame/user_directories.h"
 #include "platform/exit_routines.h"
@@ -19,12 +20,6 @@ namespace {
 
 constexpr const char* kWorkDirName = "Z$";
 constexpr const char* kExitRoutineName = "RemoveWorkDirectory";
-
-std::string CurrentDirectory() {
-  std::error_code ec;
-  auto p = fs::current_path(ec);
-  return ec ? std::string() : p.string();
-}
 
 std::string WorkDirName(const std::string& start) {
   std::string base = start;

@@ -121,6 +121,12 @@ std::optional<std::string> ReadMessage(int fd) {
 
 }  // namespace
 
+std::size_t ArgumentBytes(const HandOff& handOff) {
+  std::size_t bytes = 0;
+  for (const auto& a : handOff.arguments) bytes += a.size();
+  return bytes;
+}
+
 std::string EncodeHandOff(const HandOff& handOff) {
   std::string out(kMagic, 4);
   AppendLe32(out, static_cast<std::uint32_t>(handOff.arguments.size()));
@@ -137,14 +143,12 @@ std::optional<HandOff> DecodeHandOff(const std::string& message) {
   HandOff h;
   if (!GetU32(message, pos, count) || !GetText(message, pos, h.baseDirectory))
     return std::nullopt;
-  std::size_t total = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
     std::string arg;
-    if (!GetText(message, pos, arg) || (total += arg.size()) > kMaxHandOffBytes)
-      return std::nullopt;
+    if (!GetText(message, pos, arg)) return std::nullopt;
     h.arguments.push_back(std::move(arg));
   }
-  if (pos != message.size()) return std::nullopt;
+  if (pos != message.size() || ArgumentBytes(h) > kMaxHandOffBytes) return std::nullopt;
   return h;
 }
 

@@ -21,6 +21,9 @@ struct HandOff {
 // Most bytes of argument text one hand-off carries.
 inline constexpr std::size_t kMaxHandOffBytes = 64 * 1024;
 
+// Bytes of argument text in `handOff`.
+std::size_t ArgumentBytes(const HandOff& handOff);
+
 std::string EncodeHandOff(const HandOff& handOff);
 std::optional<HandOff> DecodeHandOff(const std::string& message);
 
