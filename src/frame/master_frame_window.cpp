@@ -25,10 +25,25 @@ struct MenuTable {
 const std::vector<MenuTable>& MenuBar() {
   static const std::vector<MenuTable> menus = {
       {"~Files",
-       {"~View*\tF4", "~ArcView\tF6", "~Delete*\t^d", "~Copy*\t^c", "~Move*\t^m",
-        "~Rename\t^R", "~Print*", "A~ttribs", "Des~ktop", "~Edit*\taF5", "Comma~nd\t^C",
-        nullptr, "~Unmark all files\t^Home", "Mar~k all files\t^End", nullptr,
-        "E~xec Now\taF2", "Exec w/ ~Args\t^aF2", "Exec w/ ~Options\tsaF2", nullptr,
+       {"~View*\tF4",
+        "~ArcView\tF6",
+        "~Delete*\t^d",
+        "~Copy*\t^c",
+        "~Move*\t^m",
+        "~Rename\t^R",
+        "~Print*",
+        "A~ttribs",
+        "Des~ktop",
+        "~Edit*\taF5",
+        "Comma~nd\t^C",
+        nullptr,
+        "~Unmark all files\t^Home",
+        "Mar~k all files\t^End",
+        nullptr,
+        "E~xec Now\taF2",
+        "Exec w/ ~Args\t^aF2",
+        "Exec w/ ~Options\tsaF2",
+        nullptr,
         "Create ~Objects*"}},
       {"~Dirs",
        {"~Delete", "~Move/Rename", "M~ake", "~Tree\t^t", nullptr, "D~isk Info", nullptr,
@@ -40,11 +55,55 @@ const std::vector<MenuTable>& MenuBar() {
         "Edit ~Macros", "Add Arch~iver", "~Toggles", "~Save Position", nullptr,
         "Save ~Everything"}},
       {"~Misc",
-       {"~Build Archive\tF7", "~Group Manager\tF8", "Ma~ss File Mgmt\tF5",
-        "~Command prompt\tF9", "Cl~one", "Gre~p\t^G", nullptr, "~System Commands", nullptr,
-        "~About"}},
+       {"~Build Archive\tF7", "~Group Manager\tF8", "Ma~ss File Mgmt\tF5", "~Command prompt\tF9",
+        "Cl~one", "Gre~p\t^G", nullptr, "~System Commands", nullptr, "~About"}},
   };
   return menus;
+}
+
+struct KeyBinding {
+  QKeySequence key;
+  const char* item;  // the menu item the key runs, as its plain text
+};
+
+// The key table: each key runs its menu item. Letters are case-sensitive, so
+// Ctrl+t and Ctrl+Shift+T are different keys.
+const std::vector<KeyBinding>& KeyTable() {
+  static const std::vector<KeyBinding> keys = {
+      {Qt::Key_F2, "Rescan"},
+      {Qt::CTRL | Qt::Key_R, "Rescan"},
+      {Qt::Key_F4, "View*"},
+      {Qt::CTRL | Qt::Key_V, "View*"},
+      {Qt::Key_F5, "Mass File Mgmt"},
+      {Qt::CTRL | Qt::Key_F, "Mass File Mgmt"},
+      {Qt::ALT | Qt::Key_F5, "Edit*"},
+      {Qt::CTRL | Qt::Key_E, "Edit*"},
+      {Qt::Key_F6, "ArcView"},
+      {Qt::Key_F7, "Build Archive"},
+      {Qt::CTRL | Qt::Key_B, "Build Archive"},
+      {Qt::Key_F8, "Group Manager"},
+      {Qt::CTRL | Qt::Key_G, "Group Manager"},
+      {Qt::ALT | Qt::Key_F8, "Associations"},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_A, "Associations"},
+      {Qt::Key_F9, "Command prompt"},
+      {Qt::CTRL | Qt::Key_Z, "Command prompt"},
+      {Qt::Key_F10, "Prog Setup"},
+      {Qt::CTRL | Qt::Key_P, "Prog Setup"},
+      {Qt::ALT | Qt::Key_F2, "Exec Now"},
+      {Qt::CTRL | Qt::ALT | Qt::Key_F2, "Exec w/ Args"},
+      {Qt::ALT | Qt::SHIFT | Qt::Key_F2, "Exec w/ Options"},
+      {Qt::CTRL | Qt::Key_C, "Copy*"},
+      {Qt::CTRL | Qt::Key_D, "Delete*"},
+      {Qt::CTRL | Qt::Key_M, "Move*"},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_R, "Rename"},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_C, "Command"},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_G, "Grep"},
+      {Qt::CTRL | Qt::Key_T, "Tree"},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_T, "Set Target Path"},
+      {Qt::CTRL | Qt::Key_Home, "Unmark all files"},
+      {Qt::CTRL | Qt::Key_End, "Mark all files"},
+  };
+  return keys;
 }
 
 QString MenuText(const char* text) {
@@ -79,13 +138,13 @@ void MasterFrameWindow::buildMenuBar() {
         continue;
       }
       QString name = PlainText(item);
-      connect(menu->addAction(MenuText(item)), &QAction::triggered, this,
-              [this, name] { notAvailableYet(name); });
+      QAction* action = menu->addAction(MenuText(item));
+      actions_.insert(name, action);
+      connect(action, &QAction::triggered, this, [this, name] { notAvailableYet(name); });
     }
   }
   QMenu* end = menuBar()->addMenu(QStringLiteral("&End"));
-  connect(end->addAction(QStringLiteral("&End\tF3")), &QAction::triggered, this,
-          &QWidget::close);
+  connect(end->addAction(QStringLiteral("&End\tF3")), &QAction::triggered, this, &QWidget::close);
   end->addAction(QStringLiteral("&Resume"));
   connect(menuBar()->addAction(QStringLiteral("F1=Help")), &QAction::triggered, this,
           [this] { desktop_.showHelp(kHelpPanelMaster); });
@@ -98,18 +157,32 @@ void MasterFrameWindow::buildKeys() {
   bind(QKeySequence(Qt::Key_F1), [this] { desktop_.showHelp(kHelpPanelMaster); });
   bind(QKeySequence(Qt::CTRL | Qt::Key_K), [this] { desktop_.showHelp(kHelpPanelKeys); });
   bind(QKeySequence(Qt::Key_F3), [this] { close(); });
+  for (const KeyBinding& k : KeyTable()) {
+    QAction* action = actions_.value(QString::fromUtf8(k.item));
+    bind(k.key, [action] { action->trigger(); });
+  }
+  // Commands of the Toggles submenu and the file pop-up menu.
+  bind(QKeySequence(Qt::CTRL | Qt::Key_A), [this] { notAvailableYet(tr("Archives Only")); });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_X), [this] { notAvailableYet(tr("Exec")); });
+  // Shift+F1..F12 run the even macros, Ctrl+F1..F12 the odd ones.
+  for (int n = 0; n < 12; ++n) {
+    const auto fn = static_cast<Qt::Key>(Qt::Key_F1 + n);
+    bind(QKeySequence(Qt::SHIFT | fn), [this, n] { notAvailableYet(tr("Macro %1").arg(2 * n)); });
+    bind(QKeySequence(Qt::CTRL | fn),
+         [this, n] { notAvailableYet(tr("Macro %1").arg(2 * n + 1)); });
+  }
 }
 
 void MasterFrameWindow::notAvailableYet(const QString& command) {
   ShowMessage(desktop_, {Buttons::Enter, Icon::Information}, QtDesktop::idOf(this),
-              "\"%s\" is not available in this version of QX yet.",
-              command.toStdString().c_str());
+              "\"%s\" is not available in this version of QX yet.", command.toStdString().c_str());
 }
 
 void MasterFrameWindow::openPath(const QString& path, const QString& baseDirectory) {
   openedPaths_.append(path);
-  opened_->addItem(baseDirectory.isEmpty() ? path : path + QStringLiteral("   (from ") +
-                                                        baseDirectory + QStringLiteral(")"));
+  opened_->addItem(baseDirectory.isEmpty()
+                       ? path
+                       : path + QStringLiteral("   (from ") + baseDirectory + QStringLiteral(")"));
 }
 
 void MasterFrameWindow::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 // The frame of the master window: title "QX:  Select (Master)", its menu bar
 // and key table. Paths handed over by later starts arrive at openPath.
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -35,6 +36,7 @@ class MasterFrameWindow : public QMainWindow {
   Desktop& desktop_;
   QListWidget* opened_;
   QStringList openedPaths_;
+  QHash<QString, QAction*> actions_;  // menu items by their plain text
 };
 
 }  // namespace qx

@@ -59,6 +59,35 @@ class MasterFrameTest : public QObject {
     QCOMPARE(said, QStringLiteral("\"View*\" is not available in this version of QX yet."));
   }
 
+  // Each key of the table runs its menu item; letters are case-sensitive.
+  void keysRunTheirMenuItems() {
+    QtDesktop desktop;
+    MasterFrameWindow frame(desktop, {});
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QString said;
+    QtDesktop::messageBoxHook = [&](QMessageBox& box) {
+      said = box.text();
+      box.accept();
+    };
+    struct Case {
+      QKeySequence key;
+      const char* command;
+    };
+    for (const Case& c : {Case{Qt::Key_F4, "View*"}, Case{Qt::CTRL | Qt::Key_T, "Tree"},
+                          Case{Qt::CTRL | Qt::SHIFT | Qt::Key_T, "Set Target Path"},
+                          Case{Qt::ALT | Qt::SHIFT | Qt::Key_F2, "Exec w/ Options"},
+                          Case{Qt::CTRL | Qt::Key_F3, "Macro 5"}}) {
+      said.clear();
+      frame.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&frame));
+      QTest::keySequence(&frame, c.key);
+      QTRY_COMPARE(said, QStringLiteral("\"%1\" is not available in this version of QX yet.")
+                             .arg(QString::fromUtf8(c.command)));
+    }
+    QtDesktop::messageBoxHook = nullptr;
+  }
+
   void handedOverPathsAreKeptInOrder() {
     QtDesktop desktop;
     MasterFrameWindow frame(desktop, {"first.zip"});
