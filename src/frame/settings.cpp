@@ -19,6 +19,9 @@ struct TextKey {
   const char* name;
   std::string Settings::*field;
   std::size_t size;  // counts a terminating NUL: values keep size - 1 bytes
+  // A value naming a file or program is refused when too long, never cut: a
+  // cut name would name another file.
+  bool namesFile = false;
 };
 
 struct SwitchKey {
@@ -32,16 +35,16 @@ struct NumberKey {
 };
 
 constexpr TextKey kTextKeys[] = {
-    {"Reader", &Settings::Reader, 256},
-    {"Editor", &Settings::Editor, 256},
-    {"Iconviewer", &Settings::Iconviewer, 256},
-    {"Infviewer", &Settings::Infviewer, 256},
-    {"Metaviewer", &Settings::Metaviewer, 256},
-    {"Bitviewer", &Settings::Bitviewer, 256},
-    {"Pktviewer", &Settings::Pktviewer, 256},
-    {"Gifviewer", &Settings::Gifviewer, 256},
+    {"Reader", &Settings::Reader, 256, true},
+    {"Editor", &Settings::Editor, 256, true},
+    {"Iconviewer", &Settings::Iconviewer, 256, true},
+    {"Infviewer", &Settings::Infviewer, 256, true},
+    {"Metaviewer", &Settings::Metaviewer, 256, true},
+    {"Bitviewer", &Settings::Bitviewer, 256, true},
+    {"Pktviewer", &Settings::Pktviewer, 256, true},
+    {"Gifviewer", &Settings::Gifviewer, 256, true},
     {"FileMask", &Settings::FileMask, 256},
-    {"TargetPath", &Settings::TargetPath, 1025},
+    {"TargetPath", &Settings::TargetPath, 1025, true},
     // Holds a hash, far longer than the 12-character password it stands for;
     // cutting it would lock the user out.
     {"Password", &Settings::Password, kPasswordHashSize},
@@ -198,8 +201,9 @@ void CloseProfile(Profile& profile) {
 void LoadSettings(Settings& settings, Profile& profile, Desktop& desktop) {
   desktop.setPointer(Pointer::Busy);
   for (const auto& key : kTextKeys) {
-    if (auto value = profile.readText(key.name, settings.*key.field, key.size))
-      settings.*key.field = std::move(*value);
+    auto value = profile.readText(key.name, settings.*key.field,
+                                  key.namesFile ? std::string::npos : key.size);
+    if (value && value->size() < key.size) settings.*key.field = std::move(*value);
   }
   for (const auto& key : kSwitchKeys) {
     if (const auto on = profile.readSwitch(key.name)) settings.*key.field = *on;

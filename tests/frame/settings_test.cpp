@@ -97,7 +97,8 @@ TEST_F(SettingsTest, LoadReadsSwitchesByTheirFirstCharacter) {
   EXPECT_EQ(desktop.pointers, (std::vector<Pointer>{Pointer::Busy, Pointer::Arrow}));
 }
 
-TEST_F(SettingsTest, LongTextIsCutToItsSizeLessOne) {
+// Names of files and programs are refused instead: a cut one names another file.
+TEST_F(SettingsTest, LongTextIsCutToItsSizeLessOneButNamesOfFilesAreRefused) {
   struct Case {
     std::string key;
     std::size_t kept;
@@ -105,8 +106,9 @@ TEST_F(SettingsTest, LongTextIsCutToItsSizeLessOne) {
   };
   const std::vector<Case> cases = {
       {"FileMask", 255, [](const Settings& s) { return s.FileMask.size(); }},
-      {"Reader", 255, [](const Settings& s) { return s.Reader.size(); }},
-      {"TargetPath", 1024, [](const Settings& s) { return s.TargetPath.size(); }},
+      {"Reader", 0, [](const Settings& s) { return s.Reader.size(); }},
+      {"Iconviewer", 8, [](const Settings& s) { return s.Iconviewer.size(); }},
+      {"TargetPath", 0, [](const Settings& s) { return s.TargetPath.size(); }},
       {"MLEfacename", 31, [](const Settings& s) { return s.MLEfacename.size(); }},
       {"Mask#0", 255, [](const Settings& s) { return s.Mask[0]->size(); }},
       {"Macro#0", 1023, [](const Settings& s) { return s.Macro[0]->size(); }},
