@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "archiver/archiver_batch.h"
 #include "frame/qt_startup_windows.h"
 #include "platform/display_check.h"
 #include "platform/exit_routines.h"
@@ -17,6 +18,10 @@ int main(int argc, char* argv[]) {
     std::puts(QX_VERSION_TEXT);
     return 0;
   }
+  // Batch entry points for scripts: no window, no display needed.
+  if (arguments.size() == 2 && arguments[0] == "--list") return qx::RunListBatch(arguments[1]);
+  if (arguments.size() == 2 && arguments[0] == "--detect")
+    return qx::RunDetectBatch(arguments[1]);
   if (auto problem = qx::DisplayProblem()) {
     std::fprintf(stderr, "qx: %s\n", problem->c_str());
     return 1;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 
+#include "archiver/archiver_file.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "frame/messages.h"
@@ -63,13 +64,15 @@ void ReleaseFrame() {
   CloseProfile(frame.profile);
 }
 
-// Finds ARCHIVER.BB2; without it archive functions stay off for the run.
-bool LoadArchiverControlFile(Desktop& desktop, const Settings& settings) {
-  if (LocateFile("ARCHIVER.BB2")) return true;
-  if (!settings.NoWarn)
-    ShowMessage(desktop, {Buttons::Enter, Icon::Information}, kDesktopWindow,
-                "Can't find ARCHIVER.BB2 archive control file on PATH, DPATH or XPATH.\r\r"
-                "Archive viewing disabled.");
+// Loads ARCHIVER.BB2 into the archiver list; without entries archive functions
+// stay off for the run.
+bool LoadArchiverControlFile(Desktop& desktop, FrameState& frame) {
+  const int loaded = LoadArchivers(frame.arcTypes, desktop);
+  if (loaded == 0) return true;
+  if (loaded != -1 || frame.settings.NoWarn) return false;
+  ShowMessage(desktop, {Buttons::Enter, Icon::Information}, kDesktopWindow,
+              "Can't find ARCHIVER.BB2 archive control file on PATH, DPATH or XPATH.\r\r"
+              "Archive viewing disabled.");
   return false;
 }
 
@@ -168,7 +171,7 @@ int RunQx(Desktop& desktop, StartupWindows& windows, std::vector<std::string> ar
   frame.objectClasses = QueryObjectClasses();
   ApplyCommandLineRules(arguments, frame.settings, frame.RunningAsShell);
   desktop.setPointer(Pointer::Wait);
-  frame.archiversLoaded = LoadArchiverControlFile(desktop, frame.settings);
+  frame.archiversLoaded = LoadArchiverControlFile(desktop, frame);
   ApplyStartupDefaults(frame.settings);
   PrepareWorkDirectory(desktop, frame.archiversLoaded, frame.RunningAsShell);
   desktop.setPointer(Pointer::Arrow);

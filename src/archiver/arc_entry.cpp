@@ -1,0 +1,110 @@
+#include "archiver/arc_entry.h"
+
+#include <algorithm>
+
+#include "frame/text_helpers.h"
+
+namespace qx {
+
+namespace {
+
+constexpr std::int32_t kMaxDateFields = 24;
+constexpr std::size_t kNameColumn = 15;
+constexpr std::size_t kNameShown = 256;
+constexpr std::size_t kDateColumn = 15;
+constexpr std::size_t kSizeColumn = 10;
+
+bool DateHasMoreWords(const ArcType& type) {
+  return type.dateFields > 1 && type.dateFields < kMaxDateFields;
+}
+
+// The last word position the date may take.
+std::int32_t LastDatePos(const ArcType& type) {
+  if (type.datePos < 0) return -1;
+  return type.datePos + (DateHasMoreWords(type) ? type.dateFields - 1 : 0);
+}
+
+bool NameRunsToEnd(const ArcType& type) {
+  return type.namePos > std::max({type.oldSizePos, type.newSizePos, LastDatePos(type)});
+}
+
+// `text` cut to at most `width` bytes without splitting a UTF-8 character.
+std::string_view CutUtf8(std::string_view text, std::size_t width) {
+  if (text.size() <= width) return text;
+  std::size_t end = width;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+void AppendColumn(std::string& out, std::string_view text, std::size_t width) {
+  out += text;
+  if (text.size() < width) out.append(width - text.size(), ' ');
+}
+
+}  // namespace
+
+std::int32_t MaxListingPos(const ArcType& type) {
+  return std::max({type.oldSizePos, type.newSizePos, type.datePos, type.namePos});
+}
+
+ListingWords CutListingLine(std::string_view line, const ArcType& type) {
+  ListingWords words;
+  const std::int32_t maxPos = MaxListingPos(type);
+  const bool nameToEnd = NameRunsToEnd(type);
+  std::size_t at = 0;
+  // Finds the next word: its start in `start`, `at` left at the blank after it.
+  auto nextWord = [&](std::size_t& start) {
+    at += SkipChars(kBlanks, line.substr(at));
+    if (at >= line.size()) return false;
+    start = at;
+    at = std::min(line.find(' ', at), line.size());
+    return true;
+  };
+  for (std::int32_t pos = 0; pos <= maxPos; ++pos) {
+    std::size_t start;
+    if (!nextWord(start)) break;
+    const std::string_view word = line.substr(start, at - start);
+    if (pos == type.newSizePos) {
+      words.newSize = word;
+    } else if (pos == type.oldSizePos) {
+      words.oldSize = word;
+    } else if (pos == type.datePos) {
+      for (std::int32_t more = 1; DateHasMoreWords(type) && more < type.dateFields; ++more) {
+        std::size_t ignored;
+        const std::size_t end = at;
+        if (!nextWord(ignored)) {
+          at = end;
+          break;
+        }
+        ++pos;
+      }
+      words.date = line.substr(start, at - start);
+    } else if (pos == type.namePos) {
+      if (nameToEnd) {
+        words.name = line.substr(start);
+        break;
+      }
+      words.name = word;
+    }
+  }
+  return words;
+}
+
+std::string FormatArcEntry(const ListingWords& words) {
+  std::string out;
+  out.reserve(kNameColumn + kDateColumn + kSizeColumn + 24 + words.name->size());
+  AppendColumn(out, CutUtf8(*words.name, kNameShown), kNameColumn);
+  out += ' ';
+  // Dates and sizes are padded but never cut: a cut would show another time
+  // ("2024-03-05 14:07" is 16 characters) or another size.
+  AppendColumn(out, words.date, kDateColumn);
+  out += ' ';
+  AppendColumn(out, words.oldSize, kSizeColumn);
+  if (words.newSize) {
+    out += ' ';
+    out += *words.newSize;
+  }
+  return out;
+}
+
+}  // namespace qx

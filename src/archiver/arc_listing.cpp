@@ -1,0 +1,245 @@
+#include "archiver/arc_listing.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "archiver/arc_detect.h"
+#include "archiver/archiver_file.h"
+#include "archiver/archiver_program_check.h"
+#include "frame/messages.h"
+#include "frame/open_stream.h"
+#include "frame/shell_quote.h"
+#include "frame/text_helpers.h"
+#include "platform/command_processor.h"
+
+namespace qx {
+
+namespace {
+
+constexpr std::int32_t kMaxSensiblePos = 50;
+constexpr int kLinesPerPump = 256;
+// The command processor's answers for a command that was not found or not runnable.
+constexpr int kCommandNotRunnable = 126;
+constexpr int kCommandNotFound = 127;
+
+constexpr const char* kListFailed =
+    "List attempt failed.  Possible causes:\r\ro The archiver isn't where you say it is in "
+    "ARCHIVER.BB2, or you don't say where it is and it's not on your PATH.\ro You tried to use "
+    "a DOS version of an archiver; possibly it was encountered first along the PATH.\ro There "
+    "were insufficient system resources to start the archiver.\ro The list command is very, "
+    "very wrong.\r\rReview archiver details and retry?";
+constexpr const char* kNoFiles =
+    "Weird:  no files.\rYou might want to check your  ARCHIVER.BB2 entry for type %s.  This "
+    "might be a damaged archive, a file that smells like an archive but really isn't, or you "
+    "may have your start-of-list string wrong, or you may have the field offsets all fouled "
+    "up.  At a guess.\r\rPlease take the time to verify your start-of-list string before "
+    "asking for help.\r\rReview archiver entry and retry?";
+constexpr const char* kNoEndLine =
+    "Warning:  End-of-list string not found.  There may have been more files than I could "
+    "handle, or this may be a damaged archive, or the archiver versions may be disparate, or "
+    "you may just have the wrong end-of-list string in ARCHIVER.BB2.\r\rReview archiver entry "
+    "and retry?";
+
+constexpr MessageKind kQuestion{Buttons::YesNo, Icon::Warning};
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+bool IsEmptyFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && st.st_size == 0;
+}
+
+// Removes the file if it is there; false when it stays.
+bool RemoveIfPresent(const std::string& path) { return unlink(path.c_str()) == 0 || errno == ENOENT; }
+
+std::string FullName(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(path, ec);
+  return ec ? path : full.string();
+}
+
+const char* IdOf(const ArcType& type) { return type.id.empty() ? "<unknown>" : type.id.c_str(); }
+
+// The outcome of reading one list output with one entry.
+struct ReadResult {
+  bool opened = false;
+  bool quit = false;     // the application was told to quit meanwhile
+  bool endSeen = false;
+  std::vector<ArcEntry> entries;
+};
+
+class LineReader {
+ public:
+  explicit LineReader(std::FILE* file) : file_(file) {}
+  ~LineReader() { std::free(buffer_); }
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // The next whole line without its trailing carriage returns and line feeds.
+  std::optional<std::string_view> next() {
+    const ssize_t n = getline(&buffer_, &room_, file_);
+    if (n < 0) return std::nullopt;
+    std::string_view line(buffer_, static_cast<std::size_t>(n));
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    return line;
+  }
+
+ private:
+  std::FILE* file_;
+  char* buffer_ = nullptr;
+  std::size_t room_ = 0;
+};
+
+std::string_view Trimmed(std::string_view line) {
+  const std::size_t start = SkipChars(kBlanks, line);
+  std::size_t end = line.size();
+  while (end > start && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+  return line.substr(start, end - start);
+}
+
+ReadResult ReadListFile(ListingContext& context, const std::string& listFile,
+                        const ArcType& type) {
+  ReadResult result;
+  std::optional<Stream> in = OpenStream(listFile, "r", ShareMode::DenyNone);
+  if (!in) return result;
+  result.opened = true;
+  LineReader reader(in->file());
+  bool started = false;
+  int untilPump = kLinesPerPump;
+  while (auto line = reader.next()) {
+    if (!started) {
+      started = type.startList && *line == *type.startList;
+      continue;
+    }
+    if (type.endList && *line == *type.endList) {
+      result.endSeen = true;
+      break;
+    }
+    const std::string_view text = Trimmed(*line);
+    if (text.empty()) continue;
+    const ListingWords words = CutListingLine(text, type);
+    if (words.name) {
+      try {
+        result.entries.push_back({FormatArcEntry(words), std::string(*words.name)});
+      } catch (const std::bad_alloc&) {
+        ShowOutOfMemory(context.desktop, Buttons::Enter, context.owner);
+        break;
+      }
+    }
+    if (--untilPump == 0) {
+      untilPump = kLinesPerPump;
+      if (context.desktop.pumpMessages()) {
+        result.quit = true;
+        break;
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string ListFilePath(const std::string& workDir) { return workDir + "/" + kListFileName; }
+
+std::optional<std::vector<ArcEntry>> ParseListing(ListingContext& context,
+                                                  const std::string& listFile,
+                                                  const std::string& path, const ArcType* type,
+                                                  const ArcType** producer) {
+  const ArcType* firstTried = nullptr;
+  for (;;) {
+    if (MaxListingPos(*type) > kMaxSensiblePos)
+      ShowMessage(context.desktop, {Buttons::Enter, Icon::Warning}, context.owner,
+                  "Probably bunged-up archiver info...shame on you.");
+    ReadResult read = ReadListFile(context, listFile, *type);
+    if (!read.opened) {
+      ShowMessage(context.desktop, {Buttons::Cancel, Icon::Warning}, context.owner,
+                  "Can't open list file; bad doo-doo.");
+      return std::nullopt;
+    }
+    if (read.quit) return std::nullopt;
+    if (read.entries.empty()) {
+      if (const ArcType* next = context.list.NextSameSignature(type)) {
+        if (!firstTried) firstTried = type;
+        type = next;
+        continue;
+      }
+      if (ShowMessage(context.desktop, kQuestion, context.owner, kNoFiles, IdOf(*type)) ==
+              Answer::Yes &&
+          context.details.edit(context.owner, context.list, type, listFile, path))
+        continue;
+      return std::nullopt;
+    }
+    if (type->endList && !read.endSeen &&
+        ShowMessage(context.desktop, kQuestion, context.owner, "%s", kNoEndLine) == Answer::Yes) {
+      if (context.details.edit(context.owner, context.list, type, listFile, path)) continue;
+      return std::nullopt;
+    }
+    if (firstTried) {
+      context.list.moveBefore(type, firstTried);
+      SaveArchivers(context.list, context.desktop);
+    }
+    if (producer) *producer = type;
+    return std::move(read.entries);
+  }
+}
+
+std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::string& path,
+                                          const std::string& workDir) {
+  if (path.empty()) return std::nullopt;
+  const std::string fullName = FullName(path);
+  const std::string listFile = ListFilePath(workDir);
+  const ArcType* from = nullptr;
+  for (;;) {
+    if (!Exists(fullName)) {
+      ShowMessage(context.desktop, {Buttons::Cancel, Icon::Warning}, context.owner,
+                  "File \"%s\" not found.", fullName.c_str());
+      return std::nullopt;
+    }
+    const ArcType* type = DetectArcType(context.list, fullName, from);
+    if (!type) return std::nullopt;
+    bool retry = false;
+    if (!type->listCmd || type->listCmd->empty() || !type->startList || type->namePos < 0) {
+      ShowMessage(context.desktop, {Buttons::Cancel, Icon::None}, context.owner,
+                  "I lack sufficient info to list archives of type %s", IdOf(*type));
+    } else {
+      if (!RemoveIfPresent(listFile)) return std::nullopt;
+      if (ConfirmArchiverProgram(*type->listCmd, context.desktop)) {
+        const CommandRun run = RunCommandProcessor(*type->listCmd + " " + ShellQuote(fullName),
+                                                   listFile, context.desktop);
+        if (run.quitRequested) return std::nullopt;
+        // The output file is made before the command starts; a command the
+        // processor could not find or run leaves it empty: no list output.
+        if (!run.started || ((run.exitCode == kCommandNotFound ||
+                              run.exitCode == kCommandNotRunnable) && IsEmptyFile(listFile)))
+          RemoveIfPresent(listFile);
+        if (Exists(listFile)) {
+          const ArcType* producer = nullptr;
+          if (auto entries = ParseListing(context, listFile, fullName, type, &producer))
+            return ArchiveListing{std::move(*entries), producer};
+        } else if (!context.list.NextSameSignature(type)) {
+          if (ShowMessage(context.desktop, kQuestion, context.owner, "%s", kListFailed) !=
+                  Answer::Yes ||
+              !context.details.edit(context.owner, context.list, type, std::nullopt, fullName))
+            return std::nullopt;
+          from = type;
+          retry = true;
+        }
+      }
+    }
+    if (retry) continue;
+    from = context.list.NextSameSignature(type);
+    if (!from) return std::nullopt;
+  }
+}
+
+}  // namespace qx

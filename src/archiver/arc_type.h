@@ -1,0 +1,60 @@
+#pragma once
+// One archiver entry of ARCHIVER.BB2 and the ordered list of them. The order
+// decides recognition: the first entry whose signature fits an archive wins.
+#include <cstdint>
+#include <list>
+#include <optional>
+#include <string>
+
+namespace qx {
+
+// Fields in the order of the entry's 18 lines.
+struct ArcType {
+  std::string id;                          // never empty once loaded
+  std::optional<std::string> extension;    // without the period
+  std::int32_t sigOffset = 0;              // negative: counted back from the end
+  std::optional<std::string> listCmd;      // required for listing
+  std::optional<std::string> extractCmd;
+  std::optional<std::string> extractDirsCmd;
+  std::optional<std::string> testCmd;
+  std::optional<std::string> addCmd;
+  std::optional<std::string> moveCmd;      // loaded entries hold text, maybe empty
+  std::optional<std::string> deleteCmd;
+  std::string signature;                   // decoded bytes; never holds a 0 byte
+  std::optional<std::string> startList;    // none only for entries made in the editor
+  std::optional<std::string> endList;      // none: the list has no end line
+  std::int32_t oldSizePos = -1;
+  std::int32_t newSizePos = -1;
+  std::int32_t datePos = -1;
+  std::int32_t dateFields = 0;
+  std::int32_t namePos = -1;
+
+  bool operator==(const ArcType&) const = default;
+};
+
+// The entries in file order, with the file they came from. Entries live in a
+// std::list so that a pointer to one stays valid while others move.
+struct ArcTypeList {
+  std::list<ArcType> entries;
+  std::string fileName;  // where the list is written back; empty when none was loaded
+
+  bool empty() const { return entries.empty(); }
+  const ArcType* head() const { return entries.empty() ? nullptr : &entries.front(); }
+
+  // The entry after `type` in list order; none after the last one.
+  const ArcType* successor(const ArcType* type) const;
+
+  // The next entry after `type` whose signature equals its own byte for byte.
+  const ArcType* NextSameSignature(const ArcType* type) const;
+
+  // Moves `type` to stand immediately before `before`.
+  void moveBefore(const ArcType* type, const ArcType* before);
+
+  // The entry for changing it in place (the list owns it).
+  ArcType& edit(const ArcType* type) { return const_cast<ArcType&>(*type); }
+
+  // The entry as an iterator; end() when it is not in this list.
+  std::list<ArcType>::const_iterator find(const ArcType* type) const;
+};
+
+}  // namespace qx

@@ -1,0 +1,105 @@
+#include "archiver/archiver_batch.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "archiver/arc_detect.h"
+#include "archiver/arc_listing.h"
+#include "archiver/archiver_file.h"
+#include "archiver/batch_desktop.h"
+
+namespace qx {
+
+namespace {
+
+// A private directory for the list output, removed at the end.
+class BatchWorkDirectory {
+ public:
+  BatchWorkDirectory() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qx-list.XXXXXX";
+    if (mkdtemp(pattern.data())) name_ = pattern;
+  }
+  ~BatchWorkDirectory() {
+    std::error_code ec;
+    if (!name_.empty()) std::filesystem::remove_all(name_, ec);
+  }
+  BatchWorkDirectory(const BatchWorkDirectory&) = delete;
+  BatchWorkDirectory& operator=(const BatchWorkDirectory&) = delete;
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+};
+
+bool LoadForBatch(ArcTypeList& list, Desktop& desktop) {
+  const int loaded = LoadArchivers(list, desktop);
+  if (loaded == -1)
+    std::fprintf(stderr, "qx: can't find %s on PATH, DPATH, XPATH or the QX data directories\n",
+                 kArchiverFileName);
+  return loaded == 0;
+}
+
+// Why a file was not recognised: it cannot be read, or it is no known archive.
+void ReportUnrecognised(const std::string& file) {
+  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    std::fprintf(stderr, "qx: %s: %s\n", file.c_str(), std::strerror(errno));
+    return;
+  }
+  close(fd);
+  std::fprintf(stderr, "qx: %s: not a recognised archive\n", file.c_str());
+}
+
+}  // namespace
+
+int RunListBatch(const std::string& archive) {
+  BatchDesktop desktop;
+  ArcTypeList list;
+  if (!LoadForBatch(list, desktop)) return 2;
+  BatchWorkDirectory work;
+  if (work.name().empty()) {
+    std::fprintf(stderr, "qx: can't make a work directory: %s\n", std::strerror(errno));
+    return 1;
+  }
+  ArchiverDetails noEditor;
+  ListingContext context{list, desktop, noEditor};
+  const std::optional<ArchiveListing> listing = ListArchive(context, archive, work.name());
+  if (!listing) {
+    if (access(archive.c_str(), F_OK) != 0) return 1;  // "not found" has been said
+    if (!DetectArcType(list, archive))
+      ReportUnrecognised(archive);
+    else
+      std::fprintf(stderr, "qx: %s: could not be listed\n", archive.c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "%s\n", listing->type->id.c_str());
+  static char buffer[1 << 16];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  for (const ArcEntry& entry : listing->entries) {
+    std::fwrite(entry.line.data(), 1, entry.line.size(), stdout);
+    std::fputc('\n', stdout);
+  }
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int RunDetectBatch(const std::string& file) {
+  BatchDesktop desktop;
+  ArcTypeList list;
+  if (!LoadForBatch(list, desktop)) return 2;
+  const ArcType* type = DetectArcType(list, file);
+  if (!type) {
+    ReportUnrecognised(file);
+    return 1;
+  }
+  std::printf("%s\n", type->id.c_str());
+  return 0;
+}
+
+}  // namespace qx

@@ -1,0 +1,32 @@
+#pragma once
+// Reading and writing ARCHIVER.BB2: one 18-line entry per archiver, comment
+// lines only between entries.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "archiver/arc_type.h"
+#include "platform/desktop.h"
+
+namespace qx {
+
+inline constexpr const char* kArchiverFileName = "ARCHIVER.BB2";
+
+// Fills `list` from the file `name`, found with LocateFile. 0 when at least one
+// entry was loaded; -1 when the file is on no search path (no message: the
+// caller decides); -2 when it was found but gave nothing (the message has been
+// shown).
+int LoadArchivers(ArcTypeList& list, Desktop& desktop,
+                  const std::string& name = kArchiverFileName);
+
+// Writes the list back to the file it came from (./ARCHIVER.BB2 when none),
+// keeping the old file as ".BAK" and replacing the file in one step. True when
+// the file was written.
+bool SaveArchivers(ArcTypeList& list, Desktop& desktop);
+
+// A decimal integer as the file writes them: leading blanks, an optional sign,
+// digits; the rest is ignored; no digits gives 0. Out-of-range values are
+// clamped to 32 bits.
+std::int32_t ParseArchiverNumber(std::string_view text);
+
+}  // namespace qx

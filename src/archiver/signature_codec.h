@@ -1,0 +1,21 @@
+#pragma once
+// The escape coding of signatures on line 11 of an ARCHIVER.BB2 entry.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qx {
+
+// Decodes the written form: "/*...*/" comments (nesting), "\\", "\"", "\'",
+// "\a" "\b" "\n" "\r" "\t", "\x" with hex digits, "\" with decimal digits, "\"
+// before any other character gives that character, a lone "/" is dropped. A
+// decoded 0 byte ends the signature; a backslash at the very end is dropped.
+std::string DecodeSignature(std::string_view written);
+
+// The written form of `bytes`, at most `limit` characters. Letters, digits and
+// punctuation are written as they are, every other byte as "\x" and lower-case
+// hex. "\" and "/" are always escaped, and so is a hex digit that follows a
+// "\x" escape, so that decoding the result gives `bytes` again.
+std::string EncodeSignature(std::string_view bytes, std::size_t limit);
+
+}  // namespace qx
