@@ -1,6 +1,7 @@
 #include "archiver/archiver_file.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -208,7 +209,8 @@ int LoadArchivers(ArcTypeList& list, Desktop& desktop, const std::string& name) 
   const std::optional<std::string> found = LocateFile(name);
   if (!found) return -1;
   std::optional<Stream> in = OpenStream(*found, "r", ShareMode::DenyNone);
-  if (!in) {
+  struct stat st;
+  if (!in || fstat(fileno(in->file()), &st) != 0 || S_ISDIR(st.st_mode)) {
     ShowMessage(desktop, {Buttons::Enter, Icon::Information}, kDesktopWindow,
                 "Unable to open \"%s\"; archive viewing disabled.", found->c_str());
     return -2;

@@ -1,0 +1,68 @@
+#include "archiver/arc_entry.h"
+
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace qx {
+namespace {
+
+ArcType Positions(int oldSize, int newSize, int date, int dateFields, int name) {
+  ArcType t;
+  t.oldSizePos = oldSize;
+  t.newSizePos = newSize;
+  t.datePos = date;
+  t.dateFields = dateFields;
+  t.namePos = name;
+  return t;
+}
+
+TEST(CutListingLine, PicksWordsByPosition) {
+  const struct {
+    const char* line;
+    ArcType type;
+    std::optional<std::string> name;
+    std::string date, oldSize;
+    std::optional<std::string> newSize;
+  } cases[] = {
+      {"a.txt 03 June 92 1234", Positions(4, -1, 1, 3, 0), "a.txt", "03 June 92", "1234", {}},
+      {"a.txt 03  June 92 1234", Positions(4, -1, 1, 3, 0), "a.txt", "03  June 92", "1234", {}},
+      {"a.txt 03 June\t92 1234", Positions(-1, -1, 1, 2, 0), "a.txt", "03 June\t92", "", {}},
+      {"a.txt 03 June 92 1234", Positions(-1, -1, 1, 24, 0), "a.txt", "03", "", {}},
+      {"a.txt 03 June 92 1234", Positions(-1, -1, 1, 1, 0), "a.txt", "03", "", {}},
+      {"a.txt 1234", Positions(1, -1, -1, 0, 1), std::nullopt, "", "1234", {}},
+      {"a.txt", Positions(-1, -1, -1, 0, 0), "a.txt", "", "", {}},
+      // The name stands last: it runs to the end of the line.
+      {"100 2024-03-05 14:07 with  space.txt", Positions(0, -1, 1, 2, 3), "with  space.txt",
+       "2024-03-05 14:07", "100", {}},
+      {"100 Defl:N 6 94% 2024-03-05 14:07 9597bc8d a b", Positions(0, 2, 4, 2, 7), "a b",
+       "2024-03-05 14:07", "100", "6"},
+      // A name before other words is one word.
+      {"a b 100", Positions(2, -1, -1, 0, 0), "a", "", "100", {}},
+      // A line that ends early has no name.
+      {"100 2024-03-05", Positions(0, -1, 1, 2, 3), std::nullopt, "2024-03-05", "100", {}},
+  };
+  for (const auto& c : cases) {
+    const ListingWords words = CutListingLine(c.line, c.type);
+    EXPECT_EQ(words.name ? std::optional<std::string>(*words.name) : std::nullopt, c.name) << c.line;
+    EXPECT_EQ(words.date, c.date) << c.line;
+    EXPECT_EQ(words.oldSize, c.oldSize) << c.line;
+    EXPECT_EQ(words.newSize ? std::optional<std::string>(*words.newSize) : std::nullopt, c.newSize)
+        << c.line;
+  }
+}
+
+TEST(FormatArcEntry, FixedColumnsWithNameFirst) {
+  EXPECT_EQ(FormatArcEntry({"a.txt", std::nullopt, "03 June 92", "1234"}),
+            "a.txt           03 June 92      1234      ");
+  EXPECT_EQ(FormatArcEntry({"a.txt", std::nullopt, "", ""}), "a.txt" + std::string(37, ' '));
+  EXPECT_EQ(FormatArcEntry({"a.txt", "6", "", ""}), "a.txt" + std::string(37, ' ') + " 6");
+  // Long dates and sizes are kept whole; the display name stops at 256 bytes.
+  EXPECT_EQ(FormatArcEntry({"n", std::nullopt, "2024-03-05 14:07:09", "12345678901"}),
+            "n               2024-03-05 14:07:09 12345678901");
+  EXPECT_EQ(FormatArcEntry({std::string(300, 'x'), std::nullopt, "", ""}).size(), 256u + 27u);
+}
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,204 @@
+#include "archiver/arc_listing.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "archiver/arc_detect.h"
+#include "archiver/archiver_file.h"
+#include "support/scripted_desktop.h"
+#include "support/temp_dir.h"
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+
+// An editor double: records each call and applies `change` when given.
+class FakeDetails : public ArchiverDetails {
+ public:
+  bool edit(WindowId, ArcTypeList& list, const ArcType* type,
+            const std::optional<std::string>& listFile, const std::string& archive) override {
+    calls.push_back({type->id, listFile.has_value(), archive});
+    if (!change) return false;
+    change(list.edit(type));
+    return true;
+  }
+  struct Call {
+    std::string id;
+    bool withListFile;
+    std::string archive;
+  };
+  std::vector<Call> calls;
+  std::function<void(ArcType&)> change;
+};
+
+// The fake archiver prints "<archive>.out".
+constexpr const char* kPrintOutput = "sh -c 'cat \"$1.out\"' fake";
+
+ArcType Fake(const std::string& id, const std::string& start, const std::string& end = "--") {
+  ArcType t;
+  t.id = id;
+  t.listCmd = kPrintOutput;
+  t.signature = "FAKE";
+  t.startList = start;
+  t.endList = end;
+  t.oldSizePos = 1;
+  t.namePos = 0;
+  return t;
+}
+
+class Listing : public ::testing::Test {
+ protected:
+  Listing() {
+    box.env.set("DPATH", box.dir.str());
+    fs::create_directory(work);
+  }
+  std::string archive(const std::string& name, const std::string& output) {
+    box.dir.write(name + ".out", output);
+    return box.dir.write(name, "FAKE archive").string();
+  }
+  std::optional<ArchiveListing> list(const std::string& path) {
+    ListingContext context{types, desktop, details};
+    return ListArchive(context, path, work.string());
+  }
+  static std::vector<std::string> Names(const ArchiveListing& listing) {
+    std::vector<std::string> names;
+    for (const ArcEntry& e : listing.entries) names.push_back(e.name);
+    return names;
+  }
+
+  test::Sandbox box;
+  fs::path work = box.dir.path() / "work";
+  test::ScriptedDesktop desktop;
+  FakeDetails details;
+  ArcTypeList types;
+};
+
+TEST_F(Listing, CutsTheLinesBetweenStartAndEnd) {
+  types.entries = {Fake("F", "--")};
+  const std::string path =
+      archive("$(touch pwned) a;b.fake", "head\n--\n a.txt  10 \n\n\t\nwith space 5\n--\nafter 1\n");
+  auto listing = list(path);
+  ASSERT_TRUE(listing);
+  EXPECT_EQ(Names(*listing), (std::vector<std::string>{"a.txt", "with"}));
+  EXPECT_EQ(listing->entries[0].line, "a.txt" + std::string(27, ' ') + "10        ");
+  EXPECT_EQ(listing->type, types.head());
+  EXPECT_FALSE(fs::exists(box.dir.path() / "pwned"));
+  EXPECT_TRUE(fs::exists(ListFilePath(work.string())));  // the caller deletes it
+  EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(Listing, SecondEntryOfTheSameSignatureIsPromotedAndSaved) {
+  types.entries = {Fake("OTHER", "x"), Fake("FIRST", "wrong start"), Fake("SECOND", "--")};
+  types.entries.front().signature = "ELSE";
+  types.fileName = (box.dir.path() / "ARCHIVER.BB2").string();
+  ASSERT_TRUE(SaveArchivers(types, desktop));
+  const std::string path = archive("a.fake", "--\na.txt 1\n--\n");
+  auto listing = list(path);
+  ASSERT_TRUE(listing);
+  EXPECT_EQ(Names(*listing), std::vector<std::string>{"a.txt"});
+  EXPECT_EQ(listing->type->id, "SECOND");
+  std::vector<std::string> order;
+  for (const ArcType& t : types.entries) order.push_back(t.id);
+  EXPECT_EQ(order, (std::vector<std::string>{"OTHER", "SECOND", "FIRST"}));
+
+  ArcTypeList reloaded;
+  ASSERT_EQ(LoadArchivers(reloaded, desktop), 0);
+  EXPECT_EQ(DetectArcType(reloaded, path)->id, "SECOND");
+  EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(Listing, NoFilesOffersTheEditorAndRetriesWithTheEdit) {
+  types.entries = {Fake("F", "start line ")};  // the output's start line has no trailing blank
+  const std::string path = archive("a.fake", "start line\na.txt 1\n--\n");
+  desktop.answers = {Answer::Yes};
+  details.change = [](ArcType& t) { t.startList = "start line"; };
+  auto listing = list(path);
+  ASSERT_TRUE(listing);
+  EXPECT_EQ(Names(*listing), std::vector<std::string>{"a.txt"});
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text.rfind("Weird:  no files.\rYou might want to check your  "
+                                        "ARCHIVER.BB2 entry for type F.  This might",
+                                        0),
+            0u);
+  EXPECT_EQ(desktop.boxes[0].buttons, Buttons::YesNo);
+  ASSERT_EQ(details.calls.size(), 1u);
+  EXPECT_TRUE(details.calls[0].withListFile);
+  EXPECT_EQ(details.calls[0].archive, path);
+
+  // Refused, or not confirmed: nothing.
+  desktop.answers = {Answer::No};
+  types.entries = {Fake("F", "never")};
+  EXPECT_FALSE(list(path));
+}
+
+TEST_F(Listing, MissingEndLineAsksAndNoKeepsTheLines) {
+  types.entries = {Fake("F", "--", "END")};
+  const std::string path = archive("a.fake", "--\na.txt 1\nb.txt 2\n");
+  desktop.answers = {Answer::No};
+  auto listing = list(path);
+  ASSERT_TRUE(listing);
+  EXPECT_EQ(listing->entries.size(), 2u);
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text,
+            "Warning:  End-of-list string not found.  There may have been more files than I "
+            "could handle, or this may be a damaged archive, or the archiver versions may be "
+            "disparate, or you may just have the wrong end-of-list string in ARCHIVER.BB2.\r\r"
+            "Review archiver entry and retry?");
+  desktop.answers = {Answer::Yes};
+  EXPECT_FALSE(list(path));  // the editor was not confirmed
+  // Without an end line there is no question.
+  types.entries.front().endList.reset();
+  EXPECT_TRUE(list(path));
+  EXPECT_EQ(desktop.boxes.size(), 2u);
+}
+
+TEST_F(Listing, FailedRunsAndIncompleteEntries) {
+  types.entries = {Fake("F", "--")};
+  types.entries.front().listCmd = "qx-no-such-archiver -l";
+  const std::string path = archive("a.fake", "--\na.txt 1\n--\n");
+  desktop.answers = {Answer::Yes};
+  EXPECT_FALSE(list(path));
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text.rfind("List attempt failed.  Possible causes:\r\ro The archiver", 0),
+            0u);
+  ASSERT_EQ(details.calls.size(), 1u);
+  EXPECT_FALSE(details.calls[0].withListFile);
+
+  // An incomplete entry is reported and the next one of its signature used.
+  desktop.boxes.clear();
+  types.entries = {Fake("", "--"), Fake("G", "--")};
+  types.entries.front().startList.reset();
+  auto listing = list(path);
+  ASSERT_TRUE(listing);
+  EXPECT_EQ(listing->type->id, "G");
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, "I lack sufficient info to list archives of type <unknown>");
+}
+
+TEST_F(Listing, MissingUnrecognisedAndOddPositions) {
+  types.entries = {Fake("F", "--")};
+  EXPECT_FALSE(list(""));
+  EXPECT_FALSE(list(box.dir.str() + "/missing.fake"));
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, "File \"" + box.dir.str() + "/missing.fake\" not found.");
+  EXPECT_FALSE(list(box.dir.write("plain.txt", "not an archive").string()));
+  EXPECT_EQ(desktop.boxes.size(), 1u);
+
+  types.entries.front().namePos = 60;
+  const std::string path = archive("a.fake", "--\n" + std::string(300, 'w') + " 1\n--\n");
+  types.entries.front().namePos = 0;
+  types.entries.front().datePos = 2000000000;
+  auto listing = list(path);
+  ASSERT_TRUE(listing);
+  EXPECT_EQ(listing->entries[0].name, std::string(300, 'w'));  // long lines are read whole
+  EXPECT_EQ(desktop.boxes.back().text, "Probably bunged-up archiver info...shame on you.");
+}
+
+}  // namespace
+}  // namespace qx
