@@ -1,0 +1,41 @@
+# qx --list and qx --detect: no display needed, clear errors, no hang on a
+# password, nothing run that the archive chose.
+source "$(dirname "$0")/sandbox.bash"
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+cp "$(dirname "$QX")/ARCHIVER.BB2" "$DPATH/"
+
+mkdir tree && echo one > 'tree/$(touch pwned)' && echo two > 'tree/with space.txt'
+(cd tree && zip -q -r ../t.zip . && zip -q -P secret ../enc.zip ./*)
+(cd tree && 7z a -bd -psecret -mhe=on ../enc.7z . >/dev/null)
+printf 'PK\003\004 only smells like a zip' > smell.zip
+head -c 4096 /dev/urandom > garbage.bin
+
+[ "$("$QX" --detect t.zip)" = ZIP ] || fail "--detect t.zip"
+out="$("$QX" --list t.zip 2>err)" || fail "--list t.zip failed: $(cat err)"
+[ "$(cat err)" = ZIP ] || fail "type on stderr: $(cat err)"
+grep -q '^\$(touch pwned) ' <<<"$out" || fail "member missing: $out"
+grep -q '^with space.txt ' <<<"$out" || fail "member with a blank missing: $out"
+
+# An encrypted zip lists without its password.
+"$QX" --list enc.zip >/dev/null 2>&1 || fail "encrypted zip not listed"
+
+# Each bad input ends quickly with a non-zero exit and a reason.
+check_fails() {  # file, expected exit code, text expected on stderr
+  local code=0
+  timeout 60 "$QX" --list "$1" >/dev/null 2>err || code=$?
+  [ "$code" -eq "$2" ] || fail "--list $1 exited $code, expected $2: $(cat err)"
+  grep -q -- "$3" err || fail "--list $1 said: $(cat err)"
+}
+check_fails missing.zip 1 'File ".*missing.zip" not found.'
+check_fails garbage.bin 1 'not a recognised archive'
+check_fails smell.zip 1 'Weird:  no files.'
+check_fails enc.7z 1 'could not be listed'
+check_fails . 1 'not a recognised archive'
+code=0; "$QX" --detect garbage.bin 2>err || code=$?
+[ "$code" -eq 1 ] || fail "--detect garbage.bin exited $code"
+
+rm "$DPATH/ARCHIVER.BB2"
+code=0; "$QX" --list t.zip 2>err || code=$?
+[ "$code" -eq 2 ] && grep -q "can't find ARCHIVER.BB2" err || fail "no ARCHIVER.BB2: $code $(cat err)"
+
+[ ! -e pwned ] && [ ! -e tree/pwned ] || fail "a member name was run"
