@@ -90,9 +90,7 @@ ListingWords CutListingLine(std::string_view line, const ArcType& type) {
   return words;
 }
 
-std::string FormatArcEntry(const ListingWords& words) {
-  std::string out;
-  out.reserve(kNameColumn + kDateColumn + kSizeColumn + 24 + words.name->size());
+void AppendArcEntry(std::string& out, const ListingWords& words) {
   AppendColumn(out, CutUtf8(*words.name, kNameShown), kNameColumn);
   out += ' ';
   // Dates and sizes are padded but never cut: a cut would show another time
@@ -104,7 +102,33 @@ std::string FormatArcEntry(const ListingWords& words) {
     out += ' ';
     out += *words.newSize;
   }
+}
+
+std::string FormatArcEntry(const ListingWords& words) {
+  std::string out;
+  AppendArcEntry(out, words);
   return out;
+}
+
+ArcEntry ArcEntryList::operator[](std::size_t i) const {
+  const Span& s = spans_[i];
+  const std::string_view text(text_);
+  return {text.substr(s.line, s.lineLength), text.substr(s.name, s.nameLength)};
+}
+
+void ArcEntryList::reserve(std::size_t bytes) { text_.reserve(bytes); }
+
+void ArcEntryList::add(const ListingWords& words) {
+  const std::size_t start = text_.size();
+  AppendArcEntry(text_, words);
+  Span span{start, start, static_cast<std::uint32_t>(text_.size() - start),
+            static_cast<std::uint32_t>(words.name->size())};
+  // The line begins with the whole name unless the name was cut for showing.
+  if (std::string_view(text_).substr(start, span.nameLength) != *words.name) {
+    span.name = text_.size();
+    text_ += *words.name;
+  }
+  spans_.push_back(span);
 }
 
 }  // namespace qx

@@ -75,7 +75,7 @@ struct ReadResult {
   bool opened = false;
   bool quit = false;     // the application was told to quit meanwhile
   bool endSeen = false;
-  std::vector<ArcEntry> entries;
+  ArcEntryList entries;
 };
 
 class LineReader {
@@ -113,6 +113,8 @@ ReadResult ReadListFile(ListingContext& context, const std::string& listFile,
   std::optional<Stream> in = OpenStream(listFile, "r", ShareMode::DenyNone);
   if (!in) return result;
   result.opened = true;
+  struct stat st;
+  if (fstat(fileno(in->file()), &st) == 0) result.entries.reserve(static_cast<std::size_t>(st.st_size));
   LineReader reader(in->file());
   bool started = false;
   int untilPump = kLinesPerPump;
@@ -130,7 +132,7 @@ ReadResult ReadListFile(ListingContext& context, const std::string& listFile,
     const ListingWords words = CutListingLine(text, type);
     if (words.name) {
       try {
-        result.entries.push_back({FormatArcEntry(words), std::string(*words.name)});
+        result.entries.add(words);
       } catch (const std::bad_alloc&) {
         ShowOutOfMemory(context.desktop, Buttons::Enter, context.owner);
         break;
@@ -151,7 +153,7 @@ ReadResult ReadListFile(ListingContext& context, const std::string& listFile,
 
 std::string ListFilePath(const std::string& workDir) { return workDir + "/" + kListFileName; }
 
-std::optional<std::vector<ArcEntry>> ParseListing(ListingContext& context,
+std::optional<ArcEntryList> ParseListing(ListingContext& context,
                                                   const std::string& listFile,
                                                   const std::string& path, const ArcType* type,
                                                   const ArcType** producer) {

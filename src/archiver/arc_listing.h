@@ -25,7 +25,7 @@ struct ListingContext {
 };
 
 struct ArchiveListing {
-  std::vector<ArcEntry> entries;
+  ArcEntryList entries;
   const ArcType* type = nullptr;  // the entry whose listing produced them
 };
 
@@ -41,7 +41,7 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
 // Cuts the existing list output `listFile` with `type`, going on to entries of
 // the same signature when it yields no lines. `producer`, when given, is set to
 // the entry whose lines are returned.
-std::optional<std::vector<ArcEntry>> ParseListing(ListingContext& context,
+std::optional<ArcEntryList> ParseListing(ListingContext& context,
                                                   const std::string& listFile,
                                                   const std::string& path, const ArcType* type,
                                                   const ArcType** producer = nullptr);

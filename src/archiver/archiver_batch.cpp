@@ -82,7 +82,7 @@ int RunListBatch(const std::string& archive) {
   std::fprintf(stderr, "%s\n", listing->type->id.c_str());
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-  for (const ArcEntry& entry : listing->entries) {
+  for (const ArcEntry entry : listing->entries) {
     std::fwrite(entry.line.data(), 1, entry.line.size(), stdout);
     std::fputc('\n', stdout);
   }

@@ -206,6 +206,7 @@ std::int32_t ParseArchiverNumber(std::string_view text) {
 }
 
 int LoadArchivers(ArcTypeList& list, Desktop& desktop, const std::string& name) {
+  list = {};
   const std::optional<std::string> found = LocateFile(name);
   if (!found) return -1;
   std::optional<Stream> in = OpenStream(*found, "r", ShareMode::DenyNone);

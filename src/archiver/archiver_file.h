@@ -12,7 +12,7 @@ namespace qx {
 
 inline constexpr const char* kArchiverFileName = "ARCHIVER.BB2";
 
-// Fills `list` from the file `name`, found with LocateFile. 0 when at least one
+// Fills `list` afresh from the file `name`, found with LocateFile. 0 when at least one
 // entry was loaded; -1 when the file is on no search path (no message: the
 // caller decides); -2 when it was found but gave nothing (the message has been
 // shown).

@@ -68,7 +68,7 @@ class Listing : public ::testing::Test {
   }
   static std::vector<std::string> Names(const ArchiveListing& listing) {
     std::vector<std::string> names;
-    for (const ArcEntry& e : listing.entries) names.push_back(e.name);
+    for (const ArcEntry e : listing.entries) names.emplace_back(e.name);
     return names;
   }
 

@@ -1,6 +1,7 @@
 // Lists archives made by the real archivers with the shipped ARCHIVER.BB2 and
 // compares the members with what each tool itself reports.
 #include <cstdio>
+#include <ostream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ const Format kFormats[] = {
     {"ISO", "t.iso", "bsdtar --format iso9660 -cf A -- M", "bsdtar -tf A"},
 };
 
+void PrintTo(const Format& format, std::ostream* out) { *out << format.id; }
+
 class RealArchives : public ::testing::TestWithParam<Format> {
  protected:
   RealArchives() {
@@ -92,7 +95,7 @@ TEST_P(RealArchives, ListsWhatTheToolReports) {
   ASSERT_TRUE(listing) << f.id;
   EXPECT_EQ(listing->type->id, f.id);
   std::vector<std::string> names;
-  for (const ArcEntry& e : listing->entries) names.push_back(e.name);
+  for (const ArcEntry e : listing->entries) names.emplace_back(e.name);
   // ISO listings name the root directory "." first.
   if (std::string(f.id) == "ISO" && !names.empty() && names[0] == ".") names.erase(names.begin());
   std::vector<std::string> wanted = expected;

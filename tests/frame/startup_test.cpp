@@ -113,7 +113,8 @@ class RunQxTest : public ::testing::Test {
 };
 
 TEST_F(RunQxTest, OrdinaryStartRunsTheMasterWindowAndCleansUp) {
-  sandbox.dir.write("dpath/ARCHIVER.BB2", "; archivers\n");
+  sandbox.dir.write("dpath/ARCHIVER.BB2",
+                    "; archivers\nZIP\nzip\n0\nunzip -v --\n\n\n\n\n\n\nPK\\3\\4\n--\n--\n0\n-1\n1\n2\n3\n");
   writeProfile("");
   bool workDirDuringLoop = false;
   windows.duringLoop = [&] {
