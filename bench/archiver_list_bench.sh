@@ -4,7 +4,7 @@
 # qx's time within 1.3x of the archiver's, its peak memory under 3x the size of
 # its list output. Usage: bench/archiver_list_bench.sh [path/to/qx] [members]
 set -euo pipefail
-QX="$(realpath "${1:-$(dirname "$0")/../build/qx}")"
+QX="$(realpath "${1:-$(dirname "$0")/../build/bin/qx}")"
 MEMBERS="${2:-100000}"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT

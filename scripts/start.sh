@@ -4,4 +4,4 @@ set -euo pipefail
 here="$(dirname "$0")"
 "$here/setup.sh"
 "$here/build.sh"
-exec "$here/../build/qx" "$@"
+exec "$here/../build/bin/qx" "$@"

@@ -23,10 +23,7 @@ std::string Entry(const std::string& id, const std::string& list = "unzip -v --"
          "\nstart;kept\nend\n0\n2\n4\n2\n7\n";
 }
 
-// The shipped file, copied beside the built qx.
-std::string ShippedFile() {
-  return (fs::path(std::getenv("QX_BINARY")).parent_path() / "ARCHIVER.BB2").string();
-}
+std::string ShippedFile() { return test::ShippedArchiverFile().string(); }
 
 class ArchiverFile : public ::testing::Test {
  protected:
@@ -142,7 +139,12 @@ TEST_F(ArchiverFile, SaveRefusesAnEmptyListAndDefaultsToTheCurrentDirectory) {
   EXPECT_FALSE(SaveArchivers(list, desktop));
   EXPECT_EQ(desktop.boxes.back().text, "No info to save!");
   EXPECT_EQ(desktop.boxes.back().buttons, Buttons::Cancel);
-  list.entries.push_back({.id = "NEW", .listCmd = "ls", .signature = "a/b\\c", .namePos = 0});
+  ArcType entry;
+  entry.id = "NEW";
+  entry.listCmd = "ls";
+  entry.signature = "a/b\\c";
+  entry.namePos = 0;
+  list.entries.push_back(entry);
   ASSERT_TRUE(SaveArchivers(list, desktop));
   EXPECT_EQ(desktop.boxes.back().text, "Saving ARCHIVER.BB2 to default directory.");
   ArcTypeList again;

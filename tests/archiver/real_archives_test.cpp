@@ -60,8 +60,7 @@ void PrintTo(const Format& format, std::ostream* out) { *out << format.id; }
 class RealArchives : public ::testing::TestWithParam<Format> {
  protected:
   RealArchives() {
-    fs::copy_file(fs::path(std::getenv("QX_BINARY")).parent_path() / "ARCHIVER.BB2",
-                  box.dir.path() / "ARCHIVER.BB2");
+    fs::copy_file(test::ShippedArchiverFile(), box.dir.path() / "ARCHIVER.BB2");
     box.env.set("DPATH", box.dir.str());
     for (const char* member : kMembers) box.dir.write(std::string("tree/") + member, member);
     fs::create_directories(box.dir.path() / "work");

@@ -87,4 +87,9 @@ std::string ReadFile(const fs::path& path) {
   return s.str();
 }
 
+fs::path ShippedArchiverFile() {
+  const char* program = std::getenv("QX_BINARY");
+  return fs::path(program ? program : "qx").parent_path() / "../share/qx/ARCHIVER.BB2";
+}
+
 }  // namespace qx::test

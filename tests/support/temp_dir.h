@@ -57,4 +57,7 @@ class Sandbox {
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 
+// The ARCHIVER.BB2 shipped with the qx under test (share/qx beside its bin/).
+std::filesystem::path ShippedArchiverFile();
+
 }  // namespace qx::test

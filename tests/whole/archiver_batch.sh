@@ -2,7 +2,6 @@
 # password, nothing run that the archive chose.
 source "$(dirname "$0")/sandbox.bash"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-cp "$(dirname "$QX")/ARCHIVER.BB2" "$DPATH/"
 
 mkdir tree && echo one > 'tree/$(touch pwned)' && echo two > 'tree/with space.txt'
 (cd tree && zip -q -r ../t.zip . && zip -q -P secret ../enc.zip ./*)
@@ -34,8 +33,9 @@ check_fails . 1 'not a recognised archive'
 code=0; "$QX" --detect garbage.bin 2>err || code=$?
 [ "$code" -eq 1 ] || fail "--detect garbage.bin exited $code"
 
-rm "$DPATH/ARCHIVER.BB2"
-code=0; "$QX" --list t.zip 2>err || code=$?
+# A qx with no shipped ARCHIVER.BB2 beside it and none on the search paths.
+mkdir -p lone/bin && cp "$QX" lone/bin/
+code=0; lone/bin/qx --list t.zip 2>err || code=$?
 [ "$code" -eq 2 ] && grep -q "can't find ARCHIVER.BB2" err || fail "no ARCHIVER.BB2: $code $(cat err)"
 
 [ ! -e pwned ] && [ ! -e tree/pwned ] || fail "a member name was run"

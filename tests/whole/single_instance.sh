@@ -6,7 +6,6 @@ source "$(dirname "$0")/sandbox.bash"
 unset QT_QPA_PLATFORM
 
 printf '[QX]\nNoWarn=1\n' > "$DPATH/QX.INI"
-cp "$(dirname "$QX")/ARCHIVER.BB2" "$DPATH/"
 
 "$QX" & first=$!
 wait_for '[ -S "$XDG_RUNTIME_DIR/qx-${DISPLAY//[:]/_}.sock" ]' 30 || fail "first instance did not start"
