@@ -1,6 +1,7 @@
 #include "viewer/viewer_file_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -51,9 +52,12 @@ std::string WriteTarget(const std::string& path) {
 }
 
 // Whether the file could be opened for output: an existing file must be
-// writable by us (a rename would otherwise replace a file we may not change),
-// a new one needs a writable directory.
+// writable by us (a rename would otherwise replace a file we may not change)
+// and, even for the superuser, not marked read-only for everyone; a new one
+// needs a writable directory.
 bool CanWrite(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0) return false;
   const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd >= 0) {
     close(fd);
