@@ -43,8 +43,11 @@ int ViewerWindow::readFile(bool quiet, bool ask, std::string& bytes) {
   record_.loadedName = path;
   QScopedValueRollback busy(busy_, true);
   desktop_.setPointer(Pointer::Wait);
-  const int result = ReadViewerFile(desktop_, QtDesktop::idOf(this), path, quiet, bytes);
+  bool quitSeen = false;
+  const int result =
+      ReadViewerFile(desktop_, QtDesktop::idOf(this), path, quiet, bytes, quitSeen);
   desktop_.setPointer(Pointer::Arrow);
+  if (quitSeen) QtDesktop::requestQuit();
   return result;
 }
 

@@ -72,7 +72,8 @@ bool CanWrite(const std::string& path) {
 }  // namespace
 
 int ReadViewerFile(Desktop& desktop, WindowId owner, const std::string& path, bool quiet,
-                   std::string& out, std::size_t limit) {
+                   std::string& out, bool& quitSeen, std::size_t limit) {
+  quitSeen = false;
   Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) {
     if (!quiet)
@@ -104,7 +105,10 @@ int ReadViewerFile(Desktop& desktop, WindowId owner, const std::string& path, bo
       ShowMessage(desktop, kReadWarning, owner, "Entire file not imported.");
       return kIoRefused;
     }
-    if (desktop.pumpMessages()) break;
+    if (desktop.pumpMessages()) {
+      quitSeen = true;
+      break;
+    }
   }
   return kIoDone;
 }

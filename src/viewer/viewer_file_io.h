@@ -26,9 +26,10 @@ inline constexpr std::size_t kMaxViewerText = 0x7FFFFFFF;
 // Reads the file `path` in chunks, appending to `out`, letting pending window
 // messages through between chunks and stopping when a quit is requested. Unless
 // `quiet`, an unopenable file is reported. Beyond `limit` bytes the rest is left
-// out with "Entire file not imported.".
+// out with "Entire file not imported.". A quit request that stopped the reading
+// is reported in `quitSeen`, for the caller to pass on.
 int ReadViewerFile(Desktop& desktop, WindowId owner, const std::string& path, bool quiet,
-                   std::string& out, std::size_t limit = kMaxViewerText);
+                   std::string& out, bool& quitSeen, std::size_t limit = kMaxViewerText);
 
 // Writes `bytes` to `path`, or after its present contents when `append`, into a
 // temporary file renamed over the old one, so that a failed write never leaves

@@ -23,10 +23,19 @@ TEST(ViewerFileIoTest, ReadsInChunksWithoutLossLettingWindowsRun) {
   const auto path = dir.write("big.txt", content);
   ScriptedDesktop desktop;
   std::string out = "kept:";
-  EXPECT_EQ(ReadViewerFile(desktop, kDesktopWindow, path, false, out), kIoDone);
+  bool quit = true;
+  EXPECT_EQ(ReadViewerFile(desktop, kDesktopWindow, path, false, out, quit), kIoDone);
   EXPECT_EQ(out, "kept:" + content);
+  EXPECT_FALSE(quit);
   EXPECT_GE(desktop.pumps, 3);
   EXPECT_TRUE(desktop.boxes.empty());
+  // A quit request stops the reading after the chunk in hand.
+  desktop.pumps = 0;
+  desktop.quitAfterPumps = 1;
+  out.clear();
+  EXPECT_EQ(ReadViewerFile(desktop, kDesktopWindow, path, false, out, quit), kIoDone);
+  EXPECT_TRUE(quit);
+  EXPECT_EQ(out, content.substr(0, kReadChunk));
 }
 
 TEST(ViewerFileIoTest, ReadFailures) {
@@ -34,19 +43,20 @@ TEST(ViewerFileIoTest, ReadFailures) {
   const auto path = dir.write("f.txt", std::string(100, 'x'));
   ScriptedDesktop desktop;
   std::string out;
+  bool quit = false;
   // Missing: quiet says nothing, otherwise the box.
-  EXPECT_EQ(ReadViewerFile(desktop, kDesktopWindow, dir.str() + "/none", true, out), kIoCannotOpen);
+  EXPECT_EQ(ReadViewerFile(desktop, kDesktopWindow, dir.str() + "/none", true, out, quit), kIoCannotOpen);
   EXPECT_TRUE(desktop.boxes.empty());
-  EXPECT_EQ(ReadViewerFile(desktop, kDesktopWindow, dir.str() + "/none", false, out),
+  EXPECT_EQ(ReadViewerFile(desktop, kDesktopWindow, dir.str() + "/none", false, out, quit),
             kIoCannotOpen);
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text, "Can't open file \"" + dir.str() + "/none\"");
   EXPECT_EQ(desktop.boxes[0].icon, Icon::Warning);
   // A directory opens but cannot be read.
-  EXPECT_EQ(ReadViewerFile(desktop, kDesktopWindow, dir.str(), false, out), kIoFailed);
+  EXPECT_EQ(ReadViewerFile(desktop, kDesktopWindow, dir.str(), false, out, quit), kIoFailed);
   EXPECT_EQ(desktop.boxes.back().text, "Read error.");
   // Beyond the limit: what fits is kept.
-  EXPECT_EQ(ReadViewerFile(desktop, kDesktopWindow, path, false, out, 60), kIoRefused);
+  EXPECT_EQ(ReadViewerFile(desktop, kDesktopWindow, path, false, out, quit, 60), kIoRefused);
   EXPECT_EQ(desktop.boxes.back().text, "Entire file not imported.");
   EXPECT_EQ(out, std::string(60, 'x'));
 }

@@ -2,6 +2,7 @@
 // message boxes, with real files in a sandbox.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,7 +35,9 @@ using test::ReadFile;
 class RecordingDesktop : public QtDesktop {
  public:
   void tone(int hz, int) override { tones.push_back(hz); }
+  void showHelp(int panel) override { panels.push_back(panel); }
   std::vector<int> tones;
+  std::vector<int> panels;
 };
 
 // Answers message boxes from a queue (Enter or Ok when it runs dry) and keeps
@@ -117,6 +120,7 @@ class ViewerWindowTest : public QObject {
     TheFrame().settings = Settings();
     TheFrame().profile.open(sandbox_->dir.str() + "/QX.INI");
     desktop_.tones.clear();
+    desktop_.panels.clear();
   }
   void cleanup() {
     QList<QPointer<ViewerWindow>> windows;
@@ -149,6 +153,9 @@ class ViewerWindowTest : public QObject {
     // An editing command by key only beeps; Esc closes.
     QTest::keyClick(w->pager(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(desktop_.tones, std::vector<int>{25});
+    QTest::keyClick(w->pager(), Qt::Key_F1);
+    QTest::keyClick(w->pager(), Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(desktop_.panels, std::vector<int>({56, 9}));
     QTest::keyClick(w->pager(), Qt::Key_Escape);
     QTRY_VERIFY(!w);
   }
@@ -164,6 +171,14 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(w->statusField(0)->text(), QStringLiteral(" Changed"));
     QTest::keyClick(w->editor(), Qt::Key_Escape);  // deselects only
     QVERIFY(w);
+    // Delete line takes the whole line and leaves the clipboard alone.
+    QApplication::clipboard()->setText(QStringLiteral("clip"));
+    QTest::keyClick(w->editor(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Text(w), QString());
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("clip"));
+    QTest::keyClick(w->editor(), Qt::Key_F7);
+    QCOMPARE(w->statusField(2)->text(), QString());
+    QVERIFY(!w->menuItem(ViewerWindow::kWrap)->isChecked());
     Boxes boxes;
     boxes.answers = {QMessageBox::No};
     QTest::keyClick(w->editor(), Qt::Key_F3);
