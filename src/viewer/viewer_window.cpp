@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QTimer>
@@ -23,7 +22,6 @@
 #include "viewer/qt_text_codec.h"
 #include "viewer/qt_text_page_view.h"
 #include "viewer/viewer_macros.h"
-#include "viewer/viewer_position.h"
 
 namespace qx {
 
@@ -286,15 +284,18 @@ void ViewerWindow::applyViewerFont() {
   pager_->setFont(font);
 }
 
+// A viewer for viewing goes where the saved frame was; any other takes only its
+// size and is placed by the window manager, which keeps it on the screen.
 void ViewerWindow::applySavedPosition() {
   const auto saved = ReadFramePosition(TheFrame().profile, kViewPosKey);
-  const auto current = desktop_.framePosition(QtDesktop::idOf(this));
-  if (!saved || !current || current->minimized()) return;
-  const QRect area = screen()->availableGeometry();
-  const bool takePlace = record_.readOnly && !record_.keepPlace;
-  desktop_.setFramePosition(
-      QtDesktop::idOf(this),
-      PlaceViewer(*saved, *current, {area.x(), area.y(), area.width(), area.height()}, takePlace));
+  if (!saved) return;
+  if (!record_.readOnly || record_.keepPlace) {
+    resize(saved->cx, saved->cy);
+    return;
+  }
+  FramePosition place = *saved;
+  place.fl = 0;
+  desktop_.setFramePosition(QtDesktop::idOf(this), place);
 }
 
 void ViewerWindow::setTitle() { setWindowTitle(QString::fromStdString(ViewerTitle(record_.name))); }

@@ -493,6 +493,12 @@ class ViewerWindowTest : public QObject {
     ViewerWindow* w = Open(desktop_, file("p.txt", "p"), 0);
     QCOMPARE(w->size(), QSize(500, 350));
     QCOMPARE(w->geometry().topLeft(), QPoint(40, 60));
+    // Editing, or keeping its place: the saved size only.
+    for (unsigned options : {unsigned(kViewerEdit), unsigned(kViewerKeepPlace)}) {
+      ViewerWindow* other = Open(desktop_, file("q.txt", "q"), options);
+      QCOMPARE(other->size(), QSize(500, 350));
+      QVERIFY(other->geometry().topLeft() != QPoint(40, 60));
+    }
     w->resize(420, 300);
     w->runCommand(ViewerWindow::kSavePos);
     const auto stored = ReadFramePosition(TheFrame().profile, kViewPosKey);
