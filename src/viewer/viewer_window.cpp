@@ -487,7 +487,7 @@ void ViewerWindow::runCommand(int command) {
     case kGrep: return desktop_.tone(100, 100);
     case kJump: return jumpToLine();
     case kWrap: return toggleWrap();
-    case kFont: return setFont();
+    case kFont: return chooseFont();
     case kSavePos: return savePosition();
     case kReadOnly:
       if (!record_.locked) setMode(!record_.readOnly);
@@ -518,7 +518,7 @@ void ViewerWindow::toggleInsensitive() {
   items_[kInsensitive]->setChecked(record_.insensitive);
 }
 
-void ViewerWindow::setFont() {
+void ViewerWindow::chooseFont() {
   bool ok = false;
   const QFont font = QFontDialog::getFont(&ok, editor_->font(), this,
                                           QStringLiteral("Set Viewer Font"));

@@ -96,7 +96,7 @@ class ViewerWindow : public QMainWindow {
   bool editingOnly(int command) const;
   void toggleWrap();
   void toggleInsensitive();
-  void setFont();
+  void chooseFont();
   void savePosition();
   void restoreBookmark(std::size_t index);
   void jumpToLine();
