@@ -1,0 +1,56 @@
+#include "frame/string_entry_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "frame/messages.h"
+#include "frame/string_table.h"
+#include "platform/qt_desktop.h"
+
+namespace qx {
+
+StringEntryDialog::StringEntryDialog(Desktop& desktop, QWidget* owner, const QString& prompt)
+    : QDialog(owner),
+      prompt_(new QLabel(prompt.isEmpty() ? QStringLiteral("Enter text:") : prompt, this)),
+      entry_(new QLineEdit(this)),
+      okay_(new QPushButton(QStringLiteral("Okay"), this)),
+      help_(new QPushButton(QStringLiteral("Help"), this)),
+      cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
+  setWindowTitle(QStringLiteral("QX:  String Entry"));
+  entry_->setMaxLength(kMaxLength);
+  entry_->setMinimumWidth(360);
+  okay_->setDefault(true);
+  help_->setAutoDefault(false);
+  cancel_->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(okay_);
+  buttons->addWidget(help_);
+  buttons->addWidget(cancel_);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(prompt_);
+  layout->addWidget(entry_);
+  layout->addLayout(buttons);
+  connect(okay_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(help_, &QPushButton::clicked, this, [this, &desktop] {
+    ShowStringMessage(desktop, {Buttons::Enter, Icon::Information}, QtDesktop::idOf(this),
+                      IDS_ENTERTEXT);
+  });
+}
+
+bool AskString(Desktop& desktop, QWidget* owner, const std::string& prompt, std::string& answer) {
+  answer.clear();
+  StringEntryDialog dialog(desktop, owner, QString::fromStdString(prompt));
+  if (StringEntryDialog::shownHook)
+    QTimer::singleShot(0, &dialog, [&dialog, hook = StringEntryDialog::shownHook] { hook(dialog); });
+  if (dialog.exec() != QDialog::Accepted) return false;
+  answer = dialog.entry()->text().toStdString();
+  return true;
+}
+
+}  // namespace qx

@@ -1,0 +1,167 @@
+// The file commands of the viewer window: reading, writing, New, Load, Import,
+// Save, Save As, Export and Change Name.
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <filesystem>
+
+#include "frame/frame_state.h"
+#include "frame/messages.h"
+#include "platform/qt_desktop.h"
+#include "viewer/qt_file_prompt.h"
+#include "viewer/qt_text_codec.h"
+#include "viewer/viewer_file_io.h"
+#include "viewer/viewer_window.h"
+
+namespace qx {
+
+namespace {
+
+const QString kEnterFilename = QStringLiteral("QX:  Enter filename");
+
+bool IsRegularFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+}  // namespace
+
+// Reads `name` (or, when it is empty or `ask`, a file the user chooses) into
+// `bytes`; what was read before a failure is kept there.
+int ViewerWindow::readFile(bool quiet, bool ask, std::string& bytes) {
+  std::string path = record_.name;
+  if (path.empty() || ask) {
+    const auto chosen = AskFileName(this, kEnterFilename, QStringLiteral("Load"), record_.name,
+                                    FilePurpose::Open);
+    if (!chosen) return kIoCannotOpen;
+    path = *chosen;
+  }
+  record_.loadedName = path;
+  QScopedValueRollback busy(busy_, true);
+  desktop_.setPointer(Pointer::Wait);
+  bool quitSeen = false;
+  const int result =
+      ReadViewerFile(desktop_, QtDesktop::idOf(this), path, quiet, bytes, quitSeen);
+  desktop_.setPointer(Pointer::Arrow);
+  if (quitSeen) QtDesktop::requestQuit();
+  return result;
+}
+
+// Writes the whole text or the selection to `name`, or with `ask` or without a
+// name to a file the user chooses, overwriting it or appending to it.
+int ViewerWindow::writeFile(bool selection, bool ask) {
+  const WindowId self = QtDesktop::idOf(this);
+  std::string path = record_.name;
+  bool append = false;
+  if (path.empty() || ask) {
+    const auto chosen = AskFileName(this, kEnterFilename, QStringLiteral("Save"),
+                                    selection ? std::string() : record_.name, FilePurpose::Save);
+    if (!chosen) return kIoCancelled;
+    path = *chosen;
+    if (Exists(path)) {
+      if (!IsRegularFile(path)) {
+        ShowMessage(desktop_, {Buttons::Cancel, Icon::Warning}, self,
+                    "File exists but is not a normal file.");
+        return kIoCancelled;
+      }
+      const Answer answer =
+          ShowMessage(desktop_, {Buttons::YesNoCancel, Icon::None}, self,
+                      "File \"%s\" exists.\r\rOverwrite = Yes\r\rAppend = No\r\rOverwrite?",
+                      path.c_str());
+      if (answer != Answer::Yes && answer != Answer::No) return kIoCancelled;
+      append = answer == Answer::No;
+    }
+    if (record_.name.empty() && !selection) {
+      record_.name = path;
+      setTitle();
+    }
+  }
+  const std::string bytes = selection ? selectedBytes() : textBytes();
+  if (selection && bytes.empty()) {
+    ShowMessage(desktop_, {Buttons::Cancel, Icon::Information}, self, "No text in selection.");
+    return kIoDone;
+  }
+  QScopedValueRollback busy(busy_, true);
+  desktop_.setPointer(Pointer::Wait);
+  const int result = WriteViewerFile(desktop_, self, path, bytes, append);
+  desktop_.setPointer(Pointer::Arrow);
+  // A saved text counts as unchanged from now on: its bytes are the ones kept.
+  if (result == kIoDone && !selection && !record_.readOnly && editor_->document()->isModified())
+    buffer_.assign(bytes);
+  return result;
+}
+
+int ViewerWindow::save(bool ask) {
+  const int result = writeFile(false, ask);
+  if (result == kIoDone) {
+    editor_->document()->setModified(false);
+    setChanged(false);
+  }
+  return result;
+}
+
+void ViewerWindow::newText() {
+  if (TheFrame().settings.ConfirmDelete && editor_->document()->isModified() &&
+      ShowMessage(desktop_, {Buttons::YesNo, Icon::None}, QtDesktop::idOf(this),
+                  "Wipe current file?") != Answer::Yes)
+    return;
+  buffer_.assign({});
+  showBuffer();
+  record_.name.clear();
+  setTitle();
+  setChanged(false);
+}
+
+void ViewerWindow::load() {
+  if (TheFrame().settings.ConfirmDelete && editor_->document()->isModified() &&
+      ShowMessage(desktop_, {Buttons::YesNo, Icon::None}, QtDesktop::idOf(this),
+                  "Current file has changed.  Lose changes?") != Answer::Yes)
+    return;
+  buffer_.assign({});
+  showBuffer();
+  std::string bytes;
+  const int result = readFile(false, true, bytes);
+  record_.name = result == kIoDone ? record_.loadedName : std::string();
+  buffer_.assign(std::move(bytes));
+  showBuffer();
+  setTitle();
+  setChanged(false);
+}
+
+void ViewerWindow::import() {
+  selectText(cursorPosition(), cursorPosition());
+  std::string bytes;
+  readFile(false, true, bytes);
+  if (bytes.empty()) return;
+  const TextEncoding encoding = IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
+  editor_->textCursor().insertText(DecodeText(bytes, encoding));
+}
+
+void ViewerWindow::exportSelection() { writeFile(true, true); }
+
+void ViewerWindow::changeName() {
+  const WindowId self = QtDesktop::idOf(this);
+  const auto chosen = AskFileName(this, QStringLiteral("QX:  Enter new filename"),
+                                  QStringLiteral("Change"), record_.name, FilePurpose::Save);
+  if (!chosen) return;
+  if (Exists(*chosen)) {
+    if (!IsRegularFile(*chosen)) {
+      ShowMessage(desktop_, {Buttons::Cancel, Icon::Warning}, self,
+                  "File exists but is not a normal file.");
+      return;
+    }
+    if (ShowMessage(desktop_, {Buttons::YesNo, Icon::None}, self,
+                    "File \"%s\" exists.\r\rOverwrite?", chosen->c_str()) != Answer::Yes)
+      return;
+  }
+  record_.name = *chosen;
+  setTitle();
+  editor_->document()->setModified(true);
+  setChanged(true);
+}
+
+}  // namespace qx

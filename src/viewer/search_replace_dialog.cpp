@@ -1,0 +1,76 @@
+#include "viewer/search_replace_dialog.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "frame/messages.h"
+#include "platform/qt_desktop.h"
+
+namespace qx {
+
+SearchReplaceDialog::SearchReplaceDialog(Desktop& desktop, QWidget* owner,
+                                         const ViewerRecord& record)
+    : QDialog(owner),
+      search_(new QLineEdit(QString::fromStdString(record.searchText), this)),
+      searchAndReplace_(new QCheckBox(QStringLiteral("Search&&Replace"), this)),
+      replaceAll_(new QCheckBox(QStringLiteral("Replace All"), this)),
+      replace_(new QLineEdit(QString::fromStdString(record.replaceText), this)),
+      okay_(new QPushButton(QStringLiteral("Okay"), this)),
+      help_(new QPushButton(QStringLiteral("Help"), this)),
+      cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
+  setWindowTitle(QStringLiteral("Search & Replace"));
+  search_->setMaxLength(kSearchTextMax);
+  replace_->setMaxLength(kSearchTextMax);
+  search_->setMinimumWidth(360);
+  searchAndReplace_->setChecked(record.searchAndReplace);
+  replaceAll_->setChecked(record.replaceAll);
+
+  auto* options = new QGroupBox(QStringLiteral("Options:"), this);
+  auto* optionLayout = new QVBoxLayout(options);
+  optionLayout->addWidget(searchAndReplace_);
+  optionLayout->addWidget(replaceAll_);
+  optionLayout->addWidget(replace_);
+
+  okay_->setDefault(true);
+  help_->setAutoDefault(false);
+  cancel_->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(okay_);
+  buttons->addWidget(help_);
+  buttons->addWidget(cancel_);
+  buttons->addStretch();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("Enter search string:"), this));
+  layout->addWidget(search_);
+  layout->addWidget(options);
+  layout->addLayout(buttons);
+
+  connect(okay_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(help_, &QPushButton::clicked, this, [this, &desktop] {
+    ShowMessage(desktop, {Buttons::Enter, Icon::Information}, QtDesktop::idOf(this),
+                "Enter a search string and optional replace string.");
+  });
+}
+
+bool SearchReplaceDialog::Ask(Desktop& desktop, QWidget* owner, ViewerRecord& record) {
+  SearchReplaceDialog dialog(desktop, owner, record);
+  if (shownHook) QTimer::singleShot(0, &dialog, [&dialog, hook = shownHook] { hook(dialog); });
+  if (dialog.exec() != QDialog::Accepted) return false;
+  record.searchAndReplace = dialog.searchAndReplace_->isChecked();
+  record.replaceAll = dialog.replaceAll_->isChecked();
+  const std::string text = dialog.search_->text().toStdString();
+  if (text.empty()) return false;
+  record.searchText = text;
+  record.replaceText = dialog.replace_->text().toStdString();
+  return true;
+}
+
+}  // namespace qx

@@ -1,0 +1,74 @@
+#pragma once
+// The bytes of a text as its file holds them, with an index of its lines. The
+// bytes are never changed to show them: how each byte is shown is decided by the
+// encoding (UTF-8 when the whole text is valid UTF-8, else Latin-1, where every
+// byte is one character), so a text saved unchanged is written back byte for byte.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qx {
+
+enum class TextEncoding { Utf8, Latin1 };
+inline constexpr std::size_t kLongestLine = 8192;
+enum class LineEnd { Lf, CrLf };
+
+// True when `bytes` is a sequence of well-formed UTF-8 characters.
+bool IsValidUtf8(std::string_view bytes);
+
+class TextBuffer {
+ public:
+  void assign(std::string bytes);
+
+  const std::string& bytes() const { return bytes_; }
+  bool empty() const { return bytes_.empty(); }
+  TextEncoding encoding() const { return encoding_; }
+  // The line end of the first line that has one; LF for a text without any.
+  LineEnd lineEnd() const { return lineEnd_; }
+
+  // Lines are separated by LF; an empty text has none, any other at least one.
+  // A line longer than kLongestLine bytes is held as several lines, so that no
+  // line is too long to lay out quickly (binary data may have no LF at all).
+  std::size_t lineCount() const { return bytes_.empty() ? 0 : starts_.size(); }
+  std::size_t lineStart(std::size_t line) const { return starts_[line]; }
+  // End of the line's characters: before its LF, and before a CR ahead of it.
+  std::size_t lineContentEnd(std::size_t line) const;
+  std::size_t lineOf(std::size_t position) const;
+  std::string_view lineBytes(std::size_t line) const;
+  std::size_t longestLine() const { return longest_; }
+
+  // Between a byte position and the position of the same place in the text an
+  // edit control holds: UTF-16 code units, with a CR LF counted once.
+  std::size_t toEditorPosition(std::size_t position) const;
+  std::size_t fromEditorPosition(std::size_t units) const;
+
+  // The next and previous character boundary (UTF-8 aware); a line's CR LF
+  // counts as one step.
+  std::size_t nextPosition(std::size_t position) const;
+  std::size_t previousPosition(std::size_t position) const;
+
+  // The first match of `needle` at or after `from`; without regard to case when
+  // `insensitive`.
+  std::optional<std::size_t> find(std::string_view needle, std::size_t from,
+                                  bool insensitive) const;
+
+ private:
+  std::string bytes_;
+  std::vector<std::size_t> starts_{0};
+  std::size_t longest_ = 0;
+  TextEncoding encoding_ = TextEncoding::Utf8;
+  LineEnd lineEnd_ = LineEnd::Lf;
+};
+
+// UTF-16 code units the characters of `bytes` take, and the bytes that the
+// first `units` code units stand for; the two convert between a position in
+// the shown text and one in the bytes.
+std::size_t Utf16Units(std::string_view bytes, TextEncoding encoding);
+std::size_t BytesForUnits(std::string_view bytes, std::size_t units, TextEncoding encoding);
+
+// Every LF becomes CR LF (a CR LF already there is kept as it is).
+std::string WithLineEnds(std::string_view text, LineEnd lineEnd);
+
+}  // namespace qx

@@ -1,0 +1,40 @@
+#pragma once
+// Reading a file into a viewer and writing a viewer's text out, with the
+// messages and results the viewer's commands act on.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/desktop.h"
+
+namespace qx {
+
+// Results of reading and writing.
+enum ViewerIoResult {
+  kIoDone = 0,
+  kIoNoMemory = -1,   // reading: memory is short
+  kIoCancelled = -1,  // writing: cancelled or refused
+  kIoCannotOpen = -2,
+  kIoFailed = -3,     // read or write error
+  kIoRefused = -5,    // the text would exceed what a viewer holds
+};
+
+inline constexpr std::size_t kReadChunk = 51200;
+// Text positions are 32-bit: a viewer holds at most this many bytes.
+inline constexpr std::size_t kMaxViewerText = 0x7FFFFFFF;
+
+// Reads the file `path` in chunks, appending to `out`, letting pending window
+// messages through between chunks and stopping when a quit is requested. Unless
+// `quiet`, an unopenable file is reported. Beyond `limit` bytes the rest is left
+// out with "Entire file not imported.". A quit request that stopped the reading
+// is reported in `quitSeen`, for the caller to pass on.
+int ReadViewerFile(Desktop& desktop, WindowId owner, const std::string& path, bool quiet,
+                   std::string& out, bool& quitSeen, std::size_t limit = kMaxViewerText);
+
+// Writes `bytes` to `path`, or after its present contents when `append`, into a
+// temporary file renamed over the old one, so that a failed write never leaves
+// a half-written file. A symbolic link is written through to its target.
+int WriteViewerFile(Desktop& desktop, WindowId owner, const std::string& path,
+                    std::string_view bytes, bool append);
+
+}  // namespace qx

@@ -1,0 +1,611 @@
+#include "viewer/viewer_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTextBlock>
+#include <QTimer>
+#include <filesystem>
+
+#include "frame/frame_state.h"
+#include "frame/messages.h"
+#include "frame/string_entry_dialog.h"
+#include "platform/qt_desktop.h"
+#include "viewer/qt_file_prompt.h"
+#include "viewer/qt_text_codec.h"
+#include "viewer/qt_text_page_view.h"
+#include "viewer/viewer_macros.h"
+
+namespace qx {
+
+namespace {
+
+constexpr int kHelpPanelViewer = 56;
+constexpr int kHelpPanelKeys = 9;
+constexpr const char* kExitViewing = "E~xit\tEsc";
+constexpr const char* kExitEditing = "E~xit\tF3";
+
+// The items disabled in viewing mode.
+constexpr int kEditingItems[] = {
+    ViewerWindow::kNew,  ViewerWindow::kLoad,       ViewerWindow::kOpen,
+    ViewerWindow::kImport, ViewerWindow::kSave,     ViewerWindow::kSaveAs,
+    ViewerWindow::kChangeName, ViewerWindow::kUndo, ViewerWindow::kCut,
+    ViewerWindow::kPaste, ViewerWindow::kDeleteLine, ViewerWindow::kClear,
+};
+
+// The font chosen last in this process, for viewers opened later.
+std::optional<QFont>& ChosenFont() {
+  static std::optional<QFont> font;
+  return font;
+}
+
+QString MenuText(const char* text) {
+  return QString::fromUtf8(text).replace('&', "&&").replace('~', '&');
+}
+
+// The key table: each key runs a command. Letters are case-sensitive.
+QHash<int, int> KeyTable() {
+  using V = ViewerWindow;
+  const int ctrl = Qt::CTRL, shift = Qt::SHIFT;
+  QHash<int, int> keys = {
+      {ctrl | shift | Qt::Key_N, V::kNew},        {ctrl | Qt::Key_L, V::kLoad},
+      {ctrl | Qt::Key_O, V::kOpen},               {ctrl | Qt::Key_I, V::kImport},
+      {ctrl | Qt::Key_S, V::kSave},               {ctrl | shift | Qt::Key_S, V::kSaveAs},
+      {ctrl | Qt::Key_X, V::kExport},             {ctrl | Qt::Key_C, V::kChangeName},
+      {ctrl | Qt::Key_Y, V::kDeleteLine},         {Qt::Key_F8, V::kSelectAll},
+      {Qt::Key_F9, V::kDeselectAll},              {Qt::Key_F4, V::kFindFirst},
+      {ctrl | Qt::Key_F, V::kFindFirst},          {Qt::Key_F5, V::kFindNext},
+      {ctrl | Qt::Key_N, V::kFindNext},           {Qt::Key_F6, V::kInsensitive},
+      {ctrl | shift | Qt::Key_I, V::kInsensitive}, {ctrl | shift | Qt::Key_G, V::kGrep},
+      {ctrl | Qt::Key_J, V::kJump},               {Qt::Key_F7, V::kWrap},
+      {ctrl | Qt::Key_W, V::kWrap},               {Qt::Key_F2, V::kFont},
+      {Qt::Key_F3, V::kExit},                     {Qt::Key_F1, V::kHelp},
+      {ctrl | Qt::Key_K, V::kKeysHelp},           {Qt::Key_Escape, V::kEscape},
+  };
+  // Bookmarks: Ctrl+1..Ctrl+0 restore, Ctrl+Shift+1..0 save; with Shift the
+  // digit keys give these characters on a US keyboard.
+  const int shifted[] = {Qt::Key_Exclam,  Qt::Key_At,       Qt::Key_NumberSign, Qt::Key_Dollar,
+                         Qt::Key_Percent, Qt::Key_AsciiCircum, Qt::Key_Ampersand, Qt::Key_Asterisk,
+                         Qt::Key_ParenLeft, Qt::Key_ParenRight};
+  for (int i = 0; i < 10; ++i) {
+    const int digit = i == 9 ? Qt::Key_0 : Qt::Key_1 + i;
+    keys.insert(ctrl | digit, V::kBookmarkRestore + i);
+    keys.insert(ctrl | shift | digit, V::kBookmarkSave + i);
+    keys.insert(ctrl | shift | shifted[i], V::kBookmarkSave + i);
+  }
+  // Shift+F1 runs macro 0, Ctrl+F1 macro 1, Shift+F2 macro 2, ...
+  for (int n = 0; n < 12; ++n) {
+    keys.insert(shift | (Qt::Key_F1 + n), V::kMacro + 2 * n);
+    keys.insert(ctrl | (Qt::Key_F1 + n), V::kMacro + 2 * n + 1);
+  }
+  return keys;
+}
+
+}  // namespace
+
+QWidget* OpenViewerWindow(Desktop& desktop, const std::string& given, unsigned options) {
+  ViewerRecord record;
+  std::string name = given.empty() ? std::string("*") : given;
+  if (!given.empty()) {
+    std::error_code ec;
+    const auto full = std::filesystem::absolute(given, ec).lexically_normal();
+    if ((options & kViewerMustExist) && (ec || !std::filesystem::is_regular_file(full, ec))) {
+      ShowMessage(desktop, {Buttons::Cancel, Icon::None}, kDesktopWindow,
+                  "Can't find or open \"%s\"", given.c_str());
+      return nullptr;
+    }
+    if (!ec) name = full.string();
+  }
+  if (name.find_first_of("*?") != std::string::npos)
+    name = AskFileName(nullptr, QStringLiteral("QX:  Enter filename"), QStringLiteral("Load"), name,
+                       FilePurpose::Open)
+               .value_or("");
+  record.locked = options & kViewerLocked;
+  record.keepPlace = options & kViewerKeepPlace;
+  record.readOnly = !(options & kViewerEdit) || record.locked;
+  if (record.readOnly && name.empty()) return nullptr;
+  record.name = name;
+  auto* window = new ViewerWindow(desktop, std::move(record));
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
+  window->activateWindow();
+  return window;
+}
+
+ViewerWindow::ViewerWindow(Desktop& desktop, ViewerRecord record)
+    : desktop_(desktop),
+      record_(std::move(record)),
+      stack_(new QStackedWidget(this)),
+      pager_(new TextPageView(stack_)),
+      editor_(new QPlainTextEdit(stack_)),
+      keys_(KeyTable()),
+      saveTimer_(new QTimer(this)) {
+  setTitle();
+  resize(720, 520);
+  stack_->addWidget(pager_);
+  stack_->addWidget(editor_);
+  editor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  editor_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  pager_->setBuffer(&buffer_);
+  for (QWidget* w : {static_cast<QWidget*>(pager_), static_cast<QWidget*>(editor_)})
+    w->installEventFilter(this);
+  connect(editor_, &QPlainTextEdit::textChanged, this, &ViewerWindow::onTextChanged);
+  buildMenuBar();
+  buildStatusLine();
+  applyViewerFont();
+
+  if (!record_.name.empty()) {
+    std::string bytes;
+    busy_ = true;
+    readFile(record_.readOnly, false, bytes);
+    busy_ = false;
+    buffer_.assign(std::move(bytes));
+  }
+  showBuffer();
+  showMode();
+  setChanged(false);
+
+  const auto& settings = TheFrame().settings;
+  connect(saveTimer_, &QTimer::timeout, this, [this] {
+    if (!busy_ && !record_.name.empty() && !record_.readOnly && editor_->document()->isModified())
+      save(false);
+  });
+  if (settings.SaveTimer > 0) saveTimer_->start(settings.SaveTimer);
+  connect(qApp, &QGuiApplication::saveStateRequest, this, [this] {
+    if (TheFrame().settings.AutoSave) savePosition();
+  });
+  applySavedPosition();
+}
+
+ViewerWindow::~ViewerWindow() = default;
+
+void ViewerWindow::addItem(QMenu* menu, const char* text, int command) {
+  QAction* action = menu->addAction(MenuText(text));
+  items_.insert(command, action);
+  connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+}
+
+void ViewerWindow::buildMenuBar() {
+  QMenu* file = menuBar()->addMenu(MenuText("~File"));
+  addItem(file, "~New\t^N", kNew);
+  addItem(file, "~Load\t^l", kLoad);
+  addItem(file, "~Open\t^o", kOpen);
+  addItem(file, "~Import\t^i", kImport);
+  addItem(file, "~Save\t^s", kSave);
+  addItem(file, "Save ~As\t^S", kSaveAs);
+  addItem(file, "~Export\t^x", kExport);
+  addItem(file, "~Change Name\t^c", kChangeName);
+
+  QMenu* edit = menuBar()->addMenu(MenuText("~Edit"));
+  addItem(edit, "~Undo\t^u", kUndo);
+  addItem(edit, "~Copy to Clip", kCopy);
+  addItem(edit, "Cu~t to Clip", kCut);
+  addItem(edit, "~Paste from Clip", kPaste);
+  addItem(edit, "C~lear\tDel", kClear);
+  addItem(edit, "~Delete line to Clip\t^y", kDeleteLine);
+  addItem(edit, "~Select All\tF8", kSelectAll);
+  addItem(edit, "~Deselect All\tF9", kDeselectAll);
+
+  QMenu* search = menuBar()->addMenu(MenuText("~Search"));
+  addItem(search, "~Find first\tF4", kFindFirst);
+  addItem(search, "Find ~next\tF5", kFindNext);
+  addItem(search, "~Insensitive\tF6", kInsensitive);
+  addItem(search, "Grep\t^G", kGrep);
+  addItem(search, "~Jump to line #\t^j", kJump);
+  // The grep window is not part of this version.
+  items_[kGrep]->setEnabled(false);
+
+  QMenu* misc = menuBar()->addMenu(MenuText("~Misc"));
+  addItem(misc, "~Wrap On\tF7", kWrap);
+  addItem(misc, "Set ~Font\tF2", kFont);
+  addItem(misc, "Save ~Pos", kSavePos);
+  addItem(misc, "~Read Only", kReadOnly);
+  for (int c : {kWrap, kInsensitive, kReadOnly}) items_[c]->setCheckable(true);
+  items_[kWrap]->setChecked(record_.wrap);
+  items_[kInsensitive]->setChecked(record_.insensitive);
+  items_[kReadOnly]->setEnabled(!record_.locked);
+
+  QMenu* marks = menuBar()->addMenu(MenuText("~Bookmarks"));
+  fillBookmarkMenus(marks->addMenu(MenuText("~Save position")),
+                    marks->addMenu(MenuText("~Restore position")));
+
+  QMenu* exit = menuBar()->addMenu(MenuText("E~xit"));
+  addItem(exit, kExitViewing, kExit);
+  addItem(exit, "~Resume", kResume);
+  connect(exit, &QMenu::aboutToShow, this, [this] {
+    if (TheFrame().settings.ExitDammit) QTimer::singleShot(0, this, &QWidget::close);
+  });
+
+  QAction* help = menuBar()->addAction(QStringLiteral("F1=Help"));
+  items_.insert(kHelp, help);
+  connect(help, &QAction::triggered, this, [this] { runCommand(kHelp); });
+}
+
+void ViewerWindow::fillBookmarkMenus(QMenu* save, QMenu* restore) {
+  for (int i = 0; i < 10; ++i) {
+    const std::string label = i == 9 ? "1~0" : " ~" + std::to_string(i + 1);
+    const std::string key = std::to_string((i + 1) % 10);
+    addItem(save, (label + "\ts^" + key).c_str(), kBookmarkSave + i);
+    addItem(restore, (label + "\t^" + key).c_str(), kBookmarkRestore + i);
+    items_[kBookmarkSave + i]->setCheckable(true);
+  }
+  connect(save, &QMenu::aboutToShow, this, [this] {
+    for (std::size_t i = 0; i < kBookmarks; ++i)
+      items_[kBookmarkSave + int(i)]->setChecked(record_.bookmarks[i].has_value());
+  });
+  connect(restore, &QMenu::aboutToShow, this, [this] {
+    for (std::size_t i = 0; i < kBookmarks; ++i)
+      items_[kBookmarkRestore + int(i)]->setEnabled(record_.bookmarks[i].has_value());
+  });
+}
+
+void ViewerWindow::buildStatusLine() {
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(stack_, 1);
+  auto* line = new QWidget(central);
+  auto* fields = new QHBoxLayout(line);
+  fields->setContentsMargins(0, 0, 0, 0);
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setPointSize(8);
+  font.setBold(true);
+  for (QLabel*& field : status_) {
+    field = new QLabel(line);
+    field->setFont(font);
+    fields->addWidget(field, 1);
+  }
+  layout->addWidget(line);
+  setCentralWidget(central);
+  status_[2]->setText(record_.wrap ? QStringLiteral(" Wrap") : QString());
+}
+
+void ViewerWindow::applyViewerFont() {
+  QFont font;
+  if (ChosenFont()) {
+    font = *ChosenFont();
+  } else {
+    const Settings& s = TheFrame().settings;
+    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (s.MLEfacename != Settings().MLEfacename) {
+      font.setFamily(QString::fromStdString(s.MLEfacename));
+      if (s.MLEmaxbase > 0) font.setPixelSize(s.MLEmaxbase);
+    }
+  }
+  editor_->setFont(font);
+  pager_->setFont(font);
+}
+
+// A viewer for viewing goes where the saved frame was; any other takes only its
+// size and is placed by the window manager, which keeps it on the screen.
+void ViewerWindow::applySavedPosition() {
+  const auto saved = ReadFramePosition(TheFrame().profile, kViewPosKey);
+  if (!saved) return;
+  if (!record_.readOnly || record_.keepPlace) {
+    resize(saved->cx, saved->cy);
+    return;
+  }
+  FramePosition place = *saved;
+  place.fl = 0;
+  desktop_.setFramePosition(QtDesktop::idOf(this), place);
+}
+
+void ViewerWindow::setTitle() { setWindowTitle(QString::fromStdString(ViewerTitle(record_.name))); }
+
+void ViewerWindow::setChanged(bool changed) {
+  record_.changed = changed;
+  status_[0]->setText(changed ? QStringLiteral(" Changed") : QString());
+}
+
+void ViewerWindow::onTextChanged() {
+  if (!loading_ && !record_.readOnly && !record_.changed) setChanged(true);
+}
+
+QWidget* ViewerWindow::textControl() const {
+  return record_.readOnly ? static_cast<QWidget*>(pager_) : editor_;
+}
+
+std::string ViewerWindow::textBytes() const {
+  if (record_.readOnly || !editor_->document()->isModified()) return buffer_.bytes();
+  return WithLineEnds(EncodeText(DocumentText(*editor_->document()), buffer_.encoding()),
+                      buffer_.lineEnd());
+}
+
+// Shows the buffer as the whole text, unchanged, in the control of the mode.
+void ViewerWindow::showBuffer() {
+  loading_ = true;
+  if (record_.readOnly) {
+    editor_->clear();
+    pager_->setBuffer(&buffer_);
+  } else {
+    editor_->setPlainText(DecodeText(buffer_.bytes(), buffer_.encoding()));
+  }
+  editor_->document()->setModified(false);
+  loading_ = false;
+  stack_->setCurrentWidget(textControl());
+}
+
+void ViewerWindow::setMode(bool readOnly) {
+  // Positions move between the bytes and the edited characters.
+  const long cursor = cursorPosition(), anchor = anchorPosition();
+  if (readOnly && editor_->document()->isModified()) buffer_.assign(textBytes());
+  auto convert = [&](long position) {
+    return readOnly ? long(buffer_.fromEditorPosition(position))
+                    : long(buffer_.toEditorPosition(position));
+  };
+  for (auto& mark : record_.bookmarks)
+    if (mark) mark = convert(*mark);
+  const long newCursor = convert(cursor), newAnchor = convert(anchor);
+  record_.readOnly = readOnly;
+  showBuffer();
+  selectText(newAnchor, newCursor);
+  record_.search.start = newCursor;
+  if (readOnly) setChanged(false);
+  showMode();
+  textControl()->setFocus();
+}
+
+void ViewerWindow::showMode() {
+  const bool viewing = record_.readOnly;
+  items_[kReadOnly]->setChecked(viewing);
+  items_[kExit]->setText(MenuText(viewing ? kExitViewing : kExitEditing));
+  for (int c : kEditingItems) items_[c]->setEnabled(!viewing);
+  status_[1]->setText(viewing ? QStringLiteral(" Viewing") : QStringLiteral(" Editting"));
+  setWindowIcon(QIcon(viewing ? QStringLiteral(":/icons/viewer_view.png")
+                              : QStringLiteral(":/icons/viewer_edit.png")));
+}
+
+// ---- The text control of the present mode.
+
+long ViewerWindow::cursorPosition() const {
+  return record_.readOnly ? long(pager_->cursorPosition()) : editor_->textCursor().position();
+}
+
+long ViewerWindow::anchorPosition() const {
+  return record_.readOnly ? long(pager_->anchorPosition()) : editor_->textCursor().anchor();
+}
+
+void ViewerWindow::selectText(long anchor, long cursor) {
+  if (record_.readOnly) {
+    pager_->select(anchor, cursor);
+    return;
+  }
+  QTextCursor c = editor_->textCursor();
+  const int end = editor_->document()->characterCount() - 1;
+  c.setPosition(std::clamp<long>(anchor, 0, end));
+  c.setPosition(std::clamp<long>(cursor, 0, end), QTextCursor::KeepAnchor);
+  editor_->setTextCursor(c);
+}
+
+std::size_t ViewerWindow::lineCount() const {
+  if (record_.readOnly) return buffer_.lineCount();
+  return editor_->document()->isEmpty() ? 0 : editor_->document()->blockCount();
+}
+
+long ViewerWindow::lineStartPosition(std::size_t line) const {
+  if (record_.readOnly) return long(buffer_.lineStart(line));
+  return editor_->document()->findBlockByNumber(int(line)).position();
+}
+
+std::size_t ViewerWindow::lineOfPosition(long position) const {
+  if (record_.readOnly) return buffer_.lineOf(std::size_t(position));
+  return editor_->document()->findBlock(int(position)).blockNumber();
+}
+
+std::size_t ViewerWindow::firstVisibleLine() const {
+  if (record_.readOnly) return pager_->firstVisibleLine();
+  return editor_->cursorForPosition(QPoint(0, 0)).blockNumber();
+}
+
+void ViewerWindow::showLineFirst(std::size_t line) {
+  if (record_.readOnly) {
+    pager_->setFirstVisibleLine(line);
+    return;
+  }
+  // From the end, scrolling back to a line leaves it at the top.
+  editor_->moveCursor(QTextCursor::End);
+  QTextCursor c(editor_->document()->findBlockByNumber(int(line)));
+  editor_->setTextCursor(c);
+  editor_->ensureCursorVisible();
+}
+
+std::string ViewerWindow::selectedBytes() const {
+  if (record_.readOnly) return pager_->selectedBytes();
+  return WithLineEnds(
+      EncodeText(SelectionText(editor_->textCursor().selectedText()), buffer_.encoding()),
+      buffer_.lineEnd());
+}
+
+// ---- Keys and commands.
+
+bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+    return QMainWindow::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  const int combined = key->keyCombination().toCombined() & ~Qt::KeypadModifier;
+  const auto command = keys_.constFind(combined);
+  if (command == keys_.constEnd()) return QMainWindow::eventFilter(watched, event);
+  // Our keys win over the edit control's own (its Ctrl+C, Ctrl+X, Ctrl+Y).
+  event->accept();
+  if (event->type() == QEvent::KeyPress) runCommand(*command);
+  return true;
+}
+
+bool ViewerWindow::editingOnly(int command) const {
+  return std::find(std::begin(kEditingItems), std::end(kEditingItems), command) !=
+         std::end(kEditingItems);
+}
+
+void ViewerWindow::runCommand(int command) {
+  if (busy_) {
+    desktop_.tone(50, 100);
+    return;
+  }
+  if (record_.readOnly && editingOnly(command)) {
+    if (command != kUndo) desktop_.tone(25, 100);
+    return;
+  }
+  if (command >= kBookmarkSave && command < kBookmarkSave + 10) {
+    record_.bookmarks[command - kBookmarkSave] = cursorPosition();
+    return;
+  }
+  if (command >= kBookmarkRestore && command < kBookmarkRestore + 10)
+    return restoreBookmark(command - kBookmarkRestore);
+  if (command >= kMacro && command < kMacro + 24) return runMacro(command - kMacro);
+  switch (command) {
+    case kNew: return newText();
+    case kLoad: return load();
+    case kOpen:
+      OpenViewerWindow(desktop_, "", kViewerEdit | kViewerKeepPlace);
+      return;
+    case kImport: return import();
+    case kSave: save(false); return;
+    case kSaveAs: save(true); return;
+    case kExport: return exportSelection();
+    case kChangeName: return changeName();
+    case kUndo: return editor_->undo();
+    case kCopy: return copyToClip();
+    case kCut: return editor_->cut();
+    case kPaste: return editor_->paste();
+    case kClear: return editor_->textCursor().removeSelectedText();
+    case kDeleteLine: return deleteLine();
+    case kSelectAll:
+      return selectText(0, record_.readOnly ? long(buffer_.bytes().size())
+                                            : editor_->document()->characterCount() - 1);
+    case kDeselectAll: return selectText(cursorPosition(), cursorPosition());
+    case kFindFirst: return findFirst();
+    case kFindNext: return findNext();
+    case kInsensitive: return toggleInsensitive();
+    case kGrep: return desktop_.tone(100, 100);
+    case kJump: return jumpToLine();
+    case kWrap: return toggleWrap();
+    case kFont: return chooseFont();
+    case kSavePos: return savePosition();
+    case kReadOnly:
+      if (!record_.locked) setMode(!record_.readOnly);
+      return;
+    case kExit: close(); return;
+    case kHelp: return desktop_.showHelp(kHelpPanelViewer);
+    case kKeysHelp: return desktop_.showHelp(kHelpPanelKeys);
+    case kEscape:
+      if (record_.readOnly)
+        close();
+      else
+        selectText(cursorPosition(), cursorPosition());
+      return;
+    default: return;
+  }
+}
+
+void ViewerWindow::toggleWrap() {
+  record_.wrap = !record_.wrap;
+  items_[kWrap]->setChecked(record_.wrap);
+  editor_->setLineWrapMode(record_.wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  pager_->setWrap(record_.wrap);
+  status_[2]->setText(record_.wrap ? QStringLiteral(" Wrap") : QString());
+}
+
+void ViewerWindow::toggleInsensitive() {
+  record_.insensitive = !record_.insensitive;
+  items_[kInsensitive]->setChecked(record_.insensitive);
+}
+
+void ViewerWindow::chooseFont() {
+  bool ok = false;
+  const QFont font = QFontDialog::getFont(&ok, editor_->font(), this,
+                                          QStringLiteral("Set Viewer Font"));
+  if (!ok) return;
+  editor_->setFont(font);
+  pager_->setFont(font);
+  ChosenFont() = font;
+  FrameState& frame = TheFrame();
+  if (!frame.settings.AutoSave) return;
+  frame.settings.MLEfacename = font.family().toStdString();
+  frame.settings.MLEmaxbase = QFontInfo(font).pixelSize();
+  frame.settings.MLEavewidth = QFontMetrics(font).averageCharWidth();
+  for (const char* key : {"MLEfacename", "MLEmaxbase", "MLEavewidth"})
+    SaveSetting(frame.settings, frame.profile, key);
+}
+
+void ViewerWindow::savePosition() {
+  if (const auto pos = desktop_.framePosition(QtDesktop::idOf(this)))
+    WriteFramePosition(TheFrame().profile, kViewPosKey, *pos);
+}
+
+void ViewerWindow::restoreBookmark(std::size_t index) {
+  const auto& mark = record_.bookmarks[index];
+  if (!mark) return;
+  showLineFirst(lineOfPosition(*mark));
+  selectText(*mark, *mark);
+}
+
+void ViewerWindow::jumpToLine() {
+  const std::size_t lines = lineCount();
+  if (lines == 0) {
+    desktop_.tone(50, 100);
+    return;
+  }
+  std::string answer;
+  AskString(desktop_, this, "Jump to which line # (1-" + std::to_string(lines) + ")?", answer);
+  const unsigned long line = std::strtoul(answer.c_str(), nullptr, 10);
+  if (line == 0 || line > lines) return;
+  showLineFirst(line - 1);
+  const long start = lineStartPosition(line - 1);
+  selectText(start, start);
+}
+
+// The whole line under the cursor goes, its line end with it; the clipboard is
+// left alone.
+void ViewerWindow::deleteLine() {
+  QTextCursor c = editor_->textCursor();
+  c.clearSelection();
+  c.movePosition(QTextCursor::StartOfBlock);
+  if (!c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor))
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  c.removeSelectedText();
+}
+
+void ViewerWindow::copyToClip() {
+  if (!record_.readOnly) return editor_->copy();
+  if (pager_->hasSelection())
+    QApplication::clipboard()->setText(DecodeText(pager_->selectedBytes(), buffer_.encoding()));
+}
+
+void ViewerWindow::runMacro(int number) {
+  if (record_.locked) return;
+  RunViewerMacro(desktop_, QtDesktop::idOf(this), number);
+}
+
+void ViewerWindow::closeEvent(QCloseEvent* event) {
+  if (busy_) {
+    desktop_.tone(50, 100);
+    event->ignore();
+    return;
+  }
+  saveTimer_->stop();
+  if (!record_.readOnly && editor_->document()->isModified() &&
+      ShowMessage(desktop_, {Buttons::YesNo, Icon::None}, QtDesktop::idOf(this),
+                  "Current file has changed.  Save changes?") == Answer::Yes &&
+      save(false) != 0) {
+    // The text stays until it is saved somewhere or let go.
+    if (TheFrame().settings.SaveTimer > 0) saveTimer_->start();
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+void ViewerWindow::focusInEvent(QFocusEvent* event) {
+  QMainWindow::focusInEvent(event);
+  textControl()->setFocus();
+}
+
+}  // namespace qx

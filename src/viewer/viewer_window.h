@@ -1,0 +1,138 @@
+#pragma once
+// The viewer/editor window: a text shown for viewing or edited, with menu 1000,
+// its key table, the status line, bookmarks, search and the file commands.
+// Viewing mode shows the file's bytes through a TextPageView; editing mode
+// holds the text in a QPlainTextEdit.
+#include <QHash>
+#include <QMainWindow>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "platform/desktop.h"
+#include "viewer/text_buffer.h"
+#include "viewer/viewer_record.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QStackedWidget;
+class QTimer;
+
+namespace qx {
+
+class TextPageView;
+
+// Opens a viewer on `name` (empty: the file dialog asks) with the options of
+// ViewerOption. Nothing when no window opens: a missing file with
+// kViewerMustExist, or a viewer for viewing without a name.
+QWidget* OpenViewerWindow(Desktop& desktop, const std::string& name, unsigned options);
+
+class ViewerWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Commands of menu 1000 and the key table.
+  enum Command {
+    kNew = 1001, kLoad, kOpen, kImport, kSave, kSaveAs, kExport, kChangeName,
+    kUndo = 1011, kCopy, kCut, kPaste, kClear, kDeleteLine, kSelectAll, kDeselectAll,
+    kFindFirst = 1021, kFindNext, kInsensitive, kGrep, kJump,
+    kWrap = 1031, kFont, kSavePos, kReadOnly,
+    kBookmarkSave = 1041,     // + 0 to 9
+    kBookmarkRestore = 1051,  // + 0 to 9
+    kExit = 1061, kResume, kHelp, kKeysHelp, kEscape,
+    kMacro = 1101,  // + 0 to 23
+  };
+
+  ViewerWindow(Desktop& desktop, ViewerRecord record);
+  ~ViewerWindow() override;
+
+  void runCommand(int command);
+
+  const ViewerRecord& record() const { return record_; }
+  QAction* menuItem(int command) const { return items_.value(command); }
+  QLabel* statusField(int index) const { return status_[index]; }
+  QPlainTextEdit* editor() const { return editor_; }
+  TextPageView* pager() const { return pager_; }
+  // The control that shows the text in the present mode.
+  QWidget* textControl() const;
+  // The text as it would be saved now.
+  std::string textBytes() const;
+  long cursorPosition() const;
+  std::size_t firstVisibleLine() const;
+  QTimer* saveTimer() const { return saveTimer_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  // Window, menu and keys.
+  void buildMenuBar();
+  void buildStatusLine();
+  void addItem(QMenu* menu, const char* text, int command);
+  void fillBookmarkMenus(QMenu* save, QMenu* restore);
+  void applyViewerFont();
+  void applySavedPosition();
+  void setMode(bool readOnly);
+  void showMode();
+  void setTitle();
+  void setChanged(bool changed);
+  void onTextChanged();
+
+  // The text control of the present mode.
+  long anchorPosition() const;
+  void selectText(long anchor, long cursor);
+  std::size_t lineCount() const;
+  long lineStartPosition(std::size_t line) const;
+  std::size_t lineOfPosition(long position) const;
+  void showLineFirst(std::size_t line);
+  std::string selectedBytes() const;
+  void showBuffer();
+
+  // Commands.
+  bool editingOnly(int command) const;
+  void toggleWrap();
+  void toggleInsensitive();
+  void chooseFont();
+  void savePosition();
+  void restoreBookmark(std::size_t index);
+  void jumpToLine();
+  void deleteLine();
+  void copyToClip();
+  void runMacro(int number);
+
+  // Files.
+  int readFile(bool quiet, bool ask, std::string& bytes);
+  int writeFile(bool selection, bool ask);
+  int save(bool ask);
+  void newText();
+  void load();
+  void import();
+  void exportSelection();
+  void changeName();
+
+  // Search.
+  bool search(long start, bool replaceEvery);
+  bool askReplace();
+  void notFound();
+  void findFirst();
+  void findNext();
+
+  Desktop& desktop_;
+  ViewerRecord record_;
+  TextBuffer buffer_;  // the text's bytes as read or last saved
+  QStackedWidget* stack_;
+  TextPageView* pager_;
+  QPlainTextEdit* editor_;
+  std::array<QLabel*, 3> status_{};
+  QHash<int, QAction*> items_;
+  QHash<int, int> keys_;  // combined key -> command
+  QTimer* saveTimer_;
+  bool busy_ = false;     // a file is being read or written
+  bool loading_ = false;  // text changes are not the user's
+};
+
+}  // namespace qx

@@ -1,0 +1,99 @@
+#include "viewer/viewer_file_io.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/scripted_desktop.h"
+#include "support/temp_dir.h"
+
+namespace qx {
+namespace {
+
+using test::ReadFile;
+using test::ScriptedDesktop;
+using test::TempDir;
+
+TEST(ViewerFileIoTest, ReadsInChunksWithoutLossLettingWindowsRun) {
+  TempDir dir;
+  std::string content;
+  for (int i = 0; content.size() < 3 * kReadChunk + 17; ++i)
+    content += "line " + std::to_string(i) + "\r\n\xFF";
+  const auto path = dir.write("big.txt", content);
+  ScriptedDesktop desktop;
+  std::string out = "kept:";
+  bool quit = true;
+  EXPECT_EQ(ReadViewerFile(desktop, kDesktopWindow, path, false, out, quit), kIoDone);
+  EXPECT_EQ(out, "kept:" + content);
+  EXPECT_FALSE(quit);
+  EXPECT_GE(desktop.pumps, 3);
+  EXPECT_TRUE(desktop.boxes.empty());
+  // A quit request stops the reading after the chunk in hand.
+  desktop.pumps = 0;
+  desktop.quitAfterPumps = 1;
+  out.clear();
+  EXPECT_EQ(ReadViewerFile(desktop, kDesktopWindow, path, false, out, quit), kIoDone);
+  EXPECT_TRUE(quit);
+  EXPECT_EQ(out, content.substr(0, kReadChunk));
+}
+
+TEST(ViewerFileIoTest, ReadFailures) {
+  TempDir dir;
+  const auto path = dir.write("f.txt", std::string(100, 'x'));
+  ScriptedDesktop desktop;
+  std::string out;
+  bool quit = false;
+  // Missing: quiet says nothing, otherwise the box.
+  EXPECT_EQ(ReadViewerFile(desktop, kDesktopWindow, dir.str() + "/none", true, out, quit), kIoCannotOpen);
+  EXPECT_TRUE(desktop.boxes.empty());
+  EXPECT_EQ(ReadViewerFile(desktop, kDesktopWindow, dir.str() + "/none", false, out, quit),
+            kIoCannotOpen);
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, "Can't open file \"" + dir.str() + "/none\"");
+  EXPECT_EQ(desktop.boxes[0].icon, Icon::Warning);
+  // A directory opens but cannot be read.
+  EXPECT_EQ(ReadViewerFile(desktop, kDesktopWindow, dir.str(), false, out, quit), kIoFailed);
+  EXPECT_EQ(desktop.boxes.back().text, "Read error.");
+  // Beyond the limit: what fits is kept.
+  EXPECT_EQ(ReadViewerFile(desktop, kDesktopWindow, path, false, out, quit, 60), kIoRefused);
+  EXPECT_EQ(desktop.boxes.back().text, "Entire file not imported.");
+  EXPECT_EQ(out, std::string(60, 'x'));
+}
+
+TEST(ViewerFileIoTest, WritesOverwriteOrAppendAndKeepLinks) {
+  TempDir dir;
+  const auto path = dir.write("out.txt", "old\n");
+  ScriptedDesktop desktop;
+  EXPECT_EQ(WriteViewerFile(desktop, kDesktopWindow, path, "new\n", true), kIoDone);
+  EXPECT_EQ(ReadFile(path), "old\nnew\n");
+  EXPECT_EQ(WriteViewerFile(desktop, kDesktopWindow, path, "only\n", false), kIoDone);
+  EXPECT_EQ(ReadFile(path), "only\n");
+  const auto fresh = dir.path() / "fresh.txt";
+  EXPECT_EQ(WriteViewerFile(desktop, kDesktopWindow, fresh, "x", false), kIoDone);
+  EXPECT_EQ(ReadFile(fresh), "x");
+  // Through a symbolic link the target is written and the link stays.
+  const auto link = dir.path() / "link.txt";
+  std::filesystem::create_symlink(path, link);
+  EXPECT_EQ(WriteViewerFile(desktop, kDesktopWindow, link, "via link", false), kIoDone);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadFile(path), "via link");
+  EXPECT_TRUE(desktop.boxes.empty());
+  // No temporary file is left behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+}
+
+TEST(ViewerFileIoTest, AFileWeMayNotWriteIsLeftAsItWas) {
+  TempDir dir;
+  const auto path = dir.write("ro.txt", "keep me");
+  chmod(path.c_str(), 0444);
+  ScriptedDesktop desktop;
+  EXPECT_EQ(WriteViewerFile(desktop, kDesktopWindow, path, "lost", false), kIoCannotOpen);
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, "Unable to open file \"" + path.string() + "\" for output.");
+  EXPECT_EQ(desktop.boxes[0].buttons, Buttons::Cancel);
+  EXPECT_EQ(ReadFile(path), "keep me");
+}
+
+}  // namespace
+}  // namespace qx

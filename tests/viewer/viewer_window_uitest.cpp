@@ -1,0 +1,513 @@
+// The viewer/editor window driven as a user would: keys, menus, dialogs and
+// message boxes, with real files in a sandbox.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "frame/frame_state.h"
+#include "frame/string_entry_dialog.h"
+#include "platform/qt_desktop.h"
+#include "support/temp_dir.h"
+#include "viewer/qt_file_prompt.h"
+#include "viewer/qt_text_page_view.h"
+#include "viewer/search_replace_dialog.h"
+#include "viewer/viewer_window.h"
+
+namespace qx {
+
+namespace {
+
+using test::ReadFile;
+
+class RecordingDesktop : public QtDesktop {
+ public:
+  void tone(int hz, int) override { tones.push_back(hz); }
+  void showHelp(int panel) override { panels.push_back(panel); }
+  std::vector<int> tones;
+  std::vector<int> panels;
+};
+
+// Answers message boxes from a queue (Enter or Ok when it runs dry) and keeps
+// their texts.
+struct Boxes {
+  Boxes() {
+    QtDesktop::messageBoxHook = [this](QMessageBox& box) {
+      texts << box.text().replace('\n', '\r');
+      QMessageBox::StandardButton press = QMessageBox::NoButton;
+      if (!answers.empty()) {
+        press = answers.front();
+        answers.pop_front();
+      }
+      if (QAbstractButton* b = box.button(press)) return b->click();
+      for (QAbstractButton* b : box.buttons())
+        if (b->text() == QStringLiteral("Enter")) return b->click();
+      box.accept();
+    };
+  }
+  ~Boxes() { QtDesktop::messageBoxHook = nullptr; }
+  std::deque<QMessageBox::StandardButton> answers;
+  QStringList texts;
+};
+
+// Answers file dialogs from a queue of names; an empty name cancels.
+struct FileDialogs {
+  FileDialogs() {
+    fileDialogHook = [this](QFileDialog& dialog) {
+      titles << dialog.windowTitle();
+      const QString name = names.empty() ? QString() : names.front();
+      if (!names.empty()) names.pop_front();
+      if (name.isEmpty()) return dialog.reject();
+      dialog.selectFile(name);
+      static_cast<QDialog&>(dialog).accept();
+    };
+  }
+  ~FileDialogs() { fileDialogHook = nullptr; }
+  std::deque<QString> names;
+  QStringList titles;
+};
+
+// Answers String Entry dialogs from a queue; nothing left cancels.
+struct Entries {
+  Entries() {
+    StringEntryDialog::shownHook = [this](StringEntryDialog& dialog) {
+      prompts << dialog.promptLabel()->text();
+      if (answers.empty()) return dialog.cancelButton()->click();
+      QTest::keyClicks(dialog.entry(), answers.front());
+      answers.pop_front();
+      dialog.okayButton()->click();
+    };
+  }
+  ~Entries() { StringEntryDialog::shownHook = nullptr; }
+  std::deque<QString> answers;
+  QStringList prompts;
+};
+
+ViewerWindow* Open(Desktop& desktop, const std::string& name, unsigned options) {
+  return qobject_cast<ViewerWindow*>(OpenViewerWindow(desktop, name, options));
+}
+
+QString Text(ViewerWindow* w) { return w->editor()->toPlainText(); }
+
+}  // namespace
+
+class ViewerWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<test::Sandbox> sandbox_;
+  RecordingDesktop desktop_;
+
+  std::string file(const std::string& name, const std::string& content) {
+    return sandbox_->dir.write(name, content).string();
+  }
+
+ private slots:
+  void init() {
+    sandbox_ = std::make_unique<test::Sandbox>();
+    TheFrame().settings = Settings();
+    TheFrame().profile.open(sandbox_->dir.str() + "/QX.INI");
+    desktop_.tones.clear();
+    desktop_.panels.clear();
+  }
+  void cleanup() {
+    QList<QPointer<ViewerWindow>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* viewer = qobject_cast<ViewerWindow*>(w)) windows << viewer;
+    qDeleteAll(windows);
+    TheFrame().profile.close();
+    sandbox_.reset();
+  }
+
+  void viewingModeShowsTheFileWithEditingItemsDisabled() {
+    const std::string path = file("view.txt", "first\nsecond\n");
+    QPointer<ViewerWindow> w = Open(desktop_, path, 0);
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QString::fromStdString("QX:  " + path));
+    QCOMPARE(w->statusField(0)->text(), QString());
+    QCOMPARE(w->statusField(1)->text(), QStringLiteral(" Viewing"));
+    QCOMPARE(w->statusField(2)->text(), QStringLiteral(" Wrap"));
+    QCOMPARE(w->textControl(), static_cast<QWidget*>(w->pager()));
+    for (int c : {ViewerWindow::kNew, ViewerWindow::kLoad, ViewerWindow::kOpen,
+                  ViewerWindow::kImport, ViewerWindow::kSave, ViewerWindow::kSaveAs,
+                  ViewerWindow::kChangeName, ViewerWindow::kUndo, ViewerWindow::kCut,
+                  ViewerWindow::kPaste, ViewerWindow::kDeleteLine, ViewerWindow::kClear})
+      QVERIFY2(!w->menuItem(c)->isEnabled(), qPrintable(w->menuItem(c)->text()));
+    QVERIFY(w->menuItem(ViewerWindow::kCopy)->isEnabled());
+    QVERIFY(w->menuItem(ViewerWindow::kExport)->isEnabled());
+    QVERIFY(!w->menuItem(ViewerWindow::kGrep)->isEnabled());
+    QVERIFY(w->menuItem(ViewerWindow::kReadOnly)->isChecked());
+    QCOMPARE(w->menuItem(ViewerWindow::kExit)->text(), QStringLiteral("E&xit\tEsc"));
+    // An editing command by key only beeps; Esc closes.
+    QTest::keyClick(w->pager(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(desktop_.tones, std::vector<int>{25});
+    QTest::keyClick(w->pager(), Qt::Key_F1);
+    QTest::keyClick(w->pager(), Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(desktop_.panels, std::vector<int>({56, 9}));
+    QTest::keyClick(w->pager(), Qt::Key_Escape);
+    QTRY_VERIFY(!w);
+  }
+
+  void editingModeAsksBeforeLosingChanges() {
+    const std::string path = file("edit.txt", "text\n");
+    QPointer<ViewerWindow> w = Open(desktop_, path, kViewerEdit);
+    QCOMPARE(w->statusField(1)->text(), QStringLiteral(" Editting"));
+    QCOMPARE(w->menuItem(ViewerWindow::kExit)->text(), QStringLiteral("E&xit\tF3"));
+    QVERIFY(w->menuItem(ViewerWindow::kSave)->isEnabled());
+    QCOMPARE(w->statusField(0)->text(), QString());
+    QTest::keyClicks(w->editor(), "more ");
+    QCOMPARE(w->statusField(0)->text(), QStringLiteral(" Changed"));
+    QTest::keyClick(w->editor(), Qt::Key_Escape);  // deselects only
+    QVERIFY(w);
+    // Delete line takes the whole line and leaves the clipboard alone.
+    QApplication::clipboard()->setText(QStringLiteral("clip"));
+    QTest::keyClick(w->editor(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Text(w), QString());
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("clip"));
+    QTest::keyClick(w->editor(), Qt::Key_F7);
+    QCOMPARE(w->statusField(2)->text(), QString());
+    QVERIFY(!w->menuItem(ViewerWindow::kWrap)->isChecked());
+    Boxes boxes;
+    boxes.answers = {QMessageBox::No};
+    QTest::keyClick(w->editor(), Qt::Key_F3);
+    QTRY_VERIFY(!w);
+    QCOMPARE(boxes.texts, QStringList{"Current file has changed.  Save changes?"});
+    QCOMPARE(ReadFile(path), std::string("text\n"));
+  }
+
+  void openingRules() {
+    Boxes boxes;
+    FileDialogs dialogs;
+    QVERIFY(!Open(desktop_, "missing.txt", kViewerMustExist));
+    QCOMPARE(boxes.texts, QStringList{"Can't find or open \"missing.txt\""});
+    // No name: the file dialog asks; cancelled, a viewer does not open, an editor
+    // opens untitled.
+    QVERIFY(!Open(desktop_, "", 0));
+    ViewerWindow* w = Open(desktop_, "", kViewerEdit);
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QStringLiteral("QX:  <Untitled>"));
+    QCOMPARE(dialogs.titles, QStringList({"QX:  Enter filename", "QX:  Enter filename"}));
+    // Locked: viewing for good, and no macros.
+    const std::string path = file("locked.txt", "x");
+    ViewerWindow* locked = Open(desktop_, path, kViewerEdit | kViewerLocked);
+    QVERIFY(locked->record().readOnly);
+    locked->runCommand(ViewerWindow::kReadOnly);
+    QVERIFY(locked->record().readOnly);
+    QTest::keyClick(locked->pager(), Qt::Key_F1, Qt::ShiftModifier);
+    QCOMPARE(boxes.texts.size(), 1);
+    QTest::keyClick(w->editor(), Qt::Key_F1, Qt::ShiftModifier);
+    QCOMPARE(boxes.texts.last(), QStringLiteral("\"Macro 0\" is not available in this version of QX yet."));
+  }
+
+  // Files that are not UTF-8, hold NUL bytes or CR LF line ends are written
+  // back byte for byte when unchanged, and keep their encoding and line ends
+  // when edited.
+  void bytesRoundTrip_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("edited");  // after typing "X" at the start
+    QTest::newRow("latin-1 crlf") << QByteArray("gr\xFC\xDF\r\nline\r\n")
+                                  << QByteArray("Xgr\xFC\xDF\r\nline\r\n");
+    QTest::newRow("utf-8 crlf") << QByteArray("\xC3\xA4\r\n\xE2\x82\xAC\r\n")
+                                << QByteArray("X\xC3\xA4\r\n\xE2\x82\xAC\r\n");
+    QTest::newRow("nul and junk") << QByteArray("a\0b\xFF\xFE\n", 7)
+                                  << QByteArray("Xa\0b\xFF\xFE\n", 8);
+    QTest::newRow("no-break space") << QByteArray("a\xA0" "b\n") << QByteArray("Xa\xA0" "b\n");
+    QTest::newRow("mixed ends") << QByteArray("a\r\nb\nc\rd") << QByteArray();
+  }
+
+  void bytesRoundTrip() {
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, edited);
+    const std::string original = content.toStdString();
+    const std::string path = file("bytes.txt", original);
+    ViewerWindow* w = Open(desktop_, path, kViewerEdit);
+    // Through viewing mode and back, then saved unchanged.
+    w->runCommand(ViewerWindow::kReadOnly);
+    QVERIFY(w->record().readOnly);
+    w->runCommand(ViewerWindow::kReadOnly);
+    QVERIFY(!w->record().readOnly);
+    w->runCommand(ViewerWindow::kSave);
+    QCOMPARE(ReadFile(path), original);
+    if (edited.isEmpty()) return;
+    QTest::keyClick(w->editor(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(w->editor(), "X");
+    w->runCommand(ViewerWindow::kSave);
+    QCOMPARE(ReadFile(path), edited.toStdString());
+    QCOMPARE(w->statusField(0)->text(), QString());
+  }
+
+  void saveAsksForANameAndOverwritesOrAppends() {
+    Boxes boxes;
+    FileDialogs dialogs;
+    const std::string target = sandbox_->dir.str() + "/new.txt";
+    dialogs.names = {QString()};
+    ViewerWindow* w = Open(desktop_, "", kViewerEdit);
+    QTest::keyClicks(w->editor(), "hello");
+    // Save of an untitled text asks, and the name is kept.
+    dialogs.names = {QString::fromStdString(target)};
+    QTest::keyClick(w->editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadFile(target), std::string("hello"));
+    QCOMPARE(w->record().name, target);
+    QCOMPARE(w->windowTitle(), QString::fromStdString("QX:  " + target));
+    QCOMPARE(w->statusField(0)->text(), QString());
+    // Save As to an existing file: No appends, Yes overwrites, Cancel writes
+    // nothing; the name stays.
+    const std::string other = file("other.txt", "old ");
+    for (auto [answer, expected] :
+         {std::pair{QMessageBox::No, "old hello"}, std::pair{QMessageBox::Yes, "hello"},
+          std::pair{QMessageBox::Cancel, "hello"}}) {
+      dialogs.names = {QString::fromStdString(other)};
+      boxes.answers = {answer};
+      QTest::keyClick(w->editor(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+      QCOMPARE(ReadFile(other), std::string(expected));
+      QCOMPARE(boxes.texts.last(), QString::fromStdString(
+                                       "File \"" + other +
+                                       "\" exists.\r\rOverwrite = Yes\r\rAppend = No\r\rOverwrite?"));
+    }
+    QCOMPARE(w->record().name, target);
+    // Export: an empty selection writes nothing; a selection is appended on No.
+    dialogs.names = {QString::fromStdString(other)};
+    boxes.answers = {QMessageBox::No};
+    QTest::keyClick(w->editor(), Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(boxes.texts.last(), QStringLiteral("No text in selection."));
+    QCOMPARE(ReadFile(other), std::string("hello"));
+    boxes.answers.clear();
+    QTest::keyClick(w->editor(), Qt::Key_Home);
+    QTest::keyClick(w->editor(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(w->editor(), Qt::Key_Right, Qt::ShiftModifier);
+    dialogs.names = {QString::fromStdString(other)};
+    boxes.answers = {QMessageBox::No};
+    QTest::keyClick(w->editor(), Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(ReadFile(other), std::string("hellohe"));
+    QCOMPARE(w->record().name, target);
+  }
+
+  void aReadOnlyFileIsNotSavedAndTheTextStays() {
+    const std::string path = file("ro.txt", "original\n");
+    chmod(path.c_str(), 0444);
+    QPointer<ViewerWindow> w = Open(desktop_, path, kViewerEdit);
+    QTest::keyClicks(w->editor(), "edit ");
+    Boxes boxes;
+    QTest::keyClick(w->editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(boxes.texts,
+             QStringList{QString::fromStdString("Unable to open file \"" + path + "\" for output.")});
+    QCOMPARE(ReadFile(path), std::string("original\n"));
+    QCOMPARE(Text(w), QStringLiteral("edit original\n"));
+    QCOMPARE(w->statusField(0)->text(), QStringLiteral(" Changed"));
+    // Closing with Yes tries again; the failure keeps the window and its text.
+    boxes.answers = {QMessageBox::Yes};
+    w->close();
+    QVERIFY(w);
+    QCOMPARE(Text(w), QStringLiteral("edit original\n"));
+  }
+
+  void changeNameAsksAndMarksTheTextChanged() {
+    Boxes boxes;
+    FileDialogs dialogs;
+    const std::string path = file("a.txt", "alpha");
+    const std::string other = file("b.txt", "beta");
+    QPointer<ViewerWindow> w = Open(desktop_, path, kViewerEdit);
+    dialogs.names = {QString::fromStdString(other)};
+    boxes.answers = {QMessageBox::No};
+    QTest::keyClick(w->editor(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(w->record().name, path);
+    dialogs.names = {QString::fromStdString(other)};
+    boxes.answers = {QMessageBox::Yes};
+    QTest::keyClick(w->editor(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(boxes.texts.last(),
+             QString::fromStdString("File \"" + other + "\" exists.\r\rOverwrite?"));
+    QCOMPARE(w->record().name, other);
+    QCOMPARE(w->statusField(0)->text(), QStringLiteral(" Changed"));
+    QCOMPARE(ReadFile(other), std::string("beta"));
+    boxes.answers = {QMessageBox::Yes};
+    w->close();
+    QTRY_VERIFY(!w);
+    QCOMPARE(ReadFile(other), std::string("alpha"));
+    QCOMPARE(ReadFile(path), std::string("alpha"));
+  }
+
+  void loadAndNew() {
+    Boxes boxes;
+    FileDialogs dialogs;
+    const std::string path = file("load.txt", "loaded");
+    ViewerWindow* w = Open(desktop_, file("start.txt", "start"), kViewerEdit);
+    dialogs.names = {QString::fromStdString(path)};
+    QTest::keyClick(w->editor(), Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(Text(w), QStringLiteral("loaded"));
+    QCOMPARE(w->record().name, path);
+    // Import inserts at the cursor without touching the name.
+    dialogs.names = {QString::fromStdString(path)};
+    QTest::keyClick(w->editor(), Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(Text(w), QStringLiteral("loadedloaded"));
+    QCOMPARE(w->record().name, path);
+    // New asks first when the text changed.
+    boxes.answers = {QMessageBox::Yes};
+    QTest::keyClick(w->editor(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(boxes.texts, QStringList{"Wipe current file?"});
+    QCOMPARE(Text(w), QString());
+    QCOMPARE(w->windowTitle(), QStringLiteral("QX:  <Untitled>"));
+    // Load cancelled: empty and untitled.
+    dialogs.names = {QString()};
+    QTest::keyClick(w->editor(), Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(w->record().name, std::string());
+  }
+
+  void searchAndReplace() {
+    Boxes boxes;
+    const std::string path = file("s.txt", "one two one two one");
+    ViewerWindow* w = Open(desktop_, path, kViewerEdit);
+    auto dialogAnswer = [](const char* find, const char* replace, bool ask, bool all) {
+      SearchReplaceDialog::shownHook = [=](SearchReplaceDialog& d) {
+        d.searchField()->setText(find);
+        d.replaceField()->setText(replace);
+        d.searchAndReplaceBox()->setChecked(ask);
+        d.replaceAllBox()->setChecked(all);
+        d.okayButton()->click();
+      };
+    };
+    // Step by step: Yes replaces, No skips, the end says not found.
+    dialogAnswer("one", "1", true, false);
+    boxes.answers = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Yes};
+    QTest::keyClick(w->editor(), Qt::Key_F4);
+    QCOMPARE(Text(w), QStringLiteral("1 two one two 1"));
+    QCOMPARE(boxes.texts, QStringList({"Replace with \"1\"?", "Replace with \"1\"?",
+                                       "Replace with \"1\"?", "\"one\" not found."}));
+    // A replacement holding the search string is not found again.
+    QTest::keyClick(w->editor(), Qt::Key_Home, Qt::ControlModifier);
+    dialogAnswer("two", "two two", true, false);
+    boxes.answers = {QMessageBox::Yes, QMessageBox::Yes};
+    boxes.texts.clear();
+    QTest::keyClick(w->editor(), Qt::Key_F4);
+    QCOMPARE(Text(w), QStringLiteral("1 two two one two two 1"));
+    QCOMPARE(boxes.texts.size(), 3);
+    // Replace All from the cursor on, asking nothing; case by Insensitive.
+    QTest::keyClick(w->editor(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(w->editor(), Qt::Key_Right);
+    dialogAnswer("TWO", "2", false, true);
+    boxes.texts.clear();
+    QTest::keyClick(w->editor(), Qt::Key_F4);
+    QCOMPARE(Text(w), QStringLiteral("1 2 2 one 2 2 1"));
+    QVERIFY(boxes.texts.isEmpty());
+    QTest::keyClick(w->editor(), Qt::Key_F6);
+    QVERIFY(!w->record().insensitive);
+    QTest::keyClick(w->editor(), Qt::Key_Home, Qt::ControlModifier);
+    dialogAnswer("ONE", "", false, false);
+    QTest::keyClick(w->editor(), Qt::Key_F4);
+    QCOMPARE(boxes.texts, QStringList{"\"ONE\" not found."});
+    SearchReplaceDialog::shownHook = nullptr;
+  }
+
+  void viewingSearchUsesTheStringEntry() {
+    Boxes boxes;
+    Entries entries;
+    const std::string path = file("v.txt", "alpha\r\nBeta\r\nbeta\r\n");
+    ViewerWindow* w = Open(desktop_, path, 0);
+    // Find next with no search string asks like Find first.
+    entries.answers = {"beta"};
+    QTest::keyClick(w->pager(), Qt::Key_F5);
+    QCOMPARE(entries.prompts, QStringList{"Enter string for which to search:"});
+    QCOMPARE(w->pager()->selectedBytes(), std::string("Beta"));
+    QTest::keyClick(w->pager(), Qt::Key_F5);
+    QCOMPARE(w->pager()->anchorPosition(), 13u);
+    QTest::keyClick(w->pager(), Qt::Key_F5);
+    QCOMPARE(boxes.texts, QStringList{"\"beta\" not found."});
+  }
+
+  void bookmarksAndJumpToLine() {
+    Entries entries;
+    std::string content;
+    for (int i = 1; i <= 300; ++i) content += "line " + std::to_string(i) + "\r\n";
+    ViewerWindow* w = Open(desktop_, file("lines.txt", content), kViewerEdit);
+    w->resize(400, 300);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    for (bool viewing : {false, true}) {
+      if (viewing) w->runCommand(ViewerWindow::kReadOnly);
+      QWidget* control = w->textControl();
+      entries.answers = {"120"};
+      QTest::keyClick(control, Qt::Key_J, Qt::ControlModifier);
+      QCOMPARE(entries.prompts.last(), QStringLiteral("Jump to which line # (1-301)?"));
+      QCOMPARE(w->firstVisibleLine(), 119u);
+      const long line120 = w->cursorPosition();
+      // 0, past the end, or nothing typed change nothing.
+      for (const char* answer : {"0", "302", ""}) {
+        entries.answers = {answer};
+        if (!*answer) entries.answers.clear();
+        QTest::keyClick(control, Qt::Key_J, Qt::ControlModifier);
+        QCOMPARE(w->cursorPosition(), line120);
+      }
+      QTest::keyClick(control, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+      QTest::keyClick(control, Qt::Key_Home, Qt::ControlModifier);
+      QTest::keyClick(control, Qt::Key_5, Qt::ControlModifier);  // never set
+      QCOMPARE(w->cursorPosition(), 0L);
+      QTest::keyClick(control, Qt::Key_3, Qt::ControlModifier);
+      QCOMPARE(w->cursorPosition(), line120);
+      QCOMPARE(w->firstVisibleLine(), 119u);
+      QTest::keyClick(control, Qt::Key_Home, Qt::ControlModifier);
+    }
+    // A bookmark set while viewing points at the same place when editing.
+    w->runCommand(ViewerWindow::kReadOnly);
+    QTest::keyClick(w->editor(), Qt::Key_3, Qt::ControlModifier);
+    QCOMPARE(Text(w).left(int(w->cursorPosition())).count('\n'), 119);
+    QCOMPARE(w->editor()->textCursor().positionInBlock(), 0);
+    // The Restore menu offers only the bookmarks that are set.
+    auto* restore = qobject_cast<QMenu*>(w->menuItem(ViewerWindow::kBookmarkRestore)->parent());
+    QVERIFY(restore);
+    emit restore->aboutToShow();
+    QVERIFY(w->menuItem(ViewerWindow::kBookmarkRestore + 2)->isEnabled());
+    QVERIFY(!w->menuItem(ViewerWindow::kBookmarkRestore + 4)->isEnabled());
+  }
+
+  void autosaveTimerSavesNamedChangedTexts() {
+    FileDialogs dialogs;
+    TheFrame().settings.SaveTimer = 50;
+    const std::string path = file("auto.txt", "abc");
+    ViewerWindow* named = Open(desktop_, path, kViewerEdit);
+    QVERIFY(named->saveTimer()->isActive());
+    QCOMPARE(named->saveTimer()->interval(), 50);
+    dialogs.names = {QString()};
+    ViewerWindow* untitled = Open(desktop_, "", kViewerEdit);
+    QTest::keyClicks(untitled->editor(), "nobody saves me");
+    QTest::keyClicks(named->editor(), "x");
+    QTRY_COMPARE(ReadFile(path), std::string("xabc"));
+    QTRY_COMPARE(named->statusField(0)->text(), QString());
+    QTest::qWait(150);
+    QCOMPARE(dialogs.titles.size(), 1);  // only the one at opening
+  }
+
+  void savedPositionIsTakenByViewers() {
+    FramePosition saved;
+    saved.x = 40, saved.y = 60, saved.cx = 500, saved.cy = 350;
+    WriteFramePosition(TheFrame().profile, kViewPosKey, saved);
+    ViewerWindow* w = Open(desktop_, file("p.txt", "p"), 0);
+    QCOMPARE(w->size(), QSize(500, 350));
+    QCOMPARE(w->geometry().topLeft(), QPoint(40, 60));
+    // Editing, or keeping its place: the saved size only.
+    for (unsigned options : {unsigned(kViewerEdit), unsigned(kViewerKeepPlace)}) {
+      ViewerWindow* other = Open(desktop_, file("q.txt", "q"), options);
+      QCOMPARE(other->size(), QSize(500, 350));
+      QVERIFY(other->geometry().topLeft() != QPoint(40, 60));
+    }
+    w->resize(420, 300);
+    w->runCommand(ViewerWindow::kSavePos);
+    const auto stored = ReadFramePosition(TheFrame().profile, kViewPosKey);
+    QVERIFY(stored);
+    QCOMPARE(QSize(stored->cx, stored->cy), QSize(420, 300));
+  }
+};
+
+}  // namespace qx
+
+QTEST_MAIN(qx::ViewerWindowTest)
+#include "viewer_window_uitest.moc"
