@@ -99,6 +99,7 @@ int ViewerWindow::save(bool ask) {
   const int result = writeFile(false, ask);
   if (result == kIoDone) {
     editor_->document()->setModified(false);
+    editsUnsaved_ = false;
     setChanged(false);
   }
   return result;

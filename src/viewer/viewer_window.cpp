@@ -328,7 +328,8 @@ void ViewerWindow::showBuffer() {
   } else {
     editor_->setPlainText(DecodeText(buffer_.bytes(), buffer_.encoding()));
   }
-  editor_->document()->setModified(false);
+  editor_->document()->setModified(!record_.readOnly && editsUnsaved_);
+  if (!record_.readOnly) editsUnsaved_ = false;
   loading_ = false;
   stack_->setCurrentWidget(textControl());
 }
@@ -336,7 +337,10 @@ void ViewerWindow::showBuffer() {
 void ViewerWindow::setMode(bool readOnly) {
   // Positions move between the bytes and the edited characters.
   const long cursor = cursorPosition(), anchor = anchorPosition();
-  if (readOnly && editor_->document()->isModified()) buffer_.assign(textBytes());
+  if (readOnly && editor_->document()->isModified()) {
+    buffer_.assign(textBytes());
+    editsUnsaved_ = true;
+  }
   auto convert = [&](long position) {
     return readOnly ? long(buffer_.fromEditorPosition(position))
                     : long(buffer_.toEditorPosition(position));
@@ -591,7 +595,7 @@ void ViewerWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   saveTimer_->stop();
-  if (!record_.readOnly && editor_->document()->isModified() &&
+  if ((editsUnsaved_ || (!record_.readOnly && editor_->document()->isModified())) &&
       ShowMessage(desktop_, {Buttons::YesNo, Icon::None}, QtDesktop::idOf(this),
                   "Current file has changed.  Save changes?") == Answer::Yes &&
       save(false) != 0) {

@@ -133,6 +133,8 @@ class ViewerWindow : public QMainWindow {
   QTimer* saveTimer_;
   bool busy_ = false;     // a file is being read or written
   bool loading_ = false;  // text changes are not the user's
+  // Edits carried into viewing mode that no file holds yet: closing still asks.
+  bool editsUnsaved_ = false;
 };
 
 }  // namespace qx

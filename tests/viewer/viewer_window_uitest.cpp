@@ -187,6 +187,21 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(ReadFile(path), std::string("text\n"));
   }
 
+  void editsCarriedIntoViewingModeAreNotLostOnClose() {
+    const std::string path = file("carried.txt", "text\n");
+    QPointer<ViewerWindow> w = Open(desktop_, path, kViewerEdit);
+    QTest::keyClicks(w->editor(), "more ");
+    w->menuItem(ViewerWindow::kReadOnly)->trigger();
+    QCOMPARE(w->statusField(0)->text(), QString());
+    QCOMPARE(w->statusField(1)->text(), QStringLiteral(" Viewing"));
+    Boxes boxes;
+    boxes.answers = {QMessageBox::Yes};
+    QTest::keyClick(w->pager(), Qt::Key_Escape);
+    QTRY_VERIFY(!w);
+    QCOMPARE(boxes.texts, QStringList{"Current file has changed.  Save changes?"});
+    QCOMPARE(ReadFile(path), std::string("more text\n"));
+  }
+
   void openingRules() {
     Boxes boxes;
     FileDialogs dialogs;
