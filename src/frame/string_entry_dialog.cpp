@@ -1,6 +1,5 @@
 #include "frame/string_entry_dialog.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "frame/messages.h"
+#include "frame/qt_button_row.h"
 #include "frame/string_table.h"
 #include "platform/qt_desktop.h"
 
@@ -23,18 +23,10 @@ StringEntryDialog::StringEntryDialog(Desktop& desktop, QWidget* owner, const QSt
   setWindowTitle(QStringLiteral("QX:  String Entry"));
   entry_->setMaxLength(kMaxLength);
   entry_->setMinimumWidth(360);
-  okay_->setDefault(true);
-  help_->setAutoDefault(false);
-  cancel_->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(okay_);
-  buttons->addWidget(help_);
-  buttons->addWidget(cancel_);
-  buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(prompt_);
   layout->addWidget(entry_);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonRow({okay_, help_, cancel_}));
   connect(okay_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(help_, &QPushButton::clicked, this, [this, &desktop] {

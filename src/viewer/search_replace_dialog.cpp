@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "frame/messages.h"
+#include "frame/qt_button_row.h"
 #include "platform/qt_desktop.h"
 
 namespace qx {
@@ -37,20 +37,12 @@ SearchReplaceDialog::SearchReplaceDialog(Desktop& desktop, QWidget* owner,
   optionLayout->addWidget(replaceAll_);
   optionLayout->addWidget(replace_);
 
-  okay_->setDefault(true);
-  help_->setAutoDefault(false);
-  cancel_->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(okay_);
-  buttons->addWidget(help_);
-  buttons->addWidget(cancel_);
-  buttons->addStretch();
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("Enter search string:"), this));
   layout->addWidget(search_);
   layout->addWidget(options);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonRow({okay_, help_, cancel_}));
 
   connect(okay_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
