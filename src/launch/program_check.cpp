@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "frame/file_search.h"
@@ -18,8 +19,9 @@ namespace {
 constexpr MessageKind kCheckFailed{Buttons::Enter, Icon::Warning};
 
 std::string Absolute(const std::string& name) {
-  if (name.starts_with("/")) return name;
-  return CurrentDirectory() + "/" + name;
+  const std::filesystem::path path =
+      name.starts_with("/") ? name : CurrentDirectory() + "/" + name;
+  return path.lexically_normal().string();
 }
 
 std::string ExpandHome(const std::string& name) {
