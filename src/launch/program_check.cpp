@@ -101,6 +101,10 @@ bool IsCommandFile(const std::string& fullName) {
   return file.read(head, 2) && head[0] == '#' && head[1] == '!';
 }
 
+bool StartsAsProgram(const std::string& fullName) {
+  return IsRunnableProgram(fullName) || IsCommandFile(fullName);
+}
+
 ProgramCheck CheckProgram(const std::string& command) {
   const std::string program = SplitCommandLine(command).program;
   if (program.empty()) return {kNoCommand, {}};

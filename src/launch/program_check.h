@@ -35,6 +35,10 @@ bool IsRunnableProgram(const std::string& fullName);
 // may be executed themselves.
 bool IsCommandFile(const std::string& fullName);
 
+// The test of the master window's default action: a file it starts (a
+// runnable program or a command file) rather than opens.
+bool StartsAsProgram(const std::string& fullName);
+
 enum ProgramStatus {
   kProgramRunnable = 0,
   kProgramNotFound = 1,

@@ -9,8 +9,15 @@ namespace qx {
 
 namespace {
 
+// Judged by the program a name leads to: x-terminal-emulator is a link to
+// whichever terminal the system chose.
 bool IsXtermFamily(const std::string& terminal) {
-  const std::string name = std::filesystem::path(terminal).filename().string();
+  std::filesystem::path path = terminal;
+  if (terminal.find('/') == std::string::npos)
+    if (auto found = FindOnEnvPath("PATH", terminal)) path = *found;
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::canonical(path, ec);
+  const std::string name = (ec ? path : real).filename().string();
   return name == "xterm" || name == "uxterm" || name == "lxterm";
 }
 

@@ -66,6 +66,14 @@ TEST(CheckProgram, StatusOfEachKindOfProgram) {
   };
   for (const Case& c : cases) EXPECT_EQ(CheckProgram(c.command).status, c.status) << c.command;
   EXPECT_EQ(CheckProgram("./noexec x").fullName, noExec.string());
+
+  // The default action starts programs and command files, even ones that
+  // may not be executed themselves.
+  const fs::path shellFile = box.dir.write("job.sh", "echo\n");
+  for (const fs::path& p : {script, noExec, shellFile, fs::path("/bin/true")})
+    EXPECT_TRUE(StartsAsProgram(p.string())) << p;
+  for (const fs::path& p : {text, box.dir.path() / "adir", fs::path(library), fs::path(foreign)})
+    EXPECT_FALSE(StartsAsProgram(p.string())) << p;
 }
 
 TEST(CheckProgram, VerboseCheckNamesTheFailure) {
