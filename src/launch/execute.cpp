@@ -1,6 +1,5 @@
 #include "launch/execute.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -85,11 +84,6 @@ std::vector<std::string> KeepArgv(const std::string& fullName, const Command& co
                              "printf 'Press Enter to close this window. '\n"
                              "read qx_answer\n";
   return {"/bin/sh", "-c", script};
-}
-
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Why the kernel would refuse to start the file, as its errno; 0 when it can.

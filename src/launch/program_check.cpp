@@ -35,11 +35,6 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // A regular file the user may execute, of a type that can start here.
 bool MayRun(const std::string& path, ProgramType type) {
   return IsRegularFile(path) && access(path.c_str(), X_OK) == 0 && IsRunnableType(type);
@@ -90,12 +85,18 @@ bool IsRunnableProgram(const std::string& fullName) {
   return MayRun(fullName, QueryProgramType(fullName));
 }
 
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool HasShellExtension(const std::string& path) {
+  return path.size() >= 3 && strcasecmp(path.c_str() + path.size() - 3, ".sh") == 0;
+}
+
 bool IsCommandFile(const std::string& fullName) {
   if (!IsRegularFile(fullName)) return false;
-  const std::size_t dot = fullName.rfind('.');
-  if (dot != std::string::npos && fullName.find('/', dot) == std::string::npos &&
-      strcasecmp(fullName.c_str() + dot, ".sh") == 0)
-    return true;
+  if (HasShellExtension(fullName)) return true;
   std::ifstream file(fullName, std::ios::binary);
   char head[2] = {};
   return file.read(head, 2) && head[0] == '#' && head[1] == '!';

@@ -31,6 +31,11 @@ bool IsRunnableType(ProgramType type);
 // A regular file of a runnable type that the user may execute.
 bool IsRunnableProgram(const std::string& fullName);
 
+bool IsRegularFile(const std::string& path);
+
+// A name ending in ".sh", in any case.
+bool HasShellExtension(const std::string& path);
+
 // ".sh" files and "#!" scripts: run through the command processor unless they
 // may be executed themselves.
 bool IsCommandFile(const std::string& fullName);

@@ -1,7 +1,5 @@
 #include "launch/run_file.h"
 
-#include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "frame/file_search.h"
@@ -20,11 +18,6 @@ namespace qx {
 
 namespace {
 
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // The file as one quoted word when the whole text names a file (names may hold
 // blanks); otherwise the text as typed, program first.
 std::string CommandOf(const std::string& text) {
@@ -38,8 +31,7 @@ std::string ThroughCommandProcessor(const std::string& command) {
   const CommandWords words = SplitCommandLine(command);
   const std::optional<std::string> file = FindProgram(words.program);
   if (!file || !IsCommandFile(*file)) return command;
-  const bool shellFile = file->size() >= 3 && strcasecmp(file->c_str() + file->size() - 3, ".sh") == 0;
-  if (!shellFile && access(file->c_str(), X_OK) == 0) return command;
+  if (!HasShellExtension(*file) && access(file->c_str(), X_OK) == 0) return command;
   std::string result = CommandProcessor() + " " + ShellQuote(*file);
   if (!words.arguments.empty()) result += " " + words.arguments;
   return result;
