@@ -142,12 +142,12 @@ TEST_F(AssociationTest, FirstFittingMaskRunsItsProgram) {
       {"*.*", test::RecordingScript(box.dir, "two", second).string() + " %! %*", {}},
   };
   EXPECT_EQ(RunAssociated(desktop, 1, "/x/README.TXT", "/x"), 0);
-  EXPECT_EQ(*test::WaitForRecord(first), std::vector<std::string>{"/x/README.TXT"});
+  EXPECT_EQ(test::WaitForRecord(first), std::vector<std::string>{"/x/README.TXT"});
   EXPECT_EQ(RunAssociated(desktop, 1, "/x/y.gz", "/x"), 0);
-  EXPECT_EQ(*test::WaitForRecord(second), (std::vector<std::string>{"/x", "/x/y.gz"}));
+  EXPECT_EQ(test::WaitForRecord(second), (std::vector<std::string>{"/x", "/x/y.gz"}));
   fs::remove(second);
   EXPECT_EQ(RunAssociated(desktop, 1, "/x/MAKEFILE", "/x"), 0);
-  EXPECT_EQ(*test::WaitForRecord(second), (std::vector<std::string>{"/x", "/x/MAKEFILE"}));
+  EXPECT_EQ(test::WaitForRecord(second), (std::vector<std::string>{"/x", "/x/MAKEFILE"}));
   EXPECT_FALSE(fs::exists(box.dir.path() / "never"));
   list().clear();
   EXPECT_EQ(RunAssociated(desktop, 1, "/x/a.txt", "/x"), -1);

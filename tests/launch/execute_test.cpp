@@ -43,7 +43,7 @@ TEST_F(ExecuteTest, DirectRunWaitsAndHandsQuotedArgumentsOverIntact) {
   EXPECT_EQ(ExecuteCommand(desktop, ExecFlags::kWait, kOwner, command), 0);
   // Waited: the record is there as soon as Execute returns.
   ASSERT_TRUE(fs::exists(record));
-  EXPECT_EQ(*WaitForRecord(record), kAwkwardNames);
+  EXPECT_EQ(WaitForRecord(record), kAwkwardNames);
   EXPECT_FALSE(fs::exists(box.dir.path() / "pwned"));
   EXPECT_TRUE(desktop.boxes.empty());
 }
@@ -53,7 +53,7 @@ TEST_F(ExecuteTest, DirectRunsWithoutWaitingStartTheProgram) {
   for (int way : {ExecFlags::kNoWait, ExecFlags::kDetached}) {
     fs::remove(record);
     EXPECT_EQ(Execute(desktop, way, kOwner, "%s one", script.c_str()), 0);
-    EXPECT_EQ(*WaitForRecord(record), std::vector<std::string>{"one"});
+    EXPECT_EQ(WaitForRecord(record), std::vector<std::string>{"one"});
   }
   EXPECT_EQ(Execute(desktop, ExecFlags::kWait, kOwner, "true"), 0);
   EXPECT_TRUE(desktop.boxes.empty());
@@ -63,7 +63,7 @@ TEST_F(ExecuteTest, EmptyCommandStartsTheUsersShell) {
   const fs::path shell = RecordingScript(box.dir, "myshell", record);
   box.env.set("OS2_SHELL", shell.string());
   EXPECT_EQ(Execute(desktop, ExecFlags::kWait, kOwner, "%s", "  "), 0);
-  EXPECT_EQ(*WaitForRecord(record), std::vector<std::string>{});
+  EXPECT_EQ(WaitForRecord(record), std::vector<std::string>{});
 }
 
 // Programs that cannot start give their message and start nothing.
@@ -139,7 +139,7 @@ TEST_F(ExecuteTest, RelatedSessionReturnsAfterItsEndAndTellsTheOwner) {
   const int related = ExecFlags::kWindowedSession | ExecFlags::kRelated;
   EXPECT_EQ(Execute(desktop, related, kOwner, "%s %s", script.c_str(), ShellQuote("a b").c_str()), 0);
   ASSERT_TRUE(fs::exists(record));
-  EXPECT_EQ(*WaitForRecord(record), std::vector<std::string>{"a b"});
+  EXPECT_EQ(WaitForRecord(record), std::vector<std::string>{"a b"});
   EXPECT_EQ(told, std::vector<WindowId>{kOwner});
 
   fs::remove(record);

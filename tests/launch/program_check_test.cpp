@@ -152,8 +152,8 @@ TEST_F(ViewFileTest, ExternalViewerAndEditorReceiveTheFileAsOneArgument) {
   TheFrame().settings.Editor = test::RecordingScript(box.dir, "editor", edited).string();
   ViewFile(desktop, 3, "/tmp/a b;c.txt");
   EditFile(desktop, 3, "%s", "-x $(y)");
-  EXPECT_EQ(*test::WaitForRecord(viewed), std::vector<std::string>{"/tmp/a b;c.txt"});
-  EXPECT_EQ(*test::WaitForRecord(edited), std::vector<std::string>{"-x $(y)"});
+  EXPECT_EQ(test::WaitForRecord(viewed), std::vector<std::string>{"/tmp/a b;c.txt"});
+  EXPECT_EQ(test::WaitForRecord(edited), std::vector<std::string>{"-x $(y)"});
   EXPECT_TRUE(desktop.boxes.empty());
 }
 
