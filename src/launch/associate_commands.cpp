@@ -26,9 +26,15 @@ Answer ShowStringWith(Desktop& desktop, MessageKind kind, WindowId owner, int id
 
 void ReportProgramCheck(Desktop& desktop, WindowId owner, const std::string& program) {
   switch (CheckProgram(program).status) {
-    case kProgramNotFound: ShowStringWith(desktop, kWarning, owner, IDS_PROGNOTFOUND, program); break;
-    case kProgramNotRunnable: ShowStringWith(desktop, kWarning, owner, IDS_NOTEXECUTABLE, program); break;
-    case kProgramTypeFailed: ShowStringWith(desktop, kWarning, owner, IDS_APPTYPEFAILED, program); break;
+    case kProgramNotFound:
+      ShowStringWith(desktop, kWarning, owner, IDS_PROGNOTFOUND, program);
+      break;
+    case kProgramNotRunnable:
+      ShowStringWith(desktop, kWarning, owner, IDS_NOTEXECUTABLE, program);
+      break;
+    case kProgramTypeFailed:
+      ShowStringWith(desktop, kWarning, owner, IDS_APPTYPEFAILED, program);
+      break;
     default: break;
   }
 }
@@ -60,8 +66,8 @@ AddOutcome AddAssociation(Desktop& desktop, WindowId owner, std::vector<Associat
   return AddOutcome::Appended;
 }
 
-bool DeleteAssociation(Desktop& desktop, WindowId owner, std::vector<Association>& list,
-                       int index, bool confirm) {
+bool DeleteAssociation(Desktop& desktop, WindowId owner, std::vector<Association>& list, int index,
+                       bool confirm) {
   if (list.empty() || index < 0 || static_cast<std::size_t>(index) >= list.size()) {
     RefusalTone(desktop);
     return false;

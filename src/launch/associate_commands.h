@@ -33,7 +33,7 @@ AddOutcome AddAssociation(Desktop& desktop, WindowId owner, std::vector<Associat
 
 // Removes the association at `index` after the question when `confirm` is
 // on; the refusal tone when there is nothing to delete. True when removed.
-bool DeleteAssociation(Desktop& desktop, WindowId owner, std::vector<Association>& list,
-                       int index, bool confirm);
+bool DeleteAssociation(Desktop& desktop, WindowId owner, std::vector<Association>& list, int index,
+                       bool confirm);
 
 }  // namespace qx

@@ -49,8 +49,7 @@ void DropLineEnd(std::string& line) {
 std::string TemporaryName(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-    return path + ".ASB";
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ".ASB";
   return path.substr(0, dot) + ".ASB";
 }
 

@@ -72,17 +72,18 @@ std::vector<std::string> ProgramArgv(const std::string& fullName, const Command&
 // the user presses Enter.
 std::vector<std::string> KeepArgv(const std::string& fullName, const Command& command,
                                   ProgramType type) {
-  const std::string script = ProgramText(fullName, command, type) +
-                             "\n"
-                             "qx_status=$?\n"
-                             "echo\n"
-                             "if [ \"$qx_status\" -gt 128 ]; then\n"
-                             "  echo \"QX: the program was ended by signal $((qx_status - 128)).\"\n"
-                             "else\n"
-                             "  echo \"QX: the program ended with exit code $qx_status.\"\n"
-                             "fi\n"
-                             "printf 'Press Enter to close this window. '\n"
-                             "read qx_answer\n";
+  const std::string script =
+      ProgramText(fullName, command, type) +
+      "\n"
+      "qx_status=$?\n"
+      "echo\n"
+      "if [ \"$qx_status\" -gt 128 ]; then\n"
+      "  echo \"QX: the program was ended by signal $((qx_status - 128)).\"\n"
+      "else\n"
+      "  echo \"QX: the program ended with exit code $qx_status.\"\n"
+      "fi\n"
+      "printf 'Press Enter to close this window. '\n"
+      "read qx_answer\n";
   return {"/bin/sh", "-c", script};
 }
 
@@ -146,17 +147,17 @@ int ShowSessionFailed(Desktop& desktop, WindowId owner, int code, const std::str
 }
 
 // A window-system program starts as itself; anything else runs in a terminal.
-std::vector<std::string> SessionArgv(int flags, const std::string& fullName,
-                                     const Command& command, ProgramType type) {
+std::vector<std::string> SessionArgv(int flags, const std::string& fullName, const Command& command,
+                                     ProgramType type) {
   if (type == ProgramType::WindowProgram || IsDesktopOpener(fullName))
     return ProgramArgv(fullName, command, type);
   const TerminalWindow window{(flags & ExecFlags::kWindowed) == 0,
                               (flags & ExecFlags::kMaximized) != 0,
                               (flags & ExecFlags::kMinimized) != 0};
   const bool keep = (flags & ExecFlags::kWayMask) == ExecFlags::kKeep;
-  return TerminalCommand(TerminalProgram(), window,
-                         keep ? KeepArgv(fullName, command, type)
-                              : ProgramArgv(fullName, command, type));
+  return TerminalCommand(
+      TerminalProgram(), window,
+      keep ? KeepArgv(fullName, command, type) : ProgramArgv(fullName, command, type));
 }
 
 // Waits for a related session, keeping the windows alive, and tells its owner

@@ -22,7 +22,7 @@ inline constexpr std::size_t kCommandBufferBytes = 10752;
 // UM_SESSIONENDED. Returns 0 when started, an errno-style code after a failed
 // start, or -1 when nothing was started.
 [[gnu::format(printf, 4, 5)]] int Execute(Desktop& desktop, int flags, WindowId owner,
-                                         const char* format, ...);
+                                          const char* format, ...);
 
 // Execute with the command line already made.
 int ExecuteCommand(Desktop& desktop, int flags, WindowId owner, const std::string& command);

@@ -18,11 +18,11 @@ struct LaunchFlags {
 // The flag word handed to Execute: the way of running in the low 4 bits, the
 // window kind and session options above.
 namespace ExecFlags {
-inline constexpr int kWait = 1;       // run directly and wait for the end
-inline constexpr int kNoWait = 2;     // run directly without waiting
-inline constexpr int kDetached = 3;   // run directly as a detached background process
-inline constexpr int kSession = 4;    // a session of its own
-inline constexpr int kKeep = 5;       // a session that stays open after its program ends
+inline constexpr int kWait = 1;      // run directly and wait for the end
+inline constexpr int kNoWait = 2;    // run directly without waiting
+inline constexpr int kDetached = 3;  // run directly as a detached background process
+inline constexpr int kSession = 4;   // a session of its own
+inline constexpr int kKeep = 5;      // a session that stays open after its program ends
 inline constexpr int kWayMask = 0x0f;
 inline constexpr int kWindowed = 0x10;  // clear: full screen
 inline constexpr int kMaximized = 0x20;

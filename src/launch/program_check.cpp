@@ -19,8 +19,7 @@ namespace {
 constexpr MessageKind kCheckFailed{Buttons::Enter, Icon::Warning};
 
 std::string Absolute(const std::string& name) {
-  const std::filesystem::path path =
-      name.starts_with("/") ? name : CurrentDirectory() + "/" + name;
+  const std::filesystem::path path = name.starts_with("/") ? name : CurrentDirectory() + "/" + name;
   return path.lexically_normal().string();
 }
 

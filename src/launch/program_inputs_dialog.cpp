@@ -19,8 +19,8 @@ namespace {
 constexpr int kHelpPanel = 57;
 }  // namespace
 
-ProgramInputsDialog::ProgramInputsDialog(Desktop& desktop, QWidget* owner,
-                                         const std::string& text, const LaunchFlags& launch)
+ProgramInputsDialog::ProgramInputsDialog(Desktop& desktop, QWidget* owner, const std::string& text,
+                                         const LaunchFlags& launch)
     : QDialog(owner),
       arguments_(new QLineEdit(QString::fromStdString(text), this)),
       fullScreen_(new QRadioButton(QStringLiteral("Full Screen"), this)),

@@ -48,9 +48,7 @@ bool AskByLevel(Desktop& desktop, WindowId owner, ExecLevel level, std::string& 
   LaunchFlags& current = CurrentLaunchFlags();
   std::string typed;
   switch (level) {
-    case ExecLevel::Now:
-      current = DefaultLaunchFlags(TheFrame().settings);
-      return true;
+    case ExecLevel::Now: current = DefaultLaunchFlags(TheFrame().settings); return true;
     case ExecLevel::WithArgs:
       if (!hooks.askProgramInput) {
         ShowMissingDialog(desktop, owner);
@@ -84,9 +82,9 @@ RunFileResult RunFile(Desktop& desktop, WindowId owner, const std::string& text,
     command = ThroughCommandProcessor(CommandOf(trimmed));
     if (CheckProgram(command).status != kProgramRunnable) {
       const Settings& settings = TheFrame().settings;
-      const bool view = !settings.ConfirmView ||
-                        ShowStringMessage(desktop, {Buttons::YesNo, Icon::None}, owner,
-                                          IDS_NOTEXECUTABLEVIEW) == Answer::Yes;
+      const bool view =
+          !settings.ConfirmView || ShowStringMessage(desktop, {Buttons::YesNo, Icon::None}, owner,
+                                                     IDS_NOTEXECUTABLEVIEW) == Answer::Yes;
       return view ? RunFileResult::ViewInstead : RunFileResult::Stopped;
     }
   }

@@ -23,12 +23,9 @@ struct ViewerRule {
 
 // Tried in this order.
 const ViewerRule kViewerRules[] = {
-    {{".INF"}, &Settings::Infviewer},
-    {{".MET", ".SPL", ".PIF"}, &Settings::Metaviewer},
-    {{".PKT"}, &Settings::Pktviewer},
-    {{".ICO", ".PTR"}, &Settings::Iconviewer},
-    {{".GIF"}, &Settings::Gifviewer},
-    {{".BMP"}, &Settings::Bitviewer},
+    {{".INF"}, &Settings::Infviewer}, {{".MET", ".SPL", ".PIF"}, &Settings::Metaviewer},
+    {{".PKT"}, &Settings::Pktviewer}, {{".ICO", ".PTR"}, &Settings::Iconviewer},
+    {{".GIF"}, &Settings::Gifviewer}, {{".BMP"}, &Settings::Bitviewer},
 };
 
 void OpenBuiltIn(Desktop& desktop, WindowId owner, const std::string& path, bool edit) {

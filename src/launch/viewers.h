@@ -16,7 +16,7 @@ std::string ViewerFor(const Settings& settings, const std::string& path);
 void ViewFile(Desktop& desktop, WindowId owner, const std::string& path);
 
 // Starts the Editor program on the file, or opens the built-in editor.
-[[gnu::format(printf, 3, 4)]] void EditFile(Desktop& desktop, WindowId owner,
-                                           const char* format, ...);
+[[gnu::format(printf, 3, 4)]] void EditFile(Desktop& desktop, WindowId owner, const char* format,
+                                            ...);
 
 }  // namespace qx

@@ -137,7 +137,9 @@ TEST_F(AssociationTest, FirstFittingMaskRunsItsProgram) {
   const fs::path first = box.dir.path() / "first";
   const fs::path second = box.dir.path() / "second";
   list() = {
-      {"*.txt;*.doc", test::RecordingScript(box.dir, "zero", box.dir.path() / "never").string(), {}},
+      {"*.txt;*.doc",
+       test::RecordingScript(box.dir, "zero", box.dir.path() / "never").string(),
+       {}},
       {"*.txt", test::RecordingScript(box.dir, "one", first).string() + " %*", {}},
       {"*.*", test::RecordingScript(box.dir, "two", second).string() + " %! %*", {}},
   };
@@ -174,10 +176,16 @@ TEST_F(AssociationTest, AddAsksAboutEachEqualMask) {
     std::vector<Association> after;
   } cases[] = {
       {"yes replaces the first in place", {a, c}, {Answer::Yes}, AddOutcome::Replaced, {b, c}},
-      {"no then yes replaces the second", {a, c, a}, {Answer::No, Answer::Yes},
-       AddOutcome::Replaced, {a, c, b}},
+      {"no then yes replaces the second",
+       {a, c, a},
+       {Answer::No, Answer::Yes},
+       AddOutcome::Replaced,
+       {a, c, b}},
       {"no to all appends", {a, c}, {Answer::No}, AddOutcome::Appended, {a, c, b}},
-      {"cancel adds nothing", {a, c, a}, {Answer::No, Answer::Cancel}, AddOutcome::Cancelled,
+      {"cancel adds nothing",
+       {a, c, a},
+       {Answer::No, Answer::Cancel},
+       AddOutcome::Cancelled,
        {a, c, a}},
       {"a closed box adds nothing", {a}, {Answer::Error}, AddOutcome::Cancelled, {a}},
       {"a new mask appends without asking", {c}, {}, AddOutcome::Appended, {c, b}},

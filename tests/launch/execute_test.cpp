@@ -1,12 +1,11 @@
 #include "launch/execute.h"
 
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "frame/shell_quote.h"
 #include "launch/launch_fixtures.h"
@@ -78,8 +77,8 @@ TEST_F(ExecuteTest, DirectRunRefusalsNameTheCause) {
     std::string message;
     int code;
   } cases[] = {
-      {"no-such-program-here x", "\"no-such-program-here\" doesn't exist; can't run what's not there",
-       ENOENT},
+      {"no-such-program-here x",
+       "\"no-such-program-here\" doesn't exist; can't run what's not there", ENOENT},
       {dir, "DosExecPgm failed: 13 \"" + dir + "\"", EACCES},
       {plain.string(), "DosExecPgm failed: 13 \"" + plain.string() + "\"", EACCES},
       {library, "DosExecPgm failed: 8 \"" + library + "\"", ENOEXEC},
@@ -105,14 +104,15 @@ TEST_F(ExecuteTest, OverlongCommandIsRefusedNotCut) {
   EXPECT_NE(desktop.boxes[0].text.find("at most 10751 bytes"), std::string::npos);
   EXPECT_FALSE(fs::exists(record));
   // The longest command that fits still runs.
-  const std::string fits = script.string() + " " +
-                           std::string(kCommandBufferBytes - 2 - script.string().size(), 'y');
+  const std::string fits =
+      script.string() + " " + std::string(kCommandBufferBytes - 2 - script.string().size(), 'y');
   EXPECT_EQ(ExecuteCommand(desktop, ExecFlags::kWait, kOwner, fits), 0);
   EXPECT_TRUE(fs::exists(record));
 }
 
 TEST_F(ExecuteTest, SessionRefusesLibrariesAndForeignPrograms) {
-  for (const fs::path& program : {test::CopyOfSharedLibrary(box.dir), test::ForeignExecutable(box.dir)}) {
+  for (const fs::path& program :
+       {test::CopyOfSharedLibrary(box.dir), test::ForeignExecutable(box.dir)}) {
     desktop.boxes.clear();
     EXPECT_EQ(ExecuteCommand(desktop, ExecFlags::kWindowedSession, kOwner, program.string()), -1);
     ASSERT_EQ(desktop.boxes.size(), 1u);
@@ -137,7 +137,8 @@ TEST_F(ExecuteTest, RelatedSessionReturnsAfterItsEndAndTellsTheOwner) {
   TheLaunchHooks().postSessionEnded = [&told](WindowId owner) { told.push_back(owner); };
   const fs::path script = RecordingScript(box.dir, "rec", record);
   const int related = ExecFlags::kWindowedSession | ExecFlags::kRelated;
-  EXPECT_EQ(Execute(desktop, related, kOwner, "%s %s", script.c_str(), ShellQuote("a b").c_str()), 0);
+  EXPECT_EQ(Execute(desktop, related, kOwner, "%s %s", script.c_str(), ShellQuote("a b").c_str()),
+            0);
   ASSERT_TRUE(fs::exists(record));
   EXPECT_EQ(WaitForRecord(record), std::vector<std::string>{"a b"});
   EXPECT_EQ(told, std::vector<WindowId>{kOwner});
@@ -156,8 +157,10 @@ TEST_F(ExecuteTest, KeptSessionStaysOpenAfterItsProgramEnds) {
   bool quitHandedOn = false;
   TheLaunchHooks().requestQuit = [&quitHandedOn] { quitHandedOn = true; };
   const fs::path script =
-      box.dir.write("keeper", "#!/bin/sh\necho $PPID > \"" + record.string() + ".pid\"\n"
-                              "mv \"" + record.string() + ".pid\" \"" + record.string() + "\"\n");
+      box.dir.write("keeper", "#!/bin/sh\necho $PPID > \"" + record.string() +
+                                  ".pid\"\n"
+                                  "mv \"" +
+                                  record.string() + ".pid\" \"" + record.string() + "\"\n");
   test::MakeExecutable(script);
   desktop.quitAfterPumps = 12;  // 3 s of 250 ms polls
   const int keep = ExecFlags::kKeep | ExecFlags::kWindowed | ExecFlags::kRelated;

@@ -2,6 +2,7 @@
 // Programs and files the launch tests start: a script that records its
 // arguments, a shared library, an executable of another machine.
 #include <elf.h>
+#include <gtest/gtest.h>
 #include <link.h>
 #include <sys/stat.h>
 
@@ -12,8 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
 
@@ -27,7 +26,8 @@ inline void MakeExecutable(const fs::path& path, bool executable = true) {
 
 // A script that writes its arguments, each ended by a NUL, to `record`; the
 // record appears in one step (rename) once complete.
-inline fs::path RecordingScript(const TempDir& dir, const std::string& name, const fs::path& record) {
+inline fs::path RecordingScript(const TempDir& dir, const std::string& name,
+                                const fs::path& record) {
   const fs::path script = dir.write(
       name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"" + record.string() +
                 ".part\"\nmv \"" + record.string() + ".part\" \"" + record.string() + "\"\n");
@@ -72,7 +72,8 @@ inline fs::path CopyOfSharedLibrary(const TempDir& dir) {
 // /bin/true with its machine changed to one this host cannot run.
 inline fs::path ForeignExecutable(const TempDir& dir) {
   std::string image = ReadFile("/bin/true");
-  const unsigned host = static_cast<unsigned char>(image[18]) | static_cast<unsigned char>(image[19]) << 8;
+  const unsigned host =
+      static_cast<unsigned char>(image[18]) | static_cast<unsigned char>(image[19]) << 8;
   const unsigned foreign = host == EM_AARCH64 ? EM_X86_64 : EM_AARCH64;
   image[18] = static_cast<char>(foreign & 0xff);
   image[19] = static_cast<char>(foreign >> 8);
@@ -82,11 +83,11 @@ inline fs::path ForeignExecutable(const TempDir& dir) {
 }
 
 // Sessions of text programs need a display and xterm.
-#define QX_NEED_TERMINAL(env)                                                        \
-  do {                                                                                \
-    if (!std::getenv("DISPLAY") || !fs::exists("/usr/bin/xterm"))                     \
-      GTEST_SKIP() << "needs an X display and xterm";                                 \
-    (env).set("TERMINAL", "xterm");                                                   \
+#define QX_NEED_TERMINAL(env)                                     \
+  do {                                                            \
+    if (!std::getenv("DISPLAY") || !fs::exists("/usr/bin/xterm")) \
+      GTEST_SKIP() << "needs an X display and xterm";             \
+    (env).set("TERMINAL", "xterm");                               \
   } while (0)
 
 }  // namespace qx::test

@@ -104,9 +104,9 @@ TEST(ViewerFor, ExtensionPicksTheViewerSetting) {
     const char* path;
     const char* viewer;
   } cases[] = {
-      {"HELP.INF", "inf"},       {"a.spl", "meta"},      {"x.Pif", "meta"},
-      {"mail.pkt", "reader"},    {"i.ptr", "icon"},      {"PICTURE.GIF", "reader"},
-      {"p.bmp", "bit"},          {"MAKEFILE", "reader"}, {"dir.bmp/file", "reader"},
+      {"HELP.INF", "inf"},    {"a.spl", "meta"},      {"x.Pif", "meta"},
+      {"mail.pkt", "reader"}, {"i.ptr", "icon"},      {"PICTURE.GIF", "reader"},
+      {"p.bmp", "bit"},       {"MAKEFILE", "reader"}, {"dir.bmp/file", "reader"},
       {"a.bmpx", "reader"},
   };
   for (const Case& c : cases) EXPECT_EQ(ViewerFor(s, c.path), c.viewer) << c.path;
@@ -141,7 +141,8 @@ TEST_F(ViewFileTest, BuiltInViewerGetsTheFileOrItsAbsenceIsSaid) {
   ViewFile(desktop, 3, "/x/b.txt");
   EditFile(desktop, 3, "%s/%s", "/x", "c d.txt");
   using P = std::pair<std::string, bool>;
-  EXPECT_EQ(opened, (std::vector<P>{P{"/x/a.txt", true}, P{"/x/b.txt", false}, P{"/x/c d.txt", true}}));
+  EXPECT_EQ(opened,
+            (std::vector<P>{P{"/x/a.txt", true}, P{"/x/b.txt", false}, P{"/x/c d.txt", true}}));
 }
 
 TEST_F(ViewFileTest, ExternalViewerAndEditorReceiveTheFileAsOneArgument) {
