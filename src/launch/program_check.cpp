@@ -18,11 +18,6 @@ namespace {
 
 constexpr MessageKind kCheckFailed{Buttons::Enter, Icon::Warning};
 
-std::string Absolute(const std::string& name) {
-  const std::filesystem::path path = name.starts_with("/") ? name : CurrentDirectory() + "/" + name;
-  return path.lexically_normal().string();
-}
-
 std::string ExpandHome(const std::string& name) {
   const char* home = std::getenv("HOME");
   if (!home || !(name == "~" || name.starts_with("~/"))) return name;
@@ -40,6 +35,11 @@ bool MayRun(const std::string& path, ProgramType type) {
 }
 
 }  // namespace
+
+std::string AbsoluteName(const std::string& name) {
+  const std::filesystem::path path = name.starts_with("/") ? name : CurrentDirectory() + "/" + name;
+  return path.lexically_normal().string();
+}
 
 CommandWords SplitCommandLine(std::string_view text) {
   std::size_t at = SkipChars(kBlanks, text);
@@ -63,11 +63,11 @@ CommandWords SplitCommandLine(std::string_view text) {
 std::optional<std::string> FindProgram(const std::string& name) {
   if (name.empty()) return std::nullopt;
   if (name.find('/') != std::string::npos || name.starts_with("~")) {
-    const std::string path = Absolute(ExpandHome(name));
+    const std::string path = AbsoluteName(ExpandHome(name));
     if (Exists(path)) return path;
     return std::nullopt;
   }
-  if (auto found = FindOnEnvPath("PATH", name)) return Absolute(*found);
+  if (auto found = FindOnEnvPath("PATH", name)) return AbsoluteName(*found);
   return std::nullopt;
 }
 

@@ -33,6 +33,9 @@ bool IsRunnableProgram(const std::string& fullName);
 
 bool IsRegularFile(const std::string& path);
 
+// `name` joined to the current directory unless it is absolute, in plain form.
+std::string AbsoluteName(const std::string& name);
+
 // A name ending in ".sh", in any case.
 bool HasShellExtension(const std::string& path);
 

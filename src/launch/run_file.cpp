@@ -19,10 +19,15 @@ namespace qx {
 namespace {
 
 // The file as one quoted word when the whole text names a file (names may hold
-// blanks); otherwise the text as typed, program first.
+// blanks); otherwise the text as typed. A file named relative to the current
+// directory is taken from there, not looked for along PATH.
 std::string CommandOf(const std::string& text) {
-  if (!IsRegularFile(text)) return text;
-  return ShellQuote(text.starts_with("/") ? text : CurrentDirectory() + "/" + text);
+  if (IsRegularFile(text)) return ShellQuote(AbsoluteName(text));
+  const CommandWords words = SplitCommandLine(text);
+  if (!IsRegularFile(words.program)) return text;
+  std::string command = ShellQuote(AbsoluteName(words.program));
+  if (!words.arguments.empty()) command += " " + words.arguments;
+  return command;
 }
 
 // A ".sh" file runs through the command processor; so does a "#!" script that

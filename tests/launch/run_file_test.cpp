@@ -125,6 +125,10 @@ TEST_F(RunFileTest, CommandFilesWithoutExecutePermissionRunThroughTheShell) {
     EXPECT_EQ(RunFile(desktop, 1, file.string() + " a", ExecLevel::Now), RunFileResult::Ran);
     EXPECT_EQ(WaitForRecord(record), (Args{file.string(), "a"})) << file;
   }
+  // Named relative to the current directory, the file is taken from there.
+  fs::remove(record);
+  EXPECT_EQ(RunFile(desktop, 1, "job 'b c'", ExecLevel::Now), RunFileResult::Ran);
+  EXPECT_EQ(WaitForRecord(record), (Args{script.string(), "b c"}));
 }
 
 TEST_F(RunFileTest, NotAProgramIsOfferedForViewing) {
