@@ -13,6 +13,7 @@
 #include "frame/password_hash.h"
 #include "frame/string_table.h"
 #include "frame/work_directory.h"
+#include "launch/association.h"
 #include "platform/exit_routines.h"
 #include "platform/object_classes.h"
 
@@ -173,6 +174,7 @@ int RunQx(Desktop& desktop, StartupWindows& windows, std::vector<std::string> ar
   desktop.setPointer(Pointer::Wait);
   frame.archiversLoaded = LoadArchiverControlFile(desktop, frame);
   ApplyStartupDefaults(frame.settings);
+  LoadAssociations(desktop);
   PrepareWorkDirectory(desktop, frame.archiversLoaded, frame.RunningAsShell);
   desktop.setPointer(Pointer::Arrow);
 

@@ -1,0 +1,83 @@
+#include "launch/associate_commands.h"
+
+#include <strings.h>
+
+#include "frame/messages.h"
+#include "frame/string_table.h"
+#include "launch/program_check.h"
+
+namespace qx {
+
+namespace {
+
+constexpr MessageKind kWarning{Buttons::Enter, Icon::Warning};
+
+void RefusalTone(Desktop& desktop) { desktop.tone(100, 100); }
+
+// String `id` with its "%s" replaced by `value`; the text is never read as a format.
+Answer ShowStringWith(Desktop& desktop, MessageKind kind, WindowId owner, int id,
+                      const std::string& value) {
+  std::string text = LoadStringText(desktop, id);
+  if (text.empty()) return Answer::Error;
+  const std::size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, value);
+  return ShowMessage(desktop, kind, owner, "%s", text.c_str());
+}
+
+void ReportProgramCheck(Desktop& desktop, WindowId owner, const std::string& program) {
+  switch (CheckProgram(program).status) {
+    case kProgramNotFound:
+      ShowStringWith(desktop, kWarning, owner, IDS_PROGNOTFOUND, program);
+      break;
+    case kProgramNotRunnable:
+      ShowStringWith(desktop, kWarning, owner, IDS_NOTEXECUTABLE, program);
+      break;
+    case kProgramTypeFailed:
+      ShowStringWith(desktop, kWarning, owner, IDS_APPTYPEFAILED, program);
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+std::string AssociationLine(const Association& association, std::size_t programChars) {
+  return association.mask + " -=> " + association.program.substr(0, programChars);
+}
+
+AddOutcome AddAssociation(Desktop& desktop, WindowId owner, std::vector<Association>& list,
+                          const Association& added) {
+  if (added.mask.empty() || added.program.empty()) {
+    RefusalTone(desktop);
+    return AddOutcome::Refused;
+  }
+  ReportProgramCheck(desktop, owner, added.program);
+  for (Association& existing : list) {
+    if (strcasecmp(existing.mask.c_str(), added.mask.c_str()) != 0) continue;
+    const Answer answer = ShowStringWith(desktop, {Buttons::YesNoCancel, Icon::None}, owner,
+                                         IDS_MASKINUSE, added.mask);
+    if (answer == Answer::Yes) {
+      existing = added;
+      return AddOutcome::Replaced;
+    }
+    if (answer != Answer::No) return AddOutcome::Cancelled;
+  }
+  list.push_back(added);
+  return AddOutcome::Appended;
+}
+
+bool DeleteAssociation(Desktop& desktop, WindowId owner, std::vector<Association>& list, int index,
+                       bool confirm) {
+  if (list.empty() || index < 0 || static_cast<std::size_t>(index) >= list.size()) {
+    RefusalTone(desktop);
+    return false;
+  }
+  const std::string& mask = list[static_cast<std::size_t>(index)].mask;
+  if (confirm && ShowStringWith(desktop, {Buttons::YesNo, Icon::None}, owner, IDS_DELETEASSOC,
+                                mask) != Answer::Yes)
+    return false;
+  list.erase(list.begin() + index);
+  return true;
+}
+
+}  // namespace qx

@@ -1,0 +1,70 @@
+#pragma once
+// "QX:  Associate" (template 557): the one dialog that edits the association
+// list; it writes QXASSOC.QX2 when it closes after a change.
+#include <QDialog>
+
+#include "launch/association.h"
+#include "platform/desktop.h"
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QRadioButton;
+
+namespace qx {
+
+class AssociateDialog : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kMaxPattern = 32;
+  static constexpr int kMaxProgram = 1010;
+  static constexpr int kHelpPanel = 46;
+
+  AssociateDialog(Desktop& desktop, QWidget* owner);
+  ~AssociateDialog() override;
+
+  // The open dialog, if any.
+  static AssociateDialog* openDialog();
+
+  QLineEdit* pattern() const { return pattern_; }
+  QLineEdit* program() const { return program_; }
+  QListWidget* list() const { return list_; }
+  QRadioButton* fullScreen() const { return fullScreen_; }
+  QRadioButton* maximized() const { return maximized_; }
+  QRadioButton* minimized() const { return minimized_; }
+  QRadioButton* defaultKind() const { return default_; }
+  QCheckBox* keep() const { return keep_; }
+
+  void add();
+  void edit();
+  void remove();
+  void exit();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  void fillList();
+  // Writes QXASSOC.QX2 when anything changed; once per dialog.
+  void saveOnce();
+  void showLaunch(const LaunchFlags& launch);
+  LaunchFlags chosenLaunch() const;
+
+  Desktop& desktop_;
+  QLineEdit* pattern_;
+  QLineEdit* program_;
+  QRadioButton* fullScreen_;
+  QRadioButton* maximized_;
+  QRadioButton* minimized_;
+  QRadioButton* default_;
+  QCheckBox* keep_;
+  QListWidget* list_;
+  bool changed_ = false;
+  bool ended_ = false;
+};
+
+// Opens the Associate dialog, or brings the open one to the front.
+void OpenAssociateDialog(Desktop& desktop, WindowId owner);
+
+}  // namespace qx

@@ -1,0 +1,168 @@
+#include "launch/association.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "frame/file_search.h"
+#include "frame/messages.h"
+#include "frame/open_stream.h"
+#include "frame/string_table.h"
+#include "frame/user_directories.h"
+
+namespace qx {
+
+namespace {
+
+constexpr int kFileLockWaitMs = 5000;
+constexpr int kHeaderLines = 5;
+constexpr const char* kHeader =
+    "\n"
+    " QX association list.  Format:\n"
+    " line #1: filemask   line #2: prog to run  lines #3-6: FS, Max, Min, Keep   repeat as "
+    "required for more associations\n"
+    " Safe to delete, add and rename associations.  No comments below here...\n"
+    "\n";
+
+// "<first DPATH directory>/QXASSOC.QX2"; an empty first element counts as no DPATH.
+std::optional<std::string> DpathLocation() {
+  const char* dpath = std::getenv("DPATH");
+  if (!dpath) return std::nullopt;
+  std::string directory(dpath, std::strcspn(dpath, ":"));
+  if (directory.empty()) return std::nullopt;
+  if (directory.back() == '/') directory.pop_back();
+  return directory + "/" + kAssociationFileName;
+}
+
+// A number line is on when it reads as a non-zero decimal number.
+bool ReadsOn(const std::string& line) { return std::strtol(line.c_str(), nullptr, 10) != 0; }
+
+void DropLineEnd(std::string& line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+}
+
+// The temporary name: the extension, from the last ".", replaced by ".ASB".
+std::string TemporaryName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ".ASB";
+  return path.substr(0, dot) + ".ASB";
+}
+
+// Writes the text to the temporary file, flushes it to disk and renames it
+// over the file in one step, so that the old list is never lost.
+bool ReplaceFile(const std::string& path, const std::string& text) {
+  const std::string temporary = TemporaryName(path);
+  std::optional<Stream> out = OpenStream(temporary, "w", ShareMode::DenyReadWrite);
+  if (!out) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), out->file()) == text.size() &&
+                       std::fflush(out->file()) == 0 && fsync(fileno(out->file())) == 0;
+  if (!out->Close() || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+AssociationList& TheAssociations() {
+  static auto* associations = new AssociationList;
+  return *associations;
+}
+
+std::string AssociationFileLocation() {
+  if (auto found = LocateFile(kAssociationFileName)) return *found;
+  if (auto inDpath = DpathLocation()) return *inDpath;
+  const std::string directory = UserConfigDirectory();
+  std::error_code ec;
+  std::filesystem::create_directories(directory, ec);
+  return directory + "/" + kAssociationFileName;
+}
+
+std::vector<Association> DefaultAssociations() {
+  return {{"*.bas", "xdg-open", {}}, {"*.txt", "xdg-open", {}}, {"*.doc", "xdg-open", {}}};
+}
+
+ParsedAssociations ParseAssociations(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  for (int i = 0; i < kHeaderLines && std::getline(in, line); ++i) {
+  }
+  ParsedAssociations parsed;
+  while (std::getline(in, line)) {
+    DropLineEnd(line);
+    if (line.empty()) continue;
+    Association a{line, {}, {}};
+    std::string numbers[4];
+    bool complete = static_cast<bool>(std::getline(in, a.program));
+    for (std::string& n : numbers) complete = complete && std::getline(in, n);
+    if (!complete) {
+      parsed.cutShort = true;
+      break;
+    }
+    DropLineEnd(a.program);
+    a.launch = {ReadsOn(numbers[0]), ReadsOn(numbers[1]), ReadsOn(numbers[2]), ReadsOn(numbers[3])};
+    parsed.list.push_back(std::move(a));
+  }
+  return parsed;
+}
+
+std::string FormatAssociations(const std::vector<Association>& list) {
+  std::string text = kHeader;
+  for (const Association& a : list) {
+    text += a.mask + "\n" + a.program + "\n";
+    for (bool on : {a.launch.fullScreen, a.launch.maximized, a.launch.minimized, a.launch.keep})
+      text += on ? "1\n" : "0\n";
+    text += "\n";
+  }
+  return text;
+}
+
+int LoadAssociations(Desktop& desktop) {
+  AssociationList& associations = TheAssociations();
+  const std::optional<std::string> path = LocateFile(kAssociationFileName);
+  std::lock_guard<std::recursive_mutex> hold(associations.lock);
+  if (!path) {
+    associations.list = DefaultAssociations();
+    return 0;
+  }
+  std::optional<Stream> in = OpenStream(*path, "r", ShareMode::DenyWrite);
+  if (!in) return -1;
+  std::string text;
+  char buffer[8192];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in->file())) > 0) text.append(buffer, n);
+  in->Close();
+  ParsedAssociations parsed = ParseAssociations(text);
+  associations.list = std::move(parsed.list);
+  if (!parsed.cutShort) return 0;
+  ShowStringMessage(desktop, {Buttons::Enter, Icon::None}, kDesktopWindow, IDS_ASSOCSCREWED);
+  return -1;
+}
+
+int SaveAssociations() {
+  AssociationList& associations = TheAssociations();
+  const bool held = associations.fileLock.wait(kFileLockWaitMs);
+  std::string text;
+  bool empty;
+  {
+    std::lock_guard<std::recursive_mutex> hold(associations.lock);
+    empty = associations.list.empty();
+    text = FormatAssociations(associations.list);
+  }
+  const std::string path = AssociationFileLocation();
+  int result = 0;
+  if (empty)
+    std::remove(path.c_str());
+  else if (!ReplaceFile(path, text))
+    result = -1;
+  if (held) associations.fileLock.release();
+  return result;
+}
+
+}  // namespace qx

@@ -1,0 +1,31 @@
+#include "launch/launch_flags.h"
+
+#include "frame/frame_state.h"
+
+namespace qx {
+
+int ExecFlagsFrom(const LaunchFlags& launch) {
+  int flags = launch.keep ? ExecFlags::kKeep : ExecFlags::kSession;
+  if (!launch.fullScreen) flags |= ExecFlags::kWindowed;
+  if (launch.maximized) flags |= ExecFlags::kMaximized;
+  if (launch.minimized) flags |= ExecFlags::kMinimized;
+  return flags;
+}
+
+LaunchFlags DefaultLaunchFlags(const Settings& settings) {
+  return {settings.fdFS, settings.fdMAX, settings.fdMIN, settings.fdKEEP};
+}
+
+LaunchFlags& CurrentLaunchFlags() {
+  // First asked for by a window, after start-up has loaded the settings.
+  static LaunchFlags current = DefaultLaunchFlags(TheFrame().settings);
+  return current;
+}
+
+ExecLevel ExecLevelOf(const Settings& settings) {
+  if (settings.ExecNow) return ExecLevel::Now;
+  if (settings.ExecWith) return ExecLevel::WithArgs;
+  return ExecLevel::WithOptions;
+}
+
+}  // namespace qx

@@ -1,0 +1,146 @@
+#include "launch/program_check.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "frame/file_search.h"
+#include "frame/messages.h"
+#include "frame/text_helpers.h"
+
+namespace qx {
+
+namespace {
+
+constexpr MessageKind kCheckFailed{Buttons::Enter, Icon::Warning};
+
+std::string ExpandHome(const std::string& name) {
+  const char* home = std::getenv("HOME");
+  if (!home || !(name == "~" || name.starts_with("~/"))) return name;
+  return home + name.substr(1);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+// A regular file the user may execute, of a type that can start here.
+bool MayRun(const std::string& path, ProgramType type) {
+  return IsRegularFile(path) && access(path.c_str(), X_OK) == 0 && IsRunnableType(type);
+}
+
+}  // namespace
+
+std::string AbsoluteName(const std::string& name) {
+  const std::filesystem::path path = name.starts_with("/") ? name : CurrentDirectory() + "/" + name;
+  return path.lexically_normal().string();
+}
+
+CommandWords SplitCommandLine(std::string_view text) {
+  std::size_t at = SkipChars(kBlanks, text);
+  CommandWords words;
+  while (at < text.size() && kBlanks.find(text[at]) == std::string_view::npos) {
+    if (text[at] == '\'' && text.find('\'', at + 1) != std::string_view::npos) {
+      const std::size_t close = text.find('\'', at + 1);
+      words.program.append(text.substr(at + 1, close - at - 1));
+      at = close + 1;
+    } else if (text.substr(at).starts_with("\\'") && !words.program.empty()) {
+      words.program += '\'';
+      at += 2;
+    } else {
+      words.program += text[at++];
+    }
+  }
+  if (at < text.size()) words.arguments = text.substr(at + 1);
+  return words;
+}
+
+std::optional<std::string> FindProgram(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  if (name.find('/') != std::string::npos || name.starts_with("~")) {
+    const std::string path = AbsoluteName(ExpandHome(name));
+    if (Exists(path)) return path;
+    return std::nullopt;
+  }
+  if (auto found = FindOnEnvPath("PATH", name)) return AbsoluteName(*found);
+  return std::nullopt;
+}
+
+bool IsRunnableType(ProgramType type) {
+  switch (type) {
+    case ProgramType::TextProgram:
+    case ProgramType::WindowProgram: return true;
+    case ProgramType::DosProgram: return WineInstalled();
+    default: return false;
+  }
+}
+
+bool IsRunnableProgram(const std::string& fullName) {
+  return MayRun(fullName, QueryProgramType(fullName));
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool HasShellExtension(const std::string& path) {
+  return path.size() >= 3 && strcasecmp(path.c_str() + path.size() - 3, ".sh") == 0;
+}
+
+bool IsCommandFile(const std::string& fullName) {
+  if (!IsRegularFile(fullName)) return false;
+  if (HasShellExtension(fullName)) return true;
+  std::ifstream file(fullName, std::ios::binary);
+  char head[2] = {};
+  return file.read(head, 2) && head[0] == '#' && head[1] == '!';
+}
+
+bool StartsAsProgram(const std::string& fullName) {
+  return IsRunnableProgram(fullName) || IsCommandFile(fullName);
+}
+
+ProgramCheck CheckProgram(const std::string& command) {
+  const std::string program = SplitCommandLine(command).program;
+  if (program.empty()) return {kNoCommand, {}};
+  const std::optional<std::string> found = FindProgram(program);
+  if (!found) return {kProgramNotFound, {}};
+  const ProgramType type = QueryProgramType(*found);
+  if (type == ProgramType::Unreadable) return {kProgramTypeFailed, *found};
+  return {MayRun(*found, type) ? kProgramRunnable : kProgramNotRunnable, *found};
+}
+
+ProgramCheck CheckProgramVerbose(Desktop& desktop, WindowId owner, const std::string& command) {
+  const ProgramCheck check = CheckProgram(command);
+  switch (check.status) {
+    case kProgramNotFound:
+      ShowMessage(desktop, kCheckFailed, owner, "Program \"%s\" not found.", command.c_str());
+      break;
+    case kProgramNotRunnable:
+      ShowMessage(desktop, kCheckFailed, owner, "\"%s\" doesn't appear to be executable.",
+                  check.fullName.c_str());
+      break;
+    case kProgramTypeFailed:
+      ShowMessage(desktop, kCheckFailed, owner,
+                  "OS/2 choked trying to determine the application type for \"%s\".",
+                  check.fullName.c_str());
+      break;
+    default: break;
+  }
+  return check;
+}
+
+std::string UserShell() {
+  for (const char* name : {"OS2_SHELL", "SHELL"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return value;
+  }
+  return "/bin/sh";
+}
+
+}  // namespace qx

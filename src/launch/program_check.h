@@ -1,0 +1,72 @@
+#pragma once
+// Finding a command's program and telling whether it can be run.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/desktop.h"
+#include "platform/program_type.h"
+
+namespace qx {
+
+// A command line cut into its program and the arguments after the one
+// separator that follows it. Leading blanks and tabs are skipped. The program
+// ends at the first blank or tab, except that single-quoted parts (as
+// ShellQuote writes them) may hold blanks; their quotes are removed.
+struct CommandWords {
+  std::string program;
+  std::string arguments;  // shell text, possibly empty
+};
+CommandWords SplitCommandLine(std::string_view text);
+
+// Full name of a program: a name holding "/" (or starting with "~") as
+// written, relative to the current directory; a bare name along PATH, as the
+// shell finds it. Nothing when there is no such file.
+std::optional<std::string> FindProgram(const std::string& name);
+
+// Whether a program of this type can start here: a text or window program, or
+// a DOS/Windows program when wine is installed.
+bool IsRunnableType(ProgramType type);
+
+// A regular file of a runnable type that the user may execute.
+bool IsRunnableProgram(const std::string& fullName);
+
+bool IsRegularFile(const std::string& path);
+
+// `name` joined to the current directory unless it is absolute, in plain form.
+std::string AbsoluteName(const std::string& name);
+
+// A name ending in ".sh", in any case.
+bool HasShellExtension(const std::string& path);
+
+// ".sh" files and "#!" scripts: run through the command processor unless they
+// may be executed themselves.
+bool IsCommandFile(const std::string& fullName);
+
+// The test of the master window's default action: a file it starts (a
+// runnable program or a command file) rather than opens.
+bool StartsAsProgram(const std::string& fullName);
+
+enum ProgramStatus {
+  kProgramRunnable = 0,
+  kProgramNotFound = 1,
+  kProgramNotRunnable = 2,
+  kNoCommand = 3,
+  kProgramTypeFailed = -1,
+};
+
+struct ProgramCheck {
+  int status = kNoCommand;
+  std::string fullName;  // the program found; empty when none
+};
+
+// The program is the command up to its first blank.
+ProgramCheck CheckProgram(const std::string& command);
+
+// CheckProgram, with a message (Enter, warning) for each failing status.
+ProgramCheck CheckProgramVerbose(Desktop& desktop, WindowId owner, const std::string& command);
+
+// The user's shell: $OS2_SHELL, else $SHELL, else /bin/sh.
+std::string UserShell();
+
+}  // namespace qx

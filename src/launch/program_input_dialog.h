@@ -1,0 +1,31 @@
+#pragma once
+// "QX:  Program input" (template 529): one line of text for a program start.
+#include <QDialog>
+#include <functional>
+#include <string>
+
+#include "platform/desktop.h"
+
+class QLineEdit;
+
+namespace qx {
+
+class ProgramInputDialog : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kMaxText = 10240;
+
+  ProgramInputDialog(Desktop& desktop, QWidget* owner, const std::string& text);
+  std::string text() const;
+
+  // Tests only: called with each dialog once it is shown.
+  static inline std::function<void(ProgramInputDialog&)> openedHook;
+
+ private:
+  QLineEdit* entry_;
+};
+
+// Okay: `text` takes the entry field's text and the answer is true.
+bool AskProgramInput(Desktop& desktop, WindowId owner, std::string& text);
+
+}  // namespace qx

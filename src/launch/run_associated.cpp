@@ -1,0 +1,59 @@
+#include "launch/run_associated.h"
+
+#include <mutex>
+
+#include "frame/mask_match.h"
+#include "frame/messages.h"
+#include "frame/shell_quote.h"
+#include "launch/association.h"
+#include "launch/execute.h"
+
+namespace qx {
+
+namespace {
+
+// Room for an association's command, its terminating NUL included.
+constexpr std::size_t kAssociatedCommandBytes = 3096;
+
+void ReplaceFirst(std::string& text, const std::string& placeholder, const std::string& value) {
+  const std::size_t at = text.find(placeholder);
+  if (at != std::string::npos) text.replace(at, placeholder.size(), value);
+}
+
+}  // namespace
+
+std::string AssociatedCommand(const std::string& program, const std::string& path,
+                              const std::string& folder) {
+  std::string command = program;
+  if (command.find("%*") != std::string::npos)
+    ReplaceFirst(command, "%*", ShellQuote(path));
+  else
+    command += " " + ShellQuote(path);
+  ReplaceFirst(command, "%!", ShellQuote(folder));
+  return command;
+}
+
+int RunAssociated(Desktop& desktop, WindowId owner, const std::string& path,
+                  const std::string& folder) {
+  AssociationList& associations = TheAssociations();
+  std::lock_guard<std::recursive_mutex> hold(associations.lock);
+  const std::size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  for (const Association& a : associations.list) {
+    if (!MatchMask(name, a.mask)) continue;
+    // Copied: the list may change while Execute keeps the windows alive.
+    const std::string command = AssociatedCommand(a.program, path, folder);
+    const int flags = ExecFlagsFrom(a.launch);
+    if (command.size() >= kAssociatedCommandBytes)
+      ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
+                  "The command for \"%s\" is %zu bytes long; an associated command may have at "
+                  "most %zu bytes.  Nothing was started.",
+                  a.mask.c_str(), command.size(), kAssociatedCommandBytes - 1);
+    else
+      ExecuteCommand(desktop, flags, owner, command);
+    return 0;
+  }
+  return -1;
+}
+
+}  // namespace qx

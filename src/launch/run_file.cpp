@@ -1,0 +1,101 @@
+#include "launch/run_file.h"
+
+#include <unistd.h>
+
+#include "frame/file_search.h"
+#include "frame/frame_state.h"
+#include "frame/messages.h"
+#include "frame/shell_quote.h"
+#include "frame/string_table.h"
+#include "frame/text_helpers.h"
+#include "launch/execute.h"
+#include "launch/launch_hooks.h"
+#include "launch/program_check.h"
+#include "launch/run_associated.h"
+#include "platform/command_processor.h"
+
+namespace qx {
+
+namespace {
+
+// The file as one quoted word when the whole text names a file (names may hold
+// blanks); otherwise the text as typed. A file named relative to the current
+// directory is taken from there, not looked for along PATH.
+std::string CommandOf(const std::string& text) {
+  if (IsRegularFile(text)) return ShellQuote(AbsoluteName(text));
+  const CommandWords words = SplitCommandLine(text);
+  if (!IsRegularFile(words.program)) return text;
+  std::string command = ShellQuote(AbsoluteName(words.program));
+  if (!words.arguments.empty()) command += " " + words.arguments;
+  return command;
+}
+
+// A ".sh" file runs through the command processor; so does a "#!" script that
+// may not be executed itself (one that may is left to its own interpreter).
+std::string ThroughCommandProcessor(const std::string& command) {
+  const CommandWords words = SplitCommandLine(command);
+  const std::optional<std::string> file = FindProgram(words.program);
+  if (!file || !IsCommandFile(*file)) return command;
+  if (!HasShellExtension(*file) && access(file->c_str(), X_OK) == 0) return command;
+  std::string result = CommandProcessor() + " " + ShellQuote(*file);
+  if (!words.arguments.empty()) result += " " + words.arguments;
+  return result;
+}
+
+void ShowMissingDialog(Desktop& desktop, WindowId owner) {
+  ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
+              "The dialog that asks for program arguments is not available.");
+}
+
+// Adds the typed arguments and settles the launch options; false on Cancel.
+bool AskByLevel(Desktop& desktop, WindowId owner, ExecLevel level, std::string& command) {
+  const LaunchHooks& hooks = TheLaunchHooks();
+  LaunchFlags& current = CurrentLaunchFlags();
+  std::string typed;
+  switch (level) {
+    case ExecLevel::Now: current = DefaultLaunchFlags(TheFrame().settings); return true;
+    case ExecLevel::WithArgs:
+      if (!hooks.askProgramInput) {
+        ShowMissingDialog(desktop, owner);
+        return false;
+      }
+      if (!hooks.askProgramInput(owner, typed)) return false;
+      current = DefaultLaunchFlags(TheFrame().settings);
+      break;
+    case ExecLevel::WithOptions:
+      if (!hooks.askProgramInputs) {
+        ShowMissingDialog(desktop, owner);
+        return false;
+      }
+      if (!hooks.askProgramInputs(owner, typed, current)) return false;
+      break;
+  }
+  if (!typed.empty()) command += " " + typed;
+  return true;
+}
+
+}  // namespace
+
+RunFileResult RunFile(Desktop& desktop, WindowId owner, const std::string& text, ExecLevel level) {
+  std::string trimmed = text;
+  TrimLeft(kBlanks, TrimRight(kBlanks, trimmed));
+  std::string command;
+  if (trimmed.empty()) {
+    command = ShellQuote(UserShell());
+  } else {
+    if (RunAssociated(desktop, owner, trimmed, CurrentDirectory()) == 0) return RunFileResult::Ran;
+    command = ThroughCommandProcessor(CommandOf(trimmed));
+    if (CheckProgram(command).status != kProgramRunnable) {
+      const Settings& settings = TheFrame().settings;
+      const bool view =
+          !settings.ConfirmView || ShowStringMessage(desktop, {Buttons::YesNo, Icon::None}, owner,
+                                                     IDS_NOTEXECUTABLEVIEW) == Answer::Yes;
+      return view ? RunFileResult::ViewInstead : RunFileResult::Stopped;
+    }
+  }
+  if (!AskByLevel(desktop, owner, level, command)) return RunFileResult::Stopped;
+  ExecuteCommand(desktop, ExecFlagsFrom(CurrentLaunchFlags()), owner, command);
+  return RunFileResult::Ran;
+}
+
+}  // namespace qx

@@ -1,0 +1,85 @@
+#include "launch/viewers.h"
+
+#include <strings.h>
+
+#include <cstdarg>
+#include <initializer_list>
+
+#include "frame/frame_state.h"
+#include "frame/messages.h"
+#include "frame/shell_quote.h"
+#include "launch/execute.h"
+#include "launch/format_text.h"
+#include "launch/launch_hooks.h"
+
+namespace qx {
+
+namespace {
+
+struct ViewerRule {
+  std::initializer_list<const char*> extensions;
+  std::string Settings::*viewer;
+};
+
+// Tried in this order.
+const ViewerRule kViewerRules[] = {
+    {{".INF"}, &Settings::Infviewer}, {{".MET", ".SPL", ".PIF"}, &Settings::Metaviewer},
+    {{".PKT"}, &Settings::Pktviewer}, {{".ICO", ".PTR"}, &Settings::Iconviewer},
+    {{".GIF"}, &Settings::Gifviewer}, {{".BMP"}, &Settings::Bitviewer},
+};
+
+void OpenBuiltIn(Desktop& desktop, WindowId owner, const std::string& path, bool edit) {
+  if (TheLaunchHooks().openBuiltInViewer) {
+    TheLaunchHooks().openBuiltInViewer(owner, path, edit);
+    return;
+  }
+  ShowMessage(desktop, {Buttons::Enter, Icon::Warning}, owner,
+              "The built-in viewer is not available, so \"%s\" can't be shown.  Name a viewer "
+              "or editor program in Prog Setup.",
+              path.c_str());
+}
+
+void StartOn(Desktop& desktop, WindowId owner, const std::string& program,
+             const std::string& path) {
+  Execute(desktop, ExecFlags::kWindowedSession, owner, "%s %s", program.c_str(),
+          ShellQuote(path).c_str());
+}
+
+}  // namespace
+
+std::string ViewerFor(const Settings& settings, const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  if (dot != std::string::npos) {
+    const char* extension = path.c_str() + dot;
+    for (const ViewerRule& rule : kViewerRules) {
+      const std::string& viewer = settings.*rule.viewer;
+      if (viewer.empty()) continue;
+      for (const char* e : rule.extensions)
+        if (strcasecmp(extension, e) == 0) return viewer;
+    }
+  }
+  return settings.Reader;
+}
+
+void ViewFile(Desktop& desktop, WindowId owner, const std::string& path) {
+  const Settings& settings = TheFrame().settings;
+  const std::string viewer = ViewerFor(settings, path);
+  if (viewer.empty())
+    OpenBuiltIn(desktop, owner, path, settings.EditMode);
+  else
+    StartOn(desktop, owner, viewer, path);
+}
+
+void EditFile(Desktop& desktop, WindowId owner, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::string file = FormatText(format, args);
+  va_end(args);
+  const std::string& editor = TheFrame().settings.Editor;
+  if (editor.empty())
+    OpenBuiltIn(desktop, owner, file, true);
+  else
+    StartOn(desktop, owner, editor, file);
+}
+
+}  // namespace qx

@@ -1,0 +1,22 @@
+#pragma once
+// Viewing and editing a file: the external viewer chosen by the file's
+// extension or the editor, else the built-in viewer/editor.
+#include <string>
+
+#include "frame/settings.h"
+#include "platform/desktop.h"
+
+namespace qx {
+
+// The viewer program for `path` by its extension; empty means the built-in viewer.
+std::string ViewerFor(const Settings& settings, const std::string& path);
+
+// Starts the viewer on the file, or opens the built-in viewer (for editing
+// when EditMode is on).
+void ViewFile(Desktop& desktop, WindowId owner, const std::string& path);
+
+// Starts the Editor program on the file, or opens the built-in editor.
+[[gnu::format(printf, 3, 4)]] void EditFile(Desktop& desktop, WindowId owner, const char* format,
+                                            ...);
+
+}  // namespace qx

@@ -1,0 +1,151 @@
+#include "launch/run_file.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/frame_state.h"
+#include "launch/association.h"
+#include "launch/launch_fixtures.h"
+#include "launch/launch_hooks.h"
+#include "support/scripted_desktop.h"
+
+namespace qx {
+namespace {
+
+using test::RecordingScript;
+using test::Sandbox;
+using test::ScriptedDesktop;
+using test::WaitForRecord;
+using Args = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+class RunFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QX_NEED_TERMINAL(box.env);
+    saved = TheFrame().settings;
+    TheAssociations().list.clear();
+  }
+  void TearDown() override {
+    TheFrame().settings = saved;
+    TheAssociations().list.clear();
+    TheLaunchHooks() = {};
+    CurrentLaunchFlags() = {};
+  }
+
+  Settings saved;
+  Sandbox box;
+  ScriptedDesktop desktop;
+  fs::path record = box.dir.path() / "record";
+};
+
+// The master window hands over the path of the file; the association's
+// program gets it, and the folder, as single arguments whatever they hold.
+TEST_F(RunFileTest, AssociationReceivesAwkwardPathsAsOneArgument) {
+  const fs::path script = RecordingScript(box.dir, "rec", record);
+  TheAssociations().list = {{"*.txt", script.string() + " %* %!", {}}};
+  for (const std::string name : {"a b;c.txt", "it's $(touch pwned).txt", "-n\nx.txt"}) {
+    const fs::path folder = box.dir.path() / "x";
+    fs::create_directories(folder);
+    const fs::path file = box.dir.write("x/" + name, "text");
+    fs::current_path(folder);
+    fs::remove(record);
+    EXPECT_EQ(RunFile(desktop, 1, file.string(), ExecLevel::WithOptions), RunFileResult::Ran);
+    EXPECT_EQ(WaitForRecord(record), (Args{file.string(), folder.string()})) << name;
+  }
+  EXPECT_FALSE(fs::exists(box.dir.path() / "x" / "pwned"));
+  EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(RunFileTest, AssociationWinsOverAProgram) {
+  const fs::path viewer = RecordingScript(box.dir, "viewer", record);
+  const fs::path program = RecordingScript(box.dir, "prog.run", box.dir.path() / "ran");
+  TheAssociations().list = {{"*.run", viewer.string(), {}}};
+  EXPECT_EQ(RunFile(desktop, 1, program.string(), ExecLevel::Now), RunFileResult::Ran);
+  EXPECT_EQ(WaitForRecord(record), Args{program.string()});
+  EXPECT_FALSE(fs::exists(box.dir.path() / "ran"));
+}
+
+TEST_F(RunFileTest, LevelsAddTheTypedArgumentsAndPickTheLaunchOptions) {
+  const fs::path script = RecordingScript(box.dir, "my prog", record);
+  TheFrame().settings.fdMAX = true;
+  std::string offered = "unset";
+  TheLaunchHooks().askProgramInput = [&offered](WindowId, std::string& text) {
+    offered = text;
+    text = "two 'words here'";
+    return true;
+  };
+  EXPECT_EQ(RunFile(desktop, 1, "  " + script.string() + "\t", ExecLevel::WithArgs),
+            RunFileResult::Ran);
+  EXPECT_EQ(offered, "");
+  EXPECT_EQ(WaitForRecord(record), (Args{"two", "words here"}));
+  EXPECT_EQ(CurrentLaunchFlags(), (LaunchFlags{false, true, false, false}));
+
+  fs::remove(record);
+  TheLaunchHooks().askProgramInputs = [](WindowId, std::string& text, LaunchFlags& launch) {
+    text = "-x";
+    launch = {false, false, true, false};
+    return true;
+  };
+  EXPECT_EQ(RunFile(desktop, 1, script.string(), ExecLevel::WithOptions), RunFileResult::Ran);
+  EXPECT_EQ(WaitForRecord(record), Args{"-x"});
+  EXPECT_EQ(CurrentLaunchFlags(), (LaunchFlags{false, false, true, false}));
+
+  fs::remove(record);
+  EXPECT_EQ(RunFile(desktop, 1, script.string(), ExecLevel::Now), RunFileResult::Ran);
+  EXPECT_EQ(WaitForRecord(record), Args{});
+  EXPECT_EQ(CurrentLaunchFlags(), (LaunchFlags{false, true, false, false}));
+  EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(RunFileTest, CancelledDialogsStartNothing) {
+  const fs::path script = RecordingScript(box.dir, "prog", record);
+  TheLaunchHooks().askProgramInput = [](WindowId, std::string&) { return false; };
+  TheLaunchHooks().askProgramInputs = [](WindowId, std::string&, LaunchFlags&) { return false; };
+  CurrentLaunchFlags() = {true, false, false, true};
+  EXPECT_EQ(RunFile(desktop, 1, script.string(), ExecLevel::WithArgs), RunFileResult::Stopped);
+  EXPECT_EQ(RunFile(desktop, 1, script.string(), ExecLevel::WithOptions), RunFileResult::Stopped);
+  EXPECT_EQ(CurrentLaunchFlags(), (LaunchFlags{true, false, false, true}));
+  EXPECT_FALSE(WaitForRecord(record, 1));
+}
+
+TEST_F(RunFileTest, EmptyTextStartsTheShell) {
+  box.env.set("OS2_SHELL", RecordingScript(box.dir, "shell", record).string());
+  EXPECT_EQ(RunFile(desktop, 1, " \t ", ExecLevel::Now), RunFileResult::Ran);
+  EXPECT_EQ(WaitForRecord(record), Args{});
+}
+
+// Command files run through the command processor unless they may run themselves.
+TEST_F(RunFileTest, CommandFilesWithoutExecutePermissionRunThroughTheShell) {
+  const std::string body = "printf '%s\\0' \"$0\" \"$@\" > \"" + record.string() + ".p\"; mv \"" +
+                           record.string() + ".p\" \"" + record.string() + "\"\n";
+  const fs::path shellFile = box.dir.write("job.SH", body);
+  const fs::path script = box.dir.write("job", "#!/bin/sh\n" + body);
+  for (const fs::path& file : {shellFile, script}) {
+    fs::remove(record);
+    EXPECT_EQ(RunFile(desktop, 1, file.string() + " a", ExecLevel::Now), RunFileResult::Ran);
+    EXPECT_EQ(WaitForRecord(record), (Args{file.string(), "a"})) << file;
+  }
+  // Named relative to the current directory, the file is taken from there.
+  fs::remove(record);
+  EXPECT_EQ(RunFile(desktop, 1, "job 'b c'", ExecLevel::Now), RunFileResult::Ran);
+  EXPECT_EQ(WaitForRecord(record), (Args{script.string(), "b c"}));
+}
+
+TEST_F(RunFileTest, NotAProgramIsOfferedForViewing) {
+  const fs::path text = box.dir.write("notes", "just text");
+  test::MakeExecutable(text);
+  const std::string library = test::CopyOfSharedLibrary(box.dir).string();
+  TheFrame().settings.ConfirmView = true;
+  desktop.answers = {Answer::No, Answer::Yes};
+  EXPECT_EQ(RunFile(desktop, 1, text.string(), ExecLevel::Now), RunFileResult::Stopped);
+  EXPECT_EQ(RunFile(desktop, 1, library, ExecLevel::Now), RunFileResult::ViewInstead);
+  ASSERT_EQ(desktop.boxes.size(), 2u);
+  EXPECT_EQ(desktop.boxes[0].text, "This file doesn't appear to be executable. View it?");
+  EXPECT_EQ(desktop.boxes[0].buttons, Buttons::YesNo);
+  TheFrame().settings.ConfirmView = false;
+  EXPECT_EQ(RunFile(desktop, 1, "no-such-thing", ExecLevel::Now), RunFileResult::ViewInstead);
+  EXPECT_EQ(desktop.boxes.size(), 2u);
+}
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,67 @@
+#include <QApplication>
+#include <QWidget>
+#include <QtTest>
+
+#include "launch/execute.h"
+#include "launch/qt_launch_hooks.h"
+#include "platform/qt_desktop.h"
+#include "support/temp_dir.h"
+
+using namespace qx;
+
+namespace {
+
+// A window that counts the UM_SESSIONENDED it receives.
+class Owner : public QWidget {
+ public:
+  int sessionsEnded = 0;
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == kSessionEndedEvent) {
+      ++sessionsEnded;
+      return true;
+    }
+    return QWidget::event(e);
+  }
+};
+
+}  // namespace
+
+class SessionEndTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { InstallQtLaunchHooks(desktop); }
+
+  // A related session's end reaches a live owner as an event, after the
+  // call that waited for it.
+  void relatedSessionEndReachesTheOwner() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || !QFile::exists("/usr/bin/xterm"))
+      QSKIP("needs an X display and xterm");
+    test::Sandbox box;
+    box.env.set("TERMINAL", "xterm");
+    Owner owner;
+    const int related = ExecFlags::kWindowedSession | ExecFlags::kRelated;
+    QCOMPARE(Execute(desktop, related, QtDesktop::idOf(&owner), "%s", "true"), 0);
+    QTRY_COMPARE(owner.sessionsEnded, 1);
+  }
+
+  // An owner closed while its session ran is not written to.
+  void goneOwnerGetsNothing() {
+    auto* owner = new Owner;
+    const WindowId id = QtDesktop::idOf(owner);
+    delete owner;
+    TheLaunchHooks().postSessionEnded(id);
+    QCoreApplication::processEvents();
+    Owner live;
+    TheLaunchHooks().postSessionEnded(QtDesktop::idOf(&live));
+    QTRY_COMPARE(live.sessionsEnded, 1);
+  }
+
+ private:
+  QtDesktop desktop;
+};
+
+QTEST_MAIN(SessionEndTest)
+#include "session_end_uitest.moc"
