@@ -8,6 +8,7 @@
 
 #include "archiver/archiver_batch.h"
 #include "frame/qt_startup_windows.h"
+#include "frame/qt_subsystem_wiring.h"
 #include "platform/display_check.h"
 #include "platform/exit_routines.h"
 #include "platform/qt_desktop.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
   QApplication::setQuitOnLastWindowClosed(false);
   qx::InstallExitHandlers();
   qx::QtDesktop desktop;
+  qx::WireSubsystems(desktop);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qx.png")));
   qx::QtStartupWindows windows(desktop);
   return qx::RunQx(desktop, windows, arguments);
