@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -99,6 +100,21 @@ std::optional<std::string> LocateFile(const std::string& written) {
   for (const char* variable : {"PATH", "DPATH", "XPATH"})
     if (auto found = FindOnEnvPath(variable, name)) return found;
   return FindInDirectories(QxFileDirectories(), name);
+}
+
+std::string QxFileLocation(const std::string& name) {
+  if (auto found = LocateFile(name)) return *found;
+  if (const char* dpath = std::getenv("DPATH")) {
+    std::string directory(dpath, std::strcspn(dpath, ":"));
+    if (!directory.empty()) {
+      if (directory.back() == '/') directory.pop_back();
+      return directory + "/" + name;
+    }
+  }
+  const std::string directory = UserConfigDirectory();
+  std::error_code ec;
+  std::filesystem::create_directories(directory, ec);
+  return directory + "/" + name;
 }
 
 }  // namespace qx

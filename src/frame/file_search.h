@@ -19,6 +19,12 @@ std::optional<std::string> FindOnEnvPath(const char* variable, const std::string
 // The current directory; empty when it cannot be read (it was removed).
 std::string CurrentDirectory();
 
+// Where QX keeps the file `name`: where LocateFile finds it; else, for a new
+// file, in the first directory of DPATH (an empty first element counts as no
+// DPATH, as it would name the root directory), else in $XDG_CONFIG_HOME/qx,
+// which is created.
+std::string QxFileLocation(const std::string& name);
+
 // The directories LocateFile searches after the environment's search paths.
 std::vector<std::string> QxFileDirectories();
 

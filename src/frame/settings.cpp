@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "frame/file_search.h"
 #include "frame/password_hash.h"
-#include "frame/user_directories.h"
 
 namespace qx {
 
@@ -104,17 +102,6 @@ constexpr const char* kDefaultMacros[] = {"$SHELL", "/bin/sh", "find", "xdg-open
 
 // ---- Where the profile lives.
 
-// "<first DPATH directory>/QX.INI". An empty first element counts as no DPATH,
-// as it would otherwise put the profile in the root directory.
-std::optional<std::string> DpathLocation() {
-  const char* dpath = std::getenv("DPATH");
-  if (!dpath) return std::nullopt;
-  std::string directory(dpath, std::strcspn(dpath, ":"));
-  if (directory.empty()) return std::nullopt;
-  if (directory.back() == '/') directory.pop_back();
-  return directory + "/" + kProfileName;
-}
-
 // ---- Reading and writing keys.
 
 std::string SlotKey(const char* prefix, std::size_t index) {
@@ -181,14 +168,7 @@ std::string GroupPositionKey(const std::string& groupName) {
   return key + ": POS";
 }
 
-std::string ProfileLocation() {
-  if (auto found = LocateFile(kProfileName)) return *found;
-  if (auto inDpath = DpathLocation()) return *inDpath;
-  const std::string directory = UserConfigDirectory();
-  std::error_code ec;
-  std::filesystem::create_directories(directory, ec);
-  return directory + "/" + kProfileName;
-}
+std::string ProfileLocation() { return QxFileLocation(kProfileName); }
 
 bool OpenProfile(Profile& profile) {
   return profile.open(ProfileLocation());

@@ -1,18 +1,14 @@
 #include "launch/association.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <sstream>
 
+#include "frame/atomic_file.h"
 #include "frame/file_search.h"
 #include "frame/messages.h"
 #include "frame/open_stream.h"
 #include "frame/string_table.h"
-#include "frame/user_directories.h"
 
 namespace qx {
 
@@ -28,44 +24,11 @@ constexpr const char* kHeader =
     " Safe to delete, add and rename associations.  No comments below here...\n"
     "\n";
 
-// "<first DPATH directory>/QXASSOC.QX2"; an empty first element counts as no DPATH.
-std::optional<std::string> DpathLocation() {
-  const char* dpath = std::getenv("DPATH");
-  if (!dpath) return std::nullopt;
-  std::string directory(dpath, std::strcspn(dpath, ":"));
-  if (directory.empty()) return std::nullopt;
-  if (directory.back() == '/') directory.pop_back();
-  return directory + "/" + kAssociationFileName;
-}
-
 // A number line is on when it reads as a non-zero decimal number.
 bool ReadsOn(const std::string& line) { return std::strtol(line.c_str(), nullptr, 10) != 0; }
 
 void DropLineEnd(std::string& line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
-}
-
-// The temporary name: the extension, from the last ".", replaced by ".ASB".
-std::string TemporaryName(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ".ASB";
-  return path.substr(0, dot) + ".ASB";
-}
-
-// Writes the text to the temporary file, flushes it to disk and renames it
-// over the file in one step, so that the old list is never lost.
-bool ReplaceFile(const std::string& path, const std::string& text) {
-  const std::string temporary = TemporaryName(path);
-  std::optional<Stream> out = OpenStream(temporary, "w", ShareMode::DenyReadWrite);
-  if (!out) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), out->file()) == text.size() &&
-                       std::fflush(out->file()) == 0 && fsync(fileno(out->file())) == 0;
-  if (!out->Close() || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -75,14 +38,7 @@ AssociationList& TheAssociations() {
   return *associations;
 }
 
-std::string AssociationFileLocation() {
-  if (auto found = LocateFile(kAssociationFileName)) return *found;
-  if (auto inDpath = DpathLocation()) return *inDpath;
-  const std::string directory = UserConfigDirectory();
-  std::error_code ec;
-  std::filesystem::create_directories(directory, ec);
-  return directory + "/" + kAssociationFileName;
-}
+std::string AssociationFileLocation() { return QxFileLocation(kAssociationFileName); }
 
 std::vector<Association> DefaultAssociations() {
   return {{"*.bas", "xdg-open", {}}, {"*.txt", "xdg-open", {}}, {"*.doc", "xdg-open", {}}};
@@ -159,7 +115,7 @@ int SaveAssociations() {
   int result = 0;
   if (empty)
     std::remove(path.c_str());
-  else if (!ReplaceFile(path, text))
+  else if (!WriteFileAtomic(path, text))
     result = -1;
   if (held) associations.fileLock.release();
   return result;

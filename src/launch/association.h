@@ -43,7 +43,7 @@ std::vector<Association> DefaultAssociations();
 // shown; the complete records before the cut stay).
 int LoadAssociations(Desktop& desktop);
 
-// Writes the list through QXASSOC.ASB renamed over the file; with no
+// Writes the list to a temporary file renamed over the file; with no
 // associations the file is deleted. -1 when it cannot be written.
 int SaveAssociations();
 
