@@ -1,0 +1,211 @@
+// Runs the shipped ARCHIVER.BB2 commands the way the contents window joins
+// them ("command archive names...", each name shell-quoted) through the
+// command processor, on members with awkward names, and checks what the
+// archivers did.
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "archiver/arc_listing.h"
+#include "archiver/archiver_file.h"
+#include "frame/shell_quote.h"
+#include "platform/command_processor.h"
+#include "support/scripted_desktop.h"
+#include "support/temp_dir.h"
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each pair of "[x].txt"/"x.txt", "q?.txt"/"qa.txt" and "star*.txt"/"starX.txt"
+// tells a name taken as a pattern from one taken as it stands.
+const std::vector<std::string> kMembers = {
+    "a.txt",     "dir/sub/b.c", "with space.txt", "$(touch pwned)", "a;b",    "'q'",
+    "café ü.txt", "-dash.txt",  "-x",             "[x].txt",        "x.txt",  "q?.txt",
+    "qa.txt",    "star*.txt",   "starX.txt"};
+const std::vector<std::string> kWildLookalikes = {"[x].txt", "q?.txt", "star*.txt"};
+
+struct Format {
+  const char* id;
+  const char* archive;
+  const char* make;  // the tool's own way to make it from the tree, or null: the add command
+  bool addsToExisting;
+};
+
+const Format kFormats[] = {
+    {"ZIP", "t.zip", nullptr, true},
+    {"7Z", "t.7z", nullptr, true},
+    {"TAR", "t.tar", nullptr, true},
+    {"TAR.GZ", "t.tar.gz", nullptr, false},
+    {"TAR.BZ2", "t.tar.bz2", nullptr, false},
+    {"TAR.XZ", "t.tar.xz", nullptr, false},
+    {"TAR.ZST", "t.tar.zst", nullptr, false},
+    // arj reads "[" as a wildcard when adding; its add command refuses such names.
+    {"ARJ", "t.arj", "arj a -r -y -- A '*' >/dev/null", true},
+    {"ISO", "t.iso", nullptr, false},
+};
+
+void PrintTo(const Format& format, std::ostream* out) { *out << format.id; }
+
+std::vector<std::string> FilesUnder(const fs::path& dir) {
+  std::vector<std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) files.push_back(fs::relative(e.path(), dir).string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class ShippedCommands : public ::testing::TestWithParam<Format> {
+ protected:
+  ShippedCommands() {
+    fs::copy_file(test::ShippedArchiverFile(), box.dir.path() / "ARCHIVER.BB2");
+    box.env.set("DPATH", box.dir.str());
+    for (const std::string& m : kMembers) box.dir.write("tree/" + m, m);
+    fs::create_directories(box.dir.path() / "work");
+    desktop.quitAfterPumps = 600;  // a command waiting on input fails the test in 30 s
+    EXPECT_EQ(LoadArchivers(types, desktop), 0);
+    for (const ArcType& t : types.entries)
+      if (t.id == GetParam().id) type = &t;
+    archive = (box.dir.path() / GetParam().archive).string();
+  }
+
+  // Runs "command archive names..." in `dir`; the archiver's exit code.
+  int run(const std::optional<std::string>& command, const std::vector<std::string>& names,
+          const fs::path& dir) {
+    EXPECT_TRUE(command && !command->empty());
+    std::string line = command.value_or("false") + " " + ShellQuote(archive);
+    for (const std::string& name : names) line += " " + ShellQuote(name);
+    fs::create_directories(dir);
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    desktop.pumps = 0;
+    const CommandRun r = RunCommandProcessor(line, (box.dir.path() / "out.txt").string(), desktop);
+    fs::current_path(old);
+    EXPECT_FALSE(r.quitRequested) << line;
+    return r.exitCode;
+  }
+
+  std::vector<std::string> listed() {
+    ListingContext context{types, desktop, noEditor};
+    std::vector<std::string> names;
+    if (auto listing = ListArchive(context, archive, (box.dir.path() / "work").string()))
+      for (const ArcEntry e : listing->entries)
+        if (e.name.back() != '/' && e.name != "." && e.name != "dir" && e.name != "dir/sub")
+          names.emplace_back(e.name);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  test::Sandbox box;
+  test::ScriptedDesktop desktop;
+  ArchiverDetails noEditor;
+  ArcTypeList types;
+  const ArcType* type = nullptr;
+  std::string archive;
+};
+
+TEST_P(ShippedCommands, ActOnExactlyTheNamedMembers) {
+  const Format& f = GetParam();
+  ASSERT_TRUE(type) << f.id;
+  const fs::path tree = box.dir.path() / "tree";
+  if (f.make) {
+    std::string make = f.make;
+    make.replace(make.find('A'), 1, ShellQuote(archive));
+    ASSERT_EQ(std::system(("cd tree && LC_ALL=C.UTF-8 " + make).c_str()), 0);
+  } else {
+    std::vector<std::string> top;
+    for (const auto& e : fs::directory_iterator(tree)) top.push_back(e.path().filename());
+    EXPECT_EQ(run(type->addCmd, top, tree), 0) << "add";
+  }
+  std::vector<std::string> all = kMembers;
+  std::sort(all.begin(), all.end());
+  ASSERT_EQ(listed(), all);
+
+  for (const std::string& m : kMembers) {
+    const fs::path into = box.dir.path() / "x" / std::to_string(&m - kMembers.data());
+    EXPECT_EQ(run(type->extractCmd, {m}, into), 0) << m;
+    const std::string file = fs::path(m).filename();
+    EXPECT_EQ(FilesUnder(into), std::vector<std::string>{file}) << m;
+    EXPECT_EQ(test::ReadFile(into / file), m);
+  }
+  const fs::path withDirs = box.dir.path() / "xd";
+  EXPECT_EQ(run(type->extractDirsCmd, {"dir/sub/b.c", "-dash.txt"}, withDirs), 0);
+  EXPECT_EQ(FilesUnder(withDirs), (std::vector<std::string>{"-dash.txt", "dir/sub/b.c"}));
+  EXPECT_EQ(run(type->testCmd, {}, box.dir.path()), 0) << "test";
+
+  if (type->deleteCmd && !type->deleteCmd->empty()) {
+    std::vector<std::string> gone = {"-dash.txt", "a;b"};
+    if (f.id != std::string("ARJ"))
+      gone.insert(gone.end(), kWildLookalikes.begin(), kWildLookalikes.end());
+    EXPECT_EQ(run(type->deleteCmd, gone, box.dir.path()), 0) << "delete";
+    std::sort(gone.begin(), gone.end());
+    std::vector<std::string> left;
+    std::set_difference(all.begin(), all.end(), gone.begin(), gone.end(), std::back_inserter(left));
+    all = left;
+    EXPECT_EQ(listed(), all);
+  }
+  if (type->moveCmd && !type->moveCmd->empty()) {
+    box.dir.write("new/-moved m.txt", "m");
+    EXPECT_EQ(run(type->moveCmd, {"-moved m.txt"}, box.dir.path() / "new"), 0) << "move";
+    EXPECT_FALSE(fs::exists(box.dir.path() / "new/-moved m.txt"));
+    all.insert(std::upper_bound(all.begin(), all.end(), "-moved m.txt"), "-moved m.txt");
+    EXPECT_EQ(listed(), all);
+  }
+  if (f.addsToExisting) {
+    box.dir.write("more/-added.txt", "a");
+    EXPECT_EQ(run(type->addCmd, {"-added.txt"}, box.dir.path() / "more"), 0) << "add";
+    all.insert(std::upper_bound(all.begin(), all.end(), "-added.txt"), "-added.txt");
+    EXPECT_EQ(listed(), all);
+  } else {
+    EXPECT_NE(run(type->addCmd, {"a.txt"}, tree), 0) << "an add that cannot add must fail";
+  }
+  EXPECT_TRUE(desktop.boxes.empty()) << desktop.boxes[0].text;
+  for (const auto& e : fs::recursive_directory_iterator(box.dir.path()))
+    EXPECT_NE(e.path().filename(), "pwned") << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ShippedCommands, ::testing::ValuesIn(kFormats),
+                         [](const auto& info) {
+                           std::string name = info.param.id;
+                           std::replace(name.begin(), name.end(), '.', '_');
+                           return name;
+                         });
+
+// Without its password an encrypted archive ends in the archiver's error.
+TEST(ShippedCommandsEncrypted, ExtractAndTestFailRatherThanWait) {
+  test::Sandbox box;
+  test::ScriptedDesktop desktop;
+  desktop.quitAfterPumps = 600;
+  fs::copy_file(test::ShippedArchiverFile(), box.dir.path() / "ARCHIVER.BB2");
+  box.env.set("DPATH", box.dir.str());
+  box.dir.write("a.txt", "secret text");
+  ASSERT_EQ(std::system("zip -q -P pw enc.zip a.txt && 7z a -bd -ppw enc.7z a.txt >/dev/null && "
+                        "7z a -bd -ppw -mhe=on head.7z a.txt >/dev/null && rm a.txt"),
+            0);
+  ArcTypeList types;
+  ASSERT_EQ(LoadArchivers(types, desktop), 0);
+  for (const auto& [id, file] : {std::pair{"ZIP", "enc.zip"}, {"7Z", "enc.7z"}, {"7Z", "head.7z"}}) {
+    const ArcType* type = nullptr;
+    for (const ArcType& t : types.entries)
+      if (t.id == id) type = &t;
+    ASSERT_TRUE(type);
+    for (const auto* command : {&type->extractCmd, &type->extractDirsCmd, &type->testCmd}) {
+      std::string line = **command + " " + ShellQuote(file);
+      if (command != &type->testCmd) line += " a.txt";
+      desktop.pumps = 0;
+      const CommandRun r = RunCommandProcessor(line, "out.txt", desktop);
+      EXPECT_FALSE(r.quitRequested) << line;
+      EXPECT_NE(r.exitCode, 0) << line;
+      EXPECT_NE(test::ReadFile(box.dir.path() / "a.txt"), "secret text") << line;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qx
