@@ -215,7 +215,7 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
                   "I lack sufficient info to list archives of type %s", IdOf(*type));
     } else {
       if (!RemoveIfPresent(listFile)) return std::nullopt;
-      if (ConfirmArchiverProgram(*type->listCmd, context.desktop)) {
+      if (ConfirmArchiverProgram(*type->listCmd, context.desktop, context.owner)) {
         const CommandRun run = RunCommandProcessor(*type->listCmd + " " + ShellQuote(fullName),
                                                    listFile, context.desktop);
         if (run.quitRequested) return std::nullopt;

@@ -9,10 +9,10 @@
 
 namespace qx {
 
-bool ConfirmArchiverProgram(const std::string& listCommand, Desktop& desktop) {
+bool ConfirmArchiverProgram(const std::string& listCommand, Desktop& desktop, WindowId owner) {
   const std::optional<std::string> program = LocateFile(FirstWord(listCommand));
   if (!program || QueryProgramType(*program) != ProgramType::DosProgram) return true;
-  return ShowMessage(desktop, {Buttons::YesNo, Icon::None}, kDesktopWindow,
+  return ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner,
                      "Are you sure you want to run that DOS archiver \"%s\"?\r\rIt won't work...",
                      listCommand.c_str()) == Answer::Yes;
 }

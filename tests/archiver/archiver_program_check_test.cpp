@@ -34,14 +34,15 @@ class ArchiverProgramCheck : public ::testing::Test {
 TEST_F(ArchiverProgramCheck, DosArchiverRunsOnlyAfterYes) {
   const std::string command = "dosarc v -y";
   desktop.answers = {Answer::Yes, Answer::No, Answer::Error};
-  EXPECT_TRUE(ConfirmArchiverProgram(command, desktop));
-  EXPECT_FALSE(ConfirmArchiverProgram(command, desktop));
-  EXPECT_FALSE(ConfirmArchiverProgram(command, desktop));
+  const WindowId owner = 7;
+  EXPECT_TRUE(ConfirmArchiverProgram(command, desktop, owner));
+  EXPECT_FALSE(ConfirmArchiverProgram(command, desktop, owner));
+  EXPECT_FALSE(ConfirmArchiverProgram(command, desktop, owner));
   ASSERT_EQ(desktop.boxes.size(), 3u);
   const test::RecordedBox& box = desktop.boxes[0];
   EXPECT_EQ(box.text,
             "Are you sure you want to run that DOS archiver \"dosarc v -y\"?\r\rIt won't work...");
-  EXPECT_EQ(box.owner, kDesktopWindow);
+  EXPECT_EQ(box.owner, owner);
   EXPECT_EQ(box.buttons, Buttons::YesNo);
   EXPECT_EQ(box.icon, Icon::None);
 }
