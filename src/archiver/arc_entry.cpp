@@ -36,9 +36,13 @@ std::string_view CutUtf8(std::string_view text, std::size_t width) {
   return text.substr(0, end);
 }
 
+// Pads to `width` characters, not bytes, so that columns after a non-ASCII
+// name line up.
 void AppendColumn(std::string& out, std::string_view text, std::size_t width) {
   out += text;
-  if (text.size() < width) out.append(width - text.size(), ' ');
+  std::size_t characters = 0;
+  for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  if (characters < width) out.append(width - characters, ' ');
 }
 
 }  // namespace

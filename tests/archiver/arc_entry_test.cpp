@@ -57,6 +57,7 @@ TEST(FormatArcEntry, FixedColumnsWithNameFirst) {
   EXPECT_EQ(FormatArcEntry({"a.txt", std::nullopt, "03 June 92", "1234"}),
             "a.txt           03 June 92      1234      ");
   EXPECT_EQ(FormatArcEntry({"a.txt", std::nullopt, "", ""}), "a.txt" + std::string(37, ' '));
+  EXPECT_EQ(FormatArcEntry({"ünï.txt", std::nullopt, "", ""}), "ünï.txt" + std::string(35, ' '));
   EXPECT_EQ(FormatArcEntry({"a.txt", "6", "", ""}), "a.txt" + std::string(37, ' ') + " 6");
   // Long dates and sizes are kept whole; the display name stops at 256 bytes.
   EXPECT_EQ(FormatArcEntry({"n", std::nullopt, "2024-03-05 14:07:09", "12345678901"}),
