@@ -89,10 +89,10 @@ void ViewerWindow::findNext() {
   if (record_.searchText.empty()) return findFirst();
   SearchRecord& s = record_.search;
   s.find = record_.searchText;
-  const bool replacing = !record_.readOnly && record_.searchAndReplace;
+  const bool editing = !record_.readOnly;
   for (;;) {
-    if (!search(s.start + 1, replacing && record_.replaceAll)) return notFound();
-    if (!replacing || record_.replaceAll || !askReplace()) return;
+    if (!search(s.start + 1, editing && record_.replaceAll)) return notFound();
+    if (!editing || !record_.searchAndReplace || record_.replaceAll || !askReplace()) return;
   }
 }
 

@@ -214,6 +214,15 @@ class ViewerWindowTest : public QObject {
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("QX:  <Untitled>"));
     QCOMPARE(dialogs.titles, QStringList({"QX:  Enter filename", "QX:  Enter filename"}));
+    // A file whose name holds "?" or "*" opens as it is; a pattern asks.
+    const std::string odd = file("what?*.txt", "odd");
+    ViewerWindow* named = Open(desktop_, odd, 0);
+    QVERIFY(named);
+    QCOMPARE(named->record().name, odd);
+    QCOMPARE(named->textBytes(), std::string("odd"));
+    QCOMPARE(dialogs.titles.size(), 2);
+    QVERIFY(!Open(desktop_, sandbox_->dir.str() + "/*.none", 0));
+    QCOMPARE(dialogs.titles.size(), 3);
     // Locked: viewing for good, and no macros.
     const std::string path = file("locked.txt", "x");
     ViewerWindow* locked = Open(desktop_, path, kViewerEdit | kViewerLocked);
@@ -414,6 +423,12 @@ class ViewerWindowTest : public QObject {
     boxes.texts.clear();
     QTest::keyClick(w->editor(), Qt::Key_F4);
     QCOMPARE(Text(w), QStringLiteral("1 2 2 one 2 2 1"));
+    QVERIFY(boxes.texts.isEmpty());
+    // Find next goes on replacing all, with or without Search&Replace.
+    QTest::keyClick(w->editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(w->editor(), " two");
+    QTest::keyClick(w->editor(), Qt::Key_F5);
+    QCOMPARE(Text(w), QStringLiteral("1 2 2 one 2 2 1 2"));
     QVERIFY(boxes.texts.isEmpty());
     QTest::keyClick(w->editor(), Qt::Key_F6);
     QVERIFY(!w->record().insensitive);
