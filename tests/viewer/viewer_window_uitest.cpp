@@ -85,7 +85,7 @@ struct Entries {
     StringEntryDialog::shownHook = [this](StringEntryDialog& dialog) {
       prompts << dialog.promptLabel()->text();
       if (answers.empty()) return dialog.cancelButton()->click();
-      QTest::keyClicks(dialog.entry(), answers.front());
+      dialog.entry()->insert(answers.front());
       answers.pop_front();
       dialog.okayButton()->click();
     };
@@ -453,6 +453,15 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(w->pager()->anchorPosition(), 13u);
     QTest::keyClick(w->pager(), Qt::Key_F5);
     QCOMPARE(boxes.texts, QStringList{"\"beta\" not found."});
+    // In a Latin-1 text a letter is found by its one byte; a character
+    // beyond Latin-1 is not taken for a "?".
+    ViewerWindow* latin = Open(desktop_, file("l.txt", "? gr\xFC\xDF\n"), 0);
+    entries.answers = {"\u00FC", "\u20AC"};
+    QTest::keyClick(latin->pager(), Qt::Key_F4);
+    QCOMPARE(latin->pager()->selectedBytes(), std::string("\xFC"));
+    QTest::keyClick(latin->pager(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(latin->pager(), Qt::Key_F4);
+    QCOMPARE(boxes.texts.last(), QStringLiteral("\"\u20AC\" not found."));
   }
 
   void bookmarksAndJumpToLine() {
