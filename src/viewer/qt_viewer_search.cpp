@@ -6,6 +6,7 @@
 #include "frame/messages.h"
 #include "frame/string_entry_dialog.h"
 #include "platform/qt_desktop.h"
+#include "viewer/qt_text_codec.h"
 #include "viewer/qt_text_page_view.h"
 #include "viewer/search_replace_dialog.h"
 #include "viewer/viewer_window.h"
@@ -18,9 +19,9 @@ bool ViewerWindow::search(long start, bool replaceEvery) {
   SearchRecord& s = record_.search;
   s.start = start;
   if (record_.readOnly) {
-    const std::string needle = buffer_.encoding() == TextEncoding::Utf8
-                                   ? s.find
-                                   : QString::fromStdString(s.find).toLatin1().toStdString();
+    // The bytes the string would have in this text: in a Latin-1 text a
+    // character beyond Latin-1 is never a "?" that happens to be there.
+    const std::string needle = EncodeText(QString::fromStdString(s.find), buffer_.encoding());
     const auto at = buffer_.find(needle, std::size_t(std::max(start, 0L)), record_.insensitive);
     if (!at) return false;
     pager_->select(*at, *at + needle.size());
@@ -89,10 +90,10 @@ void ViewerWindow::findNext() {
   if (record_.searchText.empty()) return findFirst();
   SearchRecord& s = record_.search;
   s.find = record_.searchText;
-  const bool replacing = !record_.readOnly && record_.searchAndReplace;
+  const bool editing = !record_.readOnly;
   for (;;) {
-    if (!search(s.start + 1, replacing && record_.replaceAll)) return notFound();
-    if (!replacing || record_.replaceAll || !askReplace()) return;
+    if (!search(s.start + 1, editing && record_.replaceAll)) return notFound();
+    if (!editing || !record_.searchAndReplace || record_.replaceAll || !askReplace()) return;
   }
 }
 

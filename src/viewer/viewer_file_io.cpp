@@ -51,13 +51,15 @@ std::string WriteTarget(const std::string& path) {
   return ec ? path : target.string();
 }
 
-// Whether the file could be opened for output: an existing file must be
-// writable by us (a rename would otherwise replace a file we may not change)
-// and, even for the superuser, not marked read-only for everyone; a new one
-// needs a writable directory.
+// Whether the file could be opened for output: an existing file must be a
+// regular file (a rename must never replace a pipe, device or directory, and
+// opening a pipe would wait for a reader), writable by us (a rename would
+// otherwise replace a file we may not change) and, even for the superuser, not
+// marked read-only for everyone; a new one needs a writable directory.
 bool CanWrite(const std::string& path) {
   struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0) return false;
+  if (stat(path.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0))
+    return false;
   const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd >= 0) {
     close(fd);
@@ -74,14 +76,17 @@ bool CanWrite(const std::string& path) {
 int ReadViewerFile(Desktop& desktop, WindowId owner, const std::string& path, bool quiet,
                    std::string& out, bool& quitSeen, std::size_t limit) {
   quitSeen = false;
-  Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) {
+  // Only a regular file is read: a directory gives nothing, and a pipe or a
+  // device would block or never end. O_NONBLOCK keeps a pipe's open from
+  // waiting for a writer; on a regular file it changes nothing.
+  Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat st {};
+  if (file.get() < 0 || fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     if (!quiet)
       ShowMessage(desktop, kReadWarning, owner, "Can't open file \"%s\"", path.c_str());
     return kIoCannotOpen;
   }
-  const off_t size = lseek(file.get(), 0, SEEK_END);
-  lseek(file.get(), 0, SEEK_SET);
+  const off_t size = st.st_size;
   try {
     if (size > 0) out.reserve(out.size() + std::min<std::size_t>(size, limit));
   } catch (const std::bad_alloc&) {

@@ -103,7 +103,11 @@ QWidget* OpenViewerWindow(Desktop& desktop, const std::string& given, unsigned o
     }
     if (!ec) name = full.string();
   }
-  if (name.find_first_of("*?") != std::string::npos)
+  // "*" and "?" are ordinary characters in Linux file names: a name holding
+  // them is a pattern for the file dialog only when no such file exists.
+  std::error_code ec;
+  if (name.find_first_of("*?") != std::string::npos &&
+      (given.empty() || !std::filesystem::is_regular_file(name, ec)))
     name = AskFileName(nullptr, QStringLiteral("QX:  Enter filename"), QStringLiteral("Load"), name,
                        FilePurpose::Open)
                .value_or("");

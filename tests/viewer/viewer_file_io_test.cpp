@@ -52,9 +52,15 @@ TEST(ViewerFileIoTest, ReadFailures) {
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text, "Can't open file \"" + dir.str() + "/none\"");
   EXPECT_EQ(desktop.boxes[0].icon, Icon::Warning);
-  // A directory opens but cannot be read.
-  EXPECT_EQ(ReadViewerFile(desktop, kDesktopWindow, dir.str(), false, out, quit), kIoFailed);
-  EXPECT_EQ(desktop.boxes.back().text, "Read error.");
+  // Only regular files are read: a directory, or a pipe nobody writes to
+  // (which must not block), cannot be opened.
+  const std::string fifo = dir.str() + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& special : {dir.str(), fifo}) {
+    EXPECT_EQ(ReadViewerFile(desktop, kDesktopWindow, special, false, out, quit), kIoCannotOpen);
+    EXPECT_EQ(desktop.boxes.back().text, "Can't open file \"" + special + "\"");
+  }
+  EXPECT_TRUE(out.empty());
   // Beyond the limit: what fits is kept.
   EXPECT_EQ(ReadViewerFile(desktop, kDesktopWindow, path, false, out, quit, 60), kIoRefused);
   EXPECT_EQ(desktop.boxes.back().text, "Entire file not imported.");
@@ -93,6 +99,12 @@ TEST(ViewerFileIoTest, AFileWeMayNotWriteIsLeftAsItWas) {
   EXPECT_EQ(desktop.boxes[0].text, "Unable to open file \"" + path.string() + "\" for output.");
   EXPECT_EQ(desktop.boxes[0].buttons, Buttons::Cancel);
   EXPECT_EQ(ReadFile(path), "keep me");
+  // A pipe is not replaced, nor waited on for a reader.
+  const std::string fifo = dir.str() + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(WriteViewerFile(desktop, kDesktopWindow, fifo, "text", false), kIoCannotOpen);
+  EXPECT_EQ(desktop.boxes.back().text, "Unable to open file \"" + fifo + "\" for output.");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 }  // namespace

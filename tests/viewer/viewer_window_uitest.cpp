@@ -85,7 +85,7 @@ struct Entries {
     StringEntryDialog::shownHook = [this](StringEntryDialog& dialog) {
       prompts << dialog.promptLabel()->text();
       if (answers.empty()) return dialog.cancelButton()->click();
-      QTest::keyClicks(dialog.entry(), answers.front());
+      dialog.entry()->insert(answers.front());
       answers.pop_front();
       dialog.okayButton()->click();
     };
@@ -214,6 +214,15 @@ class ViewerWindowTest : public QObject {
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("QX:  <Untitled>"));
     QCOMPARE(dialogs.titles, QStringList({"QX:  Enter filename", "QX:  Enter filename"}));
+    // A file whose name holds "?" or "*" opens as it is; a pattern asks.
+    const std::string odd = file("what?*.txt", "odd");
+    ViewerWindow* named = Open(desktop_, odd, 0);
+    QVERIFY(named);
+    QCOMPARE(named->record().name, odd);
+    QCOMPARE(named->textBytes(), std::string("odd"));
+    QCOMPARE(dialogs.titles.size(), 2);
+    QVERIFY(!Open(desktop_, sandbox_->dir.str() + "/*.none", 0));
+    QCOMPARE(dialogs.titles.size(), 3);
     // Locked: viewing for good, and no macros.
     const std::string path = file("locked.txt", "x");
     ViewerWindow* locked = Open(desktop_, path, kViewerEdit | kViewerLocked);
@@ -415,6 +424,12 @@ class ViewerWindowTest : public QObject {
     QTest::keyClick(w->editor(), Qt::Key_F4);
     QCOMPARE(Text(w), QStringLiteral("1 2 2 one 2 2 1"));
     QVERIFY(boxes.texts.isEmpty());
+    // Find next goes on replacing all, with or without Search&Replace.
+    QTest::keyClick(w->editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(w->editor(), " two");
+    QTest::keyClick(w->editor(), Qt::Key_F5);
+    QCOMPARE(Text(w), QStringLiteral("1 2 2 one 2 2 1 2"));
+    QVERIFY(boxes.texts.isEmpty());
     QTest::keyClick(w->editor(), Qt::Key_F6);
     QVERIFY(!w->record().insensitive);
     QTest::keyClick(w->editor(), Qt::Key_Home, Qt::ControlModifier);
@@ -438,6 +453,15 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(w->pager()->anchorPosition(), 13u);
     QTest::keyClick(w->pager(), Qt::Key_F5);
     QCOMPARE(boxes.texts, QStringList{"\"beta\" not found."});
+    // In a Latin-1 text a letter is found by its one byte; a character
+    // beyond Latin-1 is not taken for a "?".
+    ViewerWindow* latin = Open(desktop_, file("l.txt", "? gr\xFC\xDF\n"), 0);
+    entries.answers = {"\u00FC", "\u20AC"};
+    QTest::keyClick(latin->pager(), Qt::Key_F4);
+    QCOMPARE(latin->pager()->selectedBytes(), std::string("\xFC"));
+    QTest::keyClick(latin->pager(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(latin->pager(), Qt::Key_F4);
+    QCOMPARE(boxes.texts.last(), QStringLiteral("\"\u20AC\" not found."));
   }
 
   void bookmarksAndJumpToLine() {
