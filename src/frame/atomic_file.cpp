@@ -30,10 +30,14 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-mode_t ModeFor(const std::string& path) {
+// Gives the new file the mode of the one it replaces, and its owner and group
+// as far as we may: both when privileged, else the group when we belong to
+// it. The mode comes last, as a change of owner clears the set-id bits.
+bool TakeOverAttributes(int fd, const std::string& path) {
   struct stat st {};
-  if (stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-  return 0666 & ~CurrentUmask();
+  if (stat(path.c_str(), &st) != 0) return fchmod(fd, 0666 & ~CurrentUmask()) == 0;
+  static_cast<void>(fchown(fd, st.st_uid, st.st_gid) == 0 || fchown(fd, -1, st.st_gid) == 0);
+  return fchmod(fd, st.st_mode & 07777) == 0;
 }
 
 // Makes the rename itself durable; a failure here does not undo the save.
@@ -52,7 +56,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view content) {
   std::string temp = dir + "/." + target.filename().string() + ".XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  const bool written = fchmod(fd, ModeFor(path)) == 0 && WriteAll(fd, content) && fsync(fd) == 0;
+  const bool written = TakeOverAttributes(fd, path) && WriteAll(fd, content) && fsync(fd) == 0;
   const bool closed = close(fd) == 0;
   if (!written || !closed || rename(temp.c_str(), path.c_str()) != 0) {
     unlink(temp.c_str());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -59,6 +60,18 @@ TEST(AtomicFileTest, NewFileFollowsUmaskAndReplacementKeepsOldMode) {
   chmod(old.c_str(), 0604);
   ASSERT_TRUE(WriteFileAtomic(old, "after"));
   EXPECT_EQ(ModeOf(old), 0604u);
+}
+
+TEST(AtomicFileTest, ReplacementKeepsOwnerAndGroupWhenPrivileged) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a file away needs privilege";
+  TempDir dir;
+  const fs::path shared = dir.write("shared", "before");
+  ASSERT_EQ(chown(shared.c_str(), 4321, 8765), 0);
+  ASSERT_TRUE(WriteFileAtomic(shared, "after"));
+  struct stat st {};
+  ASSERT_EQ(stat(shared.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 8765u);
 }
 
 TEST(AtomicFileTest, FailureLeavesEverythingAsItWas) {
