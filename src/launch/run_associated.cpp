@@ -1,6 +1,10 @@
 #include "launch/run_associated.h"
 
+#include <algorithm>
+#include <functional>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "frame/mask_match.h"
 #include "frame/messages.h"
@@ -15,21 +19,22 @@ namespace {
 // Room for an association's command, its terminating NUL included.
 constexpr std::size_t kAssociatedCommandBytes = 3096;
 
-void ReplaceFirst(std::string& text, const std::string& placeholder, const std::string& value) {
-  const std::size_t at = text.find(placeholder);
-  if (at != std::string::npos) text.replace(at, placeholder.size(), value);
-}
-
 }  // namespace
 
 std::string AssociatedCommand(const std::string& program, const std::string& path,
                               const std::string& folder) {
+  // Both placeholders are looked for in the program text only, so that a "%!"
+  // in the path itself never receives the folder. Filled from the last one
+  // back, the earlier positions stay valid.
+  std::vector<std::pair<std::size_t, std::string>> fills;
+  const std::size_t star = program.find("%*");
+  const std::size_t bang = program.find("%!");
+  if (star != std::string::npos) fills.emplace_back(star, ShellQuote(path));
+  if (bang != std::string::npos) fills.emplace_back(bang, ShellQuote(folder));
+  std::sort(fills.begin(), fills.end(), std::greater<>());
   std::string command = program;
-  if (command.find("%*") != std::string::npos)
-    ReplaceFirst(command, "%*", ShellQuote(path));
-  else
-    command += " " + ShellQuote(path);
-  ReplaceFirst(command, "%!", ShellQuote(folder));
+  for (const auto& [at, value] : fills) command.replace(at, 2, value);
+  if (star == std::string::npos) command += " " + ShellQuote(path);
   return command;
 }
 

@@ -130,6 +130,9 @@ TEST(AssociatedCommand, PlaceholdersTakeTheQuotedPathAndFolder) {
     EXPECT_EQ(AssociatedCommand(c.program, "/a/b c.txt", "/a"), c.expected) << c.program;
   }
   EXPECT_EQ(AssociatedCommand("v", "/it's", "/"), "v '/it'\\''s'");
+  // A "%!" in the path is part of the name, not a place for the folder.
+  EXPECT_EQ(AssociatedCommand("v %* %!", "/a/%!b", "/$(x)"), "v '/a/%!b' '/$(x)'");
+  EXPECT_EQ(AssociatedCommand("v %! %*", "/a/%!b", "/f"), "v '/f' '/a/%!b'");
 }
 
 TEST_F(AssociationTest, FirstFittingMaskRunsItsProgram) {

@@ -43,7 +43,7 @@ class RunFileTest : public ::testing::Test {
 TEST_F(RunFileTest, AssociationReceivesAwkwardPathsAsOneArgument) {
   const fs::path script = RecordingScript(box.dir, "rec", record);
   TheAssociations().list = {{"*.txt", script.string() + " %* %!", {}}};
-  for (const std::string name : {"a b;c.txt", "it's $(touch pwned).txt", "-n\nx.txt"}) {
+  for (const std::string name : {"a b;c.txt", "it's $(touch pwned).txt", "-n\nx.txt", "50%! off.txt"}) {
     const fs::path folder = box.dir.path() / "x";
     fs::create_directories(folder);
     const fs::path file = box.dir.write("x/" + name, "text");
