@@ -146,8 +146,13 @@ void AssociateDialog::add() {
   }
 }
 
+int AssociateDialog::selectedRow() const {
+  const QListWidgetItem* item = list_->currentItem();
+  return item && item->isSelected() ? list_->currentRow() : -1;
+}
+
 void AssociateDialog::edit() {
-  const int row = list_->currentRow();
+  const int row = selectedRow();
   AssociationList& associations = TheAssociations();
   std::lock_guard<std::recursive_mutex> hold(associations.lock);
   if (row < 0 || static_cast<std::size_t>(row) >= associations.list.size()) return;
@@ -160,7 +165,7 @@ void AssociateDialog::edit() {
 void AssociateDialog::remove() {
   // A Del command counts as a change even when it is then refused.
   changed_ = true;
-  const int row = list_->currentItem() ? list_->currentRow() : -1;
+  const int row = selectedRow();
   AssociationList& associations = TheAssociations();
   std::lock_guard<std::recursive_mutex> hold(associations.lock);
   if (DeleteAssociation(desktop_, QtDesktop::idOf(this), associations.list, row,

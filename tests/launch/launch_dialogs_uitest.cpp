@@ -183,7 +183,10 @@ class LaunchDialogsTest : public QObject {
     OpenAssociateDialog(*desktop, 0);
     AssociateDialog& d = *AssociateDialog::openDialog();
     ButtonNamed(d, "Del")->click();
-    QCOMPARE(desktop->tones.size(), std::size_t{1});
+    // A row that only has the focus, as after tabbing into the list, is no selection.
+    d.list()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    ButtonNamed(d, "Del")->click();
+    QCOMPARE(desktop->tones.size(), std::size_t{2});
     QCOMPARE(d.list()->count(), 2);
     d.list()->setCurrentRow(1);
     desktop->answers = {Answer::Yes};
