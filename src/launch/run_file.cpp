@@ -83,7 +83,10 @@ RunFileResult RunFile(Desktop& desktop, WindowId owner, const std::string& text,
   if (trimmed.empty()) {
     command = ShellQuote(UserShell());
   } else {
-    if (RunAssociated(desktop, owner, trimmed, CurrentDirectory()) == 0) return RunFileResult::Ran;
+    // By its absolute name: a name starting with "-" must not read as an
+    // option of the associated program.
+    if (RunAssociated(desktop, owner, AbsoluteName(trimmed), CurrentDirectory()) == 0)
+      return RunFileResult::Ran;
     command = ThroughCommandProcessor(CommandOf(trimmed));
     if (CheckProgram(command).status != kProgramRunnable) {
       const Settings& settings = TheFrame().settings;

@@ -154,7 +154,8 @@ TEST_F(ViewFileTest, ExternalViewerAndEditorReceiveTheFileAsOneArgument) {
   ViewFile(desktop, 3, "/tmp/a b;c.txt");
   EditFile(desktop, 3, "%s", "-x $(y)");
   EXPECT_EQ(test::WaitForRecord(viewed), std::vector<std::string>{"/tmp/a b;c.txt"});
-  EXPECT_EQ(test::WaitForRecord(edited), std::vector<std::string>{"-x $(y)"});
+  // A relative name goes by its absolute name, never as an option.
+  EXPECT_EQ(test::WaitForRecord(edited), std::vector<std::string>{(box.dir.path() / "-x $(y)")});
   EXPECT_TRUE(desktop.boxes.empty());
 }
 
