@@ -11,8 +11,8 @@ namespace qx {
 
 // A command line cut into its program and the arguments after the one
 // separator that follows it. Leading blanks and tabs are skipped. The program
-// ends at the first blank or tab, except that single-quoted parts (as
-// ShellQuote writes them) may hold blanks; their quotes are removed.
+// ends at the first blank or tab that is not quoted: single- and double-quoted
+// parts and backslash-escaped characters are read as the shell reads them.
 struct CommandWords {
   std::string program;
   std::string arguments;  // shell text, possibly empty

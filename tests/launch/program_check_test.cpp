@@ -25,7 +25,10 @@ TEST(SplitCommandLine, CutsTheProgramFromItsArguments) {
       {" \tprog\t a", "prog", " a"},
       {"prog", "prog", ""},
       {"'/my dir/it'\\''s' -x 'y z'", "/my dir/it's", "-x 'y z'"},
+      {"\"/opt/My App/run\" %*", "/opt/My App/run", "%*"},
+      {"\"a \\\"b\\\\ \\x\"c\\ d e", "a \"b\\ \\xc d", "e"},
       {"'unclosed x", "'unclosed", "x"},
+      {"\"unclosed x", "\"unclosed", "x"},
       {"", "", ""},
   };
   for (const Case& c : cases) {
