@@ -122,12 +122,14 @@ bool HasShellExtension(const std::string& path) {
   return path.size() >= 3 && strcasecmp(path.c_str() + path.size() - 3, ".sh") == 0;
 }
 
-bool IsCommandFile(const std::string& fullName) {
-  if (!IsRegularFile(fullName)) return false;
-  if (HasShellExtension(fullName)) return true;
-  std::ifstream file(fullName, std::ios::binary);
+bool HasInterpreterLine(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
   char head[2] = {};
   return file.read(head, 2) && head[0] == '#' && head[1] == '!';
+}
+
+bool IsCommandFile(const std::string& fullName) {
+  return IsRegularFile(fullName) && (HasShellExtension(fullName) || HasInterpreterLine(fullName));
 }
 
 bool StartsAsProgram(const std::string& fullName) {

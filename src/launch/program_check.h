@@ -39,6 +39,9 @@ std::string AbsoluteName(const std::string& name);
 // A name ending in ".sh", in any case.
 bool HasShellExtension(const std::string& path);
 
+// A file that starts with "#!".
+bool HasInterpreterLine(const std::string& path);
+
 // ".sh" files and "#!" scripts: run through the command processor unless they
 // may be executed themselves.
 bool IsCommandFile(const std::string& fullName);

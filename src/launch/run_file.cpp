@@ -30,13 +30,14 @@ std::string CommandOf(const std::string& text) {
   return command;
 }
 
-// A ".sh" file runs through the command processor; so does a "#!" script that
-// may not be executed itself (one that may is left to its own interpreter).
+// A command file runs through the command processor, unless it may be
+// executed and names its own interpreter on a "#!" line: a "#!/bin/bash"
+// script, ".sh" or not, would break under /bin/sh.
 std::string ThroughCommandProcessor(const std::string& command) {
   const CommandWords words = SplitCommandLine(command);
   const std::optional<std::string> file = FindProgram(words.program);
   if (!file || !IsCommandFile(*file)) return command;
-  if (!HasShellExtension(*file) && access(file->c_str(), X_OK) == 0) return command;
+  if (access(file->c_str(), X_OK) == 0 && HasInterpreterLine(*file)) return command;
   std::string result = CommandProcessor() + " " + ShellQuote(*file);
   if (!words.arguments.empty()) result += " " + words.arguments;
   return result;

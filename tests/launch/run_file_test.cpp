@@ -118,7 +118,8 @@ TEST_F(RunFileTest, EmptyTextStartsTheShell) {
   EXPECT_EQ(WaitForRecord(record), Args{});
 }
 
-// Command files run through the command processor unless they may run themselves.
+// Command files run through the command processor unless they may run
+// themselves with the interpreter they name.
 TEST_F(RunFileTest, CommandFilesWithoutExecutePermissionRunThroughTheShell) {
   const std::string body = "printf '%s\\0' \"$0\" \"$@\" > \"" + record.string() + ".p\"; mv \"" +
                            record.string() + ".p\" \"" + record.string() + "\"\n";
@@ -133,6 +134,14 @@ TEST_F(RunFileTest, CommandFilesWithoutExecutePermissionRunThroughTheShell) {
   fs::remove(record);
   EXPECT_EQ(RunFile(desktop, 1, "job 'b c'", ExecLevel::Now), RunFileResult::Ran);
   EXPECT_EQ(WaitForRecord(record), (Args{script.string(), "b c"}));
+
+  // An executable ".sh" file naming its own interpreter gets that interpreter.
+  const fs::path interpreter = RecordingScript(box.dir, "interpreter", record);
+  const fs::path own = box.dir.write("own.sh", "#!" + interpreter.string() + "\n");
+  test::MakeExecutable(own);
+  fs::remove(record);
+  EXPECT_EQ(RunFile(desktop, 1, own.string() + " a", ExecLevel::Now), RunFileResult::Ran);
+  EXPECT_EQ(WaitForRecord(record), (Args{own.string(), "a"}));
 }
 
 TEST_F(RunFileTest, NotAProgramIsOfferedForViewing) {
