@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <mutex>
 
@@ -86,6 +87,8 @@ AssociateDialog::AssociateDialog(Desktop& desktop, QWidget* owner)
   connect(addButton, &QPushButton::clicked, this, &AssociateDialog::add);
   connect(editButton, &QPushButton::clicked, this, &AssociateDialog::edit);
   connect(helpButton, &QPushButton::clicked, this, [this] { desktop_.showHelp(kHelpPanel); });
+  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, helpButton,
+          &QPushButton::click);
   connect(delButton, &QPushButton::clicked, this, &AssociateDialog::remove);
   connect(exitButton, &QPushButton::clicked, this, &AssociateDialog::exit);
 

@@ -102,13 +102,15 @@ class LaunchDialogsTest : public QObject {
       auto* entry = d.findChild<QLineEdit*>();
       QCOMPARE(entry->maxLength(), 10240);
       ButtonNamed(d, "Help")->click();
+      QApplication::setActiveWindow(&d);
+      QTest::keyClick(entry, Qt::Key_F1);
       entry->setText(QStringLiteral("--help"));
       QTest::keyClick(entry, Qt::Key_Return);
     };
     std::string text;
     QVERIFY(AskProgramInput(*desktop, 0, text));
     QCOMPARE(text, std::string("--help"));
-    QCOMPARE(desktop->helpPanels, std::vector<int>{57});
+    QCOMPARE(desktop->helpPanels, (std::vector<int>{57, 57}));
   }
 
   void associateDialogIsSingle() {
@@ -166,7 +168,9 @@ class LaunchDialogsTest : public QObject {
     QCOMPARE(d.list()->count(), 2);
     QCOMPARE(d.list()->item(0)->text(), QStringLiteral("*.TXT -=> false %*"));
     ButtonNamed(d, "Help")->click();
-    QCOMPARE(desktop->helpPanels, std::vector<int>{46});
+    QApplication::setActiveWindow(&d);
+    QTest::keyClick(d.list(), Qt::Key_F1);
+    QCOMPARE(desktop->helpPanels, (std::vector<int>{46, 46}));
     QTest::keyClick(&d, Qt::Key_Escape);
     QTRY_VERIFY(AssociateDialog::openDialog() == nullptr);
     QVERIFY(test::ReadFile(box->dir.path() / "QXASSOC.QX2").find("*.TXT\nfalse %*\n") !=
