@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <mutex>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "frame/mask_match.h"
@@ -19,6 +19,53 @@ namespace {
 // Room for an association's command, its terminating NUL included.
 constexpr std::size_t kAssociatedCommandBytes = 3096;
 
+enum class Quoting { None, Single, Double };
+
+// The shell's quoting in force at `at` in `text`, and whether the character
+// there is escaped by a backslash.
+struct QuoteState {
+  Quoting quoting = Quoting::None;
+  bool escaped = false;
+};
+
+QuoteState QuoteStateAt(std::string_view text, std::size_t at) {
+  QuoteState state;
+  for (std::size_t i = 0; i < at; ++i) {
+    const char c = text[i];
+    if (state.quoting == Quoting::Single) {
+      if (c == '\'') state.quoting = Quoting::None;
+    } else if (c == '\\') {
+      if (++i == at) state.escaped = true;
+    } else if (c == '"') {
+      state.quoting = state.quoting == Quoting::Double ? Quoting::None : Quoting::Double;
+    } else if (c == '\'' && state.quoting == Quoting::None) {
+      state.quoting = Quoting::Single;
+    }
+  }
+  return state;
+}
+
+// A placeholder's place in the program text and the shell text that fills it.
+struct Fill {
+  std::size_t at;
+  std::size_t length;
+  std::string text;
+  bool operator>(const Fill& other) const { return at > other.at; }
+};
+
+// `value` as one literal shell word at `at` of `program`, whatever quotes the
+// user put around the placeholder: an open quote is closed around the quoted
+// value and reopened, and a backslash before the placeholder is dropped.
+Fill FillAt(const std::string& program, std::size_t at, std::size_t length,
+            const std::string& value) {
+  const QuoteState state = QuoteStateAt(program, at);
+  std::string text = ShellQuote(value);
+  if (state.quoting == Quoting::Single) text = "'" + text + "'";
+  if (state.quoting == Quoting::Double) text = "\"" + text + "\"";
+  if (state.escaped) return {at - 1, length + 1, text};
+  return {at, length, text};
+}
+
 }  // namespace
 
 std::string AssociatedCommand(const std::string& program, const std::string& path,
@@ -26,15 +73,19 @@ std::string AssociatedCommand(const std::string& program, const std::string& pat
   // Both placeholders are looked for in the program text only, so that a "%!"
   // in the path itself never receives the folder. Filled from the last one
   // back, the earlier positions stay valid.
-  std::vector<std::pair<std::size_t, std::string>> fills;
   const std::size_t star = program.find("%*");
   const std::size_t bang = program.find("%!");
-  if (star != std::string::npos) fills.emplace_back(star, ShellQuote(path));
-  if (bang != std::string::npos) fills.emplace_back(bang, ShellQuote(folder));
+  std::vector<Fill> fills;
+  if (star != std::string::npos) {
+    fills.push_back(FillAt(program, star, 2, path));
+  } else {
+    fills.push_back(FillAt(program, program.size(), 0, path));
+    fills.back().text.insert(0, " ");
+  }
+  if (bang != std::string::npos) fills.push_back(FillAt(program, bang, 2, folder));
   std::sort(fills.begin(), fills.end(), std::greater<>());
   std::string command = program;
-  for (const auto& [at, value] : fills) command.replace(at, 2, value);
-  if (star == std::string::npos) command += " " + ShellQuote(path);
+  for (const Fill& fill : fills) command.replace(fill.at, fill.length, fill.text);
   return command;
 }
 
