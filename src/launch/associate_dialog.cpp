@@ -105,6 +105,9 @@ AssociateDialog::AssociateDialog(Desktop& desktop, QWidget* owner)
 }
 
 AssociateDialog::~AssociateDialog() {
+  // Destroyed with its owner as QX ends, without being closed: the changes are
+  // kept all the same, though no message can be shown any more.
+  if (!ended_ && changed_) SaveAssociations();
   if (theOpenDialog == this) theOpenDialog = nullptr;
 }
 

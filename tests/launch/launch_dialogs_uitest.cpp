@@ -11,6 +11,7 @@
 #include "launch/association.h"
 #include "launch/program_input_dialog.h"
 #include "launch/program_inputs_dialog.h"
+#include "platform/qt_desktop.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
 
@@ -201,6 +202,20 @@ class LaunchDialogsTest : public QObject {
     QTRY_VERIFY(AssociateDialog::openDialog() == nullptr);
     QVERIFY(fs::exists(box->dir.path() / "QXASSOC.QX2"));
     QCOMPARE(TheAssociations().list.size(), std::size_t{1});
+  }
+
+  // QX ending destroys the dialog with its owner, unclosed: the change is saved.
+  void associateChangesSurviveTheOwnersEnd() {
+    auto* owner = new QWidget;
+    OpenAssociateDialog(*desktop, QtDesktop::idOf(owner));
+    AssociateDialog& d = *AssociateDialog::openDialog();
+    d.pattern()->setText(QStringLiteral("*.log"));
+    d.program()->setText(QStringLiteral("true"));
+    ButtonNamed(d, "Add")->click();
+    delete owner;
+    QCOMPARE(AssociateDialog::openDialog(), nullptr);
+    QVERIFY(test::ReadFile(box->dir.path() / "QXASSOC.QX2").find("*.log\ntrue\n") !=
+            std::string::npos);
   }
 
  private:
