@@ -71,7 +71,7 @@ CommandWords SplitCommandLine(std::string_view text) {
   CommandWords words;
   while (at < text.size() && kBlanks.find(text[at]) == std::string_view::npos) {
     const char c = text[at];
-    const std::size_t close = c == '\'' ? text.find('\'', at + 1)
+    const std::size_t close = c == '\''  ? text.find('\'', at + 1)
                               : c == '"' ? DoubleQuoteEnd(text, at)
                                          : std::string_view::npos;
     if (close != std::string_view::npos) {
