@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <mutex>
 
@@ -86,6 +87,8 @@ AssociateDialog::AssociateDialog(Desktop& desktop, QWidget* owner)
   connect(addButton, &QPushButton::clicked, this, &AssociateDialog::add);
   connect(editButton, &QPushButton::clicked, this, &AssociateDialog::edit);
   connect(helpButton, &QPushButton::clicked, this, [this] { desktop_.showHelp(kHelpPanel); });
+  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, helpButton,
+          &QPushButton::click);
   connect(delButton, &QPushButton::clicked, this, &AssociateDialog::remove);
   connect(exitButton, &QPushButton::clicked, this, &AssociateDialog::exit);
 
@@ -102,6 +105,9 @@ AssociateDialog::AssociateDialog(Desktop& desktop, QWidget* owner)
 }
 
 AssociateDialog::~AssociateDialog() {
+  // Destroyed with its owner as QX ends, without being closed: the changes are
+  // kept all the same, though no message can be shown any more.
+  if (!ended_ && changed_) SaveAssociations();
   if (theOpenDialog == this) theOpenDialog = nullptr;
 }
 
@@ -146,8 +152,13 @@ void AssociateDialog::add() {
   }
 }
 
+int AssociateDialog::selectedRow() const {
+  const QListWidgetItem* item = list_->currentItem();
+  return item && item->isSelected() ? list_->currentRow() : -1;
+}
+
 void AssociateDialog::edit() {
-  const int row = list_->currentRow();
+  const int row = selectedRow();
   AssociationList& associations = TheAssociations();
   std::lock_guard<std::recursive_mutex> hold(associations.lock);
   if (row < 0 || static_cast<std::size_t>(row) >= associations.list.size()) return;
@@ -160,7 +171,7 @@ void AssociateDialog::edit() {
 void AssociateDialog::remove() {
   // A Del command counts as a change even when it is then refused.
   changed_ = true;
-  const int row = list_->currentItem() ? list_->currentRow() : -1;
+  const int row = selectedRow();
   AssociationList& associations = TheAssociations();
   std::lock_guard<std::recursive_mutex> hold(associations.lock);
   if (DeleteAssociation(desktop_, QtDesktop::idOf(this), associations.list, row,

@@ -46,6 +46,9 @@ class AssociateDialog : public QDialog {
 
  private:
   void fillList();
+  // The highlighted row; -1 when none is, even if one has the keyboard focus
+  // (as the first row gets when the list is tabbed into).
+  int selectedRow() const;
   // Writes QXASSOC.QX2 when anything changed; once per dialog.
   void saveOnce();
   void showLaunch(const LaunchFlags& launch);

@@ -34,6 +34,31 @@ bool MayRun(const std::string& path, ProgramType type) {
   return IsRegularFile(path) && access(path.c_str(), X_OK) == 0 && IsRunnableType(type);
 }
 
+// Inside double quotes a backslash escapes only these, as in the shell.
+constexpr std::string_view kDoubleQuoteEscapes = "\"\\$`";
+
+// The closing quote of the double-quoted part opened at `open`, if any.
+std::size_t DoubleQuoteEnd(std::string_view text, std::size_t open) {
+  for (std::size_t i = open + 1; i < text.size(); ++i) {
+    if (text[i] == '\\')
+      ++i;
+    else if (text[i] == '"')
+      return i;
+  }
+  return std::string_view::npos;
+}
+
+std::string Unescaped(std::string_view quoted) {
+  std::string out;
+  for (std::size_t i = 0; i < quoted.size(); ++i) {
+    if (quoted[i] == '\\' && i + 1 < quoted.size() &&
+        kDoubleQuoteEscapes.find(quoted[i + 1]) != std::string_view::npos)
+      ++i;
+    out += quoted[i];
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string AbsoluteName(const std::string& name) {
@@ -45,15 +70,19 @@ CommandWords SplitCommandLine(std::string_view text) {
   std::size_t at = SkipChars(kBlanks, text);
   CommandWords words;
   while (at < text.size() && kBlanks.find(text[at]) == std::string_view::npos) {
-    if (text[at] == '\'' && text.find('\'', at + 1) != std::string_view::npos) {
-      const std::size_t close = text.find('\'', at + 1);
-      words.program.append(text.substr(at + 1, close - at - 1));
+    const char c = text[at];
+    const std::size_t close = c == '\''  ? text.find('\'', at + 1)
+                              : c == '"' ? DoubleQuoteEnd(text, at)
+                                         : std::string_view::npos;
+    if (close != std::string_view::npos) {
+      const std::string_view quoted = text.substr(at + 1, close - at - 1);
+      words.program += c == '"' ? Unescaped(quoted) : std::string(quoted);
       at = close + 1;
-    } else if (text.substr(at).starts_with("\\'") && !words.program.empty()) {
-      words.program += '\'';
+    } else if (c == '\\' && at + 1 < text.size()) {
+      words.program += text[at + 1];
       at += 2;
     } else {
-      words.program += text[at++];
+      words.program += text[at++];  // an unclosed quote stays as it is
     }
   }
   if (at < text.size()) words.arguments = text.substr(at + 1);
@@ -93,12 +122,14 @@ bool HasShellExtension(const std::string& path) {
   return path.size() >= 3 && strcasecmp(path.c_str() + path.size() - 3, ".sh") == 0;
 }
 
-bool IsCommandFile(const std::string& fullName) {
-  if (!IsRegularFile(fullName)) return false;
-  if (HasShellExtension(fullName)) return true;
-  std::ifstream file(fullName, std::ios::binary);
+bool HasInterpreterLine(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
   char head[2] = {};
   return file.read(head, 2) && head[0] == '#' && head[1] == '!';
+}
+
+bool IsCommandFile(const std::string& fullName) {
+  return IsRegularFile(fullName) && (HasShellExtension(fullName) || HasInterpreterLine(fullName));
 }
 
 bool StartsAsProgram(const std::string& fullName) {

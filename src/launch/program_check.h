@@ -11,8 +11,8 @@ namespace qx {
 
 // A command line cut into its program and the arguments after the one
 // separator that follows it. Leading blanks and tabs are skipped. The program
-// ends at the first blank or tab, except that single-quoted parts (as
-// ShellQuote writes them) may hold blanks; their quotes are removed.
+// ends at the first blank or tab that is not quoted: single- and double-quoted
+// parts and backslash-escaped characters are read as the shell reads them.
 struct CommandWords {
   std::string program;
   std::string arguments;  // shell text, possibly empty
@@ -38,6 +38,9 @@ std::string AbsoluteName(const std::string& name);
 
 // A name ending in ".sh", in any case.
 bool HasShellExtension(const std::string& path);
+
+// A file that starts with "#!".
+bool HasInterpreterLine(const std::string& path);
 
 // ".sh" files and "#!" scripts: run through the command processor unless they
 // may be executed themselves.

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "frame/qt_button_row.h"
 
@@ -15,6 +16,8 @@ QHBoxLayout* OkayHelpCancel(QDialog& dialog, Desktop& desktop, int helpPanel) {
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
   QObject::connect(help, &QPushButton::clicked, &dialog,
                    [&desktop, helpPanel] { desktop.showHelp(helpPanel); });
+  QObject::connect(new QShortcut(QKeySequence(Qt::Key_F1), &dialog), &QShortcut::activated, help,
+                   &QPushButton::click);
   return ButtonRow({okay, help, cancel});
 }
 

@@ -8,7 +8,8 @@ class QDialog;
 
 namespace qx {
 
-// Okay accepts, Cancel rejects, Help shows `helpPanel`; Okay is the default button.
+// Okay accepts, Cancel rejects, Help (or F1) shows `helpPanel`; Okay is the
+// default button.
 QHBoxLayout* OkayHelpCancel(QDialog& dialog, Desktop& desktop, int helpPanel);
 
 }  // namespace qx

@@ -1,6 +1,10 @@
 #include "launch/run_associated.h"
 
+#include <algorithm>
+#include <functional>
 #include <mutex>
+#include <string_view>
+#include <vector>
 
 #include "frame/mask_match.h"
 #include "frame/messages.h"
@@ -15,21 +19,73 @@ namespace {
 // Room for an association's command, its terminating NUL included.
 constexpr std::size_t kAssociatedCommandBytes = 3096;
 
-void ReplaceFirst(std::string& text, const std::string& placeholder, const std::string& value) {
-  const std::size_t at = text.find(placeholder);
-  if (at != std::string::npos) text.replace(at, placeholder.size(), value);
+enum class Quoting { None, Single, Double };
+
+// The shell's quoting in force at `at` in `text`, and whether the character
+// there is escaped by a backslash.
+struct QuoteState {
+  Quoting quoting = Quoting::None;
+  bool escaped = false;
+};
+
+QuoteState QuoteStateAt(std::string_view text, std::size_t at) {
+  QuoteState state;
+  for (std::size_t i = 0; i < at; ++i) {
+    const char c = text[i];
+    if (state.quoting == Quoting::Single) {
+      if (c == '\'') state.quoting = Quoting::None;
+    } else if (c == '\\') {
+      if (++i == at) state.escaped = true;
+    } else if (c == '"') {
+      state.quoting = state.quoting == Quoting::Double ? Quoting::None : Quoting::Double;
+    } else if (c == '\'' && state.quoting == Quoting::None) {
+      state.quoting = Quoting::Single;
+    }
+  }
+  return state;
+}
+
+// A placeholder's place in the program text and the shell text that fills it.
+struct Fill {
+  std::size_t at;
+  std::size_t length;
+  std::string text;
+  bool operator>(const Fill& other) const { return at > other.at; }
+};
+
+// `value` as one literal shell word at `at` of `program`, whatever quotes the
+// user put around the placeholder: an open quote is closed around the quoted
+// value and reopened, and a backslash before the placeholder is dropped.
+Fill FillAt(const std::string& program, std::size_t at, std::size_t length,
+            const std::string& value) {
+  const QuoteState state = QuoteStateAt(program, at);
+  std::string text = ShellQuote(value);
+  if (state.quoting == Quoting::Single) text = "'" + text + "'";
+  if (state.quoting == Quoting::Double) text = "\"" + text + "\"";
+  if (state.escaped) return {at - 1, length + 1, text};
+  return {at, length, text};
 }
 
 }  // namespace
 
 std::string AssociatedCommand(const std::string& program, const std::string& path,
                               const std::string& folder) {
+  // Both placeholders are looked for in the program text only, so that a "%!"
+  // in the path itself never receives the folder. Filled from the last one
+  // back, the earlier positions stay valid.
+  const std::size_t star = program.find("%*");
+  const std::size_t bang = program.find("%!");
+  std::vector<Fill> fills;
+  if (star != std::string::npos) {
+    fills.push_back(FillAt(program, star, 2, path));
+  } else {
+    fills.push_back(FillAt(program, program.size(), 0, path));
+    fills.back().text.insert(0, " ");
+  }
+  if (bang != std::string::npos) fills.push_back(FillAt(program, bang, 2, folder));
+  std::sort(fills.begin(), fills.end(), std::greater<>());
   std::string command = program;
-  if (command.find("%*") != std::string::npos)
-    ReplaceFirst(command, "%*", ShellQuote(path));
-  else
-    command += " " + ShellQuote(path);
-  ReplaceFirst(command, "%!", ShellQuote(folder));
+  for (const Fill& fill : fills) command.replace(fill.at, fill.length, fill.text);
   return command;
 }
 

@@ -30,13 +30,14 @@ std::string CommandOf(const std::string& text) {
   return command;
 }
 
-// A ".sh" file runs through the command processor; so does a "#!" script that
-// may not be executed itself (one that may is left to its own interpreter).
+// A command file runs through the command processor, unless it may be
+// executed and names its own interpreter on a "#!" line: a "#!/bin/bash"
+// script, ".sh" or not, would break under /bin/sh.
 std::string ThroughCommandProcessor(const std::string& command) {
   const CommandWords words = SplitCommandLine(command);
   const std::optional<std::string> file = FindProgram(words.program);
   if (!file || !IsCommandFile(*file)) return command;
-  if (!HasShellExtension(*file) && access(file->c_str(), X_OK) == 0) return command;
+  if (access(file->c_str(), X_OK) == 0 && HasInterpreterLine(*file)) return command;
   std::string result = CommandProcessor() + " " + ShellQuote(*file);
   if (!words.arguments.empty()) result += " " + words.arguments;
   return result;
@@ -83,7 +84,10 @@ RunFileResult RunFile(Desktop& desktop, WindowId owner, const std::string& text,
   if (trimmed.empty()) {
     command = ShellQuote(UserShell());
   } else {
-    if (RunAssociated(desktop, owner, trimmed, CurrentDirectory()) == 0) return RunFileResult::Ran;
+    // By its absolute name: a name starting with "-" must not read as an
+    // option of the associated program.
+    if (RunAssociated(desktop, owner, AbsoluteName(trimmed), CurrentDirectory()) == 0)
+      return RunFileResult::Ran;
     command = ThroughCommandProcessor(CommandOf(trimmed));
     if (CheckProgram(command).status != kProgramRunnable) {
       const Settings& settings = TheFrame().settings;

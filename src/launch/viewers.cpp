@@ -11,6 +11,7 @@
 #include "launch/execute.h"
 #include "launch/format_text.h"
 #include "launch/launch_hooks.h"
+#include "launch/program_check.h"
 
 namespace qx {
 
@@ -39,10 +40,12 @@ void OpenBuiltIn(Desktop& desktop, WindowId owner, const std::string& path, bool
               path.c_str());
 }
 
+// The file goes by its absolute name, so that a name starting with "-" never
+// reads as an option of the program.
 void StartOn(Desktop& desktop, WindowId owner, const std::string& program,
              const std::string& path) {
   Execute(desktop, ExecFlags::kWindowedSession, owner, "%s %s", program.c_str(),
-          ShellQuote(path).c_str());
+          ShellQuote(AbsoluteName(path)).c_str());
 }
 
 }  // namespace

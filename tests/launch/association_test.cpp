@@ -130,6 +130,46 @@ TEST(AssociatedCommand, PlaceholdersTakeTheQuotedPathAndFolder) {
     EXPECT_EQ(AssociatedCommand(c.program, "/a/b c.txt", "/a"), c.expected) << c.program;
   }
   EXPECT_EQ(AssociatedCommand("v", "/it's", "/"), "v '/it'\\''s'");
+  // A "%!" in the path is part of the name, not a place for the folder.
+  EXPECT_EQ(AssociatedCommand("v %* %!", "/a/%!b", "/$(x)"), "v '/a/%!b' '/$(x)'");
+  EXPECT_EQ(AssociatedCommand("v %! %*", "/a/%!b", "/f"), "v '/f' '/a/%!b'");
+}
+
+// The words /bin/sh makes of `command` run after "printf '%s\0'".
+std::vector<std::string> ShellWords(const std::string& command) {
+  FILE* shell = popen(("printf '%s\\0' " + command).c_str(), "r");
+  std::string out;
+  char buffer[512];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, shell)) > 0;) out.append(buffer, n);
+  pclose(shell);
+  std::vector<std::string> words;
+  for (std::size_t start = 0, end; (end = out.find('\0', start)) != std::string::npos;
+       start = end + 1)
+    words.push_back(out.substr(start, end - start));
+  return words;
+}
+
+// Whatever quotes the user put around a placeholder, the path and the folder
+// stay literal words.
+TEST(AssociatedCommand, QuotedPlaceholdersStayLiteral) {
+  Sandbox box;
+  const std::string path = "/x/a b;$(touch pwned)'\"`\\.txt";
+  const std::string folder = "/x/$(touch pwned)";
+  using Words = std::vector<std::string>;
+  struct Case {
+    const char* program;
+    Words words;
+  } cases[] = {
+      {"%* %!", {path, folder}},
+      {"\"%*\" '%!'", {path, folder}},
+      {"'<%*>' \"<%!>\"", {"<" + path + ">", "<" + folder + ">"}},
+      {"\\%* \"\\%!\"", {path, folder}},
+      {"\"a\\\"\" 'b\\' %!", {"a\"", "b\\", folder, path}},
+      {"'open", {}},  // the user's own unclosed quote: the shell refuses it all
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ShellWords(AssociatedCommand(c.program, path, folder)), c.words) << c.program;
+  EXPECT_FALSE(fs::exists(box.dir.path() / "pwned"));
 }
 
 TEST_F(AssociationTest, FirstFittingMaskRunsItsProgram) {

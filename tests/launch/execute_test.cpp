@@ -173,6 +173,38 @@ TEST_F(ExecuteTest, KeptSessionStaysOpenAfterItsProgramEnds) {
   kill(keeper, SIGKILL);
 }
 
+// A kept session says how its program ended. The terminal here is a stand-in
+// that runs its command with no one at the keyboard and keeps what it shows.
+TEST_F(ExecuteTest, KeptSessionSaysHowItsProgramEnded) {
+  const fs::path screen = box.dir.path() / "screen";
+  const fs::path terminal = box.dir.write(
+      "term", "#!/bin/sh\nwhile [ \"$1\" != -e ]; do shift; done; shift\n\"$@\" </dev/null >\"" +
+                  screen.string() + ".part\" 2>&1\nmv \"" + screen.string() + ".part\" \"" +
+                  screen.string() + "\"\n");
+  test::MakeExecutable(terminal);
+  box.env.set("TERMINAL", terminal.string());
+  const fs::path program = box.dir.write("prog", "#!/bin/sh\nexit \"$1\"\n");
+  test::MakeExecutable(program);
+  const fs::path killed = box.dir.write("killed", "#!/bin/sh\nkill -TERM $$\n");
+  test::MakeExecutable(killed);
+  struct Case {
+    std::string command;
+    std::string shown;
+  } cases[] = {
+      {program.string() + " 3", "QX: the program ended with exit code 3."},
+      {program.string() + " 0", "QX: the program ended with exit code 0."},
+      {killed.string(), "QX: the program was ended by signal 15."},
+  };
+  for (const Case& c : cases) {
+    fs::remove(screen);
+    EXPECT_EQ(ExecuteCommand(desktop, ExecFlags::kKeep | ExecFlags::kWindowed, kOwner, c.command),
+              0);
+    ASSERT_TRUE(WaitForRecord(screen)) << c.command;
+    EXPECT_NE(test::ReadFile(screen).find(c.shown), std::string::npos) << test::ReadFile(screen);
+  }
+  EXPECT_TRUE(desktop.boxes.empty());
+}
+
 // The parent of the first process running `exe`, waiting for one to appear.
 std::optional<pid_t> ParentOfProcessRunning(const std::string& exe) {
   for (int attempt = 0; attempt < 100; ++attempt) {

@@ -11,6 +11,7 @@
 #include "launch/association.h"
 #include "launch/program_input_dialog.h"
 #include "launch/program_inputs_dialog.h"
+#include "platform/qt_desktop.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
 
@@ -102,13 +103,15 @@ class LaunchDialogsTest : public QObject {
       auto* entry = d.findChild<QLineEdit*>();
       QCOMPARE(entry->maxLength(), 10240);
       ButtonNamed(d, "Help")->click();
+      QApplication::setActiveWindow(&d);
+      QTest::keyClick(entry, Qt::Key_F1);
       entry->setText(QStringLiteral("--help"));
       QTest::keyClick(entry, Qt::Key_Return);
     };
     std::string text;
     QVERIFY(AskProgramInput(*desktop, 0, text));
     QCOMPARE(text, std::string("--help"));
-    QCOMPARE(desktop->helpPanels, std::vector<int>{57});
+    QCOMPARE(desktop->helpPanels, (std::vector<int>{57, 57}));
   }
 
   void associateDialogIsSingle() {
@@ -166,7 +169,9 @@ class LaunchDialogsTest : public QObject {
     QCOMPARE(d.list()->count(), 2);
     QCOMPARE(d.list()->item(0)->text(), QStringLiteral("*.TXT -=> false %*"));
     ButtonNamed(d, "Help")->click();
-    QCOMPARE(desktop->helpPanels, std::vector<int>{46});
+    QApplication::setActiveWindow(&d);
+    QTest::keyClick(d.list(), Qt::Key_F1);
+    QCOMPARE(desktop->helpPanels, (std::vector<int>{46, 46}));
     QTest::keyClick(&d, Qt::Key_Escape);
     QTRY_VERIFY(AssociateDialog::openDialog() == nullptr);
     QVERIFY(test::ReadFile(box->dir.path() / "QXASSOC.QX2").find("*.TXT\nfalse %*\n") !=
@@ -183,7 +188,10 @@ class LaunchDialogsTest : public QObject {
     OpenAssociateDialog(*desktop, 0);
     AssociateDialog& d = *AssociateDialog::openDialog();
     ButtonNamed(d, "Del")->click();
-    QCOMPARE(desktop->tones.size(), std::size_t{1});
+    // A row that only has the focus, as after tabbing into the list, is no selection.
+    d.list()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    ButtonNamed(d, "Del")->click();
+    QCOMPARE(desktop->tones.size(), std::size_t{2});
     QCOMPARE(d.list()->count(), 2);
     d.list()->setCurrentRow(1);
     desktop->answers = {Answer::Yes};
@@ -194,6 +202,20 @@ class LaunchDialogsTest : public QObject {
     QTRY_VERIFY(AssociateDialog::openDialog() == nullptr);
     QVERIFY(fs::exists(box->dir.path() / "QXASSOC.QX2"));
     QCOMPARE(TheAssociations().list.size(), std::size_t{1});
+  }
+
+  // QX ending destroys the dialog with its owner, unclosed: the change is saved.
+  void associateChangesSurviveTheOwnersEnd() {
+    auto* owner = new QWidget;
+    OpenAssociateDialog(*desktop, QtDesktop::idOf(owner));
+    AssociateDialog& d = *AssociateDialog::openDialog();
+    d.pattern()->setText(QStringLiteral("*.log"));
+    d.program()->setText(QStringLiteral("true"));
+    ButtonNamed(d, "Add")->click();
+    delete owner;
+    QCOMPARE(AssociateDialog::openDialog(), nullptr);
+    QVERIFY(test::ReadFile(box->dir.path() / "QXASSOC.QX2").find("*.log\ntrue\n") !=
+            std::string::npos);
   }
 
  private:

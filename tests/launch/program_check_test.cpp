@@ -25,7 +25,10 @@ TEST(SplitCommandLine, CutsTheProgramFromItsArguments) {
       {" \tprog\t a", "prog", " a"},
       {"prog", "prog", ""},
       {"'/my dir/it'\\''s' -x 'y z'", "/my dir/it's", "-x 'y z'"},
+      {"\"/opt/My App/run\" %*", "/opt/My App/run", "%*"},
+      {"\"a \\\"b\\\\ \\x\"c\\ d e", "a \"b\\ \\xc d", "e"},
       {"'unclosed x", "'unclosed", "x"},
+      {"\"unclosed x", "\"unclosed", "x"},
       {"", "", ""},
   };
   for (const Case& c : cases) {
@@ -154,7 +157,8 @@ TEST_F(ViewFileTest, ExternalViewerAndEditorReceiveTheFileAsOneArgument) {
   ViewFile(desktop, 3, "/tmp/a b;c.txt");
   EditFile(desktop, 3, "%s", "-x $(y)");
   EXPECT_EQ(test::WaitForRecord(viewed), std::vector<std::string>{"/tmp/a b;c.txt"});
-  EXPECT_EQ(test::WaitForRecord(edited), std::vector<std::string>{"-x $(y)"});
+  // A relative name goes by its absolute name, never as an option.
+  EXPECT_EQ(test::WaitForRecord(edited), std::vector<std::string>{(box.dir.path() / "-x $(y)")});
   EXPECT_TRUE(desktop.boxes.empty());
 }
 

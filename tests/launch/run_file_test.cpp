@@ -43,14 +43,18 @@ class RunFileTest : public ::testing::Test {
 TEST_F(RunFileTest, AssociationReceivesAwkwardPathsAsOneArgument) {
   const fs::path script = RecordingScript(box.dir, "rec", record);
   TheAssociations().list = {{"*.txt", script.string() + " %* %!", {}}};
-  for (const std::string name : {"a b;c.txt", "it's $(touch pwned).txt", "-n\nx.txt"}) {
+  for (const std::string name :
+       {"a b;c.txt", "it's $(touch pwned).txt", "-n\nx.txt", "50%! off.txt"}) {
     const fs::path folder = box.dir.path() / "x";
     fs::create_directories(folder);
     const fs::path file = box.dir.write("x/" + name, "text");
     fs::current_path(folder);
-    fs::remove(record);
-    EXPECT_EQ(RunFile(desktop, 1, file.string(), ExecLevel::WithOptions), RunFileResult::Ran);
-    EXPECT_EQ(WaitForRecord(record), (Args{file.string(), folder.string()})) << name;
+    // Named in full or, as the master window names it, relative to its folder.
+    for (const std::string& text : {file.string(), name}) {
+      fs::remove(record);
+      EXPECT_EQ(RunFile(desktop, 1, text, ExecLevel::WithOptions), RunFileResult::Ran);
+      EXPECT_EQ(WaitForRecord(record), (Args{file.string(), folder.string()})) << text;
+    }
   }
   EXPECT_FALSE(fs::exists(box.dir.path() / "x" / "pwned"));
   EXPECT_TRUE(desktop.boxes.empty());
@@ -114,7 +118,8 @@ TEST_F(RunFileTest, EmptyTextStartsTheShell) {
   EXPECT_EQ(WaitForRecord(record), Args{});
 }
 
-// Command files run through the command processor unless they may run themselves.
+// Command files run through the command processor unless they may run
+// themselves with the interpreter they name.
 TEST_F(RunFileTest, CommandFilesWithoutExecutePermissionRunThroughTheShell) {
   const std::string body = "printf '%s\\0' \"$0\" \"$@\" > \"" + record.string() + ".p\"; mv \"" +
                            record.string() + ".p\" \"" + record.string() + "\"\n";
@@ -129,6 +134,14 @@ TEST_F(RunFileTest, CommandFilesWithoutExecutePermissionRunThroughTheShell) {
   fs::remove(record);
   EXPECT_EQ(RunFile(desktop, 1, "job 'b c'", ExecLevel::Now), RunFileResult::Ran);
   EXPECT_EQ(WaitForRecord(record), (Args{script.string(), "b c"}));
+
+  // An executable ".sh" file naming its own interpreter gets that interpreter.
+  const fs::path interpreter = RecordingScript(box.dir, "interpreter", record);
+  const fs::path own = box.dir.write("own.sh", "#!" + interpreter.string() + "\n");
+  test::MakeExecutable(own);
+  fs::remove(record);
+  EXPECT_EQ(RunFile(desktop, 1, own.string() + " a", ExecLevel::Now), RunFileResult::Ran);
+  EXPECT_EQ(WaitForRecord(record), (Args{own.string(), "a"}));
 }
 
 TEST_F(RunFileTest, NotAProgramIsOfferedForViewing) {

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
@@ -34,17 +35,24 @@ class SessionEndTest : public QObject {
  private slots:
   void initTestCase() { InstallQtLaunchHooks(desktop); }
 
-  // A related session's end reaches a live owner as an event, after the
-  // call that waited for it.
+  // A related session's end reaches a live owner as one event, after the
+  // call that waited for it; the windows went on meanwhile.
   void relatedSessionEndReachesTheOwner() {
     if (qEnvironmentVariableIsEmpty("DISPLAY") || !QFile::exists("/usr/bin/xterm"))
       QSKIP("needs an X display and xterm");
     test::Sandbox box;
     box.env.set("TERMINAL", "xterm");
     Owner owner;
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(20);
     const int related = ExecFlags::kWindowedSession | ExecFlags::kRelated;
-    QCOMPARE(Execute(desktop, related, QtDesktop::idOf(&owner), "%s", "true"), 0);
+    QCOMPARE(Execute(desktop, related, QtDesktop::idOf(&owner), "%s", "sleep 2"), 0);
+    QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
     QTRY_COMPARE(owner.sessionsEnded, 1);
+    QTest::qWait(300);
+    QCOMPARE(owner.sessionsEnded, 1);
   }
 
   // An owner closed while its session ran is not written to.
