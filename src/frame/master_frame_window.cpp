@@ -7,6 +7,7 @@
 #include <QShortcut>
 
 #include "frame/messages.h"
+#include "launch/associate_dialog.h"
 #include "platform/qt_desktop.h"
 
 namespace qx {
@@ -140,7 +141,7 @@ void MasterFrameWindow::buildMenuBar() {
       QString name = PlainText(item);
       QAction* action = menu->addAction(MenuText(item));
       actions_.insert(name, action);
-      connect(action, &QAction::triggered, this, [this, name] { notAvailableYet(name); });
+      connect(action, &QAction::triggered, this, [this, name] { runCommand(name); });
     }
   }
   QMenu* end = menuBar()->addMenu(QStringLiteral("&End"));
@@ -171,6 +172,13 @@ void MasterFrameWindow::buildKeys() {
     bind(QKeySequence(Qt::CTRL | fn),
          [this, n] { notAvailableYet(tr("Macro %1").arg(2 * n + 1)); });
   }
+}
+
+void MasterFrameWindow::runCommand(const QString& command) {
+  if (command == QStringLiteral("Associations"))
+    OpenAssociateDialog(desktop_, QtDesktop::idOf(this));
+  else
+    notAvailableYet(command);
 }
 
 void MasterFrameWindow::notAvailableYet(const QString& command) {

@@ -31,6 +31,8 @@ class MasterFrameWindow : public QMainWindow {
  private:
   void buildMenuBar();
   void buildKeys();
+  // Runs a menu command by its plain name; says so when it is not built yet.
+  void runCommand(const QString& command);
   void notAvailableYet(const QString& command);
 
   Desktop& desktop_;

@@ -6,7 +6,9 @@
 #include <QTextBrowser>
 
 #include "frame/master_frame_window.h"
+#include "launch/associate_dialog.h"
 #include "platform/qt_desktop.h"
+#include "support/temp_dir.h"
 
 namespace qx {
 
@@ -86,6 +88,18 @@ class MasterFrameTest : public QObject {
                              .arg(QString::fromUtf8(c.command)));
     }
     QtDesktop::messageBoxHook = nullptr;
+  }
+
+  void associationsOpensTheAssociateDialog() {
+    test::Sandbox sandbox;
+    QtDesktop desktop;
+    MasterFrameWindow frame(desktop, {});
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QTest::keySequence(&frame, QKeySequence(Qt::ALT | Qt::Key_F8));
+    QTRY_VERIFY(AssociateDialog::openDialog());
+    QCOMPARE(AssociateDialog::openDialog()->windowTitle(), QStringLiteral("QX:  Associate"));
+    delete AssociateDialog::openDialog();
   }
 
   void handedOverPathsAreKeptInOrder() {
