@@ -28,6 +28,7 @@ constexpr char kMagic[] = "QXH1";
 constexpr std::size_t kMaxMessage = kMaxHandOffBytes + 16 * 1024;
 constexpr int kReadTimeoutMs = 2000;
 constexpr int kAckTimeoutMs = 10000;
+constexpr int kMaxRefusals = 3;
 
 bool GetU32(const std::string& in, std::size_t& pos, std::uint32_t& v) {
   const auto field = ReadLe32(in, pos);
@@ -224,9 +225,14 @@ void InstanceGuard::release() {
 
 HandOffResult SendHandOff(InstanceGuard& guard, const HandOff& handOff, int waitMs) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  int refusals = 0;
   while (true) {
     int fd = ConnectTo(guard.socketPath());
-    if (fd >= 0) return Deliver(fd, handOff) ? HandOffResult::Delivered : HandOffResult::Failed;
+    // An instance that is ending closes its socket without an answer; once it
+    // is gone this start takes over. A live instance that keeps refusing fails
+    // the hand-off.
+    if (fd >= 0 && Deliver(fd, handOff)) return HandOffResult::Delivered;
+    if (fd >= 0 && ++refusals == kMaxRefusals) return HandOffResult::Failed;
     if (guard.claim() == InstanceGuard::Claim::First) return HandOffResult::BecameFirst;
     if (std::chrono::steady_clock::now() >= deadline) return HandOffResult::Failed;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
