@@ -82,6 +82,19 @@ std::optional<std::string> FindOnEnvPath(const char* variable, const std::string
   return FindInDirectories(SplitPathList(value), name);
 }
 
+std::optional<std::string> FindProgramOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  if (!path) return std::nullopt;
+  for (const std::string& directory : SplitPathList(path)) {
+    const std::string candidate = directory + "/" + name;
+    struct stat st;
+    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+  }
+  return FindOnEnvPath("PATH", name);
+}
+
 std::vector<std::string> QxFileDirectories() {
   std::vector<std::string> directories{UserConfigDirectory()};
   std::error_code ec;

@@ -16,6 +16,11 @@ std::optional<std::string> LocateFile(const std::string& name);
 // The first element of the ":"-separated list in `variable` that holds `name`.
 std::optional<std::string> FindOnEnvPath(const char* variable, const std::string& name);
 
+// A program named without a directory, found as the shell finds it: the first
+// regular file along PATH that may be executed. When there is none, the first
+// file of that name of any kind, so that a check can say why it cannot run.
+std::optional<std::string> FindProgramOnPath(const std::string& name);
+
 // The current directory; empty when it cannot be read (it was removed).
 std::string CurrentDirectory();
 

@@ -96,7 +96,7 @@ std::optional<std::string> FindProgram(const std::string& name) {
     if (Exists(path)) return path;
     return std::nullopt;
   }
-  if (auto found = FindOnEnvPath("PATH", name)) return AbsoluteName(*found);
+  if (auto found = FindProgramOnPath(name)) return AbsoluteName(*found);
   return std::nullopt;
 }
 

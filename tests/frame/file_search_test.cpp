@@ -41,6 +41,18 @@ TEST_F(FileSearch, FindOnEnvPathFindsDirectoriesToo) {
   EXPECT_EQ(FindOnEnvPath("QXTEST_PATH", "subdir"), root("dir") + "/subdir");
 }
 
+TEST_F(FileSearch, ProgramsAreFoundAsTheShellFindsThem) {
+  fs::create_directories(sandbox.dir.path() / "a/tool");  // a directory
+  sandbox.dir.write("b/tool", "plain text");              // not executable
+  const fs::path runnable = sandbox.dir.write("c/tool", "#!/bin/sh\n");
+  fs::permissions(runnable, fs::perms::owner_all);
+  sandbox.env.set("PATH", root("a") + ":" + root("b") + ":" + root("c"));
+  EXPECT_EQ(FindProgramOnPath("tool"), root("c") + "/tool");
+  fs::remove(runnable);
+  EXPECT_EQ(FindProgramOnPath("tool"), root("a") + "/tool");  // says why it cannot run
+  EXPECT_EQ(FindProgramOnPath("absent"), std::nullopt);
+}
+
 TEST_F(FileSearch, LocateFileAsWritten) {
   sandbox.dir.write("here.txt", "");
   sandbox.dir.write("home/in-home", "");
