@@ -8,9 +8,10 @@ QX="$(realpath "${1:-$(dirname "$0")/../build/bin/qx}")"
 MEMBERS="${2:-100000}"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
-export DPATH="$WORK/dpath" LC_ALL=C.UTF-8
-mkdir -p "$DPATH" "$WORK/tree"
-cp "$(dirname "$QX")/ARCHIVER.BB2" "$DPATH/" 2>/dev/null || cp "$(dirname "$0")/../src/resources/ARCHIVER.BB2" "$DPATH/"
+# qx uses the ARCHIVER.BB2 shipped beside it (share/qx), none of the user's.
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" LC_ALL=C.UTF-8
+unset DPATH XPATH
+mkdir -p "$WORK/tree"
 
 echo "Making $MEMBERS members..."
 (cd "$WORK/tree" && python3 -c "

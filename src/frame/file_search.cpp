@@ -95,11 +95,16 @@ std::optional<std::string> FindProgramOnPath(const std::string& name) {
   return FindOnEnvPath("PATH", name);
 }
 
-std::vector<std::string> QxFileDirectories() {
-  std::vector<std::string> directories{UserConfigDirectory()};
+std::string ProgramDirectory() {
   std::error_code ec;
   const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) directories.push_back(program.parent_path().string() + "/" + QX_DATADIR_REL);
+  return ec ? std::string() : program.parent_path().string();
+}
+
+std::vector<std::string> QxFileDirectories() {
+  std::vector<std::string> directories{UserConfigDirectory()};
+  const std::string programDirectory = ProgramDirectory();
+  if (!programDirectory.empty()) directories.push_back(programDirectory + "/" + QX_DATADIR_REL);
   for (const std::string& data :
        SplitPathList(Env("XDG_DATA_DIRS").value_or("/usr/local/share:/usr/share")))
     directories.push_back(data + "/qx");

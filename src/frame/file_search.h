@@ -30,6 +30,9 @@ std::string CurrentDirectory();
 // which is created.
 std::string QxFileLocation(const std::string& name);
 
+// The directory of the running program; empty when it cannot be read.
+std::string ProgramDirectory();
+
 // The directories LocateFile searches after the environment's search paths.
 std::vector<std::string> QxFileDirectories();
 

@@ -1,17 +1,12 @@
-// Entry of the qx program.
-#include <QApplication>
-#include <QIcon>
+// Entry of the qx program. Batch runs end here; everything with windows runs in
+// the window module.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "archiver/archiver_batch.h"
-#include "frame/qt_startup_windows.h"
-#include "frame/qt_subsystem_wiring.h"
+#include "frame/gui_module.h"
 #include "platform/display_check.h"
-#include "platform/exit_routines.h"
-#include "platform/qt_desktop.h"
 
 int main(int argc, char* argv[]) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -27,16 +22,5 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "qx: %s\n", problem->c_str());
     return 1;
   }
-  // The toolkit sees no arguments: every argument is QX's own, so a file named
-  // like a toolkit option is still a file.
-  int toolkitArgc = 1;
-  char* toolkitArgv[] = {argv[0], nullptr};
-  QApplication app(toolkitArgc, toolkitArgv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  qx::InstallExitHandlers();
-  qx::QtDesktop desktop;
-  qx::WireSubsystems(desktop);
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qx.png")));
-  qx::QtStartupWindows windows(desktop);
-  return qx::RunQx(desktop, windows, arguments);
+  return qx::RunGuiModule(argc, argv);
 }

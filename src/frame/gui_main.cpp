@@ -1,0 +1,28 @@
+// Entry of the window module: QX with its windows, for a display that was
+// found reachable.
+#include <QApplication>
+#include <QIcon>
+#include <string>
+#include <vector>
+
+#include "frame/qt_startup_windows.h"
+#include "frame/startup.h"
+#include "frame/qt_subsystem_wiring.h"
+#include "platform/exit_routines.h"
+#include "platform/qt_desktop.h"
+
+extern "C" int QxGuiMain(int argc, char* argv[]) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  // The toolkit sees no arguments: every argument is QX's own, so a file named
+  // like a toolkit option is still a file.
+  int toolkitArgc = 1;
+  char* toolkitArgv[] = {argv[0], nullptr};
+  QApplication app(toolkitArgc, toolkitArgv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  qx::InstallExitHandlers();
+  qx::QtDesktop desktop;
+  qx::WireSubsystems(desktop);
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qx.png")));
+  qx::QtStartupWindows windows(desktop);
+  return qx::RunQx(desktop, windows, arguments);
+}

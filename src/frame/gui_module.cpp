@@ -1,0 +1,24 @@
+#include "frame/gui_module.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <string>
+
+#include "frame/file_search.h"
+
+namespace qx {
+
+int RunGuiModule(int argc, char* argv[]) {
+  const std::string module = ProgramDirectory() + "/" + QX_LIBDIR_REL + "/qxgui.so";
+  void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  auto* entry = handle ? reinterpret_cast<int (*)(int, char**)>(dlsym(handle, "QxGuiMain"))
+                       : nullptr;
+  if (!entry) {
+    std::fprintf(stderr, "qx: cannot load the window part: %s\n", dlerror());
+    return 1;
+  }
+  return entry(argc, argv);
+}
+
+}  // namespace qx
