@@ -1,19 +1,18 @@
 #include "platform/program_type.h"
 
 #include <elf.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "frame/file_search.h"
+#include "platform/file_descriptor.h"
 
 namespace qx {
 
@@ -52,44 +51,26 @@ constexpr std::uint64_t kMaxTableBytes = 1 << 20;
 // A read-only file read piecewise, never past its end.
 class FileReader {
  public:
-  explicit FileReader(const std::string& path)
-      // Non-blocking so that a FIFO cannot hang the open.
-      : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+  explicit FileReader(const std::string& path) : file_(OpenForReading(path)) {
     struct stat st;
-    if (fd_ >= 0 && fstat(fd_, &st) == 0) {
+    if (file_.valid() && fstat(file_.get(), &st) == 0) {
       regular_ = S_ISREG(st.st_mode);
       size_ = static_cast<std::uint64_t>(st.st_size);
     }
   }
-  ~FileReader() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileReader(const FileReader&) = delete;
-  FileReader& operator=(const FileReader&) = delete;
 
-  bool opened() const { return fd_ >= 0; }
+  bool opened() const { return file_.valid(); }
   bool regular() const { return regular_; }
 
   // Up to `length` bytes from `offset`; fewer at the end of the file, nothing
   // on a read error. Lengths from the file are never trusted beyond its size.
   std::optional<std::string> read(std::uint64_t offset, std::uint64_t length) const {
     length = offset < size_ ? std::min(length, size_ - offset) : 0;
-    std::string out(length, '\0');
-    std::size_t done = 0;
-    while (done < length) {
-      const ssize_t n = pread(fd_, out.data() + done, length - done,
-                              static_cast<off_t>(offset + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return std::nullopt;
-      if (n == 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    out.resize(done);
-    return out;
+    return ReadAt(file_.get(), offset, static_cast<std::size_t>(length));
   }
 
  private:
-  int fd_;
+  UniqueFd file_;
   bool regular_ = false;
   std::uint64_t size_ = 0;
 };

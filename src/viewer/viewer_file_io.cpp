@@ -10,26 +10,13 @@
 
 #include "frame/atomic_file.h"
 #include "frame/messages.h"
+#include "platform/file_descriptor.h"
 
 namespace qx {
 
 namespace {
 
 constexpr MessageKind kReadWarning{Buttons::Enter, Icon::Warning};
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Reads everything from `fd` into `out`; false on a read error.
 bool ReadRest(int fd, std::string& out) {
@@ -79,7 +66,7 @@ int ReadViewerFile(Desktop& desktop, WindowId owner, const std::string& path, bo
   // Only a regular file is read: a directory gives nothing, and a pipe or a
   // device would block or never end. O_NONBLOCK keeps a pipe's open from
   // waiting for a writer; on a regular file it changes nothing.
-  Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  const UniqueFd file = OpenForReading(path);
   struct stat st {};
   if (file.get() < 0 || fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     if (!quiet)
@@ -128,7 +115,7 @@ int WriteViewerFile(Desktop& desktop, WindowId owner, const std::string& path,
   }
   std::string content;
   if (append) {
-    Descriptor old(open(target.c_str(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd old(open(target.c_str(), O_RDONLY | O_CLOEXEC));
     if (old.get() >= 0 && !ReadRest(old.get(), content)) {
       ShowMessage(desktop, {Buttons::Enter, Icon::None}, owner, "Write error");
       return kIoFailed;
