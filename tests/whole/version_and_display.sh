@@ -1,4 +1,4 @@
-# qx --version, and a start without any display.
+# qx --version, a start without any display, and one without its window module.
 source "$(dirname "$0")/sandbox.bash"
 
 [ "$("$QX" --version)" = "QX v1.60" ] || fail "--version printed something else"
@@ -10,3 +10,13 @@ set -e
 [ "$code" -ne 0 ] || fail "started without a display but exited 0"
 [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "expected one line, got: $out"
 case "$out" in qx:*display*) ;; *) fail "unexpected message: $out" ;; esac
+
+# A qx whose window module is missing says so in one line instead of crashing.
+[ -n "${DISPLAY:-}" ] || fail "the whole-program tests run under Xvfb"
+mkdir -p lone/bin && cp "$QX" lone/bin/
+set +e
+out="$(lone/bin/qx 2>&1)"
+code=$?
+set -e
+[ "$code" -eq 1 ] || fail "missing window module: exit $code"
+case "$out" in "qx: cannot load the window part: "*qxgui.so*) ;; *) fail "unexpected: $out" ;; esac
