@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <filesystem>
+#include <optional>
 
 #include "frame/frame_state.h"
 #include "frame/messages.h"
@@ -147,9 +148,7 @@ ViewerWindow::ViewerWindow(Desktop& desktop, ViewerRecord record)
 
   if (!record_.name.empty()) {
     std::string bytes;
-    busy_ = true;
     readFile(record_.readOnly, false, bytes);
-    busy_ = false;
     buffer_.assign(std::move(bytes));
   }
   showBuffer();
