@@ -109,8 +109,7 @@ QWidget* OpenViewerWindow(Desktop& desktop, const std::string& given, unsigned o
   std::error_code ec;
   if (name.find_first_of("*?") != std::string::npos &&
       (given.empty() || !std::filesystem::is_regular_file(name, ec)))
-    name = AskFileName(nullptr, QStringLiteral("QX:  Enter filename"), QStringLiteral("Load"), name,
-                       FilePurpose::Open)
+    name = AskFileName(nullptr, kEnterFilename, QStringLiteral("Load"), name, FilePurpose::Open)
                .value_or("");
   record.locked = options & kViewerLocked;
   record.keepPlace = options & kViewerKeepPlace;
