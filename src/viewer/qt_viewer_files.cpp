@@ -16,8 +16,6 @@ namespace qx {
 
 namespace {
 
-const QString kEnterFilename = QStringLiteral("QX:  Enter filename");
-
 bool IsRegularFile(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);

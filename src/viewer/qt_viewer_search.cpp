@@ -89,7 +89,9 @@ void ViewerWindow::findFirst() {
 void ViewerWindow::findNext() {
   if (record_.searchText.empty()) return findFirst();
   SearchRecord& s = record_.search;
+  // A viewing-mode Find first left no replacement in the search record.
   s.find = record_.searchText;
+  s.replace = record_.replaceText;
   const bool editing = !record_.readOnly;
   for (;;) {
     if (!search(s.start + 1, editing && record_.replaceAll)) return notFound();

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <new>
+#include <optional>
 
 #include "frame/atomic_file.h"
 #include "frame/messages.h"
@@ -17,18 +18,6 @@ namespace qx {
 namespace {
 
 constexpr MessageKind kReadWarning{Buttons::Enter, Icon::Warning};
-
-// Reads everything from `fd` into `out`; false on a read error.
-bool ReadRest(int fd, std::string& out) {
-  char chunk[kReadChunk];
-  for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    out.append(chunk, static_cast<std::size_t>(n));
-  }
-}
 
 // The file a write goes to: the target of a symbolic link, so that the link stays.
 std::string WriteTarget(const std::string& path) {
@@ -41,13 +30,14 @@ std::string WriteTarget(const std::string& path) {
 // Whether the file could be opened for output: an existing file must be a
 // regular file (a rename must never replace a pipe, device or directory, and
 // opening a pipe would wait for a reader), writable by us (a rename would
-// otherwise replace a file we may not change) and, even for the superuser, not
+// otherwise replace a file we may not change), readable too when appending
+// (its present contents are written again) and, even for the superuser, not
 // marked read-only for everyone; a new one needs a writable directory.
-bool CanWrite(const std::string& path) {
+bool CanWrite(const std::string& path, bool append) {
   struct stat st {};
   if (stat(path.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0))
     return false;
-  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  const int fd = open(path.c_str(), (append ? O_RDWR : O_WRONLY) | O_CLOEXEC);
   if (fd >= 0) {
     close(fd);
     return true;
@@ -80,20 +70,18 @@ int ReadViewerFile(Desktop& desktop, WindowId owner, const std::string& path, bo
     ShowOutOfMemory(desktop, Buttons::Enter, owner);
     return kIoNoMemory;
   }
-  char chunk[kReadChunk];
   std::size_t taken = 0;
   for (;;) {
-    const ssize_t n = read(file.get(), chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
+    const auto chunk = ReadAt(file.get(), taken, kReadChunk);
+    if (!chunk) {
       ShowMessage(desktop, kReadWarning, owner, "Read error.");
       return kIoFailed;
     }
-    if (n == 0) break;
-    const std::size_t fits = std::min<std::size_t>(n, limit - taken);
-    out.append(chunk, fits);
+    if (chunk->empty()) break;
+    const std::size_t fits = std::min(chunk->size(), limit - taken);
+    out.append(*chunk, 0, fits);
     taken += fits;
-    if (fits < static_cast<std::size_t>(n)) {
+    if (fits < chunk->size()) {
       ShowMessage(desktop, kReadWarning, owner, "Entire file not imported.");
       return kIoRefused;
     }
@@ -108,17 +96,22 @@ int ReadViewerFile(Desktop& desktop, WindowId owner, const std::string& path, bo
 int WriteViewerFile(Desktop& desktop, WindowId owner, const std::string& path,
                     std::string_view bytes, bool append) {
   const std::string target = WriteTarget(path);
-  if (!CanWrite(target)) {
+  if (!CanWrite(target, append)) {
     ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
                 "Unable to open file \"%s\" for output.", path.c_str());
     return kIoCannotOpen;
   }
   std::string content;
   if (append) {
-    const UniqueFd old(open(target.c_str(), O_RDONLY | O_CLOEXEC));
-    if (old.get() >= 0 && !ReadRest(old.get(), content)) {
-      ShowMessage(desktop, {Buttons::Enter, Icon::None}, owner, "Write error");
-      return kIoFailed;
+    // A file that is not there yet has nothing to keep.
+    if (const UniqueFd old = OpenForReading(target); old.valid()) {
+      struct stat st {};
+      auto present = fstat(old.get(), &st) == 0 ? ReadAt(old.get(), 0, st.st_size) : std::nullopt;
+      if (!present) {
+        ShowMessage(desktop, {Buttons::Enter, Icon::None}, owner, "Write error");
+        return kIoFailed;
+      }
+      content = std::move(*present);
     }
     content.append(bytes);
     bytes = content;

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <filesystem>
+#include <optional>
 
 #include "frame/frame_state.h"
 #include "frame/messages.h"
@@ -108,8 +109,7 @@ QWidget* OpenViewerWindow(Desktop& desktop, const std::string& given, unsigned o
   std::error_code ec;
   if (name.find_first_of("*?") != std::string::npos &&
       (given.empty() || !std::filesystem::is_regular_file(name, ec)))
-    name = AskFileName(nullptr, QStringLiteral("QX:  Enter filename"), QStringLiteral("Load"), name,
-                       FilePurpose::Open)
+    name = AskFileName(nullptr, kEnterFilename, QStringLiteral("Load"), name, FilePurpose::Open)
                .value_or("");
   record.locked = options & kViewerLocked;
   record.keepPlace = options & kViewerKeepPlace;
@@ -147,9 +147,7 @@ ViewerWindow::ViewerWindow(Desktop& desktop, ViewerRecord record)
 
   if (!record_.name.empty()) {
     std::string bytes;
-    busy_ = true;
     readFile(record_.readOnly, false, bytes);
-    busy_ = false;
     buffer_.assign(std::move(bytes));
   }
   showBuffer();

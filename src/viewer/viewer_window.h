@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QMainWindow>
 #include <array>
-#include <optional>
 #include <string>
 
 #include "platform/desktop.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -99,6 +100,13 @@ TEST(ViewerFileIoTest, AFileWeMayNotWriteIsLeftAsItWas) {
   EXPECT_EQ(desktop.boxes[0].text, "Unable to open file \"" + path.string() + "\" for output.");
   EXPECT_EQ(desktop.boxes[0].buttons, Buttons::Cancel);
   EXPECT_EQ(ReadFile(path), "keep me");
+  // Appending to a file we may write but not read would drop its contents.
+  if (geteuid() != 0) {
+    chmod(path.c_str(), 0200);
+    EXPECT_EQ(WriteViewerFile(desktop, kDesktopWindow, path, "lost", true), kIoCannotOpen);
+    chmod(path.c_str(), 0600);
+    EXPECT_EQ(ReadFile(path), "keep me");
+  }
   // A pipe is not replaced, nor waited on for a reader.
   const std::string fifo = dir.str() + "/fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);

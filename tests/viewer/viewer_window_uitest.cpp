@@ -439,6 +439,32 @@ class ViewerWindowTest : public QObject {
     SearchReplaceDialog::shownHook = nullptr;
   }
 
+  // Replace All set earlier replaces with the replace string, even after a
+  // search in viewing mode, which has no replacement of its own.
+  void replaceAllAfterAViewingSearch() {
+    Boxes boxes;
+    Entries entries;
+    ViewerWindow* w = Open(desktop_, file("r.txt", "a foo b foo"), kViewerEdit);
+    QTest::keyClick(w->editor(), Qt::Key_End, Qt::ControlModifier);
+    SearchReplaceDialog::shownHook = [](SearchReplaceDialog& d) {
+      d.searchField()->setText("foo");
+      d.replaceField()->setText("X");
+      d.replaceAllBox()->setChecked(true);
+      d.okayButton()->click();
+    };
+    QTest::keyClick(w->editor(), Qt::Key_F4);
+    SearchReplaceDialog::shownHook = nullptr;
+    QCOMPARE(boxes.texts, QStringList{"\"foo\" not found."});
+    w->runCommand(ViewerWindow::kReadOnly);
+    QTest::keyClick(w->pager(), Qt::Key_Home, Qt::ControlModifier);
+    entries.answers = {"foo"};
+    QTest::keyClick(w->pager(), Qt::Key_F4);
+    QCOMPARE(w->pager()->anchorPosition(), 2u);
+    w->runCommand(ViewerWindow::kReadOnly);
+    QTest::keyClick(w->editor(), Qt::Key_F5);
+    QCOMPARE(Text(w), QStringLiteral("a foo b X"));
+  }
+
   void viewingSearchUsesTheStringEntry() {
     Boxes boxes;
     Entries entries;
