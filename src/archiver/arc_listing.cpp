@@ -153,10 +153,9 @@ ReadResult ReadListFile(ListingContext& context, const std::string& listFile,
 
 std::string ListFilePath(const std::string& workDir) { return workDir + "/" + kListFileName; }
 
-std::optional<ArcEntryList> ParseListing(ListingContext& context,
-                                                  const std::string& listFile,
-                                                  const std::string& path, const ArcType* type,
-                                                  const ArcType** producer) {
+std::optional<ArcEntryList> ParseListing(ListingContext& context, const std::string& listFile,
+                                         const std::string& path, const ArcType* type,
+                                         const ArcType** producer) {
   const ArcType* firstTried = nullptr;
   for (;;) {
     if (MaxListingPos(*type) > kMaxSensiblePos)
@@ -209,7 +208,6 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
     }
     const ArcType* type = DetectArcType(context.list, fullName, from);
     if (!type) return std::nullopt;
-    bool retry = false;
     if (!type->listCmd || type->listCmd->empty() || !type->startList || type->namePos < 0) {
       ShowMessage(context.desktop, {Buttons::Cancel, Icon::None}, context.owner,
                   "I lack sufficient info to list archives of type %s", IdOf(*type));
@@ -234,11 +232,10 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
               !context.details.edit(context.owner, context.list, type, std::nullopt, fullName))
             return std::nullopt;
           from = type;
-          retry = true;
+          continue;
         }
       }
     }
-    if (retry) continue;
     from = context.list.NextSameSignature(type);
     if (!from) return std::nullopt;
   }

@@ -5,7 +5,6 @@
 // turn; one that works in place of an earlier one moves ahead of it.
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "archiver/arc_entry.h"
 #include "archiver/arc_type.h"
@@ -41,9 +40,8 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
 // Cuts the existing list output `listFile` with `type`, going on to entries of
 // the same signature when it yields no lines. `producer`, when given, is set to
 // the entry whose lines are returned.
-std::optional<ArcEntryList> ParseListing(ListingContext& context,
-                                                  const std::string& listFile,
-                                                  const std::string& path, const ArcType* type,
-                                                  const ArcType** producer = nullptr);
+std::optional<ArcEntryList> ParseListing(ListingContext& context, const std::string& listFile,
+                                         const std::string& path, const ArcType* type,
+                                         const ArcType** producer = nullptr);
 
 }  // namespace qx
