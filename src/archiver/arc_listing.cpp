@@ -48,9 +48,10 @@ constexpr const char* kNoEndLine =
 
 constexpr MessageKind kQuestion{Buttons::YesNo, Icon::Warning};
 
+// A link counts by what it points to: a dangling one names no archive.
 bool Exists(const std::string& path) {
   struct stat st;
-  return lstat(path.c_str(), &st) == 0;
+  return stat(path.c_str(), &st) == 0;
 }
 
 bool IsEmptyFile(const std::string& path) {

@@ -189,6 +189,11 @@ TEST_F(Listing, MissingUnrecognisedAndOddPositions) {
   EXPECT_EQ(desktop.boxes[0].text, "File \"" + box.dir.str() + "/missing.fake\" not found.");
   EXPECT_FALSE(list(box.dir.write("plain.txt", "not an archive").string()));
   EXPECT_EQ(desktop.boxes.size(), 1u);
+  // A link to nothing names no archive either.
+  fs::create_symlink("missing.fake", box.dir.path() / "dangling.fake");
+  EXPECT_FALSE(list(box.dir.str() + "/dangling.fake"));
+  ASSERT_EQ(desktop.boxes.size(), 2u);
+  EXPECT_EQ(desktop.boxes[1].text, "File \"" + box.dir.str() + "/dangling.fake\" not found.");
 
   types.entries.front().namePos = 60;
   const std::string path = archive("a.fake", "--\n" + std::string(300, 'w') + " 1\n--\n");
