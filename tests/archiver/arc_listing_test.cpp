@@ -195,9 +195,7 @@ TEST_F(Listing, MissingUnrecognisedAndOddPositions) {
   ASSERT_EQ(desktop.boxes.size(), 2u);
   EXPECT_EQ(desktop.boxes[1].text, "File \"" + box.dir.str() + "/dangling.fake\" not found.");
 
-  types.entries.front().namePos = 60;
   const std::string path = archive("a.fake", "--\n" + std::string(300, 'w') + " 1\n--\n");
-  types.entries.front().namePos = 0;
   types.entries.front().datePos = 2000000000;
   auto listing = list(path);
   ASSERT_TRUE(listing);
