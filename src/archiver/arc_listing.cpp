@@ -168,7 +168,10 @@ std::optional<ArcEntryList> ParseListing(ListingContext& context, const std::str
                   "Can't open list file; bad doo-doo.");
       return std::nullopt;
     }
-    if (read.quit) return std::nullopt;
+    if (read.quit) {
+      context.quitSeen = true;
+      return std::nullopt;
+    }
     if (read.entries.empty()) {
       if (const ArcType* next = context.list.NextSameSignature(type)) {
         if (!firstTried) firstTried = type;
@@ -217,7 +220,10 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
       if (ConfirmArchiverProgram(*type->listCmd, context.desktop, context.owner)) {
         const CommandRun run = RunCommandProcessor(*type->listCmd + " " + ShellQuote(fullName),
                                                    listFile, context.desktop);
-        if (run.quitRequested) return std::nullopt;
+        if (run.quitRequested) {
+          context.quitSeen = true;
+          return std::nullopt;
+        }
         // The output file is made before the command starts; a command the
         // processor could not find or run leaves it empty: no list output.
         if (!run.started || ((run.exitCode == kCommandNotFound ||
@@ -227,6 +233,7 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
           const ArcType* producer = nullptr;
           if (auto entries = ParseListing(context, listFile, fullName, type, &producer))
             return ArchiveListing{std::move(*entries), producer};
+          if (context.quitSeen) return std::nullopt;
         } else if (!context.list.NextSameSignature(type)) {
           if (ShowMessage(context.desktop, kQuestion, context.owner, "%s", kListFailed) !=
                   Answer::Yes ||

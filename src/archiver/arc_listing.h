@@ -21,6 +21,9 @@ struct ListingContext {
   Desktop& desktop;
   ArchiverDetails& details;
   WindowId owner = kDesktopWindow;
+  // Set when a quit request met while waiting or reading ended the listing;
+  // the pump took it out of the queue, so the caller passes it on.
+  bool quitSeen = false;
 };
 
 struct ArchiveListing {

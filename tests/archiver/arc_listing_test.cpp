@@ -181,6 +181,20 @@ TEST_F(Listing, FailedRunsAndIncompleteEntries) {
   EXPECT_EQ(desktop.boxes[0].text, "I lack sufficient info to list archives of type <unknown>");
 }
 
+TEST_F(Listing, QuitWhileListingStopsAndIsHandedBack) {
+  std::string output = "--\n";
+  for (int i = 0; i < 300; ++i) output += "f" + std::to_string(i) + " 1\n";
+  types.entries = {Fake("F", "--"), Fake("G", "--")};
+  types.entries.back().listCmd = "touch second-ran; " + std::string(kPrintOutput);
+  const std::string path = archive("a.fake", output + "--\n");
+  desktop.quitAfterPumps = 1;  // the first pump, while waiting or while reading
+  ListingContext context{types, desktop, details};
+  EXPECT_FALSE(ListArchive(context, path, work.string()));
+  EXPECT_TRUE(context.quitSeen);
+  EXPECT_FALSE(fs::exists(box.dir.path() / "second-ran"));
+  EXPECT_TRUE(desktop.boxes.empty());
+}
+
 TEST_F(Listing, MissingUnrecognisedAndOddPositions) {
   types.entries = {Fake("F", "--")};
   EXPECT_FALSE(list(""));
