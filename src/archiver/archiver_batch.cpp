@@ -58,6 +58,10 @@ void ReportUnrecognised(const std::string& file) {
 }  // namespace
 
 int RunListBatch(const std::string& archive) {
+  if (archive.empty()) {  // listing takes an empty name for nothing to list, silently
+    std::fprintf(stderr, "qx: --list needs the name of an archive\n");
+    return 1;
+  }
   BatchDesktop desktop;
   ArcTypeList list;
   if (!LoadForBatch(list, desktop)) return 2;
