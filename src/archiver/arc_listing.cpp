@@ -48,9 +48,10 @@ constexpr const char* kNoEndLine =
 
 constexpr MessageKind kQuestion{Buttons::YesNo, Icon::Warning};
 
+// A link counts by what it points to: a dangling one names no archive.
 bool Exists(const std::string& path) {
   struct stat st;
-  return lstat(path.c_str(), &st) == 0;
+  return stat(path.c_str(), &st) == 0;
 }
 
 bool IsEmptyFile(const std::string& path) {
@@ -153,10 +154,9 @@ ReadResult ReadListFile(ListingContext& context, const std::string& listFile,
 
 std::string ListFilePath(const std::string& workDir) { return workDir + "/" + kListFileName; }
 
-std::optional<ArcEntryList> ParseListing(ListingContext& context,
-                                                  const std::string& listFile,
-                                                  const std::string& path, const ArcType* type,
-                                                  const ArcType** producer) {
+std::optional<ArcEntryList> ParseListing(ListingContext& context, const std::string& listFile,
+                                         const std::string& path, const ArcType* type,
+                                         const ArcType** producer) {
   const ArcType* firstTried = nullptr;
   for (;;) {
     if (MaxListingPos(*type) > kMaxSensiblePos)
@@ -168,7 +168,10 @@ std::optional<ArcEntryList> ParseListing(ListingContext& context,
                   "Can't open list file; bad doo-doo.");
       return std::nullopt;
     }
-    if (read.quit) return std::nullopt;
+    if (read.quit) {
+      context.quitSeen = true;
+      return std::nullopt;
+    }
     if (read.entries.empty()) {
       if (const ArcType* next = context.list.NextSameSignature(type)) {
         if (!firstTried) firstTried = type;
@@ -209,7 +212,6 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
     }
     const ArcType* type = DetectArcType(context.list, fullName, from);
     if (!type) return std::nullopt;
-    bool retry = false;
     if (!type->listCmd || type->listCmd->empty() || !type->startList || type->namePos < 0) {
       ShowMessage(context.desktop, {Buttons::Cancel, Icon::None}, context.owner,
                   "I lack sufficient info to list archives of type %s", IdOf(*type));
@@ -218,7 +220,10 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
       if (ConfirmArchiverProgram(*type->listCmd, context.desktop, context.owner)) {
         const CommandRun run = RunCommandProcessor(*type->listCmd + " " + ShellQuote(fullName),
                                                    listFile, context.desktop);
-        if (run.quitRequested) return std::nullopt;
+        if (run.quitRequested) {
+          context.quitSeen = true;
+          return std::nullopt;
+        }
         // The output file is made before the command starts; a command the
         // processor could not find or run leaves it empty: no list output.
         if (!run.started || ((run.exitCode == kCommandNotFound ||
@@ -228,17 +233,17 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
           const ArcType* producer = nullptr;
           if (auto entries = ParseListing(context, listFile, fullName, type, &producer))
             return ArchiveListing{std::move(*entries), producer};
+          if (context.quitSeen) return std::nullopt;
         } else if (!context.list.NextSameSignature(type)) {
           if (ShowMessage(context.desktop, kQuestion, context.owner, "%s", kListFailed) !=
                   Answer::Yes ||
               !context.details.edit(context.owner, context.list, type, std::nullopt, fullName))
             return std::nullopt;
           from = type;
-          retry = true;
+          continue;
         }
       }
     }
-    if (retry) continue;
     from = context.list.NextSameSignature(type);
     if (!from) return std::nullopt;
   }

@@ -5,7 +5,6 @@
 // turn; one that works in place of an earlier one moves ahead of it.
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "archiver/arc_entry.h"
 #include "archiver/arc_type.h"
@@ -22,6 +21,9 @@ struct ListingContext {
   Desktop& desktop;
   ArchiverDetails& details;
   WindowId owner = kDesktopWindow;
+  // Set when a quit request met while waiting or reading ended the listing;
+  // the pump took it out of the queue, so the caller passes it on.
+  bool quitSeen = false;
 };
 
 struct ArchiveListing {
@@ -41,9 +43,8 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
 // Cuts the existing list output `listFile` with `type`, going on to entries of
 // the same signature when it yields no lines. `producer`, when given, is set to
 // the entry whose lines are returned.
-std::optional<ArcEntryList> ParseListing(ListingContext& context,
-                                                  const std::string& listFile,
-                                                  const std::string& path, const ArcType* type,
-                                                  const ArcType** producer = nullptr);
+std::optional<ArcEntryList> ParseListing(ListingContext& context, const std::string& listFile,
+                                         const std::string& path, const ArcType* type,
+                                         const ArcType** producer = nullptr);
 
 }  // namespace qx

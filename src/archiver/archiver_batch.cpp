@@ -1,6 +1,5 @@
 #include "archiver/archiver_batch.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include "archiver/arc_listing.h"
 #include "archiver/archiver_file.h"
 #include "archiver/batch_desktop.h"
+#include "platform/file_descriptor.h"
 
 namespace qx {
 
@@ -48,18 +48,20 @@ bool LoadForBatch(ArcTypeList& list, Desktop& desktop) {
 
 // Why a file was not recognised: it cannot be read, or it is no known archive.
 void ReportUnrecognised(const std::string& file) {
-  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
+  if (!OpenForReading(file).valid()) {
     std::fprintf(stderr, "qx: %s: %s\n", file.c_str(), std::strerror(errno));
     return;
   }
-  close(fd);
   std::fprintf(stderr, "qx: %s: not a recognised archive\n", file.c_str());
 }
 
 }  // namespace
 
 int RunListBatch(const std::string& archive) {
+  if (archive.empty()) {  // listing takes an empty name for nothing to list, silently
+    std::fprintf(stderr, "qx: --list needs the name of an archive\n");
+    return 1;
+  }
   BatchDesktop desktop;
   ArcTypeList list;
   if (!LoadForBatch(list, desktop)) return 2;

@@ -235,7 +235,8 @@ bool SaveArchivers(ArcTypeList& list, Desktop& desktop) {
   if (list.fileName.empty()) {
     ShowMessage(desktop, {Buttons::Enter, Icon::Information}, kDesktopWindow,
                 "Saving ARCHIVER.BB2 to default directory.");
-    list.fileName = CurrentDirectory() + "/" + kArchiverFileName;
+    const std::string here = CurrentDirectory();  // empty when it was removed
+    list.fileName = (here.empty() ? std::string(".") : here) + "/" + kArchiverFileName;
   }
   // The old file stays whole until the new one replaces it in one step.
   if (const auto backup = BackupName(list.fileName))

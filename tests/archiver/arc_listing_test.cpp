@@ -181,6 +181,20 @@ TEST_F(Listing, FailedRunsAndIncompleteEntries) {
   EXPECT_EQ(desktop.boxes[0].text, "I lack sufficient info to list archives of type <unknown>");
 }
 
+TEST_F(Listing, QuitWhileListingStopsAndIsHandedBack) {
+  std::string output = "--\n";
+  for (int i = 0; i < 300; ++i) output += "f" + std::to_string(i) + " 1\n";
+  types.entries = {Fake("F", "--"), Fake("G", "--")};
+  types.entries.back().listCmd = "touch second-ran; " + std::string(kPrintOutput);
+  const std::string path = archive("a.fake", output + "--\n");
+  desktop.quitAfterPumps = 1;  // the first pump, while waiting or while reading
+  ListingContext context{types, desktop, details};
+  EXPECT_FALSE(ListArchive(context, path, work.string()));
+  EXPECT_TRUE(context.quitSeen);
+  EXPECT_FALSE(fs::exists(box.dir.path() / "second-ran"));
+  EXPECT_TRUE(desktop.boxes.empty());
+}
+
 TEST_F(Listing, MissingUnrecognisedAndOddPositions) {
   types.entries = {Fake("F", "--")};
   EXPECT_FALSE(list(""));
@@ -189,10 +203,13 @@ TEST_F(Listing, MissingUnrecognisedAndOddPositions) {
   EXPECT_EQ(desktop.boxes[0].text, "File \"" + box.dir.str() + "/missing.fake\" not found.");
   EXPECT_FALSE(list(box.dir.write("plain.txt", "not an archive").string()));
   EXPECT_EQ(desktop.boxes.size(), 1u);
+  // A link to nothing names no archive either.
+  fs::create_symlink("missing.fake", box.dir.path() / "dangling.fake");
+  EXPECT_FALSE(list(box.dir.str() + "/dangling.fake"));
+  ASSERT_EQ(desktop.boxes.size(), 2u);
+  EXPECT_EQ(desktop.boxes[1].text, "File \"" + box.dir.str() + "/dangling.fake\" not found.");
 
-  types.entries.front().namePos = 60;
   const std::string path = archive("a.fake", "--\n" + std::string(300, 'w') + " 1\n--\n");
-  types.entries.front().namePos = 0;
   types.entries.front().datePos = 2000000000;
   auto listing = list(path);
   ASSERT_TRUE(listing);

@@ -10,6 +10,7 @@
 
 #include "archiver/arc_listing.h"
 #include "archiver/archiver_file.h"
+#include "shipped_archivers.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
 
@@ -60,8 +61,7 @@ void PrintTo(const Format& format, std::ostream* out) { *out << format.id; }
 class RealArchives : public ::testing::TestWithParam<Format> {
  protected:
   RealArchives() {
-    fs::copy_file(test::ShippedArchiverFile(), box.dir.path() / "ARCHIVER.BB2");
-    box.env.set("DPATH", box.dir.str());
+    test::UseShippedArchivers(box);
     for (const char* member : kMembers) box.dir.write(std::string("tree/") + member, member);
     fs::create_directories(box.dir.path() / "work");
   }
@@ -106,12 +106,7 @@ TEST_P(RealArchives, ListsWhatTheToolReports) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RealArchives, ::testing::ValuesIn(kFormats),
-                         [](const auto& info) {
-                           std::string name = info.param.id;
-                           for (char& c : name)
-                             if (c == '.') c = '_';
-                           return name;
-                         });
+                         test::IdAsTestName());
 
 }  // namespace
 }  // namespace qx

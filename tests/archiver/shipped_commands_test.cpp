@@ -15,6 +15,7 @@
 #include "archiver/archiver_file.h"
 #include "frame/shell_quote.h"
 #include "platform/command_processor.h"
+#include "shipped_archivers.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
 
@@ -64,14 +65,12 @@ std::vector<std::string> FilesUnder(const fs::path& dir) {
 class ShippedCommands : public ::testing::TestWithParam<Format> {
  protected:
   ShippedCommands() {
-    fs::copy_file(test::ShippedArchiverFile(), box.dir.path() / "ARCHIVER.BB2");
-    box.env.set("DPATH", box.dir.str());
+    test::UseShippedArchivers(box);
     for (const std::string& m : kMembers) box.dir.write("tree/" + m, m);
     fs::create_directories(box.dir.path() / "work");
     desktop.quitAfterPumps = 600;  // a command waiting on input fails the test in 30 s
     EXPECT_EQ(LoadArchivers(types, desktop), 0);
-    for (const ArcType& t : types.entries)
-      if (t.id == GetParam().id) type = &t;
+    type = test::EntryById(types, GetParam().id);
     archive = (box.dir.path() / GetParam().archive).string();
   }
 
@@ -171,19 +170,14 @@ TEST_P(ShippedCommands, ActOnExactlyTheNamedMembers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ShippedCommands, ::testing::ValuesIn(kFormats),
-                         [](const auto& info) {
-                           std::string name = info.param.id;
-                           std::replace(name.begin(), name.end(), '.', '_');
-                           return name;
-                         });
+                         test::IdAsTestName());
 
 // Without its password an encrypted archive ends in the archiver's error.
 TEST(ShippedCommandsEncrypted, ExtractAndTestFailRatherThanWait) {
   test::Sandbox box;
   test::ScriptedDesktop desktop;
   desktop.quitAfterPumps = 600;
-  fs::copy_file(test::ShippedArchiverFile(), box.dir.path() / "ARCHIVER.BB2");
-  box.env.set("DPATH", box.dir.str());
+  test::UseShippedArchivers(box);
   box.dir.write("a.txt", "secret text");
   ASSERT_EQ(std::system("zip -q -P pw enc.zip a.txt && 7z a -bd -ppw enc.7z a.txt >/dev/null && "
                         "7z a -bd -ppw -mhe=on head.7z a.txt >/dev/null && rm a.txt"),
@@ -191,9 +185,7 @@ TEST(ShippedCommandsEncrypted, ExtractAndTestFailRatherThanWait) {
   ArcTypeList types;
   ASSERT_EQ(LoadArchivers(types, desktop), 0);
   for (const auto& [id, file] : {std::pair{"ZIP", "enc.zip"}, {"7Z", "enc.7z"}, {"7Z", "head.7z"}}) {
-    const ArcType* type = nullptr;
-    for (const ArcType& t : types.entries)
-      if (t.id == id) type = &t;
+    const ArcType* type = test::EntryById(types, id);
     ASSERT_TRUE(type);
     for (const auto* command : {&type->extractCmd, &type->extractDirsCmd, &type->testCmd}) {
       std::string line = **command + " " + ShellQuote(file);

@@ -26,6 +26,9 @@ check_fails() {  # file, expected exit code, text expected on stderr
   grep -q -- "$3" err || fail "--list $1 said: $(cat err)"
 }
 check_fails missing.zip 1 'File ".*missing.zip" not found.'
+ln -s missing.zip dangling.zip
+check_fails dangling.zip 1 'File ".*dangling.zip" not found.'
+check_fails '' 1 'needs the name of an archive'
 check_fails garbage.bin 1 'not a recognised archive'
 check_fails smell.zip 1 'Weird:  no files.'
 check_fails enc.7z 1 'could not be listed'
