@@ -6,11 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "frame/file_search.h"
 #include "frame/messages.h"
 #include "frame/text_helpers.h"
+#include "platform/file_descriptor.h"
 
 namespace qx {
 
@@ -123,9 +123,8 @@ bool HasShellExtension(const std::string& path) {
 }
 
 bool HasInterpreterLine(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  char head[2] = {};
-  return file.read(head, 2) && head[0] == '#' && head[1] == '!';
+  const UniqueFd file = OpenForReading(path);
+  return file.valid() && ReadAt(file.get(), 0, 2) == "#!";
 }
 
 bool IsCommandFile(const std::string& fullName) {
