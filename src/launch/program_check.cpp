@@ -62,8 +62,11 @@ std::string Unescaped(std::string_view quoted) {
 }  // namespace
 
 std::string AbsoluteName(const std::string& name) {
-  const std::filesystem::path path = name.starts_with("/") ? name : CurrentDirectory() + "/" + name;
-  return path.lexically_normal().string();
+  if (name.starts_with("/")) return std::filesystem::path(name).lexically_normal().string();
+  const std::string directory = CurrentDirectory();
+  // A removed current directory must not turn the name into one below "/".
+  if (directory.empty()) return "./" + std::filesystem::path(name).lexically_normal().string();
+  return std::filesystem::path(directory + "/" + name).lexically_normal().string();
 }
 
 CommandWords SplitCommandLine(std::string_view text) {
