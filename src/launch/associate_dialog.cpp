@@ -1,6 +1,5 @@
 #include "launch/associate_dialog.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFont>
 #include <QFontDatabase>
@@ -10,14 +9,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <mutex>
 
 #include "frame/frame_state.h"
 #include "frame/messages.h"
 #include "launch/associate_commands.h"
+#include "launch/qt_dialog_buttons.h"
 #include "platform/qt_desktop.h"
 
 namespace qx {
@@ -51,11 +49,7 @@ AssociateDialog::AssociateDialog(Desktop& desktop, QWidget* owner)
       desktop_(desktop),
       pattern_(new QLineEdit(this)),
       program_(new QLineEdit(this)),
-      fullScreen_(new QRadioButton(QStringLiteral("Full Screen"), this)),
-      maximized_(new QRadioButton(QStringLiteral("Maximized"), this)),
-      minimized_(new QRadioButton(QStringLiteral("Minimized"), this)),
-      default_(new QRadioButton(QStringLiteral("Def"), this)),
-      keep_(new QCheckBox(QStringLiteral("Keep"), this)),
+      options_(this, QStringLiteral("Def")),
       list_(new QListWidget(this)) {
   setWindowTitle(QStringLiteral("QX:  Associate"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -71,11 +65,6 @@ AssociateDialog::AssociateDialog(Desktop& desktop, QWidget* owner)
   fields->addWidget(pattern_, 0, 1);
   fields->addWidget(new QLabel(QStringLiteral("Run:"), this), 1, 0);
   fields->addWidget(program_, 1, 1);
-  auto* options = new QHBoxLayout;
-  for (QWidget* w : {static_cast<QWidget*>(fullScreen_), static_cast<QWidget*>(maximized_),
-                     static_cast<QWidget*>(minimized_), static_cast<QWidget*>(default_),
-                     static_cast<QWidget*>(keep_)})
-    options->addWidget(w);
   auto* buttons = new QHBoxLayout;
   QPushButton* addButton = Button("Add", this);
   QPushButton* editButton = Button("Edit", this);
@@ -86,20 +75,18 @@ AssociateDialog::AssociateDialog(Desktop& desktop, QWidget* owner)
     buttons->addWidget(b);
   connect(addButton, &QPushButton::clicked, this, &AssociateDialog::add);
   connect(editButton, &QPushButton::clicked, this, &AssociateDialog::edit);
-  connect(helpButton, &QPushButton::clicked, this, [this] { desktop_.showHelp(kHelpPanel); });
-  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, helpButton,
-          &QPushButton::click);
+  ConnectHelp(*this, helpButton, desktop_, kHelpPanel);
   connect(delButton, &QPushButton::clicked, this, &AssociateDialog::remove);
   connect(exitButton, &QPushButton::clicked, this, &AssociateDialog::exit);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
-  layout->addLayout(options);
+  layout->addLayout(options_.row());
   layout->addWidget(list_);
   layout->addLayout(buttons);
   resize(560, 360);
 
-  showLaunch(CurrentLaunchFlags());
+  options_.show(CurrentLaunchFlags());
   fillList();
   theOpenDialog = this;
 }
@@ -120,22 +107,9 @@ void AssociateDialog::fillList() {
   for (const Association& a : associations.list) list_->addItem(Line(a, kListedProgramChars));
 }
 
-void AssociateDialog::showLaunch(const LaunchFlags& launch) {
-  fullScreen_->setChecked(launch.fullScreen);
-  maximized_->setChecked(launch.maximized);
-  minimized_->setChecked(launch.minimized);
-  default_->setChecked(!launch.fullScreen && !launch.maximized && !launch.minimized);
-  keep_->setChecked(launch.keep);
-}
-
-LaunchFlags AssociateDialog::chosenLaunch() const {
-  return {fullScreen_->isChecked(), maximized_->isChecked(), minimized_->isChecked(),
-          keep_->isChecked()};
-}
-
 void AssociateDialog::add() {
   const Association added{pattern_->text().toStdString(), program_->text().toStdString(),
-                          chosenLaunch()};
+                          options_.chosen()};
   AssociationList& associations = TheAssociations();
   std::lock_guard<std::recursive_mutex> hold(associations.lock);
   switch (AddAssociation(desktop_, QtDesktop::idOf(this), associations.list, added)) {
@@ -165,7 +139,7 @@ void AssociateDialog::edit() {
   const Association& a = associations.list[static_cast<std::size_t>(row)];
   pattern_->setText(QString::fromStdString(a.mask));
   program_->setText(QString::fromStdString(a.program));
-  showLaunch(a.launch);
+  options_.show(a.launch);
 }
 
 void AssociateDialog::remove() {

@@ -4,12 +4,11 @@
 #include <QDialog>
 
 #include "launch/association.h"
+#include "launch/qt_launch_options.h"
 #include "platform/desktop.h"
 
-class QCheckBox;
 class QLineEdit;
 class QListWidget;
-class QRadioButton;
 
 namespace qx {
 
@@ -29,11 +28,11 @@ class AssociateDialog : public QDialog {
   QLineEdit* pattern() const { return pattern_; }
   QLineEdit* program() const { return program_; }
   QListWidget* list() const { return list_; }
-  QRadioButton* fullScreen() const { return fullScreen_; }
-  QRadioButton* maximized() const { return maximized_; }
-  QRadioButton* minimized() const { return minimized_; }
-  QRadioButton* defaultKind() const { return default_; }
-  QCheckBox* keep() const { return keep_; }
+  QRadioButton* fullScreen() const { return options_.fullScreen; }
+  QRadioButton* maximized() const { return options_.maximized; }
+  QRadioButton* minimized() const { return options_.minimized; }
+  QRadioButton* defaultKind() const { return options_.defaultKind; }
+  QCheckBox* keep() const { return options_.keep; }
 
   void add();
   void edit();
@@ -51,17 +50,11 @@ class AssociateDialog : public QDialog {
   int selectedRow() const;
   // Writes QXASSOC.QX2 when anything changed; once per dialog.
   void saveOnce();
-  void showLaunch(const LaunchFlags& launch);
-  LaunchFlags chosenLaunch() const;
 
   Desktop& desktop_;
   QLineEdit* pattern_;
   QLineEdit* program_;
-  QRadioButton* fullScreen_;
-  QRadioButton* maximized_;
-  QRadioButton* minimized_;
-  QRadioButton* default_;
-  QCheckBox* keep_;
+  LaunchOptionButtons options_;
   QListWidget* list_;
   bool changed_ = false;
   bool ended_ = false;

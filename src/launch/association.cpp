@@ -1,5 +1,6 @@
 #include "launch/association.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -112,13 +113,10 @@ int SaveAssociations() {
     text = FormatAssociations(associations.list);
   }
   const std::string path = AssociationFileLocation();
-  int result = 0;
-  if (empty)
-    std::remove(path.c_str());
-  else if (!WriteFileAtomic(path, text))
-    result = -1;
+  const bool done =
+      empty ? std::remove(path.c_str()) == 0 || errno == ENOENT : WriteFileAtomic(path, text);
   if (held) associations.fileLock.release();
-  return result;
+  return done ? 0 : -1;
 }
 
 }  // namespace qx

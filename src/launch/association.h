@@ -44,7 +44,7 @@ std::vector<Association> DefaultAssociations();
 int LoadAssociations(Desktop& desktop);
 
 // Writes the list to a temporary file renamed over the file; with no
-// associations the file is deleted. -1 when it cannot be written.
+// associations the file is deleted. -1 when it cannot be written or deleted.
 int SaveAssociations();
 
 // The records of the file's text, and whether it ended inside a record.

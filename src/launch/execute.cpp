@@ -12,7 +12,6 @@
 #include "frame/file_search.h"
 #include "frame/messages.h"
 #include "frame/shell_quote.h"
-#include "frame/text_helpers.h"
 #include "launch/format_text.h"
 #include "launch/launch_hooks.h"
 #include "launch/program_check.h"
@@ -34,11 +33,10 @@ constexpr MessageKind kStartFailed{Buttons::Enter, Icon::Warning};
 constexpr std::array<std::string_view, 7> kDesktopOpeners = {
     "xdg-open", "gio", "gvfs-open", "gnome-open", "kde-open", "kde-open5", "exo-open"};
 
-using Command = CommandWords;
-
-Command SplitCommand(const std::string& text) {
-  Command command = SplitCommandLine(text);
-  if (command.program.empty()) return SplitCommandLine(ShellQuote(UserShell()));
+// An empty command stands for the user's shell.
+CommandWords SplitCommand(const std::string& text) {
+  CommandWords command = SplitCommandLine(text);
+  if (command.program.empty()) return {UserShell(), {}};
   return command;
 }
 
@@ -52,7 +50,8 @@ bool IsDesktopOpener(const std::string& program) {
 bool NeedsWine(ProgramType type) { return type == ProgramType::DosProgram; }
 
 // The shell text that runs the program with its arguments.
-std::string ProgramText(const std::string& fullName, const Command& command, ProgramType type) {
+std::string ProgramText(const std::string& fullName, const CommandWords& command,
+                        ProgramType type) {
   std::string text = (NeedsWine(type) ? "wine " : "") + ShellQuote(fullName);
   if (!command.arguments.empty()) text += " " + command.arguments;
   return text;
@@ -60,7 +59,7 @@ std::string ProgramText(const std::string& fullName, const Command& command, Pro
 
 // The program's command line. Arguments are shell text and go through /bin/sh;
 // without any the program is started as itself.
-std::vector<std::string> ProgramArgv(const std::string& fullName, const Command& command,
+std::vector<std::string> ProgramArgv(const std::string& fullName, const CommandWords& command,
                                      ProgramType type) {
   if (command.arguments.empty())
     return NeedsWine(type) ? std::vector<std::string>{"wine", fullName}
@@ -70,7 +69,7 @@ std::vector<std::string> ProgramArgv(const std::string& fullName, const Command&
 
 // Runs the program, then says how it ended and keeps the terminal open until
 // the user presses Enter.
-std::vector<std::string> KeepArgv(const std::string& fullName, const Command& command,
+std::vector<std::string> KeepArgv(const std::string& fullName, const CommandWords& command,
                                   ProgramType type) {
   const std::string script =
       ProgramText(fullName, command, type) +
@@ -108,7 +107,7 @@ int ShowExecFailed(Desktop& desktop, WindowId owner, int code, const std::string
   return code;
 }
 
-int RunDirect(Desktop& desktop, int way, WindowId owner, const Command& command) {
+int RunDirect(Desktop& desktop, int way, WindowId owner, const CommandWords& command) {
   const std::optional<std::string> fullName = FindProgram(command.program);
   if (!fullName) {
     if (LocateFile(command.program)) return ShowExecFailed(desktop, owner, ENOENT, command.program);
@@ -147,8 +146,8 @@ int ShowSessionFailed(Desktop& desktop, WindowId owner, int code, const std::str
 }
 
 // A window-system program starts as itself; anything else runs in a terminal.
-std::vector<std::string> SessionArgv(int flags, const std::string& fullName, const Command& command,
-                                     ProgramType type) {
+std::vector<std::string> SessionArgv(int flags, const std::string& fullName,
+                                     const CommandWords& command, ProgramType type) {
   if (type == ProgramType::WindowProgram || IsDesktopOpener(fullName))
     return ProgramArgv(fullName, command, type);
   const TerminalWindow window{(flags & ExecFlags::kWindowed) == 0,
@@ -174,7 +173,7 @@ void AwaitRelatedSession(Desktop& desktop, WindowId owner, pid_t pid) {
     TheLaunchHooks().postSessionEnded(owner);
 }
 
-int StartSession(Desktop& desktop, int flags, WindowId owner, const Command& command) {
+int StartSession(Desktop& desktop, int flags, WindowId owner, const CommandWords& command) {
   const std::optional<std::string> fullName = FindProgram(command.program);
   const ProgramType type = fullName ? QueryProgramType(*fullName) : ProgramType::Unreadable;
   if (type == ProgramType::Unreadable)
@@ -211,7 +210,7 @@ int ExecuteCommand(Desktop& desktop, int flags, WindowId owner, const std::strin
                 command.size(), kCommandBufferBytes - 1);
     return -1;
   }
-  const Command split = SplitCommand(command);
+  const CommandWords split = SplitCommand(command);
   const int way = flags & ExecFlags::kWayMask;
   if (way >= ExecFlags::kWait && way <= ExecFlags::kDetached)
     return RunDirect(desktop, way, owner, split);

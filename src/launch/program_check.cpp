@@ -6,11 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "frame/file_search.h"
 #include "frame/messages.h"
 #include "frame/text_helpers.h"
+#include "platform/file_descriptor.h"
 
 namespace qx {
 
@@ -62,8 +62,11 @@ std::string Unescaped(std::string_view quoted) {
 }  // namespace
 
 std::string AbsoluteName(const std::string& name) {
-  const std::filesystem::path path = name.starts_with("/") ? name : CurrentDirectory() + "/" + name;
-  return path.lexically_normal().string();
+  if (name.starts_with("/")) return std::filesystem::path(name).lexically_normal().string();
+  const std::string directory = CurrentDirectory();
+  // A removed current directory must not turn the name into one below "/".
+  if (directory.empty()) return "./" + std::filesystem::path(name).lexically_normal().string();
+  return std::filesystem::path(directory + "/" + name).lexically_normal().string();
 }
 
 CommandWords SplitCommandLine(std::string_view text) {
@@ -123,9 +126,8 @@ bool HasShellExtension(const std::string& path) {
 }
 
 bool HasInterpreterLine(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  char head[2] = {};
-  return file.read(head, 2) && head[0] == '#' && head[1] == '!';
+  const UniqueFd file = OpenForReading(path);
+  return file.valid() && ReadAt(file.get(), 0, 2) == "#!";
 }
 
 bool IsCommandFile(const std::string& fullName) {

@@ -33,7 +33,8 @@ bool IsRunnableProgram(const std::string& fullName);
 
 bool IsRegularFile(const std::string& path);
 
-// `name` joined to the current directory unless it is absolute, in plain form.
+// `name` joined to the current directory unless it is absolute, in plain form;
+// "./name" when the current directory cannot be read (it was removed).
 std::string AbsoluteName(const std::string& name);
 
 // A name ending in ".sh", in any case.

@@ -1,12 +1,7 @@
 #include "launch/program_inputs_dialog.h"
 
-#include <QCheckBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -23,37 +18,21 @@ ProgramInputsDialog::ProgramInputsDialog(Desktop& desktop, QWidget* owner, const
                                          const LaunchFlags& launch)
     : QDialog(owner),
       arguments_(new QLineEdit(QString::fromStdString(text), this)),
-      fullScreen_(new QRadioButton(QStringLiteral("Full Screen"), this)),
-      maximized_(new QRadioButton(QStringLiteral("Maximized"), this)),
-      minimized_(new QRadioButton(QStringLiteral("Minimized"), this)),
-      default_(new QRadioButton(QStringLiteral("Default"), this)),
-      keep_(new QCheckBox(QStringLiteral("Keep"), this)) {
+      options_(this, QStringLiteral("Default")) {
   setWindowTitle(QStringLiteral("QX:  Program Inputs"));
   arguments_->setMaxLength(kMaxArguments);
-  fullScreen_->setChecked(launch.fullScreen);
-  maximized_->setChecked(launch.maximized);
-  minimized_->setChecked(launch.minimized);
-  default_->setChecked(!launch.fullScreen && !launch.maximized && !launch.minimized);
-  keep_->setChecked(launch.keep);
+  options_.show(launch);
 
-  auto* options = new QHBoxLayout;
-  for (QWidget* w : {static_cast<QWidget*>(fullScreen_), static_cast<QWidget*>(maximized_),
-                     static_cast<QWidget*>(minimized_), static_cast<QWidget*>(default_),
-                     static_cast<QWidget*>(keep_)})
-    options->addWidget(w);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("Arguments:"), this));
   layout->addWidget(arguments_);
-  layout->addLayout(options);
+  layout->addLayout(options_.row());
   layout->addLayout(OkayHelpCancel(*this, desktop, kHelpPanel));
 }
 
 std::string ProgramInputsDialog::text() const { return arguments_->text().toStdString(); }
 
-LaunchFlags ProgramInputsDialog::launch() const {
-  return {fullScreen_->isChecked(), maximized_->isChecked(), minimized_->isChecked(),
-          keep_->isChecked()};
-}
+LaunchFlags ProgramInputsDialog::launch() const { return options_.chosen(); }
 
 bool AskProgramInputs(Desktop& desktop, WindowId owner, std::string& text, LaunchFlags& launch) {
   ProgramInputsDialog dialog(desktop, QtDesktop::widgetOf(owner), text, launch);

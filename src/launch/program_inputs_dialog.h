@@ -5,11 +5,10 @@
 #include <string>
 
 #include "launch/launch_flags.h"
+#include "launch/qt_launch_options.h"
 #include "platform/desktop.h"
 
-class QCheckBox;
 class QLineEdit;
-class QRadioButton;
 
 namespace qx {
 
@@ -30,11 +29,7 @@ class ProgramInputsDialog : public QDialog {
 
  private:
   QLineEdit* arguments_;
-  QRadioButton* fullScreen_;
-  QRadioButton* maximized_;
-  QRadioButton* minimized_;
-  QRadioButton* default_;
-  QCheckBox* keep_;
+  LaunchOptionButtons options_;
 };
 
 // Okay: `text` and `launch` take the dialog's values and the answer is true;

@@ -18,13 +18,9 @@ constexpr int kGraceMs = 2000;  // time an end gives the group to go on SIGTERM
 ChildWatch::ChildWatch(pid_t pid)
     : pid_(pid), pidfd_(static_cast<int>(syscall(SYS_pidfd_open, pid, 0))) {}
 
-ChildWatch::~ChildWatch() {
-  if (pidfd_ >= 0) close(pidfd_);
-}
-
 bool ChildWatch::ended(int ms) const {
-  pollfd p{pidfd_, POLLIN, 0};
-  if (pidfd_ >= 0)
+  pollfd p{pidfd_.get(), POLLIN, 0};
+  if (pidfd_.valid())
     poll(&p, 1, ms);
   else
     poll(nullptr, 0, ms);

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include "platform/desktop.h"
+#include "platform/file_descriptor.h"
 
 namespace qx {
 
@@ -13,9 +14,6 @@ class ChildWatch {
   // A pidfd wakes the wait as soon as the child ends; without one (old kernel)
   // the wait simply sleeps its timeout.
   explicit ChildWatch(pid_t pid);
-  ~ChildWatch();
-  ChildWatch(const ChildWatch&) = delete;
-  ChildWatch& operator=(const ChildWatch&) = delete;
 
   // Waits up to `ms` and tells whether the child has ended. It stays unreaped,
   // so its pid (and process group id) cannot be reused meanwhile.
@@ -28,7 +26,7 @@ class ChildWatch {
 
  private:
   pid_t pid_;
-  int pidfd_;
+  UniqueFd pidfd_;
 };
 
 // Waits for the child while pumping the desktop's messages at least every

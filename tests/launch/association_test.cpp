@@ -78,6 +78,15 @@ TEST_F(AssociationTest, SavingWhereNothingCanBeWrittenFails) {
   EXPECT_EQ(SaveAssociations(), -1);
 }
 
+// An empty list deletes the file; a file that stays would bring the old
+// associations back at the next start.
+TEST_F(AssociationTest, SavingNoneFailsWhenTheFileStays) {
+  box.dir.write("QXASSOC.QX2/kept", "x");
+  list().clear();
+  EXPECT_EQ(SaveAssociations(), -1);
+  EXPECT_TRUE(fs::exists(file()));
+}
+
 // A damaged file loads its complete records and says it is damaged when it
 // ends inside a record.
 TEST_F(AssociationTest, DamagedFilesLoadWhatTheyCan) {

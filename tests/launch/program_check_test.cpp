@@ -38,6 +38,20 @@ TEST(SplitCommandLine, CutsTheProgramFromItsArguments) {
   }
 }
 
+// Names handed to programs are absolute, so that none reads as an option; a
+// removed current directory leaves them relative to it, never to "/".
+TEST(AbsoluteName, JoinsTheCurrentDirectory) {
+  Sandbox box;
+  const fs::path gone = box.dir.path() / "gone";
+  fs::create_directory(gone);
+  fs::current_path(gone);
+  EXPECT_EQ(AbsoluteName("a/./b/../-x"), (gone / "a" / "-x").string());
+  EXPECT_EQ(AbsoluteName("/a//b/../c"), "/a/c");
+  fs::remove(gone);
+  EXPECT_EQ(AbsoluteName("-x"), "./-x");
+  EXPECT_EQ(AbsoluteName("/a/b"), "/a/b");
+}
+
 TEST(CheckProgram, StatusOfEachKindOfProgram) {
   Sandbox box;
   const fs::path script = box.dir.write("my script", "#!/bin/sh\n");
