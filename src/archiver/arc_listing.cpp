@@ -12,6 +12,7 @@
 #include "archiver/arc_detect.h"
 #include "archiver/archiver_file.h"
 #include "archiver/archiver_program_check.h"
+#include "frame/file_search.h"
 #include "frame/messages.h"
 #include "frame/open_stream.h"
 #include "frame/shell_quote.h"
@@ -47,12 +48,6 @@ constexpr const char* kNoEndLine =
     "and retry?";
 
 constexpr MessageKind kQuestion{Buttons::YesNo, Icon::Warning};
-
-// A link counts by what it points to: a dangling one names no archive.
-bool Exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
 
 bool IsEmptyFile(const std::string& path) {
   struct stat st;
@@ -205,7 +200,7 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
   const std::string listFile = ListFilePath(workDir);
   const ArcType* from = nullptr;
   for (;;) {
-    if (!Exists(fullName)) {
+    if (!PathExists(fullName)) {
       ShowMessage(context.desktop, {Buttons::Cancel, Icon::Warning}, context.owner,
                   "File \"%s\" not found.", fullName.c_str());
       return std::nullopt;
@@ -229,7 +224,7 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
         if (!run.started || ((run.exitCode == kCommandNotFound ||
                               run.exitCode == kCommandNotRunnable) && IsEmptyFile(listFile)))
           RemoveIfPresent(listFile);
-        if (Exists(listFile)) {
+        if (PathExists(listFile)) {
           const ArcType* producer = nullptr;
           if (auto entries = ParseListing(context, listFile, fullName, type, &producer))
             return ArchiveListing{std::move(*entries), producer};

@@ -18,11 +18,6 @@ namespace {
 // A longer directory is skipped: cutting it would name another directory.
 constexpr std::size_t kMaxDirectoryLength = 1024;
 
-bool Exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
-
 // An environment variable's value; nothing when unset or empty.
 std::optional<std::string> Env(const char* name) {
   const char* value = std::getenv(name);
@@ -49,16 +44,9 @@ std::optional<std::string> FindInDirectories(const std::vector<std::string>& dir
     std::string path = directory;
     if (path.back() != '/') path += '/';
     path += name;
-    if (Exists(path)) return path;
+    if (PathExists(path)) return path;
   }
   return std::nullopt;
-}
-
-std::string ExpandHome(const std::string& name) {
-  const std::optional<std::string> home = Env("HOME");
-  if (!home || name.empty() || name[0] != '~') return name;
-  if (name.size() == 1 || name[1] == '/') return *home + name.substr(1);
-  return name;
 }
 
 std::string JoinToCurrentDirectory(const std::string& name) {
@@ -82,14 +70,29 @@ std::optional<std::string> FindOnEnvPath(const char* variable, const std::string
   return FindInDirectories(SplitPathList(value), name);
 }
 
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string ExpandHome(const std::string& name) {
+  const std::optional<std::string> home = Env("HOME");
+  if (!home || name.empty() || name[0] != '~') return name;
+  if (name.size() == 1 || name[1] == '/') return *home + name.substr(1);
+  return name;
+}
+
 std::optional<std::string> FindProgramOnPath(const std::string& name) {
   const char* path = std::getenv("PATH");
   if (!path) return std::nullopt;
   for (const std::string& directory : SplitPathList(path)) {
     const std::string candidate = directory + "/" + name;
-    struct stat st;
-    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        access(candidate.c_str(), X_OK) == 0)
+    if (IsRegularFile(candidate) && access(candidate.c_str(), X_OK) == 0)
       return candidate;
   }
   return FindOnEnvPath("PATH", name);
@@ -113,7 +116,7 @@ std::vector<std::string> QxFileDirectories() {
 
 std::optional<std::string> LocateFile(const std::string& written) {
   const std::string name = ExpandHome(written);
-  if (Exists(name))
+  if (PathExists(name))
     return name.find('/') != std::string::npos ? name : JoinToCurrentDirectory(name);
   for (const char* variable : {"PATH", "DPATH", "XPATH"})
     if (auto found = FindOnEnvPath(variable, name)) return found;

@@ -21,6 +21,15 @@ std::optional<std::string> FindOnEnvPath(const char* variable, const std::string
 // file of that name of any kind, so that a check can say why it cannot run.
 std::optional<std::string> FindProgramOnPath(const std::string& name);
 
+// Whether the name leads to something; a link counts by what it points to.
+bool PathExists(const std::string& path);
+
+// Whether the name leads to a regular file (through links).
+bool IsRegularFile(const std::string& path);
+
+// "~" and "~/..." with the home directory put in; other names as they are.
+std::string ExpandHome(const std::string& name);
+
 // The current directory; empty when it cannot be read (it was removed).
 std::string CurrentDirectory();
 

@@ -77,11 +77,6 @@ bool LoadArchiverControlFile(Desktop& desktop, FrameState& frame) {
   return false;
 }
 
-bool IsRegularFile(const std::string& name) {
-  struct stat st;
-  return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 int Shutdown() {
   RunExitRoutine("RemoveWorkDirectory");
   RunExitRoutine(kReleaseFrame);

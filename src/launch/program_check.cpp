@@ -18,17 +18,6 @@ namespace {
 
 constexpr MessageKind kCheckFailed{Buttons::Enter, Icon::Warning};
 
-std::string ExpandHome(const std::string& name) {
-  const char* home = std::getenv("HOME");
-  if (!home || !(name == "~" || name.starts_with("~/"))) return name;
-  return home + name.substr(1);
-}
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
-
 // A regular file the user may execute, of a type that can start here.
 bool MayRun(const std::string& path, ProgramType type) {
   return IsRegularFile(path) && access(path.c_str(), X_OK) == 0 && IsRunnableType(type);
@@ -96,7 +85,7 @@ std::optional<std::string> FindProgram(const std::string& name) {
   if (name.empty()) return std::nullopt;
   if (name.find('/') != std::string::npos || name.starts_with("~")) {
     const std::string path = AbsoluteName(ExpandHome(name));
-    if (Exists(path)) return path;
+    if (PathExists(path)) return path;
     return std::nullopt;
   }
   if (auto found = FindProgramOnPath(name)) return AbsoluteName(*found);
@@ -114,11 +103,6 @@ bool IsRunnableType(ProgramType type) {
 
 bool IsRunnableProgram(const std::string& fullName) {
   return MayRun(fullName, QueryProgramType(fullName));
-}
-
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool HasShellExtension(const std::string& path) {

@@ -31,8 +31,6 @@ bool IsRunnableType(ProgramType type);
 // A regular file of a runnable type that the user may execute.
 bool IsRunnableProgram(const std::string& fullName);
 
-bool IsRegularFile(const std::string& path);
-
 // `name` joined to the current directory unless it is absolute, in plain form;
 // "./name" when the current directory cannot be read (it was removed).
 std::string AbsoluteName(const std::string& name);

@@ -14,7 +14,7 @@ namespace {
 bool IsXtermFamily(const std::string& terminal) {
   std::filesystem::path path = terminal;
   if (terminal.find('/') == std::string::npos)
-    if (auto found = FindOnEnvPath("PATH", terminal)) path = *found;
+    if (auto found = FindProgramOnPath(terminal)) path = *found;
   std::error_code ec;
   const std::filesystem::path real = std::filesystem::canonical(path, ec);
   const std::string name = (ec ? path : real).filename().string();
@@ -26,7 +26,7 @@ bool IsXtermFamily(const std::string& terminal) {
 std::string TerminalProgram() {
   const char* chosen = std::getenv("TERMINAL");
   if (chosen && *chosen) return chosen;
-  if (FindOnEnvPath("PATH", "x-terminal-emulator")) return "x-terminal-emulator";
+  if (FindProgramOnPath("x-terminal-emulator")) return "x-terminal-emulator";
   return "xterm";
 }
 

@@ -2,8 +2,8 @@
 // Save, Save As, Export and Change Name.
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
-#include <filesystem>
 
+#include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "frame/messages.h"
 #include "platform/qt_desktop.h"
@@ -13,20 +13,6 @@
 #include "viewer/viewer_window.h"
 
 namespace qx {
-
-namespace {
-
-bool IsRegularFile(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
-}
-
-bool Exists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(path, ec);
-}
-
-}  // namespace
 
 // Reads `name` (or, when it is empty or `ask`, a file the user chooses) into
 // `bytes`; what was read before a failure is kept there.
@@ -60,7 +46,7 @@ int ViewerWindow::writeFile(bool selection, bool ask) {
                                     selection ? std::string() : record_.name, FilePurpose::Save);
     if (!chosen) return kIoCancelled;
     path = *chosen;
-    if (Exists(path)) {
+    if (PathExists(path)) {
       if (!IsRegularFile(path)) {
         ShowMessage(desktop_, {Buttons::Cancel, Icon::Warning}, self,
                     "File exists but is not a normal file.");
@@ -147,7 +133,7 @@ void ViewerWindow::changeName() {
   const auto chosen = AskFileName(this, QStringLiteral("QX:  Enter new filename"),
                                   QStringLiteral("Change"), record_.name, FilePurpose::Save);
   if (!chosen) return;
-  if (Exists(*chosen)) {
+  if (PathExists(*chosen)) {
     if (!IsRegularFile(*chosen)) {
       ShowMessage(desktop_, {Buttons::Cancel, Icon::Warning}, self,
                   "File exists but is not a normal file.");
