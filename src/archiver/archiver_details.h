@@ -23,4 +23,9 @@ class ArchiverDetails {
   }
 };
 
+// The editor that listings in windows offer: one that confirms nothing until
+// the window side installs the Archiver Details dialog.
+ArchiverDetails& TheArchiverDetails();
+void SetArchiverDetails(ArchiverDetails* details);
+
 }  // namespace qx
