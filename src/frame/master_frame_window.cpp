@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 
+#include "archiver/archiver_dialogs.h"
 #include "frame/messages.h"
 #include "launch/associate_dialog.h"
 #include "platform/qt_desktop.h"
@@ -177,6 +178,10 @@ void MasterFrameWindow::buildKeys() {
 void MasterFrameWindow::runCommand(const QString& command) {
   if (command == QStringLiteral("Associations"))
     OpenAssociateDialog(desktop_, QtDesktop::idOf(this));
+  else if (command == QStringLiteral("Edit Archiver"))
+    EditChosenArchiver(desktop_, QtDesktop::idOf(this));
+  else if (command == QStringLiteral("Add Archiver"))
+    AddArchiver(desktop_, QtDesktop::idOf(this));
   else
     notAvailableYet(command);
 }

@@ -1,0 +1,208 @@
+#include "archiver/archiver_details_dialog.h"
+
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+#include "archiver/archiver_entry_check.h"
+#include "archiver/archiver_file.h"
+#include "frame/messages.h"
+#include "launch/execute.h"
+#include "launch/launch_hooks.h"
+#include "launch/qt_dialog_buttons.h"
+#include "platform/qt_desktop.h"
+
+namespace qx {
+
+namespace {
+
+constexpr int kRefusalHz = 100;
+constexpr int kRefusalMs = 100;
+
+QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+
+QPushButton* SideButton(const char* text, QWidget* parent) {
+  auto* button = new QPushButton(QString::fromLatin1(text), parent);
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+ArchiverDetailsDialog::ArchiverDetailsDialog(Desktop& desktop, QWidget* owner, ArcTypeList& list,
+                                             const EditArchiverRecord& record)
+    : QDialog(owner), desktop_(desktop), list_(list), record_(record) {
+  setWindowTitle(QStringLiteral("QX:  Archiver Details"));
+  auto* columns = new QHBoxLayout;
+  columns->addWidget(buildFields(), 3);
+  columns->addWidget(buildListing(), 4);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(columns);
+  layout->addLayout(OkayHelpCancel(*this, desktop_, kHelpPanel));
+  resize(1000, 620);
+  fillFields();
+}
+
+QWidget* ArchiverDetailsDialog::buildFields() {
+  auto* box = new QWidget(this);
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(0, 0, 0, 0);
+  const auto& table = ArcFieldTable();
+  for (int f = 0; f < kArcFieldCount; ++f) {
+    auto* entry = new QLineEdit(box);
+    entry->setMaxLength(static_cast<int>(kArchiverFieldChars));
+    fields_[static_cast<std::size_t>(f)] = entry;
+    auto* label = new QLabel(QString::fromLatin1(table[static_cast<std::size_t>(f)].label), box);
+    label->setBuddy(entry);
+    grid->addWidget(label, f, 0);
+    grid->addWidget(entry, f, 1);
+  }
+  takeStart_ = SideButton("<<", box);
+  takeEnd_ = SideButton("<<", box);
+  seeAdd_ = SideButton("See", box);
+  seeExtract_ = SideButton("See", box);
+  grid->addWidget(takeStart_, kFieldStartList, 2);
+  grid->addWidget(takeEnd_, kFieldEndList, 2);
+  grid->addWidget(seeAdd_, kFieldAdd, 2);
+  grid->addWidget(seeExtract_, kFieldExtract, 2);
+  connect(takeStart_, &QPushButton::clicked, this, [this] { takeLine(kFieldStartList); });
+  connect(takeEnd_, &QPushButton::clicked, this, [this] { takeLine(kFieldEndList); });
+  connect(seeAdd_, &QPushButton::clicked, this, [this] { see(kFieldAdd); });
+  connect(seeExtract_, &QPushButton::clicked, this, [this] { see(kFieldExtract); });
+  return box;
+}
+
+QWidget* ArchiverDetailsDialog::buildListing() {
+  auto* box = new QWidget(this);
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  const ListingLines read = ReadListingLines(record_.listFile);
+  listingOpened_ = read.opened;
+  QStringList lines;
+  lines.reserve(static_cast<qsizetype>(read.lines.size()));
+  for (const std::string& line : read.lines) lines.append(FromStd(line));
+  lines_ = new QStringListModel(lines, box);
+  listing_ = new QListView(box);
+  listing_->setModel(lines_);
+  listing_->setUniformItemSizes(true);
+  listing_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  listing_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  listing_->installEventFilter(this);
+  connect(listing_, &QListView::doubleClicked, this, &ArchiverDetailsDialog::showWords);
+  auto* label = new QLabel(QStringLiteral("Archive Listing"), box);
+  label->setBuddy(listing_);
+  layout->addWidget(label);
+  layout->addWidget(listing_, 1);
+
+  auto* words = new QGridLayout;
+  constexpr int kPerRow = 5;
+  for (std::size_t n = 0; n < kListingWordFields; ++n) {
+    auto* word = new QLineEdit(box);
+    word->setReadOnly(true);
+    words_[n] = word;
+    const int row = static_cast<int>(n) / kPerRow * 2;
+    const int column = static_cast<int>(n) % kPerRow;
+    words->addWidget(new QLabel(QStringLiteral("Fld%1").arg(n), box), row, column);
+    words->addWidget(word, row + 1, column);
+  }
+  layout->addLayout(words);
+  return box;
+}
+
+void ArchiverDetailsDialog::fillFields() {
+  if (!record_.type) return;
+  for (int f = 0; f < kArcFieldCount; ++f)
+    fields_[static_cast<std::size_t>(f)]->setText(
+        FromStd(FieldText(*record_.type, static_cast<ArcField>(f))));
+}
+
+bool ArchiverDetailsDialog::eventFilter(QObject* watched, QEvent* event) {
+  // The list takes Enter for itself: it shows the line's words and must not
+  // press Okay.
+  if (watched == listing_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      showWords();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+std::optional<QString> ArchiverDetailsDialog::selectedLine() const {
+  const QModelIndexList selected = listing_->selectionModel()->selectedIndexes();
+  if (selected.isEmpty()) return std::nullopt;
+  return selected.first().data().toString();
+}
+
+void ArchiverDetailsDialog::takeLine(ArcField target) {
+  // The placeholder lines are no archiver output: nothing to take.
+  if (!listingOpened_) return desktop_.tone(kRefusalHz, kRefusalMs);
+  const std::optional<QString> line = selectedLine();
+  if (!line) {
+    ShowMessage(desktop_, {Buttons::Enter, Icon::None}, QtDesktop::idOf(this),
+                "Select text from the listbox first.");
+    return;
+  }
+  fields_[target]->setText(*line);
+}
+
+void ArchiverDetailsDialog::showWords() {
+  const std::optional<QString> line = selectedLine();
+  if (!listingOpened_ || !line) return desktop_.tone(kRefusalHz, kRefusalMs);
+  for (QLineEdit* word : words_) word->clear();
+  const std::vector<std::string> words = LeadingWords(line->toStdString(), kListingWordFields);
+  for (std::size_t n = 0; n < words.size(); ++n) words_[n]->setText(FromStd(words[n]));
+}
+
+void ArchiverDetailsDialog::see(ArcField command) {
+  const std::string text = fields_[command]->text().toStdString();
+  if (text.empty()) {
+    ShowMessage(desktop_, {Buttons::Cancel, Icon::None}, QtDesktop::idOf(this),
+                "I need something in that field first.");
+    return;
+  }
+  std::string trial = ProgramOfCommand(text);
+  const auto& ask = TheLaunchHooks().askProgramInput;
+  if (ask && ask(QtDesktop::idOf(this), trial) && !trial.empty())
+    ExecuteCommand(desktop_, kTrialRunFlags, QtDesktop::idOf(this), trial);
+}
+
+bool ArchiverDetailsDialog::entryReadsBack() {
+  if (!ReadsBackEmpty(fields_[kFieldId]->text().toStdString()) &&
+      !ReadsBackEmpty(fields_[kFieldList]->text().toStdString()))
+    return true;
+  ShowMessage(desktop_, {Buttons::Enter, Icon::Warning}, QtDesktop::idOf(this),
+              "An archiver needs an ID and a List-archive command (before any \";\"); "
+              "ARCHIVER.BB2 cannot hold an entry without them.");
+  return false;
+}
+
+void ArchiverDetailsDialog::accept() {
+  if (!entryReadsBack()) return;
+  ArcType& type = *record_.type;
+  for (int f = 0; f < kArcFieldCount; ++f)
+    SetFieldText(type, static_cast<ArcField>(f),
+                 fields_[static_cast<std::size_t>(f)]->text().toStdString());
+  const ArcType* changed = &type;
+  if (record_.adding) {
+    list_.entries.push_back(type);
+    changed = &list_.entries.back();
+  }
+  CheckArchiverEntry(desktop_, QtDesktop::idOf(this), *changed);
+  if (ShowMessage(desktop_, {Buttons::YesNo, Icon::None}, QtDesktop::idOf(this),
+                  "Changes recorded in memory.\r\rRewrite ARCHIVER.BB2 file?") == Answer::Yes &&
+      !SaveArchivers(list_, desktop_))
+    ShowMessage(desktop_, {Buttons::Enter, Icon::Warning}, QtDesktop::idOf(this),
+                "Can't write \"%s\"; the archivers were not saved.", list_.fileName.c_str());
+  QDialog::accept();
+}
+
+}  // namespace qx

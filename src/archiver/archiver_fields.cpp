@@ -1,0 +1,120 @@
+#include "archiver/archiver_fields.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "archiver/archiver_file.h"
+#include "archiver/signature_codec.h"
+#include "frame/open_stream.h"
+#include "frame/text_helpers.h"
+
+namespace qx {
+
+namespace {
+
+template <class... Visitors>
+struct Overloaded : Visitors... {
+  using Visitors::operator()...;
+};
+
+// At most `limit` bytes of `text`, never ending inside a UTF-8 sequence.
+std::string CutAt(std::string text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  std::size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;
+  text.resize(end);
+  return text;
+}
+
+}  // namespace
+
+const std::array<ArcFieldSpec, kArcFieldCount>& ArcFieldTable() {
+  static const std::array<ArcFieldSpec, kArcFieldCount> table = {{
+      {"ID", &ArcType::id},
+      {"Extension", &ArcType::extension},
+      {"Signature", &ArcType::signature},
+      {"Sig Pos", &ArcType::sigOffset},
+      {"List-archive", &ArcType::listCmd},
+      {"Extract", &ArcType::extractCmd},
+      {"Extract w/Dirs", &ArcType::extractDirsCmd},
+      {"Test-archive", &ArcType::testCmd},
+      {"Add-to-archive", &ArcType::addCmd},
+      {"Move-to-archive", &ArcType::moveCmd},
+      {"Delete-from-archive", &ArcType::deleteCmd},
+      {"Start-of-list", &ArcType::startList},
+      {"End-of-list", &ArcType::endList},
+      {"OldSz Pos", &ArcType::oldSizePos},
+      {"NewSz Pos", &ArcType::newSizePos},
+      {"Date Pos", &ArcType::datePos},
+      {"NumDateFlds", &ArcType::dateFields},
+      {"FName Pos", &ArcType::namePos},
+  }};
+  return table;
+}
+
+std::string FieldText(const ArcType& type, ArcField field) {
+  if (field == kFieldSignature) return EncodeSignature(type.signature, kArchiverFieldChars);
+  return std::visit(
+      Overloaded{
+          [&](std::optional<std::string> ArcType::*m) { return (type.*m).value_or(""); },
+          [&](std::string ArcType::*m) { return type.*m; },
+          [&](std::int32_t ArcType::*m) { return std::to_string(type.*m); },
+      },
+      ArcFieldTable()[field].member);
+}
+
+void SetFieldText(ArcType& type, ArcField field, const std::string& text) {
+  if (field == kFieldSignature) {
+    type.signature = DecodeSignature(text);
+    return;
+  }
+  std::visit(Overloaded{
+                 [&](std::optional<std::string> ArcType::*m) {
+                   type.*m = text.empty() ? std::nullopt : std::optional<std::string>(text);
+                 },
+                 [&](std::string ArcType::*m) { type.*m = text; },
+                 [&](std::int32_t ArcType::*m) { type.*m = ParseArchiverNumber(text); },
+             },
+             ArcFieldTable()[field].member);
+}
+
+bool ReadsBackEmpty(std::string_view text) {
+  text = text.substr(0, text.find(';'));
+  return SkipChars(kBlanks, text) == text.size();
+}
+
+ListingLines ReadListingLines(const std::optional<std::string>& listFile) {
+  if (!listFile) return {{"<Not applicable>"}, false};
+  std::optional<Stream> in = OpenStream(*listFile, "r", ShareMode::DenyNone);
+  if (!in) return {{"<Can't open file>"}, false};
+  ListingLines result{{}, true};
+  char* buffer = nullptr;
+  std::size_t room = 0;
+  ssize_t n;
+  while ((n = getline(&buffer, &room, in->file())) >= 0) {
+    std::string line(buffer, static_cast<std::size_t>(n));
+    TrimRight(kLineEnds, line);
+    result.lines.push_back(CutAt(std::move(line), kArchiverFieldChars));
+  }
+  std::free(buffer);
+  return result;
+}
+
+std::vector<std::string> LeadingWords(std::string_view line, std::size_t count) {
+  std::vector<std::string> words;
+  while (words.size() < count) {
+    line.remove_prefix(SkipChars(kBlanks, line));
+    if (line.empty()) break;
+    const std::size_t end = FindAnyChar(kBlanks, line);
+    words.emplace_back(line.substr(0, end));
+    line.remove_prefix(end);
+  }
+  return words;
+}
+
+std::string ProgramOfCommand(std::string_view command) {
+  command.remove_prefix(SkipChars(kBlanks, command));
+  return FirstWord(command);
+}
+
+}  // namespace qx

@@ -1,0 +1,51 @@
+// The archiver dialogs as other windows open them.
+#include <QTimer>
+
+#include "archiver/archiver_details_dialog.h"
+#include "archiver/archiver_dialogs.h"
+#include "archiver/archiver_entry_check.h"
+#include "archiver/select_archiver_dialog.h"
+#include "frame/frame_state.h"
+#include "platform/qt_desktop.h"
+
+namespace qx {
+
+bool EditArchiver(Desktop& desktop, WindowId owner, ArcTypeList& list,
+                  const EditArchiverRecord& record) {
+  if (!record.type) return false;
+  ArchiverDetailsDialog dialog(desktop, QtDesktop::widgetOf(owner), list, record);
+  // The entry is checked once the dialog is up, so that the warnings belong to it.
+  QTimer::singleShot(0, &dialog, [&] {
+    CheckArchiverEntry(desktop, QtDesktop::idOf(&dialog), *record.type);
+    if (ArchiverDetailsDialog::openedHook) ArchiverDetailsDialog::openedHook(dialog);
+  });
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool SelectArchiver(Desktop& desktop, WindowId owner, const ArcTypeList& list,
+                    const ArcType*& choice) {
+  const SelectUse use = choice ? SelectUse::Creating : SelectUse::AnyEntry;
+  SelectArchiverDialog dialog(desktop, QtDesktop::widgetOf(owner), list, use,
+                              TheFrame().settings.UseAny);
+  if (SelectArchiverDialog::openedHook)
+    QTimer::singleShot(0, &dialog, [&dialog] { SelectArchiverDialog::openedHook(dialog); });
+  const bool taken = dialog.exec() == QDialog::Accepted;
+  choice = taken ? dialog.chosen() : nullptr;
+  return taken;
+}
+
+bool AddArchiver(Desktop& desktop, WindowId owner) {
+  ArcType added;
+  added.oldSizePos = added.newSizePos = added.datePos = added.namePos = 0;
+  return EditArchiver(desktop, owner, TheFrame().arcTypes,
+                      {&added, std::nullopt, std::nullopt, /*adding=*/true});
+}
+
+void EditChosenArchiver(Desktop& desktop, WindowId owner) {
+  ArcTypeList& list = TheFrame().arcTypes;
+  const ArcType* choice = nullptr;
+  if (SelectArchiver(desktop, owner, list, choice))
+    EditArchiver(desktop, owner, list, {&list.edit(choice), std::nullopt, std::nullopt, false});
+}
+
+}  // namespace qx
