@@ -15,6 +15,7 @@
 #include "archiver/archiver_file.h"
 #include "frame/messages.h"
 #include "launch/execute.h"
+#include "launch/launch_flags.h"
 #include "launch/launch_hooks.h"
 #include "launch/qt_dialog_buttons.h"
 #include "platform/qt_desktop.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr int kRefusalHz = 100;
 constexpr int kRefusalMs = 100;
+// The trial run of "See" (53): a windowed, maximised session that stays open.
+constexpr int kTrialRunFlags = ExecFlags::kKeep | ExecFlags::kWindowed | ExecFlags::kMaximized;
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
@@ -41,12 +44,12 @@ ArchiverDetailsDialog::ArchiverDetailsDialog(Desktop& desktop, QWidget* owner, A
     : QDialog(owner), desktop_(desktop), list_(list), record_(record) {
   setWindowTitle(QStringLiteral("QX:  Archiver Details"));
   auto* columns = new QHBoxLayout;
-  columns->addWidget(buildFields(), 3);
-  columns->addWidget(buildListing(), 4);
+  columns->addWidget(buildFields(), 1);
+  columns->addWidget(buildListing(), 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(columns);
   layout->addLayout(OkayHelpCancel(*this, desktop_, kHelpPanel));
-  resize(1000, 620);
+  resize(1100, 620);
   fillFields();
 }
 
@@ -54,6 +57,7 @@ QWidget* ArchiverDetailsDialog::buildFields() {
   auto* box = new QWidget(this);
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(0, 0, 0, 0);
+  grid->setColumnStretch(1, 1);
   const auto& table = ArcFieldTable();
   for (int f = 0; f < kArcFieldCount; ++f) {
     auto* entry = new QLineEdit(box);
@@ -117,7 +121,6 @@ QWidget* ArchiverDetailsDialog::buildListing() {
 }
 
 void ArchiverDetailsDialog::fillFields() {
-  if (!record_.type) return;
   for (int f = 0; f < kArcFieldCount; ++f)
     fields_[static_cast<std::size_t>(f)]->setText(
         FromStd(FieldText(*record_.type, static_cast<ArcField>(f))));

@@ -23,9 +23,8 @@ class ArchiverDetailsDialog : public QDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpPanel = 53;
-  // The trial run of "See": a windowed, maximised session that stays open.
-  static constexpr int kTrialRunFlags = 53;
 
+  // `record.type` must be set.
   ArchiverDetailsDialog(Desktop& desktop, QWidget* owner, ArcTypeList& list,
                         const EditArchiverRecord& record);
 
@@ -58,6 +57,8 @@ class ArchiverDetailsDialog : public QDialog {
   void see(ArcField command);
   // The selected listing line; none when no line is selected.
   std::optional<QString> selectedLine() const;
+  // Refuses an ID or list command that ARCHIVER.BB2 would read back as
+  // nothing: such an entry would shift or end the load of the file.
   bool entryReadsBack();
 
   Desktop& desktop_;
