@@ -20,7 +20,9 @@
 #include "archiver/select_archiver_dialog.h"
 #include "frame/frame_state.h"
 #include "frame/master_frame_window.h"
+#include "frame/qt_subsystem_wiring.h"
 #include "launch/launch_hooks.h"
+#include "platform/qt_desktop.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
 
@@ -89,7 +91,7 @@ class ArchiverDetailsDialogTest : public QObject {
   void cleanup() {
     ArchiverDetailsDialog::openedHook = nullptr;
     SelectArchiverDialog::openedHook = nullptr;
-    TheLaunchHooks().askProgramInput = nullptr;
+    TheLaunchHooks() = LaunchHooks();
     SetArchiverDetails(nullptr);
     TheFrame().arcTypes = ArcTypeList();
     desktop.reset();
@@ -393,6 +395,21 @@ class ArchiverDetailsDialogTest : public QObject {
     action("Add Arch&iver")->trigger();
     QCOMPARE(edited, QString());
     QCOMPARE(TheFrame().arcTypes.entries.size(), 2u);
+  }
+
+  // qx's wiring makes the dialog the editor that listings offer.
+  void wiringInstallsTheDialogForListings() {
+    QtDesktop qtDesktop;
+    WireSubsystems(qtDesktop);
+    list.entries = {SoundEntry()};
+    bool opened = false;
+    ArchiverDetailsDialog::openedHook = [&](ArchiverDetailsDialog& d) {
+      opened = true;
+      QCOMPARE(Lines(d), QStringList{"<Can't open file>"});
+      d.reject();
+    };
+    QVERIFY(!TheArchiverDetails().edit(0, list, list.head(), std::string("none.$$$"), "t.zip"));
+    QVERIFY(opened);
   }
 
   // A listing whose list command is wrong fails; the dialog opens from it with
