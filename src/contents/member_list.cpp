@@ -11,6 +11,14 @@ namespace {
 
 constexpr std::size_t kEntriesBetweenPumps = 4096;
 
+// A mask without "/" is matched against the member's file name, so "*.txt"
+// shows the text files of every folder; one with "/" against the whole name.
+std::string_view MaskedName(std::string_view name, bool byWholeName) {
+  if (byWholeName) return name;
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
 }  // namespace
 
 std::optional<std::vector<std::size_t>> ShownEntries(const ArcEntryList& entries,
@@ -19,9 +27,10 @@ std::optional<std::vector<std::size_t>> ShownEntries(const ArcEntryList& entries
   std::vector<std::size_t> shown;
   shown.reserve(entries.size());
   const bool all = mask == "*";
+  const bool byWholeName = mask.find('/') != std::string_view::npos;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (i % kEntriesBetweenPumps == kEntriesBetweenPumps - 1 && pump && pump()) return std::nullopt;
-    if (all || MatchMask(entries[i].name, mask)) shown.push_back(i);
+    if (all || MatchMask(MaskedName(entries[i].name, byWholeName), mask)) shown.push_back(i);
   }
   std::stable_sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
     return descending ? entries[b].line < entries[a].line : entries[a].line < entries[b].line;

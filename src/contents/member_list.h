@@ -11,7 +11,8 @@
 
 namespace qx {
 
-// The indexes of the entries whose member name fits `mask` (one pattern),
+// The indexes of the entries whose member name fits `mask` (one pattern: its
+// file name for a mask without "/", else its whole name),
 // ordered by their lines ascending, or descending. `pump` runs every few
 // thousand entries; when it reports a quit the fill stops and nothing comes back.
 std::optional<std::vector<std::size_t>> ShownEntries(const ArcEntryList& entries,

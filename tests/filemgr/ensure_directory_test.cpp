@@ -31,9 +31,9 @@ TEST(EnsureDirectoryTest, ExistingMissingDeclinedAndBlocked) {
   EXPECT_TRUE(fs::is_directory(deep));
   EXPECT_EQ(desktop.boxes.back().text, "Directory \"" + deep + "\" doesn't exist.  Create it?");
 
-  // Without asking, and "~" standing for the home directory (the sandbox).
+  // Without asking, and "~" standing for the home directory.
   EXPECT_EQ(EnsureDirectory(desktop, 0, "~/made", false), kDirectoryReady);
-  EXPECT_TRUE(fs::is_directory(root + "/made"));
+  EXPECT_TRUE(fs::is_directory(root + "/home/made"));
 
   box.dir.write("file", "x");
   EXPECT_EQ(EnsureDirectory(desktop, 0, root + "/file", true), kNotADirectory);
