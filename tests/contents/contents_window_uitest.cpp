@@ -17,6 +17,7 @@
 #include "contents/contents_window.h"
 #include "contents/window_directory.h"
 #include "frame/frame_state.h"
+#include "frame/master_frame_window.h"
 #include "frame/work_directory.h"
 #include "launch/launch_hooks.h"
 #include "launch/qt_launch_hooks.h"
@@ -386,6 +387,18 @@ class ContentsWindowTest : public QObject {
     QTRY_VERIFY(!fs::exists(nestedDir));
     QVERIFY(w->isVisible());
     QVERIFY(fs::exists(w->record().windowDir));
+  }
+
+  void aPathHandedToTheMasterWindowOpensAsAnArchive() {
+    const std::string path = zip("handed.zip", {"a.txt"});
+    MasterFrameWindow master(desktop_, {});
+    master.openPath(QStringLiteral("handed.zip"), QString::fromStdString(root().string()));
+    ContentsWindow* w = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((w = master.findChild<ContentsWindow*>()) != nullptr, kWaitMs);
+    QCOMPARE(w->record().archivePath, path);
+    QCOMPARE(master.openedPaths(), QStringList{QStringLiteral("handed.zip")});
+    master.openPath(QStringLiteral("no such.zip"), QString());
+    QCOMPARE(master.findChildren<ContentsWindow*>().size(), 1);
   }
 
   void aMemberNamedLikeACommandStaysAName() {
