@@ -401,6 +401,89 @@ class ContentsWindowTest : public QObject {
     QCOMPARE(master.findChildren<ContentsWindow*>().size(), 1);
   }
 
+  void aFileThatIsNoArchiveIsOfferedForViewing() {
+    TheFrame().settings.ConfirmView = true;
+    const std::string path = box_->dir.write("notes.txt", "plain text\n").string();
+    boxes_->answers = {QMessageBox::No};
+    OpenRequest request;
+    request.path = path;
+    QVERIFY(!OpenArchive(desktop_, request, true));
+    QVERIFY(boxes_->texts.contains(QString::fromStdString(path) +
+                                   QStringLiteral(" may not be an archive.  View it?")));
+    QCOMPARE(Viewers().size(), 0);
+    boxes_->answers = {QMessageBox::Yes};
+    QVERIFY(qobject_cast<ViewerWindow*>(OpenArchive(desktop_, request, true)));
+  }
+
+  void aChangedArchiveIsListedAgainAfterTheCommand() {
+    const std::string path = zip("c.zip", {"a.txt", "b.txt"});
+    ContentsWindow* w = open(path, 2);
+    QVERIFY(w);
+    box_->dir.write("tree-c.zip/c.txt", "new member\n");
+    QCOMPARE(Run(root() / "tree-c.zip", "zip -q ../c.zip c.txt"), 0);
+    click(w, "a.txt");
+    w->runCommand(ContentsWindow::kView);
+    QTRY_COMPARE_WITH_TIMEOUT(Viewers().size(), 1, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w->record().shownCount(), std::size_t{3}, kWaitMs);
+  }
+
+  void keysFocusDoorsAndTheSavedSize() {
+    ContentsWindow* w = open(zip("f.zip", {"a.txt", "b.txt"}), 2);
+    QVERIFY(w);
+    // "+" marks everything from the list, and is typed in a field.
+    QTest::keyClick(w->memberList(), Qt::Key_Plus);
+    QCOMPARE(w->record().markedCount(), std::size_t{2});
+    QTest::keyClick(w->maskField(), Qt::Key_Minus);
+    QCOMPARE(w->record().markedCount(), std::size_t{2});
+    QCOMPARE(w->maskField()->text(), QStringLiteral("*-"));
+    QTest::keyClick(w->maskField(), Qt::Key_Backspace);
+    QTest::keyClick(w->memberList(), Qt::Key_Minus);
+    QCOMPARE(w->record().markedCount(), std::size_t{0});
+    // Tab goes list, extraction directory, mask, find, list; Shift+Tab back.
+    const QWidget* order[] = {w->extractDirField(), w->maskField(), w->findField(),
+                              w->memberList()};
+    for (const QWidget* next : order) {
+      w->runCommand(ContentsWindow::kNextControl);
+      QCOMPARE(w->focusControl(), next);
+    }
+    w->runCommand(ContentsWindow::kPreviousControl);
+    QCOMPARE(w->focusControl(), static_cast<QWidget*>(w->findField()));
+
+    const std::pair<int, const char*> doors[] = {
+        {ContentsWindow::kPrint, "Print"},
+        {ContentsWindow::kConvert, "Convert"},
+        {ContentsWindow::kProgSetup, "Prog Setup"},
+        {ContentsWindow::kSetExtractDir, "Set Extract Dir"},
+        {ContentsWindow::kMacro + 3, "Macro 3"}};
+    for (const auto& [command, name] : doors) {
+      w->runCommand(command);
+      QCOMPARE(boxes_->texts.last(),
+               QStringLiteral("\"%1\" is not available in this version of QX yet.").arg(name));
+    }
+    // Copy Target Dir: a beep without a target, this window's field with one.
+    w->runCommand(ContentsWindow::kCopyTargetDir);
+    QCOMPARE(desktop_.tones, std::vector<int>{25});
+    TheFrame().settings.TargetPath = root().string();
+    w->runCommand(ContentsWindow::kCopyTargetDir);
+    QCOMPARE(w->extractDirField()->text(), QString::fromStdString(root().string()));
+    QCOMPARE(TheExtractDirectory(), out_.string());
+
+    // A saved width that reaches past the right edge moves the window left.
+    QVERIFY(TheFrame().profile.open((root() / "QX.INI").string()));
+    w->resize(300, 200);
+    w->runCommand(ContentsWindow::kSavePosition);
+    QTRY_VERIFY(ReadFramePosition(TheFrame().profile, kContentsPosKey).has_value());
+    FramePosition wide = *ReadFramePosition(TheFrame().profile, kContentsPosKey);
+    const QRect screen = w->screen()->availableGeometry();
+    wide.cx = screen.width() - 10;
+    WriteFramePosition(TheFrame().profile, kContentsPosKey, wide);
+    ContentsWindow* second = open(zip("g.zip", {"a.txt"}), 1);
+    QVERIFY(second);
+    QCOMPARE(second->width(), wide.cx);
+    QVERIFY(second->x() + second->width() <= screen.right() + 1);
+    TheFrame().profile.close();
+  }
+
   void aMemberNamedLikeACommandStaysAName() {
     const std::string path = zip("p.zip", {"$(touch pwned)", "`touch pwned`", "ok.txt"});
     ContentsWindow* w = open(path, 3);
