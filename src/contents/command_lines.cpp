@@ -1,7 +1,5 @@
 #include "contents/command_lines.h"
 
-#include <strings.h>
-
 #include <filesystem>
 
 #include "frame/messages.h"

@@ -38,7 +38,6 @@ struct ContentsRecord {
   std::vector<std::size_t> shown;      // indexes into entries, in the order the list shows them
   std::vector<std::size_t> marked;     // indexes into entries, in list order
   std::optional<FileStamp> archiveStamp;
-  WindowId opener = kDesktopWindow;
 
   bool popupOpen = false;
   bool extractDirEdited = false;

@@ -154,7 +154,6 @@ ContentsWindow::ContentsWindow(Desktop& desktop, OpenRequest& request, QWidget* 
   record_.entries = std::move(request.entries);
   record_.arcType = request.arcType.value_or(ArcType());
   record_.archivePath = AbsoluteName(request.path);
-  record_.opener = request.owner;
   record_.extractDir = TheExtractDirectory();
   setWindowTitle(TitleOf(request.path));
   record_.windowDir = NextWindowDirectory(TheWorkDirectory().name);
@@ -330,8 +329,14 @@ void ContentsWindow::closeLater() {
 
 // ---- Filling and listing.
 
+// A fill or rescan that arrives while a command or another fill waits (their
+// waits pump messages) would pull the listing from under it: it runs after.
 void ContentsWindow::fill() {
   if (record_.filling) return;
+  if (running_) {
+    fillDeferred_ = true;
+    return;
+  }
   record_.filling = true;
   record_.selectSuspended = true;
   DropCurrentCopy(record_);
@@ -364,14 +369,21 @@ void ContentsWindow::fill() {
   markedLabel_->setText(QStringLiteral("0"));
   find_->clear();
   record_.filling = false;
+  runDeferred();
 }
 
 void ContentsWindow::rescan() {
+  if (running_ || record_.filling) {
+    rescanDeferred_ = true;
+    return;
+  }
   record_.selectSuspended = true;
   model_->setShown({});
   record_.selectSuspended = false;
   bool quit = false;
+  running_ = true;
   const bool listed = RelistArchive(record_, desktop_, id(), quit);
+  running_ = false;
   if (quit) PassOnQuit();
   if (listed) {
     postCall(&ContentsWindow::fill);
@@ -633,8 +645,15 @@ void ContentsWindow::runCommand(int command) {
     }
   }
   running_ = false;
-  if (stale) postCall(&ContentsWindow::rescan);
+  if (stale) rescanDeferred_ = true;
+  runDeferred();
   if (record_.closing) closeLater();
+}
+
+void ContentsWindow::runDeferred() {
+  if (rescanDeferred_) postCall(&ContentsWindow::rescan);
+  if (fillDeferred_) postCall(&ContentsWindow::fill);
+  rescanDeferred_ = fillDeferred_ = false;
 }
 
 void ContentsWindow::viewCurrent(bool associations) {

@@ -82,6 +82,7 @@ class ContentsWindow : public QMainWindow {
   void post(int command);
   void postCall(void (ContentsWindow::*slot)());
   void closeLater();
+  void runDeferred();
   WindowId id() { return QtDesktop::idOf(this); }
 
   // Notices of the controls.
@@ -125,7 +126,9 @@ class ContentsWindow : public QMainWindow {
   QPointer<QWidget> opener_;
   QHash<int, QAction*> items_;
   QHash<int, int> keys_;  // combined key -> command
-  bool running_ = false;  // a command is under way; its waits pump messages
+  bool running_ = false;  // a command or rescan is under way; its waits pump messages
+  bool fillDeferred_ = false;
+  bool rescanDeferred_ = false;
 };
 
 }  // namespace qx
