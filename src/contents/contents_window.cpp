@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <utility>
 
 #include "archiver/archiver_dialogs.h"
 #include "contents/command_lines.h"
@@ -315,8 +316,17 @@ void ContentsWindow::buildPopup() {
   connect(popup_, &QMenu::aboutToHide, this, [this] { record_.popupOpen = false; });
 }
 
+// A posted command that meets another one still waiting runs after it.
 void ContentsWindow::post(int command) {
-  QMetaObject::invokeMethod(this, [this, command] { runCommand(command); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [this, command] {
+        if (running_)
+          deferredCommands_.push_back(command);
+        else
+          runCommand(command);
+      },
+      Qt::QueuedConnection);
 }
 
 void ContentsWindow::postCall(void (ContentsWindow::*slot)()) {
@@ -654,6 +664,7 @@ void ContentsWindow::runDeferred() {
   if (rescanDeferred_) postCall(&ContentsWindow::rescan);
   if (fillDeferred_) postCall(&ContentsWindow::fill);
   rescanDeferred_ = fillDeferred_ = false;
+  for (int command : std::exchange(deferredCommands_, {})) post(command);
 }
 
 void ContentsWindow::viewCurrent(bool associations) {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <vector>
 
 #include "contents/contents_record.h"
 #include "contents/open_request.h"
@@ -129,6 +130,7 @@ class ContentsWindow : public QMainWindow {
   bool running_ = false;  // a command or rescan is under way; its waits pump messages
   bool fillDeferred_ = false;
   bool rescanDeferred_ = false;
+  std::vector<int> deferredCommands_;
 };
 
 }  // namespace qx

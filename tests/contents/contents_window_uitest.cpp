@@ -250,6 +250,22 @@ class ContentsWindowTest : public QObject {
     QCOMPARE(w->record().markedCount(), std::size_t{1});
   }
 
+  void enterViewsAndKeepsTwoMarksButNotOne() {
+    ContentsWindow* w = open(zip("n.zip", {"a.txt", "b.txt"}), 2);
+    QVERIFY(w);
+    click(w, "a.txt");
+    click(w, "b.txt");
+    QTest::keyClick(w->memberList(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(Viewers().size(), 1, kWaitMs);
+    QCOMPARE(Viewers()[0]->record().name, w->record().windowDir + "/b.txt");
+    QCOMPARE(w->record().markedCount(), std::size_t{2});
+    w->runCommand(ContentsWindow::kUnmarkAll);
+    click(w, "a.txt");
+    QTest::keyClick(w->memberList(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(Viewers().size(), 2, kWaitMs);
+    QTRY_COMPARE(w->record().markedCount(), std::size_t{0});
+  }
+
   void viewExtractsOnceUntilAnotherMemberIsChosen() {
     ContentsWindow* w = open(zip("v.zip", {"a.txt", "b.txt"}), 2);
     QVERIFY(w);
