@@ -1,10 +1,11 @@
 // Filling a contents window, Mark All and Unmark All, for 10,000 and 100,000
 // members in one run, with the growth from the one to the other (the target
-// is at most 12x each). Run by hand:
+// is at most 12x each), each the best of five runs. Run by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/contents_fill_bench
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -71,6 +72,18 @@ Figures Measure(qx::QtDesktop& desktop, std::size_t count) {
   return figures;
 }
 
+// The best of a few runs: the machine is shared, and a slow run says more
+// about the neighbours than about the window.
+Figures Best(qx::QtDesktop& desktop, std::size_t count) {
+  Figures best = Measure(desktop, count);
+  for (int run = 1; run < 5; ++run) {
+    const Figures f = Measure(desktop, count);
+    best = {std::min(best.fill, f.fill), std::min(best.markAll, f.markAll),
+            std::min(best.unmarkAll, f.unmarkAll)};
+  }
+  return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,8 +93,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(qx::TheWorkDirectory().name);
   qx::QtDesktop desktop;
   Measure(desktop, 1000);  // warms up the font and style caches
-  const Figures small = Measure(desktop, 10000);
-  const Figures large = Measure(desktop, 100000);
+  const Figures small = Best(desktop, 10000);
+  const Figures large = Best(desktop, 100000);
   std::printf("%-10s %12s %12s %8s\n", "", "10,000 (ms)", "100,000 (ms)", "ratio");
   std::printf("%-10s %12.1f %12.1f %7.1fx\n", "fill", small.fill, large.fill,
               large.fill / small.fill);

@@ -532,9 +532,9 @@ class ContentsWindowTest : public QObject {
     QFETCH(bool, withDirs);
     // "../../evil" from the extraction directory would land in deep/; the
     // absolute member names a place of its own that must stay empty. Both are
-    // made from src/work, where "../../evil" is src-root/evil.
+    // made from src/from, where "../../evil" is src-root/evil.
     const fs::path absolute = root() / "abs/evil";
-    const fs::path work = root() / "src-root/src/work";
+    const fs::path work = root() / "src-root/src/from";
     fs::create_directories(work);
     box_->dir.write("src-root/evil", "dotdot\n");
     std::string path;
@@ -542,7 +542,7 @@ class ContentsWindowTest : public QObject {
       // zip drops the "/" of an absolute name: the name is written over a
       // relative one of the same length.
       const std::string stand = "x" + absolute.string().substr(1);
-      box_->dir.write("src-root/src/work/" + stand, "absolute\n");
+      box_->dir.write("src-root/src/from/" + stand, "absolute\n");
       path = (root() / "evil.zip").string();
       QCOMPARE(Run(work, "zip -q '" + path + "' ../../evil '" + stand + "'"), 0);
       std::string bytes = ReadFile(path);
