@@ -6,8 +6,12 @@
 #include <QMenuBar>
 #include <QShortcut>
 
+#include <filesystem>
+
 #include "archiver/archiver_dialogs.h"
-#include "frame/messages.h"
+#include "contents/contents_window.h"
+#include "frame/file_search.h"
+#include "frame/later_features.h"
 #include "launch/associate_dialog.h"
 #include "platform/qt_desktop.h"
 
@@ -169,9 +173,8 @@ void MasterFrameWindow::buildKeys() {
   // Shift+F1..F12 run the even macros, Ctrl+F1..F12 the odd ones.
   for (int n = 0; n < 12; ++n) {
     const auto fn = static_cast<Qt::Key>(Qt::Key_F1 + n);
-    bind(QKeySequence(Qt::SHIFT | fn), [this, n] { notAvailableYet(tr("Macro %1").arg(2 * n)); });
-    bind(QKeySequence(Qt::CTRL | fn),
-         [this, n] { notAvailableYet(tr("Macro %1").arg(2 * n + 1)); });
+    bind(QKeySequence(Qt::SHIFT | fn), [this, n] { runMacro(2 * n); });
+    bind(QKeySequence(Qt::CTRL | fn), [this, n] { runMacro(2 * n + 1); });
   }
 }
 
@@ -187,8 +190,13 @@ void MasterFrameWindow::runCommand(const QString& command) {
 }
 
 void MasterFrameWindow::notAvailableYet(const QString& command) {
-  ShowMessage(desktop_, {Buttons::Enter, Icon::Information}, QtDesktop::idOf(this),
-              "\"%s\" is not available in this version of QX yet.", command.toStdString().c_str());
+  ShowNotAvailable(desktop_, QtDesktop::idOf(this), command.toStdString());
+}
+
+// The Filename field's text comes first once the window has one; until then
+// every argument is empty.
+void MasterFrameWindow::runMacro(int slot) {
+  RunMacro(desktop_, QtDesktop::idOf(this), slot, MacroArguments{});
 }
 
 void MasterFrameWindow::openPath(const QString& path, const QString& baseDirectory) {
@@ -196,6 +204,13 @@ void MasterFrameWindow::openPath(const QString& path, const QString& baseDirecto
   opened_->addItem(baseDirectory.isEmpty()
                        ? path
                        : path + QStringLiteral("   (from ") + baseDirectory + QStringLiteral(")"));
+  const std::string full =
+      (std::filesystem::path(baseDirectory.toStdString()) / path.toStdString()).string();
+  if (!IsRegularFile(full)) return;
+  OpenRequest request;
+  request.path = full;
+  request.owner = QtDesktop::idOf(this);
+  OpenArchive(desktop_, request, true);
 }
 
 void MasterFrameWindow::closeEvent(QCloseEvent* event) {

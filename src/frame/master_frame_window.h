@@ -34,6 +34,7 @@ class MasterFrameWindow : public QMainWindow {
   // Runs a menu command by its plain name; says so when it is not built yet.
   void runCommand(const QString& command);
   void notAvailableYet(const QString& command);
+  void runMacro(int slot);
 
   Desktop& desktop_;
   QListWidget* opened_;

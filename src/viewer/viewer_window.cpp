@@ -16,13 +16,13 @@
 #include <optional>
 
 #include "frame/frame_state.h"
+#include "frame/later_features.h"
 #include "frame/messages.h"
 #include "frame/string_entry_dialog.h"
 #include "platform/qt_desktop.h"
 #include "viewer/qt_file_prompt.h"
 #include "viewer/qt_text_codec.h"
 #include "viewer/qt_text_page_view.h"
-#include "viewer/viewer_macros.h"
 
 namespace qx {
 
@@ -587,7 +587,8 @@ void ViewerWindow::copyToClip() {
 
 void ViewerWindow::runMacro(int number) {
   if (record_.locked) return;
-  RunViewerMacro(desktop_, QtDesktop::idOf(this), number);
+  // A viewer hands its macros eight empty texts.
+  RunMacro(desktop_, QtDesktop::idOf(this), number, MacroArguments{});
 }
 
 void ViewerWindow::closeEvent(QCloseEvent* event) {

@@ -1,8 +1,6 @@
-// Titles and the macro door.
+// Titles.
 #include <gtest/gtest.h>
 
-#include "support/scripted_desktop.h"
-#include "viewer/viewer_macros.h"
 #include "viewer/viewer_record.h"
 
 namespace qx {
@@ -17,19 +15,6 @@ TEST(ViewerLogicTest, TitleShowsTheLast44Characters) {
   std::string umlauts;
   for (int i = 0; i < 50; ++i) umlauts += "\xC3\xA4";
   EXPECT_EQ(ViewerTitle("/" + umlauts), "QX:  " + umlauts.substr(umlauts.size() - 88));
-}
-
-TEST(ViewerLogicTest, MacroKeysSayPlainlyWhenNoRunnerIsThere) {
-  test::ScriptedDesktop desktop;
-  RunViewerMacro(desktop, 7, 5);
-  ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, "\"Macro 5\" is not available in this version of QX yet.");
-  int ran = -1;
-  SetViewerMacroRunner([&](WindowId, int n) { ran = n; });
-  RunViewerMacro(desktop, 7, 23);
-  SetViewerMacroRunner(nullptr);
-  EXPECT_EQ(ran, 23);
-  EXPECT_EQ(desktop.boxes.size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+// Filling a contents window, Mark All and Unmark All, for 10,000 and 100,000
+// members in one run, with the growth from the one to the other (the target
+// is at most 12x each), each the best of five runs. Run by hand:
+//   QT_QPA_PLATFORM=offscreen build/bench/contents_fill_bench
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "contents/contents_window.h"
+#include "frame/frame_state.h"
+#include "frame/work_directory.h"
+#include "platform/qt_desktop.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using qx::ContentsWindow;
+
+struct Figures {
+  double fill = 0, markAll = 0, unmarkAll = 0;
+};
+
+// A listing of `count` members in folders, in shuffled order, as archivers list them.
+qx::ArcEntryList Listing(std::size_t count) {
+  std::vector<std::size_t> order(count);
+  for (std::size_t i = 0; i < count; ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(7));
+  qx::ArcEntryList entries;
+  entries.reserve(count * 64);
+  for (std::size_t i : order) {
+    const std::string name =
+        "dir" + std::to_string(i % 97) + "/member " + std::to_string(i) + ".txt";
+    entries.add(qx::ListingWords{name, std::to_string(i * 3), "2024-05-01 12:00",
+                                 std::to_string(i * 7)});
+  }
+  return entries;
+}
+
+double Elapsed(QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
+
+Figures Measure(qx::QtDesktop& desktop, std::size_t count) {
+  qx::OpenRequest request;
+  request.path = "bench.zip";
+  request.arcType = qx::ArcType{};
+  request.entries = Listing(count);
+  Figures figures;
+  QElapsedTimer timer;
+  timer.start();
+  auto* window = new ContentsWindow(desktop, request, nullptr, false);
+  window->show();
+  while (window->record().shownCount() != count) QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  figures.fill = Elapsed(timer);
+
+  timer.restart();
+  window->runCommand(ContentsWindow::kMarkAll);
+  QCoreApplication::processEvents();
+  figures.markAll = Elapsed(timer);
+  if (window->record().markedCount() != count) std::fprintf(stderr, "Mark All fell short\n");
+
+  timer.restart();
+  window->runCommand(ContentsWindow::kUnmarkAll);
+  QCoreApplication::processEvents();
+  figures.unmarkAll = Elapsed(timer);
+  delete window;
+  return figures;
+}
+
+// The best of a few runs: the machine is shared, and a slow run says more
+// about the neighbours than about the window.
+Figures Best(qx::QtDesktop& desktop, std::size_t count) {
+  Figures best = Measure(desktop, count);
+  for (int run = 1; run < 5; ++run) {
+    const Figures f = Measure(desktop, count);
+    best = {std::min(best.fill, f.fill), std::min(best.markAll, f.markAll),
+            std::min(best.unmarkAll, f.unmarkAll)};
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  qx::test::Sandbox box;
+  qx::TheWorkDirectory().name = (box.dir.path() / "Z$").string();
+  std::filesystem::create_directories(qx::TheWorkDirectory().name);
+  qx::QtDesktop desktop;
+  Measure(desktop, 1000);  // warms up the font and style caches
+  const Figures small = Best(desktop, 10000);
+  const Figures large = Best(desktop, 100000);
+  std::printf("%-10s %12s %12s %8s\n", "", "10,000 (ms)", "100,000 (ms)", "ratio");
+  std::printf("%-10s %12.1f %12.1f %7.1fx\n", "fill", small.fill, large.fill,
+              large.fill / small.fill);
+  std::printf("%-10s %12.1f %12.1f %7.1fx\n", "Mark All", small.markAll, large.markAll,
+              large.markAll / small.markAll);
+  std::printf("%-10s %12.1f %12.1f %7.1fx\n", "Unmark All", small.unmarkAll, large.unmarkAll,
+              large.unmarkAll / small.unmarkAll);
+  return 0;
+}

@@ -1,0 +1,73 @@
+#include "contents/command_lines.h"
+
+#include <filesystem>
+
+#include "frame/messages.h"
+#include "frame/shell_quote.h"
+#include "launch/execute.h"
+#include "launch/program_check.h"
+#include "platform/command_processor.h"
+
+namespace qx {
+
+std::string MemberFileName(std::string_view memberName) {
+  const std::size_t slash = memberName.rfind('/');
+  return std::string(slash == std::string_view::npos ? memberName : memberName.substr(slash + 1));
+}
+
+std::string ExtractedName(std::string_view memberName, bool withDirs) {
+  return withDirs ? std::string(memberName) : MemberFileName(memberName);
+}
+
+std::string JoinMemberNames(const ArcEntryList& entries, const std::vector<std::size_t>& marked) {
+  std::string names;
+  for (std::size_t index : marked) {
+    if (!names.empty()) names += ' ';
+    names += ShellQuote(std::string(entries[index].name));
+  }
+  return names;
+}
+
+std::string ArchiverCommand(const std::string& command, const std::string& archive,
+                            const std::string& names) {
+  std::string line = command + " " + ShellQuote(archive);
+  if (!names.empty()) line += " " + names;
+  return line;
+}
+
+bool CommandFits(Desktop& desktop, WindowId owner, const std::string& line) {
+  if (line.size() < kCommandBufferBytes) return true;
+  ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
+              "The command line would be %zu bytes long, but a command may have at most %zu "
+              "bytes.  Nothing was run; mark fewer files and try again.",
+              line.size(), kCommandBufferBytes - 1);
+  return false;
+}
+
+std::string AlreadyExistQuestion(std::size_t count) {
+  return std::to_string(count) + " file" + (count == 1 ? "" : "s") + " already exist" +
+         (count == 1 ? "s" : "") +
+         " in the extraction directory.  Do you still want to extract?";
+}
+
+std::string DeleteQuestion(std::size_t markedCount) {
+  return std::string("Are you sure you want to delete the highlighted file") +
+         (markedCount == 1 ? "" : "s") + " from the archive?";
+}
+
+std::string ExecCommandLine(const std::string& windowDir, std::string_view memberName) {
+  const std::string file = windowDir + "/" + MemberFileName(memberName);
+  if (HasShellExtension(file)) return CommandProcessor() + " " + ShellQuote(file);
+  return ShellQuote(file);
+}
+
+std::optional<std::string> StagingName(std::string_view memberName) {
+  const std::filesystem::path path{std::string(memberName)};
+  if (memberName.empty() || path.is_absolute() || MemberFileName(memberName).empty())
+    return std::nullopt;
+  for (const auto& part : path)
+    if (part == "..") return std::nullopt;
+  return path.lexically_normal().string();
+}
+
+}  // namespace qx

@@ -1,0 +1,45 @@
+#pragma once
+// The command lines and questions of the contents window's commands. Every
+// member name and path that enters a command line is quoted for the shell.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archiver/arc_entry.h"
+#include "platform/desktop.h"
+
+namespace qx {
+
+// The text after the last "/" of a member name (the whole name without one).
+std::string MemberFileName(std::string_view memberName);
+
+// Where a member lands relative to the extraction target: its whole name
+// when directories are kept, else its file name.
+std::string ExtractedName(std::string_view memberName, bool withDirs);
+
+// The quoted member names of `marked`, joined by single blanks.
+std::string JoinMemberNames(const ArcEntryList& entries, const std::vector<std::size_t>& marked);
+
+// "<command> <quoted archive>", then a blank and `names` when there are any.
+std::string ArchiverCommand(const std::string& command, const std::string& archive,
+                            const std::string& names);
+
+// Whether `line` can be started; otherwise says why (Cancel, warning) and
+// nothing is run.
+bool CommandFits(Desktop& desktop, WindowId owner, const std::string& line);
+
+std::string AlreadyExistQuestion(std::size_t count);
+std::string DeleteQuestion(std::size_t markedCount);
+
+// The command line that Exec starts for a member extracted into `windowDir`:
+// a ".sh" file through the command processor, anything else itself.
+std::string ExecCommandLine(const std::string& windowDir, std::string_view memberName);
+
+// The member name as a path relative to the window directory, for staging an
+// edited file under its whole name; none for a name that would leave the
+// directory (absolute, or with a ".." part) or names no file.
+std::optional<std::string> StagingName(std::string_view memberName);
+
+}  // namespace qx

@@ -1,0 +1,276 @@
+#include "contents/contents_commands.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "archiver/arc_listing.h"
+#include "archiver/archiver_details.h"
+#include "contents/command_lines.h"
+#include "frame/delete_files.h"
+#include "frame/file_search.h"
+#include "frame/frame_state.h"
+#include "frame/messages.h"
+#include "frame/shell_quote.h"
+#include "frame/string_table.h"
+#include "launch/execute.h"
+#include "launch/launch_flags.h"
+#include "launch/launch_hooks.h"
+
+namespace qx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Missing(const std::optional<std::string>& command) { return !command || command->empty(); }
+
+void ShowString(Desktop& desktop, WindowId owner, int id) {
+  ShowStringMessage(desktop, {Buttons::Cancel, Icon::None}, owner, id);
+}
+
+// Whether anything, a dangling link included, stands at `path`.
+bool Occupied(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Makes `dir` the current directory; the directory to return to, or nothing
+// after a message.
+std::optional<std::string> EnterDirectory(Desktop& desktop, WindowId owner,
+                                          const std::string& dir) {
+  std::string remembered = CurrentDirectory();
+  if (remembered.empty()) {
+    ShowString(desktop, owner, IDS_CANTSAVEDIR);
+    return std::nullopt;
+  }
+  if (chdir(dir.c_str()) != 0) {
+    std::string text = LoadStringText(desktop, IDS_CANTSWITCHDIR);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+      text.replace(at, 2, dir);
+    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner, "%s", text.c_str());
+    return std::nullopt;
+  }
+  return remembered;
+}
+
+// Back to `remembered`; when that fails the window is to close.
+void ReturnTo(ContentsRecord& record, Desktop& desktop, WindowId owner,
+              const std::string& remembered) {
+  if (chdir(remembered.c_str()) == 0) return;
+  ShowString(desktop, owner, IDS_CANTRESTOREDIR);
+  record.closing = true;
+}
+
+std::string MemberName(const ContentsRecord& record, std::size_t index) {
+  return std::string(record.entries[index].name);
+}
+
+}  // namespace
+
+void DropCurrentCopy(const ContentsRecord& record) {
+  // The edited member's copy stays: it may hold changes that Refresh is to put back.
+  if (!record.current || record.current == record.edited) return;
+  const std::string file = MemberFileName(record.entries[*record.current].name);
+  if (!file.empty()) DeleteFormatted(record.windowDir + "/" + file);
+}
+
+bool ArchiveChanged(const ContentsRecord& record) {
+  const std::optional<FileStamp> now = ReadFileStamp(record.archivePath);
+  return now && now != record.archiveStamp;
+}
+
+bool RelistArchive(ContentsRecord& record, Desktop& desktop, WindowId owner, bool& quitSeen) {
+  DropCurrentCopy(record);
+  record.entries = ArcEntryList();
+  record.current.reset();
+  record.edited.reset();
+  record.marked.clear();
+  record.shown.clear();
+  ListingContext context{TheFrame().arcTypes, desktop, TheArchiverDetails(), owner};
+  desktop.setPointer(Pointer::Wait);
+  std::optional<ArchiveListing> listing =
+      ListArchive(context, record.archivePath, record.windowDir);
+  DeleteFormatted(ListFilePath(record.windowDir));
+  desktop.setPointer(Pointer::Arrow);
+  quitSeen = context.quitSeen;
+  if (!listing || listing->entries.empty() || !listing->type) return false;
+  record.entries = std::move(listing->entries);
+  record.arcType = *listing->type;
+  record.archiveStamp = ReadFileStamp(record.archivePath);
+  return true;
+}
+
+std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop, WindowId owner) {
+  if (Missing(record.arcType.extractCmd)) {
+    ShowString(desktop, owner, IDS_INSUFFICIENTARCINFO);
+    return std::nullopt;
+  }
+  const std::string member = record.current ? MemberName(record, *record.current) : "";
+  const std::string file = MemberFileName(member);
+  if (file.empty()) {  // nothing current, or a directory entry
+    ShowString(desktop, owner, IDS_HILITEFILE);
+    return std::nullopt;
+  }
+  const std::optional<std::string> remembered = EnterDirectory(desktop, owner, record.windowDir);
+  if (!remembered) return std::nullopt;
+  if (!Occupied(file)) {
+    const std::string line =
+        ArchiverCommand(*record.arcType.extractCmd, record.archivePath, ShellQuote(member));
+    if (CommandFits(desktop, owner, line)) {
+      desktop.setPointer(Pointer::Wait);
+      ExecuteCommand(desktop, ExecFlags::kWait, owner, line);
+      desktop.setPointer(Pointer::Arrow);
+    }
+  }
+  ReturnTo(record, desktop, owner, *remembered);
+  if (record.closing) return std::nullopt;
+  const std::string copy = record.windowDir + "/" + file;
+  if (!Occupied(copy)) {
+    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
+                "\"%s\" could not be extracted from the archive.", member.c_str());
+    return std::nullopt;
+  }
+  return copy;
+}
+
+void ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, bool withDirs) {
+  const std::optional<std::string>& command =
+      withDirs ? record.arcType.extractDirsCmd : record.arcType.extractCmd;
+  if (Missing(command)) return ShowString(desktop, owner, IDS_INSUFFICIENTARCINFO);
+  if (record.marked.empty()) return ShowString(desktop, owner, IDS_HILITEFILE);
+  const std::string& target = record.execExtract ? record.windowDir : record.extractDir;
+  const std::optional<std::string> remembered = EnterDirectory(desktop, owner, target);
+  if (!remembered) return;
+
+  desktop.setPointer(Pointer::Busy);
+  const std::string line = ArchiverCommand(*command, record.archivePath,
+                                           JoinMemberNames(record.entries, record.marked));
+  std::size_t existing = 0;
+  if (!record.execExtract)
+    for (std::size_t index : record.marked)
+      if (Occupied(ExtractedName(record.entries[index].name, withDirs))) ++existing;
+  bool go = CommandFits(desktop, owner, line);
+  if (go && existing != 0) {
+    desktop.setPointer(Pointer::Arrow);
+    go = ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner, "%s",
+                     AlreadyExistQuestion(existing).c_str()) == Answer::Yes;
+  }
+  if (go) {
+    const bool session = record.execExtract || TheFrame().settings.Foreground;
+    int flags = session ? ExecFlags::kWindowedSession : ExecFlags::kDetached;
+    if (record.execExtract) {
+      record.busy = true;
+      flags |= ExecFlags::kRelated;
+    }
+    // A session that did not start never reports its end.
+    if (ExecuteCommand(desktop, flags, owner, line) != 0) record.busy = false;
+  }
+  desktop.setPointer(Pointer::Arrow);
+  ReturnTo(record, desktop, owner, *remembered);
+}
+
+void ExecCurrent(ContentsRecord& record, Desktop& desktop, WindowId owner) {
+  if (Missing(record.arcType.extractCmd))
+    return ShowString(desktop, owner, IDS_INSUFFICIENTARCINFO);
+  if (!record.current || record.entries[*record.current].name.empty()) return;
+  const bool withDirs = TheFrame().settings.Exwdirs;
+  record.execExtract = true;
+  ExtractMarked(record, desktop, owner, withDirs);
+  record.execExtract = false;
+  if (record.closing) return;
+
+  std::string line = ExecCommandLine(
+      record.windowDir, ExtractedName(record.entries[*record.current].name, withDirs));
+  const LaunchHooks& hooks = TheLaunchHooks();
+  if (!hooks.askProgramInputs) {
+    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
+                "The dialog that asks for program arguments is not available.");
+    return;
+  }
+  LaunchFlags& launch = CurrentLaunchFlags();
+  if (!hooks.askProgramInputs(owner, record.execArguments, launch)) return;
+  if (!record.execArguments.empty()) line += " " + record.execArguments;
+  if (!CommandFits(desktop, owner, line)) return;
+  const std::optional<std::string> remembered = EnterDirectory(desktop, owner, record.windowDir);
+  if (!remembered) return;
+  ExecuteCommand(desktop, ExecFlagsFrom(launch), owner, line);
+  ReturnTo(record, desktop, owner, *remembered);
+}
+
+bool DeleteMarked(ContentsRecord& record, Desktop& desktop, WindowId owner) {
+  if (Missing(record.arcType.deleteCmd)) {
+    ShowString(desktop, owner, IDS_INSUFFICIENTARCINFO);
+    return false;
+  }
+  if (record.marked.empty()) {
+    ShowString(desktop, owner, IDS_HILITEFILE);
+    return false;
+  }
+  if (TheFrame().settings.ConfirmDelete &&
+      ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner, "%s",
+                  DeleteQuestion(record.markedCount()).c_str()) != Answer::Yes)
+    return false;
+  const std::string line = ArchiverCommand(*record.arcType.deleteCmd, record.archivePath,
+                                           JoinMemberNames(record.entries, record.marked));
+  if (!CommandFits(desktop, owner, line)) return false;
+  desktop.setPointer(Pointer::Busy);
+  ExecuteCommand(desktop, ExecFlags::kWait, owner, line);
+  desktop.setPointer(Pointer::Arrow);
+  return true;
+}
+
+void TestArchive(const ContentsRecord& record, Desktop& desktop, WindowId owner) {
+  if (Missing(record.arcType.testCmd))
+    return ShowString(desktop, owner, IDS_INSUFFICIENTARCINFO);
+  ExecuteCommand(desktop, ExecFlags::kKeep | ExecFlags::kWindowed, owner,
+                 ArchiverCommand(*record.arcType.testCmd, record.archivePath, ""));
+}
+
+void RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner) {
+  if (!record.edited || Missing(record.arcType.addCmd)) {
+    ShowMessage(desktop, {Buttons::Cancel, Icon::None}, owner,
+                "You haven't editted a file from the archive.  Refresh lets you refresh "
+                "(replace) a file from the archive that you've just editted.  Perhaps you "
+                "meant Rescan instead?");
+    return;
+  }
+  const std::string member = MemberName(record, *record.edited);
+  const std::optional<std::string> staged = StagingName(member);
+  const fs::path copy = fs::path(record.windowDir) / MemberFileName(member);
+  if (!staged || !Occupied(copy)) {
+    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
+                "\"%s\" can't be put back into the archive: %s", member.c_str(),
+                staged ? "the edited copy is no longer there."
+                       : "its name leads outside the working directory.");
+    return;
+  }
+  // The archiver stores the file under the name it is given, so a member with
+  // a directory part goes back from a copy staged at that relative path.
+  const fs::path stagedPath = fs::path(record.windowDir) / *staged;
+  if (stagedPath != copy) {
+    std::error_code ec;
+    fs::create_directories(stagedPath.parent_path(), ec);
+    fs::copy_file(copy, stagedPath, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
+                  "\"%s\" can't be put back into the archive: %s", member.c_str(),
+                  ec.message().c_str());
+      return;
+    }
+  }
+  const std::optional<std::string> remembered = EnterDirectory(desktop, owner, record.windowDir);
+  if (!remembered) return;
+  const std::string line =
+      ArchiverCommand(*record.arcType.addCmd, record.archivePath, ShellQuote(*staged));
+  if (CommandFits(desktop, owner, line)) {
+    desktop.setPointer(Pointer::Wait);
+    ExecuteCommand(desktop,
+                   TheFrame().settings.Foreground ? ExecFlags::kWindowedSession : ExecFlags::kNoWait,
+                   owner, line);
+    desktop.setPointer(Pointer::Arrow);
+  }
+  ReturnTo(record, desktop, owner, *remembered);
+}
+
+}  // namespace qx

@@ -1,0 +1,46 @@
+#pragma once
+// The archiver work behind the contents window's commands: which command line
+// each builds from the archiver entry and the marked members, where it runs,
+// what is asked first and what is reported. The window turns the outcomes
+// into views, rescans and closing.
+#include <optional>
+#include <string>
+
+#include "contents/contents_record.h"
+#include "platform/desktop.h"
+
+namespace qx {
+
+// Deletes the extracted copy of the current member from the window directory.
+void DropCurrentCopy(const ContentsRecord& record);
+
+// Whether the archive file differs from the listing (size or last-write time).
+bool ArchiveChanged(const ContentsRecord& record);
+
+// Lists the archive again (owner `owner`, list file in the window directory).
+// False when it yields no entries. `quitSeen` tells that a quit request ended it.
+bool RelistArchive(ContentsRecord& record, Desktop& desktop, WindowId owner, bool& quitSeen);
+
+// View+, View, Edit and Print: the current member extracted into the window
+// directory, unless a copy is there already; its path, or nothing after a message.
+std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop, WindowId owner);
+
+// Extract (and Extract w/Dirs with `withDirs`) of the marked members into the
+// extraction directory, or into the window directory on behalf of Exec.
+void ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, bool withDirs);
+
+// Exec: extracts the marked members into the window directory, asks for
+// arguments and launch options, and starts the current member there.
+void ExecCurrent(ContentsRecord& record, Desktop& desktop, WindowId owner);
+
+// Delete of the marked members after the question; true when the archiver ran
+// (the archive is to be listed again).
+bool DeleteMarked(ContentsRecord& record, Desktop& desktop, WindowId owner);
+
+// Test: the archiver's test in a session that stays open.
+void TestArchive(const ContentsRecord& record, Desktop& desktop, WindowId owner);
+
+// Refresh: puts the member last opened with Edit back into the archive.
+void RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner);
+
+}  // namespace qx

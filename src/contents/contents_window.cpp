@@ -1,0 +1,755 @@
+#include "contents/contents_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <utility>
+
+#include "archiver/archiver_dialogs.h"
+#include "contents/command_lines.h"
+#include "contents/contents_commands.h"
+#include "contents/member_list.h"
+#include "contents/qt_member_model.h"
+#include "contents/window_directory.h"
+#include "filemgr/ensure_directory.h"
+#include "frame/case_fold.h"
+#include "frame/file_search.h"
+#include "frame/frame_state.h"
+#include "frame/later_features.h"
+#include "frame/messages.h"
+#include "frame/text_helpers.h"
+#include "frame/work_directory.h"
+#include "launch/launch_hooks.h"
+#include "launch/program_check.h"
+#include "launch/qt_launch_hooks.h"
+#include "launch/run_associated.h"
+#include "launch/viewers.h"
+#include "platform/qt_desktop.h"
+#include "viewer/viewer_record.h"
+#include "viewer/viewer_window.h"
+
+namespace qx {
+
+namespace {
+
+using C = ContentsWindow;
+
+constexpr int kHelpPanelContents = 41;
+constexpr int kHelpPanelKeys = 9;
+constexpr int kMaskLimit = 255;
+constexpr int kFieldLimit = 1024;
+
+QString MenuText(const char* text) {
+  QString t = QString::fromUtf8(text);
+  t.replace('&', "&&").replace('~', '&');
+  return t;
+}
+
+QString FromBytes(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && StartsWithNoCase(a, b);
+}
+
+// Commands that first check whether the archive changed on disk.
+bool ChecksStaleness(int command) {
+  switch (command) {
+    case C::kViewPlus: case C::kView: case C::kEdit: case C::kExtract: case C::kExtractDirs:
+    case C::kExec: case C::kRefresh: return true;
+    default: return false;
+  }
+}
+
+QHash<int, int> KeyTable() {
+  const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier;
+  QHash<int, int> keys = {
+      {Qt::Key_F1, C::kHelp},                 {Qt::Key_F2, C::kRescan},
+      {ctrl | Qt::Key_R, C::kRescan},         {Qt::Key_F3, C::kExit},
+      {Qt::Key_F4, C::kView},                 {ctrl | shift | Qt::Key_V, C::kView},
+      {ctrl | Qt::Key_V, C::kViewPlus},       {Qt::Key_F5, C::kEdit},
+      {ctrl | shift | Qt::Key_E, C::kEdit},   {Qt::Key_F6, C::kExtract},
+      {ctrl | Qt::Key_X, C::kExtract},        {Qt::Key_F10, C::kProgSetup},
+      {ctrl | Qt::Key_P, C::kProgSetup},      {alt | Qt::Key_F10, C::kSetExtractDir},
+      {ctrl | Qt::Key_E, C::kSetExtractDir},  {ctrl | Qt::Key_D, C::kDelete},
+      {ctrl | Qt::Key_End, C::kMarkAll},      {Qt::Key_Plus, C::kMarkAll},
+      {shift | Qt::Key_Plus, C::kMarkAll},    {ctrl | Qt::Key_Home, C::kUnmarkAll},
+      {Qt::Key_Minus, C::kUnmarkAll},         {Qt::Key_Tab, C::kNextControl},
+      {Qt::Key_Backtab, C::kPreviousControl}, {shift | Qt::Key_Backtab, C::kPreviousControl},
+      {shift | Qt::Key_Tab, C::kPreviousControl}, {ctrl | Qt::Key_K, C::kKeysHelp},
+      {Qt::Key_Escape, C::kEscape},
+  };
+  // Shift+F1 runs macro 0, Ctrl+F1 macro 1, Shift+F2 macro 2, ...
+  for (int n = 0; n < 12; ++n) {
+    keys.insert(shift | (Qt::Key_F1 + n), C::kMacro + 2 * n);
+    keys.insert(ctrl | (Qt::Key_F1 + n), C::kMacro + 2 * n + 1);
+  }
+  return keys;
+}
+
+// "+" and "-" are typed into the entry fields; everywhere else they mark.
+bool IsPlainCharacterKey(int command, int key) {
+  return (command == C::kMarkAll || command == C::kUnmarkAll) &&
+         (key == Qt::Key_Plus || key == Qt::Key_Minus);
+}
+
+// The title's name: the text after the path's last "/".
+QString TitleOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return QStringLiteral("QX: \"%1\"").arg(QString::fromStdString(name));
+}
+
+void PassOnQuit() {
+  if (TheLaunchHooks().requestQuit)
+    TheLaunchHooks().requestQuit();
+  else
+    QtDesktop::requestQuit();
+}
+
+}  // namespace
+
+QWidget* OpenArchive(Desktop& desktop, OpenRequest& request, bool fromCommand) {
+  bool quit = false;
+  if (ListRequest(desktop, request, quit)) {
+    const bool held = TheFrame().ConSem.wait(5000);
+    QWidget* owner = request.independent ? nullptr : QtDesktop::widgetOf(request.owner);
+    auto* window = new ContentsWindow(desktop, request, owner, held);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->activateWindow();
+    return window;
+  }
+  if (quit) {
+    PassOnQuit();
+    return nullptr;
+  }
+  const ViewWay way =
+      ViewInsteadOfListing(desktop, request.owner, request.path, !TheFrame().arcTypes.empty());
+  if (way != ViewWay::BuiltIn) return nullptr;
+  unsigned options = kViewerMustExist;
+  if (TheFrame().settings.EditMode && !request.viewOnly) options |= kViewerEdit;
+  if (fromCommand) options |= kViewerKeepPlace;
+  return OpenViewerWindow(desktop, request.path, options);
+}
+
+ContentsWindow::ContentsWindow(Desktop& desktop, OpenRequest& request, QWidget* owner,
+                               bool conSemHeld)
+    : QMainWindow(owner, Qt::Window),
+      desktop_(desktop),
+      model_(new MemberListModel(record_, this)),
+      opener_(owner ? owner : QtDesktop::widgetOf(request.owner)),
+      keys_(KeyTable()) {
+  record_.entries = std::move(request.entries);
+  record_.arcType = request.arcType.value_or(ArcType());
+  record_.archivePath = AbsoluteName(request.path);
+  record_.extractDir = TheExtractDirectory();
+  setWindowTitle(TitleOf(request.path));
+  record_.windowDir = NextWindowDirectory(TheWorkDirectory().name);
+  if (conSemHeld) TheFrame().ConSem.release();
+  PrepareWindowDirectory(record_.windowDir);
+
+  buildControls();
+  buildMenuBar();
+  buildPopup();
+  resize(640, 420);
+  restoreSize();
+  record_.archiveStamp = ReadFileStamp(record_.archivePath);
+  connect(qApp, &QGuiApplication::saveStateRequest, this, [this] {
+    if (TheFrame().settings.AutoSave) storePosition();
+  });
+  // Filling pumps messages: it starts once the window is up.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        fill();
+        if (TheFrame().settings.ViewerMode && record_.entries.size() == 1) autoView();
+      },
+      Qt::QueuedConnection);
+}
+
+ContentsWindow::~ContentsWindow() { RemoveWindowDirectory(record_.windowDir); }
+
+void ContentsWindow::buildControls() {
+  auto* client = new QWidget(this);
+  client->setAutoFillBackground(true);
+  client->setBackgroundRole(QPalette::Window);
+  count_ = new QLabel(QStringLiteral("0"), client);
+  mask_ = new QLineEdit(QString::fromStdString(record_.fileMask), client);
+  markedLabel_ = new QLabel(QStringLiteral("0"), client);
+  find_ = new QLineEdit(client);
+  extractDir_ = new QLineEdit(QString::fromStdString(record_.extractDir), client);
+  chooseButton_ = new QPushButton(QStringLiteral("?"), client);
+  targetButton_ = new QPushButton(QStringLiteral("T"), client);
+  list_ = new QListView(client);
+
+  const int labelWidth = count_->fontMetrics().horizontalAdvance(QStringLiteral("0000000"));
+  count_->setFixedWidth(labelWidth);
+  markedLabel_->setFixedWidth(labelWidth);
+  mask_->setMaxLength(kMaskLimit);
+  find_->setMaxLength(kFieldLimit - 1);
+  extractDir_->setMaxLength(kFieldLimit);
+  for (QPushButton* b : {chooseButton_, targetButton_}) {
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("MMM")));
+    b->setFocusPolicy(Qt::NoFocus);
+  }
+  connect(chooseButton_, &QPushButton::clicked, this, [this] { runCommand(kSetExtractDir); });
+  connect(targetButton_, &QPushButton::clicked, this, [this] { runCommand(kCopyTargetDir); });
+
+  list_->setModel(model_);
+  list_->setUniformItemSizes(true);
+  list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  list_->setSelectionMode(TheFrame().settings.Extended ? QAbstractItemView::ExtendedSelection
+                                                       : QAbstractItemView::MultiSelection);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(list_, &QWidget::customContextMenuRequested, this,
+          [this] { postCall(&ContentsWindow::showPopup); });
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &ContentsWindow::selectionChanged);
+  connect(list_, &QAbstractItemView::doubleClicked, this, &ContentsWindow::activated);
+  connect(find_, &QLineEdit::textEdited, this, &ContentsWindow::findTyped);
+  connect(mask_, &QLineEdit::textEdited, this, [this] { record_.maskEdited = true; });
+  connect(extractDir_, &QLineEdit::textEdited, this, [this] { record_.extractDirEdited = true; });
+
+  // Top row: count, mask, marked, find; the two fields share the width.
+  auto* top = new QHBoxLayout;
+  top->addWidget(count_);
+  top->addWidget(mask_, 1);
+  top->addWidget(markedLabel_);
+  top->addWidget(find_, 1);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(extractDir_, 1);
+  bottom->addWidget(chooseButton_);
+  bottom->addWidget(targetButton_);
+  auto* layout = new QVBoxLayout(client);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(2);
+  layout->addLayout(top);
+  layout->addWidget(list_, 1);
+  layout->addLayout(bottom);
+  setCentralWidget(client);
+
+  for (QWidget* w : {static_cast<QWidget*>(list_), static_cast<QWidget*>(mask_),
+                     static_cast<QWidget*>(find_), static_cast<QWidget*>(extractDir_)})
+    w->installEventFilter(this);
+  list_->viewport()->installEventFilter(this);
+  focusControl_ = list_;
+  list_->setFocus();
+}
+
+void ContentsWindow::addItem(QMenu* menu, const char* text, int command) {
+  QAction* action = menu->addAction(MenuText(text));
+  items_.insert(command, action);
+  connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+}
+
+void ContentsWindow::buildMenuBar() {
+  QMenu* files = menuBar()->addMenu(MenuText("~Files"));
+  addItem(files, "~View+\t^v", kViewPlus);
+  QFont framed = items_[kViewPlus]->font();
+  framed.setBold(true);
+  items_[kViewPlus]->setFont(framed);
+  addItem(files, "V~iew\tF4", kView);
+  addItem(files, "~Extract\tF6", kExtract);
+  addItem(files, "Extract ~w/Dirs", kExtractDirs);
+  addItem(files, "Edi~t\tF5", kEdit);
+  addItem(files, "~Print", kPrint);
+  addItem(files, "~Refresh", kRefresh);
+  addItem(files, "E~xec", kExec);
+  addItem(files, "~Delete\t^d", kDelete);
+  files->addSeparator();
+  addItem(files, "Mark ~All\t^End", kMarkAll);
+  addItem(files, "~Unmark All\t^Home", kUnmarkAll);
+
+  QMenu* archive = menuBar()->addMenu(MenuText("~Archive"));
+  addItem(archive, "~Convert", kConvert);
+  addItem(archive, "~Test", kTest);
+  addItem(archive, "~Rescan\tF2", kRescan);
+
+  QMenu* misc = menuBar()->addMenu(MenuText("M~isc"));
+  addItem(misc, "~Prog Setup\tF10", kProgSetup);
+  addItem(misc, "~Set Extract Dir\taF10", kSetExtractDir);
+  addItem(misc, "Copy Target Dir to ~Extract Dir", kCopyTargetDir);
+  addItem(misc, "~Edit Arc", kEditArc);
+  addItem(misc, "Sa~ve Position", kSavePosition);
+
+  QMenu* exit = menuBar()->addMenu(MenuText("E~xit"));
+  addItem(exit, "E~xit\tEsc", kExit);
+  addItem(exit, "~Resume", kResume);
+  // "Don't Confirm Exit": opening the Exit menu closes the window at once.
+  connect(exit, &QMenu::aboutToShow, this, [this, exit] {
+    if (!TheFrame().settings.ExitDammit) return;
+    QMetaObject::invokeMethod(exit, &QMenu::close, Qt::QueuedConnection);
+    closeLater();
+  });
+
+  QAction* help = menuBar()->addAction(QStringLiteral("F1=Help"));
+  items_.insert(kHelp, help);
+  connect(help, &QAction::triggered, this, [this] { runCommand(kHelp); });
+}
+
+void ContentsWindow::buildPopup() {
+  popup_ = new QMenu(this);
+  const std::pair<const char*, int> items[] = {
+      {"~View+", kViewPlus},   {"V~iew", kView},   {"~Extract", kExtract},
+      {"Extract ~w/Dirs", kExtractDirs}, {"Edi~t", kEdit}, {"~Print", kPrint},
+      {"~Refresh", kRefresh},  {"E~xec", kExec},   {"~Delete", kDelete},
+      {"~Set Extract Dir", kSetExtractDir}, {"~Prog Setup", kProgSetup}};
+  for (const auto& [text, command] : items) {
+    QAction* action = popup_->addAction(MenuText(text));
+    connect(action, &QAction::triggered, this, [this, command = command] { runCommand(command); });
+  }
+  connect(popup_, &QMenu::aboutToHide, this, [this] { record_.popupOpen = false; });
+}
+
+// A posted command that meets another one still waiting runs after it.
+void ContentsWindow::post(int command) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, command] {
+        if (running_)
+          deferredCommands_.push_back(command);
+        else
+          runCommand(command);
+      },
+      Qt::QueuedConnection);
+}
+
+void ContentsWindow::postCall(void (ContentsWindow::*slot)()) {
+  QMetaObject::invokeMethod(this, [this, slot] { (this->*slot)(); }, Qt::QueuedConnection);
+}
+
+void ContentsWindow::closeLater() {
+  QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+// ---- Filling and listing.
+
+// A fill or rescan that arrives while a command or another fill waits (their
+// waits pump messages) would pull the listing from under it: it runs after.
+void ContentsWindow::fill() {
+  if (record_.filling) return;
+  if (running_) {
+    fillDeferred_ = true;
+    return;
+  }
+  record_.filling = true;
+  record_.selectSuspended = true;
+  DropCurrentCopy(record_);
+  record_.current.reset();
+  record_.edited.reset();
+  record_.marked.clear();
+  model_->setShown({});
+  record_.selectSuspended = false;
+  if (record_.entries.empty()) {
+    record_.filling = false;
+    postCall(&ContentsWindow::rescan);
+    return;
+  }
+  bool quit = false;
+  std::optional<std::vector<std::size_t>> shown = ShownEntries(
+      record_.entries, record_.fileMask, TheFrame().settings.Descending,
+      [this, &quit] { return quit = desktop_.pumpMessages(); });
+  if (quit) PassOnQuit();
+  record_.selectSuspended = true;
+  model_->setShown(shown.value_or(std::vector<std::size_t>{}));
+  record_.selectSuspended = false;
+  if (shown && shown->empty() && record_.fileMask != "*" &&
+      ShowMessage(desktop_, {Buttons::YesNo, Icon::None}, id(),
+                  "No matching files.  Reset filemask to \"*\"?") == Answer::Yes) {
+    record_.fileMask = "*";
+    mask_->setText(QStringLiteral("*"));
+    postCall(&ContentsWindow::fill);
+  }
+  count_->setText(QString::number(record_.shownCount()));
+  markedLabel_->setText(QStringLiteral("0"));
+  find_->clear();
+  record_.filling = false;
+  runDeferred();
+}
+
+void ContentsWindow::rescan() {
+  if (running_ || record_.filling) {
+    rescanDeferred_ = true;
+    return;
+  }
+  record_.selectSuspended = true;
+  model_->setShown({});
+  record_.selectSuspended = false;
+  bool quit = false;
+  running_ = true;
+  const bool listed = RelistArchive(record_, desktop_, id(), quit);
+  running_ = false;
+  if (quit) PassOnQuit();
+  if (listed) {
+    postCall(&ContentsWindow::fill);
+    return;
+  }
+  if (!TheFrame().settings.ConfirmView ||
+      ShowMessage(desktop_, {Buttons::YesNo, Icon::None}, id(),
+                  "%s may not be an archive.  View it?",
+                  record_.archivePath.c_str()) == Answer::Yes)
+    ViewFile(desktop_, id(), record_.archivePath);
+  closeLater();
+}
+
+// ---- Notices of the controls.
+
+void ContentsWindow::selectionChanged() {
+  if (record_.selectSuspended || record_.busy) return;
+  const std::vector<std::size_t> old = std::move(record_.marked);
+  DropCurrentCopy(record_);
+  QModelIndexList rows = list_->selectionModel()->selectedRows();
+  std::sort(rows.begin(), rows.end(),
+            [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  std::vector<std::size_t> selected;
+  selected.reserve(static_cast<std::size_t>(rows.size()));
+  for (const QModelIndex& row : rows) selected.push_back(model_->entryAt(row.row()));
+  SelectionOutcome outcome = ApplySelection(selected, old);
+  record_.marked = std::move(outcome.marked);
+  if (outcome.current) record_.current = outcome.current;
+  markedLabel_->setText(QString::number(record_.markedCount()));
+  showCurrentInFind();
+}
+
+void ContentsWindow::activated() {
+  if (record_.busy) return;
+  if (!record_.marked.empty()) {
+    post(kViewPlus);
+    if (record_.markedCount() < 2) post(kUnmarkAll);
+  } else {
+    const QModelIndexList rows = list_->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
+      DropCurrentCopy(record_);
+    } else {
+      const std::size_t entry = model_->entryAt(rows.first().row());
+      if (record_.current != entry) DropCurrentCopy(record_);
+      record_.current = entry;
+      post(kViewPlus);
+      post(kUnmarkAll);
+    }
+  }
+  showCurrentInFind();
+}
+
+void ContentsWindow::showCurrentInFind() {
+  find_->setText(record_.current ? FromBytes(record_.entries[*record_.current].name) : QString());
+}
+
+void ContentsWindow::findTyped(const QString& text) {
+  std::string prefix = text.toStdString();
+  TrimLeft(kBlanks, TrimRight(kBlanks, prefix));
+  if (prefix.empty()) {
+    find_->clear();
+    return;
+  }
+  for (std::size_t row = 0; row < record_.shown.size(); ++row)
+    if (StartsWithNoCase(record_.entries[record_.shown[row]].line, prefix)) {
+      list_->scrollTo(model_->index(static_cast<int>(row)), QAbstractItemView::PositionAtTop);
+      return;
+    }
+}
+
+void ContentsWindow::maskLeft() {
+  if (!record_.maskEdited) return;
+  std::string text = mask_->text().toStdString();
+  TrimLeft(kBlanks, TrimRight(kBlanks, text));
+  if (text.empty()) text = "*";
+  mask_->setText(QString::fromStdString(text));
+  if (!EqualNoCase(text, record_.fileMask)) {
+    record_.fileMask = text;
+    postCall(&ContentsWindow::fill);
+  }
+  record_.maskEdited = false;
+}
+
+// The check stays armed: every later loss of focus checks the field again.
+void ContentsWindow::extractDirLeft() {
+  if (!record_.extractDirEdited) return;
+  const std::string text = extractDir_->text().toStdString();
+  if (text.empty()) {
+    record_.extractDir = TheExtractDirectory() = ".";
+    extractDir_->setText(QStringLiteral("."));
+    return;
+  }
+  if (EnsureDirectory(desktop_, id(), text, true) != kDirectoryReady) return;
+  record_.extractDir = TheExtractDirectory() = ExpandHome(text);
+  if (record_.extractDir[0] != '/' && record_.extractDir[0] != '.')
+    ShowMessage(desktop_, {Buttons::Enter, Icon::None}, id(),
+                "Warning:  it's a good idea to specify an absolute path.");
+}
+
+void ContentsWindow::moveFocus(int step) {
+  const QWidget* order[] = {list_, extractDir_, mask_, find_};
+  int at = 0;
+  while (at < 4 && order[at] != focusControl_) ++at;
+  focusControl_ = const_cast<QWidget*>(order[((at == 4 ? 0 : at) + step + 4) % 4]);
+  focusControl_->setFocus(Qt::TabFocusReason);
+}
+
+void ContentsWindow::refocus() {
+  if (focusControl_) focusControl_->setFocus();
+}
+
+void ContentsWindow::showPopup() {
+  if (record_.popupOpen) return;
+  record_.popupOpen = true;
+  popup_->popup(QCursor::pos() + QPoint(-10, 0));
+}
+
+void ContentsWindow::autoView() {
+  if (record_.shown.empty()) return;
+  list_->selectionModel()->select(model_->index(0), QItemSelectionModel::Select);
+  runCommand(kViewPlus);
+}
+
+// The saved size, keeping the present place unless the window would reach
+// past the right or top edge of the screen.
+void ContentsWindow::restoreSize() {
+  const auto saved = ReadFramePosition(TheFrame().profile, kContentsPosKey);
+  if (!saved || isMinimized()) return;
+  const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+  int x = geometry().x();
+  int y = geometry().y();
+  if (screen.isValid() && x + saved->cx > screen.right() + 1) x = screen.right() + 1 - saved->cx;
+  if (screen.isValid() && y < screen.top()) y = screen.top();
+  move(x, y);
+  resize(saved->cx, saved->cy);
+}
+
+void ContentsWindow::storePosition() {
+  if (const auto pos = desktop_.framePosition(QtDesktop::idOf(this)))
+    WriteFramePosition(TheFrame().profile, kContentsPosKey, *pos);
+}
+
+// ---- Events.
+
+bool ContentsWindow::event(QEvent* event) {
+  if (event->type() == kSessionEndedEvent) {
+    record_.busy = false;
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+bool ContentsWindow::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::FocusIn:
+      if (watched == list_ || watched == mask_ || watched == find_ || watched == extractDir_)
+        focusControl_ = static_cast<QWidget*>(watched);
+      if (watched == list_) showCurrentInFind();
+      break;
+    case QEvent::FocusOut:
+      if (watched == mask_) maskLeft();
+      if (watched == extractDir_) extractDirLeft();
+      if (watched == list_) showCurrentInFind();
+      break;
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (watched == list_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+          key->modifiers() == Qt::NoModifier) {
+        if (event->type() == QEvent::KeyPress) activated();
+        event->accept();
+        return true;
+      }
+      const int combined = key->keyCombination().toCombined() & ~Qt::KeypadModifier;
+      const auto command = keys_.constFind(combined);
+      if (command == keys_.constEnd()) break;
+      if (watched != list_ && IsPlainCharacterKey(*command, key->key())) break;
+      event->accept();
+      if (event->type() == QEvent::KeyPress) runCommand(*command);
+      return true;
+    }
+    default: break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void ContentsWindow::focusInEvent(QFocusEvent* event) {
+  QMainWindow::focusInEvent(event);
+  postCall(&ContentsWindow::refocus);
+}
+
+void ContentsWindow::closeEvent(QCloseEvent* event) {
+  if (running_ || record_.busy) {  // a wait of a command is still on the stack
+    desktop_.tone(50, 100);
+    event->ignore();
+    return;
+  }
+  event->accept();
+  if (opener_) {
+    if (opener_->isMinimized() || opener_->isMaximized()) opener_->showNormal();
+    opener_->show();
+    opener_->raise();
+    opener_->activateWindow();
+  }
+}
+
+// ---- Commands.
+
+void ContentsWindow::runCommand(int command) {
+  if (record_.busy) return;
+  if (running_) {
+    desktop_.tone(50, 100);
+    return;
+  }
+  running_ = true;
+  const bool stale = ChecksStaleness(command) && ArchiveChanged(record_);
+  if (command >= kMacro && command < kMacro + 24) {
+    runMacro(command - kMacro);
+  } else {
+    switch (command) {
+      case kViewPlus: viewCurrent(true); break;
+      case kView: viewCurrent(false); break;
+      case kEdit: editCurrent(); break;
+      case kPrint: printCurrent(); break;
+      case kExtract: ExtractMarked(record_, desktop_, id(), TheFrame().settings.Exwdirs); break;
+      case kExtractDirs: ExtractMarked(record_, desktop_, id(), true); break;
+      case kExec: ExecCurrent(record_, desktop_, id()); break;
+      case kDelete:
+        if (DeleteMarked(record_, desktop_, id())) postCall(&ContentsWindow::rescan);
+        break;
+      case kTest: TestArchive(record_, desktop_, id()); break;
+      case kRefresh: RefreshEdited(record_, desktop_, id()); break;
+      case kMarkAll: markAll(); break;
+      case kUnmarkAll: unmarkAll(); break;
+      case kRescan: postCall(&ContentsWindow::rescan); break;
+      case kConvert:
+        if (TheLaterFeatures().convertArchive)
+          TheLaterFeatures().convertArchive(id(), record_.archivePath, record_.arcType.id);
+        else
+          ShowNotAvailable(desktop_, id(), "Convert");
+        break;
+      case kProgSetup:
+        if (TheLaterFeatures().programSetup)
+          TheLaterFeatures().programSetup(id());
+        else
+          ShowNotAvailable(desktop_, id(), "Prog Setup");
+        break;
+      case kSetExtractDir: setExtractDir(); break;
+      case kCopyTargetDir: copyTargetDir(); break;
+      case kEditArc: EditChosenArchiver(desktop_, id()); break;
+      case kSavePosition: postCall(&ContentsWindow::storePosition); break;
+      case kExit:
+      case kEscape: closeLater(); break;
+      case kHelp: desktop_.showHelp(kHelpPanelContents); break;
+      case kKeysHelp: desktop_.showHelp(kHelpPanelKeys); break;
+      case kNextControl: moveFocus(1); break;
+      case kPreviousControl: moveFocus(-1); break;
+      default: break;
+    }
+  }
+  running_ = false;
+  if (stale) rescanDeferred_ = true;
+  runDeferred();
+  if (record_.closing) closeLater();
+}
+
+void ContentsWindow::runDeferred() {
+  if (rescanDeferred_) postCall(&ContentsWindow::rescan);
+  if (fillDeferred_) postCall(&ContentsWindow::fill);
+  rescanDeferred_ = fillDeferred_ = false;
+  for (int command : std::exchange(deferredCommands_, {})) post(command);
+}
+
+void ContentsWindow::viewCurrent(bool associations) {
+  const std::optional<std::string> copy = FetchCurrent(record_, desktop_, id());
+  if (!copy) return;
+  if (associations && RunAssociated(desktop_, id(), *copy, record_.windowDir) == 0) return;
+  OpenRequest request;
+  request.path = *copy;
+  request.owner = id();
+  request.viewOnly = true;
+  OpenArchive(desktop_, request, false);
+}
+
+void ContentsWindow::editCurrent() {
+  const std::optional<std::string> copy = FetchCurrent(record_, desktop_, id());
+  if (!copy) return;
+  record_.edited = record_.current;
+  EditFile(desktop_, id(), "%s", copy->c_str());
+}
+
+void ContentsWindow::printCurrent() {
+  if (!TheLaterFeatures().printFile) return ShowNotAvailable(desktop_, id(), "Print");
+  if (const std::optional<std::string> copy = FetchCurrent(record_, desktop_, id()))
+    TheLaterFeatures().printFile(id(), *copy);
+}
+
+void ContentsWindow::markAll() {
+  record_.selectSuspended = true;
+  DropCurrentCopy(record_);
+  record_.current.reset();
+  if (!record_.shown.empty())
+    list_->selectionModel()->select(
+        QItemSelection(model_->index(0), model_->index(model_->rowCount() - 1)),
+        QItemSelectionModel::Select);
+  record_.marked = record_.shown;
+  if (!record_.marked.empty()) record_.current = record_.marked.back();
+  markedLabel_->setText(QString::number(record_.markedCount()));
+  showCurrentInFind();
+  record_.selectSuspended = false;
+}
+
+void ContentsWindow::unmarkAll() {
+  record_.selectSuspended = true;
+  DropCurrentCopy(record_);
+  record_.marked.clear();
+  record_.current.reset();
+  list_->selectionModel()->clearSelection();
+  markedLabel_->setText(QStringLiteral("0"));
+  find_->clear();
+  record_.selectSuspended = false;
+}
+
+void ContentsWindow::setExtractDir() {
+  if (!TheLaterFeatures().chooseDirectory) {
+    ShowNotAvailable(desktop_, id(), "Set Extract Dir");
+  } else {
+    TheLaterFeatures().chooseDirectory(id(), TheExtractDirectory());
+    if (record_.extractDir != TheExtractDirectory()) {
+      record_.extractDir = TheExtractDirectory();
+      showExtractDir();
+    }
+  }
+  postCall(&ContentsWindow::refocus);
+}
+
+void ContentsWindow::copyTargetDir() {
+  const std::string& target = TheFrame().settings.TargetPath;
+  if (target.empty()) {
+    desktop_.tone(25, 100);
+  } else {
+    record_.extractDir = target;
+    showExtractDir();
+  }
+  postCall(&ContentsWindow::refocus);
+}
+
+void ContentsWindow::showExtractDir() {
+  extractDir_->setText(QString::fromStdString(record_.extractDir));
+}
+
+void ContentsWindow::runMacro(int slot) {
+  MacroArguments arguments;
+  arguments[0] = record_.archivePath;
+  if (record_.current) arguments[1] = std::string(record_.entries[*record_.current].line);
+  RunMacro(desktop_, id(), slot, arguments);
+}
+
+}  // namespace qx

@@ -1,0 +1,136 @@
+#pragma once
+// The contents window of one archive: the member list with its count, mask,
+// marked and find fields above it and the extraction directory below, menu
+// 256, pop-up menu 296 and key table 256.
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <vector>
+
+#include "contents/contents_record.h"
+#include "contents/open_request.h"
+#include "platform/desktop.h"
+#include "platform/qt_desktop.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QPushButton;
+
+namespace qx {
+
+class MemberListModel;
+
+// Lists the request's file and opens a contents window on it; when it is no
+// archive, offers to view it (the built-in viewer keeps its saved size only
+// when `fromCommand` is set). Returns the contents window or the built-in
+// viewer; nothing when nothing opened or an external viewer was started.
+QWidget* OpenArchive(Desktop& desktop, OpenRequest& request, bool fromCommand);
+
+class ContentsWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Command numbers of menu 256, pop-up 296, key table 256 and the buttons.
+  enum Command {
+    kEscape = 2, kKeysHelp = 9,
+    kCopyTargetDir = 248, kViewPlus = 249, kSavePosition = 253, kPreviousControl = 254,
+    kHelp = 263, kExit = 264, kNextControl = 269,
+    kProgSetup = 280, kConvert = 281, kDelete = 282, kEdit = 283, kEditArc = 284, kExec = 285,
+    kExtract = 286, kMarkAll = 287, kRefresh = 288, kRescan = 289, kTest = 290,
+    kUnmarkAll = 291, kView = 292, kExtractDirs = 293, kResume = 295, kSetExtractDir = 297,
+    kPrint = 298,
+    kMacro = 3304,  // + 0 to 23
+  };
+
+  // Takes over the request's listing; `conSemHeld` tells that the caller holds
+  // ConSem, which the window releases once it has its directory.
+  ContentsWindow(Desktop& desktop, OpenRequest& request, QWidget* owner, bool conSemHeld);
+  ~ContentsWindow() override;
+
+  void runCommand(int command);
+
+  const ContentsRecord& record() const { return record_; }
+  QListView* memberList() const { return list_; }
+  QLineEdit* maskField() const { return mask_; }
+  QLineEdit* findField() const { return find_; }
+  QLineEdit* extractDirField() const { return extractDir_; }
+  QLabel* countLabel() const { return count_; }
+  QLabel* markedLabel() const { return markedLabel_; }
+  QAction* menuItem(int command) const { return items_.value(command); }
+  QMenu* popupMenu() const { return popup_; }
+  QWidget* focusControl() const { return focusControl_; }
+
+ public slots:
+  // UM_FILL: shows the entries that fit the mask.
+  void fill();
+  // UM_RESCAN: lists the archive again.
+  void rescan();
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  void buildControls();
+  void buildMenuBar();
+  void buildPopup();
+  void addItem(QMenu* menu, const char* text, int command);
+  void post(int command);
+  void postCall(void (ContentsWindow::*slot)());
+  void closeLater();
+  void runDeferred();
+  WindowId id() { return QtDesktop::idOf(this); }
+
+  // Notices of the controls.
+  void selectionChanged();
+  void activated();
+  void showCurrentInFind();
+  void findTyped(const QString& text);
+  void maskLeft();
+  void extractDirLeft();
+  void moveFocus(int step);
+  void refocus();
+  void showPopup();
+  void autoView();
+  void restoreSize();
+  void storePosition();
+
+  // Commands.
+  void viewCurrent(bool associations);
+  void editCurrent();
+  void printCurrent();
+  void markAll();
+  void unmarkAll();
+  void setExtractDir();
+  void copyTargetDir();
+  void runMacro(int slot);
+  void showExtractDir();
+
+  Desktop& desktop_;
+  ContentsRecord record_;
+  MemberListModel* model_;
+  QListView* list_ = nullptr;
+  QLabel* count_ = nullptr;
+  QLineEdit* mask_ = nullptr;
+  QLabel* markedLabel_ = nullptr;
+  QLineEdit* find_ = nullptr;
+  QLineEdit* extractDir_ = nullptr;
+  QPushButton* chooseButton_ = nullptr;
+  QPushButton* targetButton_ = nullptr;
+  QMenu* popup_ = nullptr;
+  QWidget* focusControl_ = nullptr;
+  QPointer<QWidget> opener_;
+  QHash<int, QAction*> items_;
+  QHash<int, int> keys_;  // combined key -> command
+  bool running_ = false;  // a command or rescan is under way; its waits pump messages
+  bool fillDeferred_ = false;
+  bool rescanDeferred_ = false;
+  std::vector<int> deferredCommands_;
+};
+
+}  // namespace qx

@@ -1,0 +1,51 @@
+#include "contents/open_request.h"
+
+#include "archiver/arc_listing.h"
+#include "archiver/archiver_details.h"
+#include "frame/delete_files.h"
+#include "frame/file_search.h"
+#include "frame/frame_state.h"
+#include "frame/messages.h"
+#include "frame/shell_quote.h"
+#include "frame/work_directory.h"
+#include "launch/execute.h"
+#include "launch/program_check.h"
+#include "launch/viewers.h"
+
+namespace qx {
+
+bool ListRequest(Desktop& desktop, OpenRequest& request, bool& quitSeen) {
+  request.entries = ArcEntryList();
+  request.arcType.reset();
+  quitSeen = false;
+  FrameState& frame = TheFrame();
+  if (frame.arcTypes.empty()) return false;
+  const std::string& workDir = TheWorkDirectory().name;
+  ListingContext context{frame.arcTypes, desktop, TheArchiverDetails(), request.owner};
+  desktop.setPointer(Pointer::Wait);
+  std::optional<ArchiveListing> listing = ListArchive(context, request.path, workDir);
+  DeleteFormatted(ListFilePath(workDir));
+  desktop.setPointer(Pointer::Arrow);
+  quitSeen = context.quitSeen;
+  if (!listing || listing->entries.empty() || !listing->type) return false;
+  request.entries = std::move(listing->entries);
+  request.arcType = *listing->type;
+  return true;
+}
+
+ViewWay ViewInsteadOfListing(Desktop& desktop, WindowId owner, const std::string& path,
+                             bool confirm) {
+  if (!PathExists(path)) return ViewWay::Nothing;
+  const Settings& settings = TheFrame().settings;
+  if (confirm && settings.ConfirmView &&
+      ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner,
+                  "%s may not be an archive.  View it?", path.c_str()) != Answer::Yes)
+    return ViewWay::Nothing;
+  const std::string viewer = ViewerFor(settings, path);
+  if (viewer.empty()) return ViewWay::BuiltIn;
+  Execute(desktop, ExecFlags::kWindowedSession, owner, "%s %s", viewer.c_str(),
+          ShellQuote(AbsoluteName(path)).c_str());
+  return ViewWay::External;
+}
+
+}  // namespace qx

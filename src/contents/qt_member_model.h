@@ -1,0 +1,31 @@
+#pragma once
+// The member list's model: one row per shown entry, its display line as text.
+// The view asks only for the rows it paints, so a list of 100,000 members
+// costs one index per member.
+#include <QAbstractListModel>
+
+#include "contents/contents_record.h"
+
+namespace qx {
+
+class MemberListModel : public QAbstractListModel {
+  Q_OBJECT
+
+ public:
+  explicit MemberListModel(ContentsRecord& record, QObject* parent = nullptr)
+      : QAbstractListModel(parent), record_(record) {}
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+  // Replaces the shown entries in one reset of the views.
+  void setShown(std::vector<std::size_t> shown);
+
+  // The entry a row shows.
+  std::size_t entryAt(int row) const { return record_.shown[static_cast<std::size_t>(row)]; }
+
+ private:
+  ContentsRecord& record_;
+};
+
+}  // namespace qx

@@ -1,0 +1,19 @@
+#pragma once
+// The private directory of each contents window, "<WorkDir>/Z$.<n>", numbered
+// by a process-wide counter that starts at 1.
+#include <string>
+
+namespace qx {
+
+// Takes the next number and gives the window directory inside `workDir`.
+std::string NextWindowDirectory(const std::string& workDir);
+
+// Creates the directory with all missing parents and empties it. False when it
+// cannot be made.
+bool PrepareWindowDirectory(const std::string& dir);
+
+// Removes the directory and everything in it (links are removed, never
+// followed). When that fails, moves the process out of it and tries once more.
+bool RemoveWindowDirectory(const std::string& dir);
+
+}  // namespace qx

@@ -1,0 +1,77 @@
+// The command lines and questions of the contents window's commands.
+#include <gtest/gtest.h>
+
+#include "contents/command_lines.h"
+#include "launch/execute.h"
+#include "support/scripted_desktop.h"
+
+namespace qx {
+namespace {
+
+ArcEntryList Entries(std::initializer_list<const char*> names) {
+  ArcEntryList list;
+  for (const char* name : names) list.add(ListingWords{name, std::nullopt, "2024-01-01", "1"});
+  return list;
+}
+
+TEST(CommandLinesTest, FileAndExtractedNamesOfMembers) {
+  struct Case {
+    const char* member;
+    const char* file;
+  };
+  // On Linux "\" is an ordinary character of a name.
+  for (const Case& c : {Case{"README", "README"}, Case{"dir/sub/b.c", "b.c"},
+                        Case{"back\\slash.txt", "back\\slash.txt"}, Case{"dir/", ""},
+                        Case{"/tmp/evil", "evil"}, Case{"../../evil", "evil"}}) {
+    EXPECT_EQ(MemberFileName(c.member), c.file) << c.member;
+    EXPECT_EQ(ExtractedName(c.member, false), c.file) << c.member;
+    EXPECT_EQ(ExtractedName(c.member, true), c.member) << c.member;
+  }
+}
+
+TEST(CommandLinesTest, EveryNameAndTheArchiveAreQuotedOnce) {
+  const ArcEntryList entries = Entries({"a.txt", "with space.txt", "$(touch pwned)", "it's"});
+  EXPECT_EQ(JoinMemberNames(entries, {2, 0, 3, 1}),
+            "'$(touch pwned)' 'a.txt' 'it'\\''s' 'with space.txt'");
+  EXPECT_EQ(ArchiverCommand("unzip -o --", "/x/my arc.zip", "'a'"),
+            "unzip -o -- '/x/my arc.zip' 'a'");
+  EXPECT_EQ(ArchiverCommand("unzip -t --", "/x/a.zip", ""), "unzip -t -- '/x/a.zip'");
+}
+
+TEST(CommandLinesTest, AnOverlongLineIsRefusedNotCut) {
+  test::ScriptedDesktop desktop;
+  EXPECT_TRUE(CommandFits(desktop, 0, std::string(kCommandBufferBytes - 1, 'x')));
+  EXPECT_TRUE(desktop.boxes.empty());
+  EXPECT_FALSE(CommandFits(desktop, 0, std::string(kCommandBufferBytes, 'x')));
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text,
+            "The command line would be 10752 bytes long, but a command may have at most 10751 "
+            "bytes.  Nothing was run; mark fewer files and try again.");
+}
+
+TEST(CommandLinesTest, QuestionsFollowTheirPluralRules) {
+  EXPECT_EQ(AlreadyExistQuestion(1),
+            "1 file already exists in the extraction directory.  Do you still want to extract?");
+  EXPECT_EQ(AlreadyExistQuestion(2),
+            "2 files already exist in the extraction directory.  Do you still want to extract?");
+  EXPECT_EQ(DeleteQuestion(1),
+            "Are you sure you want to delete the highlighted file from the archive?");
+  EXPECT_EQ(DeleteQuestion(2),
+            "Are you sure you want to delete the highlighted files from the archive?");
+}
+
+TEST(CommandLinesTest, ExecRunsShellScriptsThroughTheCommandProcessor) {
+  EXPECT_EQ(ExecCommandLine("/w/Z$.1", "bin/run.SH"), "/bin/sh '/w/Z$.1/run.SH'");
+  EXPECT_EQ(ExecCommandLine("/w/Z$.1", "dir.sh/tool"), "'/w/Z$.1/tool'");
+  EXPECT_EQ(ExecCommandLine("/w/Z$.1", "a b's"), "'/w/Z$.1/a b'\\''s'");
+}
+
+TEST(CommandLinesTest, StagingNamesNeverLeaveTheWindowDirectory) {
+  EXPECT_EQ(StagingName("README"), "README");
+  EXPECT_EQ(StagingName("docs/./guide.txt"), "docs/guide.txt");
+  for (const char* bad : {"", "/etc/passwd", "../x", "a/../../x", "dir/"})
+    EXPECT_FALSE(StagingName(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace qx

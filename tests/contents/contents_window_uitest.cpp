@@ -1,0 +1,574 @@
+// The contents window driven as a user would, on real archives made by the
+// real archivers with the shipped ARCHIVER.BB2, in a sandbox.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QtTest>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+
+#include "archiver/archiver_file.h"
+#include "archiver/shipped_archivers.h"
+#include "contents/contents_window.h"
+#include "contents/window_directory.h"
+#include "frame/frame_state.h"
+#include "frame/master_frame_window.h"
+#include "frame/work_directory.h"
+#include "launch/launch_hooks.h"
+#include "launch/qt_launch_hooks.h"
+#include "platform/qt_desktop.h"
+#include "support/temp_dir.h"
+#include "viewer/viewer_window.h"
+
+namespace qx {
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+
+constexpr int kWaitMs = 20000;
+
+class RecordingDesktop : public QtDesktop {
+ public:
+  void tone(int hz, int) override { tones.push_back(hz); }
+  std::vector<int> tones;
+};
+
+// Answers message boxes from a queue (Yes, Ok or Enter when it runs dry) and
+// keeps their texts.
+struct Boxes {
+  Boxes() {
+    QtDesktop::messageBoxHook = [this](QMessageBox& box) {
+      texts << box.text().replace('\n', '\r');
+      QMessageBox::StandardButton press = QMessageBox::Yes;
+      if (!answers.empty()) {
+        press = answers.front();
+        answers.pop_front();
+      }
+      if (QAbstractButton* b = box.button(press)) return b->click();
+      if (QAbstractButton* b = box.button(QMessageBox::Ok)) return b->click();
+      for (QAbstractButton* b : box.buttons())
+        if (b->text() == QStringLiteral("Enter")) return b->click();
+      box.accept();
+    };
+  }
+  ~Boxes() { QtDesktop::messageBoxHook = nullptr; }
+  std::deque<QMessageBox::StandardButton> answers;
+  QStringList texts;
+};
+
+// Every file named `name` anywhere below `root`.
+std::vector<fs::path> FindNamed(const fs::path& root, const std::string& name) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename() == name) found.push_back(it->path());
+  return found;
+}
+
+// Shell text run in `dir`; its exit status.
+int Run(const fs::path& dir, const std::string& command) {
+  return std::system(("cd '" + dir.string() + "' && LC_ALL=C.UTF-8 " + command).c_str());
+}
+
+QList<ViewerWindow*> Viewers() {
+  QList<ViewerWindow*> viewers;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* v = qobject_cast<ViewerWindow*>(w); v && v->isVisible()) viewers << v;
+  return viewers;
+}
+
+}  // namespace
+
+class ContentsWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<test::Sandbox> box_;
+  RecordingDesktop desktop_;
+  fs::path out_;
+  std::vector<std::string> editedPaths_;
+  std::unique_ptr<Boxes> boxes_;  // no test may meet a box nobody answers
+
+  fs::path root() const { return box_->dir.path(); }
+
+  // An archive made by `make` (run in a tree holding `members`), "{A}" standing
+  // for the archive's path and "{M}" for the members.
+  std::string archive(const std::string& name, const std::vector<std::string>& members,
+                      std::string make) {
+    const fs::path tree = root() / ("tree-" + name);
+    std::string list;
+    fs::create_directories(tree);
+    for (const std::string& m : members) {
+      box_->dir.write(fs::path(tree.filename() / m).string(), "content of " + m + "\n");
+      list += " '" + m + "'";
+    }
+    const std::string path = (root() / name).string();
+    make.replace(make.find("{A}"), 3, "'" + path + "'");
+    if (auto at = make.find("{M}"); at != std::string::npos) make.replace(at, 3, list);
+    if (Run(tree, make) != 0) qWarning("could not make %s", name.c_str());
+    return path;
+  }
+  std::string zip(const std::string& name, const std::vector<std::string>& members) {
+    return archive(name, members, "zip -q {A} --{M}");
+  }
+
+  ContentsWindow* open(const std::string& path, std::size_t shown) {
+    OpenRequest request;
+    request.path = path;
+    auto* window = qobject_cast<ContentsWindow*>(OpenArchive(desktop_, request, true));
+    if (!window) return nullptr;
+    if (!QTest::qWaitFor([&] { return window->record().shownCount() == shown; }, kWaitMs))
+      return nullptr;
+    return window;
+  }
+
+  int rowOf(ContentsWindow* w, const std::string& member) {
+    const ContentsRecord& r = w->record();
+    for (std::size_t row = 0; row < r.shown.size(); ++row)
+      if (r.entries[r.shown[row]].name == member) return static_cast<int>(row);
+    return -1;
+  }
+  // A click on a member's line: it toggles, as in the list's multiple selection.
+  void click(ContentsWindow* w, const std::string& member) {
+    const QModelIndex index = w->memberList()->model()->index(rowOf(w, member), 0);
+    w->memberList()->selectionModel()->select(index, QItemSelectionModel::Toggle);
+  }
+  std::string currentName(ContentsWindow* w) {
+    const auto& r = w->record();
+    return r.current ? std::string(r.entries[*r.current].name) : std::string();
+  }
+  void leave(QWidget* field) {
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(field, &out);
+  }
+
+ private slots:
+  void init() {
+    box_ = std::make_unique<test::Sandbox>();
+    test::UseShippedArchivers(*box_);
+    TheFrame().settings = Settings();
+    TheFrame().settings.Foreground = false;
+    TheFrame().settings.ConfirmView = false;
+    QVERIFY(LoadArchivers(TheFrame().arcTypes, desktop_) == 0);
+    TheWorkDirectory().startDirectory = root().string();
+    TheWorkDirectory().name = (root() / "Z$").string();
+    fs::create_directories(TheWorkDirectory().name);
+    out_ = root() / "deep/down/out";
+    fs::create_directories(out_);
+    TheExtractDirectory() = out_.string();
+    // Sessions run their command directly instead of in a terminal window.
+    const fs::path terminal =
+        box_->dir.write("terminal", "#!/bin/sh\n[ \"$1\" = -e ] && shift\nexec \"$@\"\n");
+    fs::permissions(terminal, fs::perms(0755));
+    box_->env.set("TERMINAL", terminal.string());
+    InstallQtLaunchHooks(desktop_);
+    TheLaunchHooks().askProgramInputs = [](WindowId, std::string& text, LaunchFlags&) {
+      text = "one two";
+      return true;
+    };
+    editedPaths_.clear();
+    TheLaunchHooks().openBuiltInViewer = [this](WindowId, const std::string& path, bool edit) {
+      if (edit) editedPaths_.push_back(path);
+    };
+    desktop_.tones.clear();
+    boxes_ = std::make_unique<Boxes>();
+  }
+
+  void cleanup() {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QTest::qWait(50);
+    for (QWidget* w : QApplication::topLevelWidgets()) delete w;
+    TheLaunchHooks() = LaunchHooks();
+    boxes_.reset();
+    box_.reset();
+  }
+
+  // First, so that the process-wide numbering starts here.
+  void twoWindowsHaveTheirOwnDirectories() {
+    const std::string a = zip("a.zip", {"x.txt", "y.txt"});
+    ContentsWindow* first = open(a, 2);
+    ContentsWindow* second = open(a, 2);
+    QVERIFY(first && second);
+    const std::string work = TheWorkDirectory().name;
+    QCOMPARE(first->record().windowDir, work + "/Z$.1");
+    QCOMPARE(second->record().windowDir, work + "/Z$.2");
+    QVERIFY(fs::is_directory(work + "/Z$.1") && fs::is_directory(work + "/Z$.2"));
+    QCOMPARE(first->windowTitle(), QStringLiteral("QX: \"a.zip\""));
+    first->close();
+    QTRY_VERIFY(!fs::exists(work + "/Z$.1"));
+    QVERIFY(fs::is_directory(work + "/Z$.2"));
+  }
+
+  void aSingleMemberIsViewedAtOnceInViewerMode() {
+    TheFrame().settings.ViewerMode = true;
+    ContentsWindow* two = open(zip("two.zip", {"a.txt", "b.txt"}), 2);
+    QVERIFY(two);
+    QTest::qWait(100);
+    QCOMPARE(Viewers().size(), 0);
+    ContentsWindow* one = open(zip("one.zip", {"only.txt"}), 1);
+    QVERIFY(one);
+    QTRY_COMPARE_WITH_TIMEOUT(Viewers().size(), 1, kWaitMs);
+    QCOMPARE(Viewers()[0]->record().name, one->record().windowDir + "/only.txt");
+  }
+
+  void aMaskThatShowsNothingOffersTheReset() {
+    Boxes& boxes = *boxes_;
+    ContentsWindow* w = open(zip("m.zip", {"a.txt", "b.c"}), 2);
+    QVERIFY(w);
+    // Only the case differs: nothing is filled again.
+    w->maskField()->setText(QStringLiteral("*.ZIP"));
+    emit w->maskField()->textEdited(w->maskField()->text());
+    leave(w->maskField());
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QCOMPARE(boxes.texts[0], QStringLiteral("No matching files.  Reset filemask to \"*\"?"));
+    QTRY_COMPARE(w->record().shownCount(), std::size_t{2});
+    QCOMPARE(w->maskField()->text(), QStringLiteral("*"));
+    QCOMPARE(w->countLabel()->text(), QStringLiteral("2"));
+  }
+
+  void theMemberJustAddedBecomesCurrent() {
+    ContentsWindow* w = open(zip("s.zip", {"a.txt", "b.txt", "c.txt"}), 3);
+    QVERIFY(w);
+    click(w, "c.txt");
+    QCOMPARE(currentName(w), std::string("c.txt"));
+    click(w, "a.txt");  // above the old one, and still the new current
+    QCOMPARE(currentName(w), std::string("a.txt"));
+    QCOMPARE(w->markedLabel()->text(), QStringLiteral("2"));
+    QCOMPARE(w->findField()->text(), QStringLiteral("a.txt"));
+    click(w, "a.txt");  // taken away again: the last selected one
+    QCOMPARE(currentName(w), std::string("c.txt"));
+    // Typing in the find field scrolls but leaves the selection alone.
+    w->findField()->setText(QStringLiteral("  B"));
+    emit w->findField()->textEdited(w->findField()->text());
+    QCOMPARE(w->record().markedCount(), std::size_t{1});
+  }
+
+  void enterViewsAndKeepsTwoMarksButNotOne() {
+    ContentsWindow* w = open(zip("n.zip", {"a.txt", "b.txt"}), 2);
+    QVERIFY(w);
+    click(w, "a.txt");
+    click(w, "b.txt");
+    QTest::keyClick(w->memberList(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(Viewers().size(), 1, kWaitMs);
+    QCOMPARE(Viewers()[0]->record().name, w->record().windowDir + "/b.txt");
+    QCOMPARE(w->record().markedCount(), std::size_t{2});
+    w->runCommand(ContentsWindow::kUnmarkAll);
+    click(w, "a.txt");
+    QTest::keyClick(w->memberList(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(Viewers().size(), 2, kWaitMs);
+    QTRY_COMPARE(w->record().markedCount(), std::size_t{0});
+  }
+
+  void viewExtractsOnceUntilAnotherMemberIsChosen() {
+    ContentsWindow* w = open(zip("v.zip", {"a.txt", "b.txt"}), 2);
+    QVERIFY(w);
+    const fs::path copy = fs::path(w->record().windowDir) / "a.txt";
+    click(w, "a.txt");
+    w->runCommand(ContentsWindow::kView);
+    QTRY_COMPARE_WITH_TIMEOUT(Viewers().size(), 1, kWaitMs);
+    QCOMPARE(ReadFile(copy), std::string("content of a.txt\n"));
+    fs::resize_file(copy, 0);  // marks the copy: a second extraction would refill it
+    w->runCommand(ContentsWindow::kView);
+    QTRY_COMPARE(Viewers().size(), 2);
+    QCOMPARE(ReadFile(copy), std::string());
+    click(w, "b.txt");  // a.txt is left: its copy goes
+    QVERIFY(!fs::exists(copy));
+    click(w, "b.txt");
+    click(w, "a.txt");
+    w->runCommand(ContentsWindow::kView);
+    QTRY_COMPARE(Viewers().size(), 3);
+    QCOMPARE(ReadFile(copy), std::string("content of a.txt\n"));
+  }
+
+  void extractAsksAboutFilesAlreadyThere() {
+    Boxes& boxes = *boxes_;
+    ContentsWindow* w = open(zip("e.zip", {"a.txt", "b.txt", "c.txt"}), 3);
+    QVERIFY(w);
+    w->runCommand(ContentsWindow::kMarkAll);
+    box_->dir.write("deep/down/out/a.txt", "mine");
+    boxes.answers = {QMessageBox::No};
+    w->runCommand(ContentsWindow::kExtract);
+    QCOMPARE(boxes.texts.value(0),
+             QStringLiteral("1 file already exists in the extraction directory.  Do you still "
+                            "want to extract?"));
+    box_->dir.write("deep/down/out/b.txt", "mine");
+    boxes.answers = {QMessageBox::Yes};
+    w->runCommand(ContentsWindow::kExtract);
+    QCOMPARE(boxes.texts.value(1),
+             QStringLiteral("2 files already exist in the extraction directory.  Do you still "
+                            "want to extract?"));
+    QTRY_COMPARE_WITH_TIMEOUT(ReadFile(out_ / "c.txt"), std::string("content of c.txt\n"),
+                              kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(ReadFile(out_ / "a.txt"), std::string("content of a.txt\n"),
+                              kWaitMs);
+  }
+
+  void deleteAsksAndListsAgain() {
+    Boxes& boxes = *boxes_;
+    const std::string path = zip("d.zip", {"a.txt", "b.txt", "c.txt", "d.txt"});
+    ContentsWindow* w = open(path, 4);
+    QVERIFY(w);
+    click(w, "b.txt");
+    w->runCommand(ContentsWindow::kDelete);
+    QCOMPARE(boxes.texts.value(0), QStringLiteral("Are you sure you want to delete the "
+                                                  "highlighted file from the archive?"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->record().shownCount(), std::size_t{3}, kWaitMs);
+    click(w, "a.txt");
+    click(w, "d.txt");
+    w->runCommand(ContentsWindow::kDelete);
+    QCOMPARE(boxes.texts.value(1), QStringLiteral("Are you sure you want to delete the "
+                                                  "highlighted files from the archive?"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->record().shownCount(), std::size_t{1}, kWaitMs);
+    QCOMPARE(std::string(w->record().entries[0].name), std::string("c.txt"));
+  }
+
+  void execRunsAShellMemberInTheWindowDirectory() {
+    const fs::path mark = root() / "ran";
+    box_->env.set("QX_MARK", mark.string());
+    const std::string path = archive(
+        "x.zip", {"run.sh"}, "printf 'pwd > \"$QX_MARK.part\"; echo \"$@\" >> \"$QX_MARK.part\"; "
+                             "mv \"$QX_MARK.part\" \"$QX_MARK\"\\n' > run.sh && zip -q {A} run.sh");
+    ContentsWindow* w = open(path, 1);
+    QVERIFY(w);
+    click(w, "run.sh");
+    w->runCommand(ContentsWindow::kExec);
+    QTRY_VERIFY_WITH_TIMEOUT(fs::exists(mark), kWaitMs);
+    QCOMPARE(ReadFile(mark), w->record().windowDir + "\none two\n");
+    QCOMPARE(w->record().execArguments, std::string("one two"));
+    QTRY_VERIFY(!w->record().busy);
+  }
+
+  void refreshPutsTheEditedMemberBackUnderItsWholeName() {
+    Boxes& boxes = *boxes_;
+    const std::string path = zip("r.zip", {"top.txt", "docs/readme.txt"});
+    ContentsWindow* w = open(path, 2);
+    QVERIFY(w);
+    w->runCommand(ContentsWindow::kRefresh);
+    QCOMPARE(boxes.texts.value(0),
+             QStringLiteral("You haven't editted a file from the archive.  Refresh lets you "
+                            "refresh (replace) a file from the archive that you've just "
+                            "editted.  Perhaps you meant Rescan instead?"));
+    click(w, "docs/readme.txt");
+    w->runCommand(ContentsWindow::kEdit);
+    const std::string copy = w->record().windowDir + "/readme.txt";
+    QCOMPARE(editedPaths_, std::vector<std::string>{copy});
+    box_->dir.write(fs::path(copy).lexically_relative(root()).string(), "edited\n");
+    w->runCommand(ContentsWindow::kRefresh);
+    QTRY_COMPARE_WITH_TIMEOUT(Run(root(), "unzip -p r.zip docs/readme.txt | grep -qx edited"), 0,
+                              kWaitMs);
+    QCOMPARE(Run(root(), "test \"$(unzip -Z1 r.zip | sort | tr '\\n' ' ')\" = "
+                         "'docs/readme.txt top.txt '"),
+             0);
+    QCOMPARE(boxes.texts.size(), 1);
+  }
+
+  void markAllMarksExactlyTheShownEntries() {
+    ContentsWindow* w = open(zip("k.zip", {"a.txt", "b.c", "c.txt", "d.c"}), 4);
+    QVERIFY(w);
+    w->maskField()->setText(QStringLiteral("*.txt"));
+    emit w->maskField()->textEdited(w->maskField()->text());
+    leave(w->maskField());
+    QTRY_COMPARE(w->record().shownCount(), std::size_t{2});
+    w->runCommand(ContentsWindow::kMarkAll);
+    QCOMPARE(w->record().marked, w->record().shown);
+    QCOMPARE(currentName(w), std::string("c.txt"));
+    QCOMPARE(w->markedLabel()->text(), QStringLiteral("2"));
+    QCOMPARE(w->memberList()->selectionModel()->selectedRows().size(), 2);
+    w->runCommand(ContentsWindow::kUnmarkAll);
+    QVERIFY(w->record().marked.empty());
+    QVERIFY(!w->record().current);
+    QCOMPARE(w->memberList()->selectionModel()->selectedRows().size(), 0);
+  }
+
+  void aNestedArchiveOpensInAWindowOwnedByTheFirst() {
+    zip("inner.zip", {"x.txt"});
+    const std::string outer = archive("outer.zip", {}, "cp ../inner.zip . && zip -q {A} inner.zip");
+    ContentsWindow* w = open(outer, 1);
+    QVERIFY(w);
+    click(w, "inner.zip");
+    w->runCommand(ContentsWindow::kView);
+    ContentsWindow* nested = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((nested = w->findChild<ContentsWindow*>()) != nullptr, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(nested->record().shownCount(), std::size_t{1}, kWaitMs);
+    QCOMPARE(nested->parentWidget(), w);
+    const std::string nestedDir = nested->record().windowDir;
+    nested->close();
+    QTRY_VERIFY(!fs::exists(nestedDir));
+    QVERIFY(w->isVisible());
+    QVERIFY(fs::exists(w->record().windowDir));
+  }
+
+  void aPathHandedToTheMasterWindowOpensAsAnArchive() {
+    const std::string path = zip("handed.zip", {"a.txt"});
+    MasterFrameWindow master(desktop_, {});
+    master.openPath(QStringLiteral("handed.zip"), QString::fromStdString(root().string()));
+    ContentsWindow* w = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((w = master.findChild<ContentsWindow*>()) != nullptr, kWaitMs);
+    QCOMPARE(w->record().archivePath, path);
+    QCOMPARE(master.openedPaths(), QStringList{QStringLiteral("handed.zip")});
+    master.openPath(QStringLiteral("no such.zip"), QString());
+    QCOMPARE(master.findChildren<ContentsWindow*>().size(), 1);
+  }
+
+  void aFileThatIsNoArchiveIsOfferedForViewing() {
+    TheFrame().settings.ConfirmView = true;
+    const std::string path = box_->dir.write("notes.txt", "plain text\n").string();
+    boxes_->answers = {QMessageBox::No};
+    OpenRequest request;
+    request.path = path;
+    QVERIFY(!OpenArchive(desktop_, request, true));
+    QVERIFY(boxes_->texts.contains(QString::fromStdString(path) +
+                                   QStringLiteral(" may not be an archive.  View it?")));
+    QCOMPARE(Viewers().size(), 0);
+    boxes_->answers = {QMessageBox::Yes};
+    QVERIFY(qobject_cast<ViewerWindow*>(OpenArchive(desktop_, request, true)));
+  }
+
+  void aChangedArchiveIsListedAgainAfterTheCommand() {
+    const std::string path = zip("c.zip", {"a.txt", "b.txt"});
+    ContentsWindow* w = open(path, 2);
+    QVERIFY(w);
+    box_->dir.write("tree-c.zip/c.txt", "new member\n");
+    QCOMPARE(Run(root() / "tree-c.zip", "zip -q ../c.zip c.txt"), 0);
+    click(w, "a.txt");
+    w->runCommand(ContentsWindow::kView);
+    QTRY_COMPARE_WITH_TIMEOUT(Viewers().size(), 1, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w->record().shownCount(), std::size_t{3}, kWaitMs);
+  }
+
+  void keysFocusDoorsAndTheSavedSize() {
+    ContentsWindow* w = open(zip("f.zip", {"a.txt", "b.txt"}), 2);
+    QVERIFY(w);
+    // "+" marks everything from the list, and is typed in a field.
+    QTest::keyClick(w->memberList(), Qt::Key_Plus);
+    QCOMPARE(w->record().markedCount(), std::size_t{2});
+    QTest::keyClick(w->maskField(), Qt::Key_Minus);
+    QCOMPARE(w->record().markedCount(), std::size_t{2});
+    QCOMPARE(w->maskField()->text(), QStringLiteral("*-"));
+    QTest::keyClick(w->maskField(), Qt::Key_Backspace);
+    QTest::keyClick(w->memberList(), Qt::Key_Minus);
+    QCOMPARE(w->record().markedCount(), std::size_t{0});
+    // Tab goes list, extraction directory, mask, find, list; Shift+Tab back.
+    const QWidget* order[] = {w->extractDirField(), w->maskField(), w->findField(),
+                              w->memberList()};
+    for (const QWidget* next : order) {
+      w->runCommand(ContentsWindow::kNextControl);
+      QCOMPARE(w->focusControl(), next);
+    }
+    w->runCommand(ContentsWindow::kPreviousControl);
+    QCOMPARE(w->focusControl(), static_cast<QWidget*>(w->findField()));
+
+    const std::pair<int, const char*> doors[] = {
+        {ContentsWindow::kPrint, "Print"},
+        {ContentsWindow::kConvert, "Convert"},
+        {ContentsWindow::kProgSetup, "Prog Setup"},
+        {ContentsWindow::kSetExtractDir, "Set Extract Dir"},
+        {ContentsWindow::kMacro + 3, "Macro 3"}};
+    for (const auto& [command, name] : doors) {
+      w->runCommand(command);
+      QCOMPARE(boxes_->texts.last(),
+               QStringLiteral("\"%1\" is not available in this version of QX yet.").arg(name));
+    }
+    // Copy Target Dir: a beep without a target, this window's field with one.
+    w->runCommand(ContentsWindow::kCopyTargetDir);
+    QCOMPARE(desktop_.tones, std::vector<int>{25});
+    TheFrame().settings.TargetPath = root().string();
+    w->runCommand(ContentsWindow::kCopyTargetDir);
+    QCOMPARE(w->extractDirField()->text(), QString::fromStdString(root().string()));
+    QCOMPARE(TheExtractDirectory(), out_.string());
+
+    // A saved width that reaches past the right edge moves the window left.
+    QVERIFY(TheFrame().profile.open((root() / "QX.INI").string()));
+    w->resize(300, 200);
+    w->runCommand(ContentsWindow::kSavePosition);
+    QTRY_VERIFY(ReadFramePosition(TheFrame().profile, kContentsPosKey).has_value());
+    FramePosition wide = *ReadFramePosition(TheFrame().profile, kContentsPosKey);
+    const QRect screen = w->screen()->availableGeometry();
+    wide.cx = screen.width() - 10;
+    WriteFramePosition(TheFrame().profile, kContentsPosKey, wide);
+    ContentsWindow* second = open(zip("g.zip", {"a.txt"}), 1);
+    QVERIFY(second);
+    QCOMPARE(second->width(), wide.cx);
+    QVERIFY(second->x() + second->width() <= screen.right() + 1);
+    TheFrame().profile.close();
+  }
+
+  void aMemberNamedLikeACommandStaysAName() {
+    const std::string path = zip("p.zip", {"$(touch pwned)", "`touch pwned`", "ok.txt"});
+    ContentsWindow* w = open(path, 3);
+    QVERIFY(w);
+    click(w, "$(touch pwned)");
+    click(w, "`touch pwned`");
+    w->runCommand(ContentsWindow::kExtract);
+    QTRY_VERIFY_WITH_TIMEOUT(fs::exists(out_ / "$(touch pwned)") && fs::exists(out_ / "`touch pwned`"),
+                             kWaitMs);
+    w->runCommand(ContentsWindow::kUnmarkAll);
+    click(w, "$(touch pwned)");
+    w->runCommand(ContentsWindow::kView);
+    QTRY_COMPARE_WITH_TIMEOUT(Viewers().size(), 1, kWaitMs);
+    w->runCommand(ContentsWindow::kDelete);
+    QTRY_COMPARE_WITH_TIMEOUT(w->record().shownCount(), std::size_t{2}, kWaitMs);
+    QVERIFY(FindNamed(root(), "pwned").empty());
+    QVERIFY(!fs::exists("pwned"));
+  }
+
+  void escapingMembersStayInTheExtractionDirectory_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("withDirs");
+    QTest::newRow("zip") << "zip" << false;
+    QTest::newRow("zip with dirs") << "zip" << true;
+    QTest::newRow("tar") << "tar" << false;
+    QTest::newRow("tar with dirs") << "tar" << true;
+  }
+  void escapingMembersStayInTheExtractionDirectory() {
+    QFETCH(QString, kind);
+    QFETCH(bool, withDirs);
+    // "../../evil" from the extraction directory would land in deep/; the
+    // absolute member names a place of its own that must stay empty. Both are
+    // made from src/from, where "../../evil" is src-root/evil.
+    const fs::path absolute = root() / "abs/evil";
+    const fs::path work = root() / "src-root/src/from";
+    fs::create_directories(work);
+    box_->dir.write("src-root/evil", "dotdot\n");
+    std::string path;
+    if (kind == "zip") {
+      // zip drops the "/" of an absolute name: the name is written over a
+      // relative one of the same length.
+      const std::string stand = "x" + absolute.string().substr(1);
+      box_->dir.write("src-root/src/from/" + stand, "absolute\n");
+      path = (root() / "evil.zip").string();
+      QCOMPARE(Run(work, "zip -q '" + path + "' ../../evil '" + stand + "'"), 0);
+      std::string bytes = ReadFile(path);
+      for (std::size_t at = bytes.find(stand); at != std::string::npos; at = bytes.find(stand))
+        bytes.replace(at, stand.size(), absolute.string());
+      box_->dir.write("evil.zip", bytes);
+    } else {
+      box_->dir.write("abs/evil", "absolute\n");
+      path = (root() / "evil.tar").string();
+      QCOMPARE(Run(work, "tar -cPf '" + path + "' ../../evil '" + absolute.string() + "'"), 0);
+      fs::remove_all(root() / "abs");
+    }
+    ContentsWindow* w = open(path, 2);
+    QVERIFY(w);
+    w->runCommand(ContentsWindow::kMarkAll);
+    w->runCommand(withDirs ? ContentsWindow::kExtractDirs : ContentsWindow::kExtract);
+    const fs::path inside = withDirs ? out_ / absolute.relative_path() : out_ / "evil";
+    // The absolute member comes last: once it is out, the archiver is done.
+    QTRY_COMPARE_WITH_TIMEOUT(ReadFile(inside), std::string("absolute\n"), kWaitMs);
+    QVERIFY(!fs::exists(absolute));
+    QVERIFY(!fs::exists(root() / "deep/evil"));
+    QVERIFY(!fs::exists(root() / "evil"));
+  }
+};
+
+}  // namespace qx
+
+QTEST_MAIN(qx::ContentsWindowTest)
+#include "contents_window_uitest.moc"

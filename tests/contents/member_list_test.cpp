@@ -1,0 +1,59 @@
+// Which entries the member list shows, in what order, and which entry a
+// change of the selection makes current.
+#include <gtest/gtest.h>
+
+#include "contents/member_list.h"
+
+namespace qx {
+namespace {
+
+ArcEntryList Entries(std::initializer_list<const char*> names) {
+  ArcEntryList list;
+  for (const char* name : names) list.add(ListingWords{name, std::nullopt, "2024-01-01", "1"});
+  return list;
+}
+
+TEST(MemberListTest, TheMaskIsOnePatternAndTheListIsSorted) {
+  const ArcEntryList entries =
+      Entries({"b.txt", "a.doc", "c.TXT", "x.txt;y.doc", "dir/d.txt", "a.txt"});
+  EXPECT_EQ(ShownEntries(entries, "*", false, {}),
+            (std::vector<std::size_t>{1, 5, 0, 2, 4, 3}));
+  EXPECT_EQ(ShownEntries(entries, "*.txt", false, {}), (std::vector<std::size_t>{5, 0, 2, 4}));
+  EXPECT_EQ(ShownEntries(entries, "*.txt", true, {}), (std::vector<std::size_t>{4, 2, 0, 5}));
+  // ";" is an ordinary character here, not a list separator.
+  EXPECT_EQ(ShownEntries(entries, "*.txt;*.doc", false, {}), (std::vector<std::size_t>{3}));
+  EXPECT_EQ(ShownEntries(entries, "*.zip", false, {}), std::vector<std::size_t>{});
+  // With a "/" the mask is matched against the whole name.
+  EXPECT_EQ(ShownEntries(entries, "dir/*", false, {}), (std::vector<std::size_t>{4}));
+}
+
+TEST(MemberListTest, AQuitMetWhilePumpingEndsTheFill) {
+  ArcEntryList entries;
+  for (int i = 0; i < 10000; ++i)
+    entries.add(ListingWords{"m" + std::to_string(i), std::nullopt, "d", "1"});
+  int pumps = 0;
+  EXPECT_FALSE(ShownEntries(entries, "*", false, [&] { return ++pumps == 2; }));
+  EXPECT_EQ(pumps, 2);
+}
+
+TEST(MemberListTest, TheNewlyAddedMemberBecomesCurrent) {
+  struct Case {
+    std::vector<std::size_t> selected, old;
+    std::optional<std::size_t> current;
+  };
+  for (const Case& c : {
+           Case{{4}, {}, 4},           // a first click
+           Case{{1, 4}, {4}, 1},       // added above the old one: it wins
+           Case{{1, 4, 7}, {1, 4}, 7},  // added below
+           Case{{1, 7}, {1, 4, 7}, 7},  // one taken away: the last selected
+           Case{{1, 4}, {}, 4},        // from nothing: the last selected
+           Case{{}, {3}, std::nullopt},
+       }) {
+    const SelectionOutcome outcome = ApplySelection(c.selected, c.old);
+    EXPECT_EQ(outcome.marked, c.selected);
+    EXPECT_EQ(outcome.current, c.current);
+  }
+}
+
+}  // namespace
+}  // namespace qx

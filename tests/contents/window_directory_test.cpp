@@ -1,0 +1,46 @@
+// The window directories "Z$.<n>": numbering, making, emptying and removal.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "contents/window_directory.h"
+#include "frame/file_search.h"
+#include "support/temp_dir.h"
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(WindowDirectoryTest, NumberedMadeEmptiedAndRemovedWhole) {
+  test::Sandbox box;
+  const std::string work = box.dir.str() + "/Z$";
+  const std::string first = NextWindowDirectory(work);
+  const std::string second = NextWindowDirectory(work);
+  ASSERT_EQ(first.substr(0, work.size() + 3), work + "/Z$");
+  EXPECT_EQ(std::stol(second.substr(work.size() + 4)), std::stol(first.substr(work.size() + 4)) + 1);
+
+  box.dir.write("Z$/" + fs::path(first).filename().string() + "/left.txt", "old");
+  ASSERT_TRUE(PrepareWindowDirectory(first));
+  EXPECT_TRUE(fs::is_empty(first));
+  ASSERT_TRUE(PrepareWindowDirectory(second));
+
+  // Members extracted with their directories, and a link that must not be followed.
+  box.dir.write("keep/precious", "x");
+  fs::create_directories(first + "/a/b");
+  box.dir.write(fs::path(first).lexically_relative(box.dir.path()).string() + "/a/b/c", "y");
+  fs::create_directory_symlink(box.dir.path() / "keep", first + "/link");
+  EXPECT_TRUE(RemoveWindowDirectory(first));
+  EXPECT_FALSE(fs::exists(first));
+  EXPECT_TRUE(fs::exists(second));
+  EXPECT_TRUE(fs::exists(box.dir.path() / "keep/precious"));
+
+  // Standing inside it does not keep it.
+  ASSERT_EQ(chdir(second.c_str()), 0);
+  EXPECT_TRUE(RemoveWindowDirectory(second));
+  EXPECT_FALSE(fs::exists(second));
+}
+
+}  // namespace
+}  // namespace qx
