@@ -14,6 +14,7 @@
 #include "archiver/archiver_entry_check.h"
 #include "archiver/archiver_file.h"
 #include "frame/messages.h"
+#include "frame/text_helpers.h"
 #include "launch/execute.h"
 #include "launch/launch_flags.h"
 #include "launch/launch_hooks.h"
@@ -174,7 +175,8 @@ void ArchiverDetailsDialog::see(ArcField command) {
   }
   std::string trial = ProgramOfCommand(text);
   const auto& ask = TheLaunchHooks().askProgramInput;
-  if (ask && ask(QtDesktop::idOf(this), trial) && !trial.empty())
+  // Only blanks would start the user's shell instead of an archiver.
+  if (ask && ask(QtDesktop::idOf(this), trial) && SkipChars(kBlanks, trial) < trial.size())
     ExecuteCommand(desktop_, kTrialRunFlags, QtDesktop::idOf(this), trial);
 }
 

@@ -335,8 +335,9 @@ class ArchiverDetailsDialogTest : public QObject {
   // the Program input dialog and what comes back runs in a kept terminal.
   void seeRunsATrialOfTheArchiver() {
     const fs::path record = box->dir.path() / "terminal-args";
+    const fs::path runs = box->dir.path() / "terminal-runs";
     const fs::path terminal = box->dir.write(
-        "term", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >\"" +
+        "term", "#!/bin/sh\necho run >>\"" + runs.string() + "\"\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >\"" +
                     record.string() + ".part\"\nmv \"" + record.string() + ".part\" \"" +
                     record.string() + "\"\n");
     fs::permissions(terminal, fs::perms(0755));
@@ -346,9 +347,10 @@ class ArchiverDetailsDialogTest : public QObject {
 
     std::vector<std::string> asked;
     bool confirm = false;
+    std::string typed;
     TheLaunchHooks().askProgramInput = [&](WindowId, std::string& text) {
       asked.push_back(text);
-      text = archiver.string() + " --help";
+      text = typed;
       return confirm;
     };
     ArcType type = SoundEntry();
@@ -361,14 +363,18 @@ class ArchiverDetailsDialogTest : public QObject {
       QVERIFY(asked.empty());
       d.seeAddButton()->click();  // the dialog is cancelled: nothing runs
       confirm = true;
+      typed = " \t ";
+      d.seeAddButton()->click();  // confirmed with blanks only: nothing runs
+      typed = archiver.string() + " --help";
       d.field(kFieldExtract)->setText(QString::fromStdString(archiver.string() + " x"));
       d.seeExtractButton()->click();
       d.reject();
     };
     desktop->answers = {Answer::Enter};  // the warnings at opening
     QVERIFY(!EditArchiver(*desktop, 0, list, {&type, std::nullopt, std::nullopt, false}));
-    QCOMPARE(asked, (std::vector<std::string>{archiver.string(), archiver.string()}));
+    QCOMPARE(asked, (std::vector<std::string>(3, archiver.string())));
     QTRY_VERIFY_WITH_TIMEOUT(fs::exists(record), 10000);
+    QCOMPARE(test::ReadFile(runs), std::string("run\n"));
     const std::string args = test::ReadFile(record);
     // The program with its arguments, in a terminal that stays open after it.
     QVERIFY2(args.find(archiver.string() + "' --help\n") != std::string::npos, args.c_str());
