@@ -14,6 +14,7 @@
 #include "archiver/archiver_entry_check.h"
 #include "archiver/archiver_file.h"
 #include "frame/messages.h"
+#include "frame/text_helpers.h"
 #include "launch/execute.h"
 #include "launch/launch_flags.h"
 #include "launch/launch_hooks.h"
@@ -174,22 +175,39 @@ void ArchiverDetailsDialog::see(ArcField command) {
   }
   std::string trial = ProgramOfCommand(text);
   const auto& ask = TheLaunchHooks().askProgramInput;
-  if (ask && ask(QtDesktop::idOf(this), trial) && !trial.empty())
+  // Only blanks would start the user's shell instead of an archiver.
+  if (ask && ask(QtDesktop::idOf(this), trial) && SkipChars(kBlanks, trial) < trial.size())
     ExecuteCommand(desktop_, kTrialRunFlags, QtDesktop::idOf(this), trial);
 }
 
-bool ArchiverDetailsDialog::entryReadsBack() {
-  if (!ReadsBackEmpty(fields_[kFieldId]->text().toStdString()) &&
-      !ReadsBackEmpty(fields_[kFieldList]->text().toStdString()))
-    return true;
-  ShowMessage(desktop_, {Buttons::Enter, Icon::Warning}, QtDesktop::idOf(this),
-              "An archiver needs an ID and a List-archive command (before any \";\"); "
-              "ARCHIVER.BB2 cannot hold an entry without them.");
-  return false;
+bool ArchiverDetailsDialog::entryFitsFile() {
+  const auto& table = ArcFieldTable();
+  for (int f = 0; f < kArcFieldCount; ++f) {
+    QLineEdit* entry = fields_[static_cast<std::size_t>(f)];
+    const FieldFit fit = FieldFitsFile(static_cast<ArcField>(f), entry->text().toStdString());
+    if (fit == FieldFit::Fits) continue;
+    const char* label = table[static_cast<std::size_t>(f)].label;
+    const MessageKind kind{Buttons::Enter, Icon::Warning};
+    if (fit == FieldFit::ReadsBackEmpty)
+      ShowMessage(desktop_, kind, QtDesktop::idOf(this),
+                  "An archiver needs an ID and a List-archive command (before any \";\"); "
+                  "ARCHIVER.BB2 cannot hold an entry without them.");
+    else if (fit == FieldFit::LineBreak)
+      ShowMessage(desktop_, kind, QtDesktop::idOf(this),
+                  "The %s field holds a line break; each field of ARCHIVER.BB2 is one line.",
+                  label);
+    else
+      ShowMessage(desktop_, kind, QtDesktop::idOf(this),
+                  "The %s field is too long: a line of ARCHIVER.BB2 holds at most %zu bytes.",
+                  label, kArchiverLineBytes);
+    entry->setFocus();
+    return false;
+  }
+  return true;
 }
 
 void ArchiverDetailsDialog::accept() {
-  if (!entryReadsBack()) return;
+  if (!entryFitsFile()) return;
   ArcType& type = *record_.type;
   for (int f = 0; f < kArcFieldCount; ++f)
     SetFieldText(type, static_cast<ArcField>(f),

@@ -57,9 +57,10 @@ class ArchiverDetailsDialog : public QDialog {
   void see(ArcField command);
   // The selected listing line; none when no line is selected.
   std::optional<QString> selectedLine() const;
-  // Refuses an ID or list command that ARCHIVER.BB2 would read back as
-  // nothing: such an entry would shift or end the load of the file.
-  bool entryReadsBack();
+  // Refuses a field that ARCHIVER.BB2 could not read back as written (an
+  // empty ID or list command, a line break, a line too long): writing it
+  // would shift or end the load of every later entry.
+  bool entryFitsFile();
 
   Desktop& desktop_;
   ArcTypeList& list_;

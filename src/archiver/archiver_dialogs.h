@@ -32,8 +32,9 @@ bool SelectArchiver(Desktop& desktop, WindowId owner, const ArcTypeList& list,
                     const ArcType*& choice);
 
 // "Add Arch~iver": a new entry with every field empty or 0 in Archiver
-// Details; discarded unless the dialog closes with Okay.
-// Works on the process's list of archivers.
+// Details; discarded unless the dialog closes with Okay. Works on the
+// process's list of archivers; the first entry of a run that started without
+// any turns archive functions on and makes the work directory.
 bool AddArchiver(Desktop& desktop, WindowId owner);
 
 // "~Edit Archiver" and the contents window's Edit Arc: Select Archiver over

@@ -83,6 +83,20 @@ bool ReadsBackEmpty(std::string_view text) {
   return SkipChars(kBlanks, text) == text.size();
 }
 
+FieldFit FieldFitsFile(ArcField field, std::string_view text) {
+  if (std::holds_alternative<std::int32_t ArcType::*>(ArcFieldTable()[field].member))
+    return FieldFit::Fits;  // written as a decimal number whatever was typed
+  if ((field == kFieldId || field == kFieldList) && ReadsBackEmpty(text))
+    return FieldFit::ReadsBackEmpty;
+  // The signature is written escape-coded, so its bytes never break the line.
+  if (field == kFieldSignature)
+    return EncodeSignature(DecodeSignature(text), std::string::npos).size() > kArchiverLineBytes
+               ? FieldFit::TooLong
+               : FieldFit::Fits;
+  if (FindAnyChar(kLineEnds, text) != text.size()) return FieldFit::LineBreak;
+  return text.size() > kArchiverLineBytes ? FieldFit::TooLong : FieldFit::Fits;
+}
+
 ListingLines ReadListingLines(const std::optional<std::string>& listFile) {
   if (!listFile) return {{"<Not applicable>"}, false};
   std::optional<Stream> in = OpenStream(*listFile, "r", ShareMode::DenyNone);

@@ -1,14 +1,35 @@
 // The archiver dialogs as other windows open them.
 #include <QTimer>
+#include <filesystem>
 
 #include "archiver/archiver_details_dialog.h"
 #include "archiver/archiver_dialogs.h"
 #include "archiver/archiver_entry_check.h"
 #include "archiver/select_archiver_dialog.h"
+#include "frame/file_search.h"
 #include "frame/frame_state.h"
+#include "frame/work_directory.h"
 #include "platform/qt_desktop.h"
 
 namespace qx {
+
+namespace {
+
+// The first archiver of a run that started without any: archive functions
+// come on, with the work directory start-up would have made in the start
+// directory.
+void TurnOnArchiveFunctions(Desktop& desktop, FrameState& frame) {
+  frame.archiversLoaded = true;
+  const WorkDirectory& work = TheWorkDirectory();
+  if (!work.name.empty()) return;
+  const std::string here = CurrentDirectory();
+  std::error_code ec;
+  if (!work.startDirectory.empty()) std::filesystem::current_path(work.startDirectory, ec);
+  PrepareWorkDirectory(desktop, true, frame.RunningAsShell);
+  if (!here.empty()) std::filesystem::current_path(here, ec);
+}
+
+}  // namespace
 
 bool EditArchiver(Desktop& desktop, WindowId owner, ArcTypeList& list,
                   const EditArchiverRecord& record) {
@@ -37,8 +58,12 @@ bool SelectArchiver(Desktop& desktop, WindowId owner, const ArcTypeList& list,
 bool AddArchiver(Desktop& desktop, WindowId owner) {
   ArcType added;
   added.oldSizePos = added.newSizePos = added.datePos = added.namePos = 0;
-  return EditArchiver(desktop, owner, TheFrame().arcTypes,
-                      {&added, std::nullopt, std::nullopt, /*adding=*/true});
+  FrameState& frame = TheFrame();
+  if (!EditArchiver(desktop, owner, frame.arcTypes,
+                    {&added, std::nullopt, std::nullopt, /*adding=*/true}))
+    return false;
+  if (!frame.archiversLoaded) TurnOnArchiveFunctions(desktop, frame);
+  return true;
 }
 
 void EditChosenArchiver(Desktop& desktop, WindowId owner) {

@@ -3,6 +3,8 @@
 // trial run, Okay, Cancel and Add Arch~iver, the master window's menu items,
 // and listing's retry path through the dialog with real zip archives.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -21,6 +23,7 @@
 #include "frame/frame_state.h"
 #include "frame/master_frame_window.h"
 #include "frame/qt_subsystem_wiring.h"
+#include "frame/work_directory.h"
 #include "launch/launch_hooks.h"
 #include "platform/qt_desktop.h"
 #include "support/scripted_desktop.h"
@@ -94,6 +97,8 @@ class ArchiverDetailsDialogTest : public QObject {
     TheLaunchHooks() = LaunchHooks();
     SetArchiverDetails(nullptr);
     TheFrame().arcTypes = ArcTypeList();
+    TheFrame().archiversLoaded = false;
+    RemoveWorkDirectory(*desktop);
     desktop.reset();
     box.reset();
   }
@@ -106,7 +111,7 @@ class ArchiverDetailsDialogTest : public QObject {
     type.oldSizePos = -1;
     type.dateFields = 3;
     type.endList = "";
-    ArchiverDetailsDialog::openedHook = [](ArchiverDetailsDialog& d) {
+    ArchiverDetailsDialog::openedHook = [this](ArchiverDetailsDialog& d) {
       QCOMPARE(d.windowTitle(), QStringLiteral("QX:  Archiver Details"));
       const QStringList shown = {"ZIP", "", "PK\\x3\\x4\\x20x", "-22", "true -v", "true -x",
                                  "", "", "true -a", "", "", "--", "", "-1", "-1", "-1", "3",
@@ -122,6 +127,8 @@ class ArchiverDetailsDialogTest : public QObject {
         QVERIFY2(labelled, ArcFieldTable()[f].label);
       }
       QCOMPARE(Lines(d), QStringList{"<Not applicable>"});
+      ButtonNamed(d, "Help")->click();
+      QCOMPARE(desktop->helpPanels, std::vector<int>{53});
       d.reject();
     };
     QVERIFY(!EditArchiver(*desktop, 0, list, {&type, std::nullopt, std::nullopt, false}));
@@ -191,6 +198,49 @@ class ArchiverDetailsDialogTest : public QObject {
     QCOMPARE(LoadArchivers(again, *desktop), 0);
     QCOMPARE(again.entries.front().extension, std::optional<std::string>("zipx"));
     QCOMPARE(again.entries.size(), list.entries.size());
+  }
+
+  // A line break pasted into a field, or a line longer than a line of the
+  // file holds, would shift every later line of ARCHIVER.BB2 when it is
+  // written: Okay refuses them and points at the field.
+  void okayRefusesWhatTheFileCannotHold() {
+    fs::copy_file(test::ShippedArchiverFile(), box->dir.path() / "ARCHIVER.BB2");
+    box->env.set("DPATH", box->dir.str());
+    QCOMPARE(LoadArchivers(list, *desktop), 0);
+    ArcType& zip = list.entries.front();
+    const ArcType before = zip;
+    const QString command = QString::fromStdString(*zip.listCmd);
+    ArchiverDetailsDialog::openedHook = [&](ArchiverDetailsDialog& d) {
+      QLineEdit* listField = d.field(kFieldList);
+      listField->selectAll();
+      QApplication::clipboard()->setText(command + "\n");
+      listField->paste();
+      ButtonNamed(d, "Okay")->click();
+      QVERIFY(d.isVisible());
+      QCOMPARE(desktop->boxes.back().text,
+               std::string("The List-archive field holds a line break; each field of "
+                           "ARCHIVER.BB2 is one line."));
+      QCOMPARE(d.focusWidget(), listField);
+      listField->setText(command);
+
+      d.field(kFieldStartList)->setText(QString(255, QLatin1Char('-')));
+      ButtonNamed(d, "Okay")->click();
+      QVERIFY(d.isVisible());
+      QCOMPARE(desktop->boxes.back().text,
+               std::string("The Start-of-list field is too long: a line of ARCHIVER.BB2 "
+                           "holds at most 254 bytes."));
+      QCOMPARE(d.focusWidget(), d.field(kFieldStartList));
+      d.field(kFieldStartList)->setText(QString(254, QLatin1Char('-')));
+      desktop->answers = {Answer::Yes};
+      ButtonNamed(d, "Okay")->click();
+    };
+    QVERIFY(EditArchiver(*desktop, 0, list, {&zip, std::nullopt, std::nullopt, false}));
+    ArcTypeList again;
+    QCOMPARE(LoadArchivers(again, *desktop), 0);
+    QCOMPARE(again.entries.size(), list.entries.size());
+    QCOMPARE(again.entries.front().startList, std::optional<std::string>(std::string(254, '-')));
+    QCOMPARE(again.entries.front().listCmd, before.listCmd);
+    QVERIFY(*std::next(again.entries.begin()) == *std::next(list.entries.begin()));
   }
 
   void cancelEscapeAndClosingChangeNothing() {
@@ -285,8 +335,9 @@ class ArchiverDetailsDialogTest : public QObject {
   // the Program input dialog and what comes back runs in a kept terminal.
   void seeRunsATrialOfTheArchiver() {
     const fs::path record = box->dir.path() / "terminal-args";
+    const fs::path runs = box->dir.path() / "terminal-runs";
     const fs::path terminal = box->dir.write(
-        "term", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >\"" +
+        "term", "#!/bin/sh\necho run >>\"" + runs.string() + "\"\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >\"" +
                     record.string() + ".part\"\nmv \"" + record.string() + ".part\" \"" +
                     record.string() + "\"\n");
     fs::permissions(terminal, fs::perms(0755));
@@ -296,9 +347,10 @@ class ArchiverDetailsDialogTest : public QObject {
 
     std::vector<std::string> asked;
     bool confirm = false;
+    std::string typed;
     TheLaunchHooks().askProgramInput = [&](WindowId, std::string& text) {
       asked.push_back(text);
-      text = archiver.string() + " --help";
+      text = typed;
       return confirm;
     };
     ArcType type = SoundEntry();
@@ -311,14 +363,18 @@ class ArchiverDetailsDialogTest : public QObject {
       QVERIFY(asked.empty());
       d.seeAddButton()->click();  // the dialog is cancelled: nothing runs
       confirm = true;
+      typed = " \t ";
+      d.seeAddButton()->click();  // confirmed with blanks only: nothing runs
+      typed = archiver.string() + " --help";
       d.field(kFieldExtract)->setText(QString::fromStdString(archiver.string() + " x"));
       d.seeExtractButton()->click();
       d.reject();
     };
     desktop->answers = {Answer::Enter};  // the warnings at opening
     QVERIFY(!EditArchiver(*desktop, 0, list, {&type, std::nullopt, std::nullopt, false}));
-    QCOMPARE(asked, (std::vector<std::string>{archiver.string(), archiver.string()}));
+    QCOMPARE(asked, (std::vector<std::string>(3, archiver.string())));
     QTRY_VERIFY_WITH_TIMEOUT(fs::exists(record), 10000);
+    QCOMPARE(test::ReadFile(runs), std::string("run\n"));
     const std::string args = test::ReadFile(record);
     // The program with its arguments, in a terminal that stays open after it.
     QVERIFY2(args.find(archiver.string() + "' --help\n") != std::string::npos, args.c_str());
@@ -356,6 +412,10 @@ class ArchiverDetailsDialogTest : public QObject {
     QVERIFY(Said(*desktop, "Saving ARCHIVER.BB2 to default directory."));
     const std::string written = test::ReadFile(box->dir.path() / "ARCHIVER.BB2");
     QVERIFY(written.find("; Entry #1 (NEW)\n;\nNEW\n\n0\ntrue -l\n") != std::string::npos);
+    // Archive functions are on for the rest of the run, with their work directory.
+    QVERIFY(TheFrame().archiversLoaded);
+    QCOMPARE(TheWorkDirectory().name, (box->dir.path() / "Z$").string());
+    QVERIFY(fs::is_directory(TheWorkDirectory().name));
 
     ArchiverDetailsDialog::openedHook = [](ArchiverDetailsDialog& d) {
       d.field(kFieldId)->setText(QStringLiteral("OTHER"));

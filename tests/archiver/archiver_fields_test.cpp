@@ -27,5 +27,37 @@ TEST(ArchiverFields, ReadsBackEmpty) {
   for (const char* kept : {"ZIP", " zip -v ; remark", "a;"}) EXPECT_FALSE(ReadsBackEmpty(kept));
 }
 
+// What a field may hold so that ARCHIVER.BB2 reads the entry back as written:
+// a line there holds 254 bytes before its line feed.
+TEST(ArchiverFields, FieldFitsFile) {
+  struct Case {
+    ArcField field;
+    std::string text;
+    FieldFit fit;
+  };
+  const std::string acute = "\xc3\xa9";
+  std::string accents;
+  for (int i = 0; i < 128; ++i) accents += acute;  // 128 characters, 256 bytes
+  const Case cases[] = {
+      {kFieldId, " ; remark", FieldFit::ReadsBackEmpty},
+      {kFieldList, "", FieldFit::ReadsBackEmpty},
+      {kFieldExtension, "", FieldFit::Fits},
+      {kFieldStartList, "", FieldFit::Fits},
+      {kFieldList, "zip -v\n", FieldFit::LineBreak},
+      {kFieldEndList, "a\rb", FieldFit::LineBreak},
+      {kFieldAdd, std::string(254, 'a'), FieldFit::Fits},
+      {kFieldAdd, std::string(255, 'a'), FieldFit::TooLong},
+      {kFieldStartList, accents, FieldFit::TooLong},
+      {kFieldNamePos, std::string(300, '7'), FieldFit::Fits},
+      // The signature goes on its line escape-coded: a typed line break is a
+      // byte like any other, but 64 bytes above 127 take 256 characters there.
+      {kFieldSignature, "PK\n", FieldFit::Fits},
+      {kFieldSignature, std::string(63, '\x80'), FieldFit::Fits},
+      {kFieldSignature, std::string(64, '\x80'), FieldFit::TooLong},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FieldFitsFile(c.field, c.text), c.fit) << c.field << ": " << c.text;
+}
+
 }  // namespace
 }  // namespace qx
