@@ -20,7 +20,9 @@ namespace qx {
 namespace {
 
 constexpr std::size_t kLineRoom = 255;       // characters a line is read with, line feed included
-constexpr std::size_t kSignatureLimit = 255;  // characters of a written signature
+// Characters of a written signature: with its line feed the line must fit the
+// reader's room, or the rest of the file would be read out of step.
+constexpr std::size_t kSignatureLimit = kLineRoom - 1;
 constexpr int kEntryLines = 18;
 
 constexpr const char* kHeader =

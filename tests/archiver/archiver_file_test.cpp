@@ -152,6 +152,20 @@ TEST_F(ArchiverFile, SaveRefusesAnEmptyListAndDefaultsToTheCurrentDirectory) {
   EXPECT_EQ(again.entries.front().signature, "a/b\\c");
 }
 
+// Signature bytes grow fourfold when written as escapes; the written line must
+// still fit the reader's room, or every later line of the file shifts.
+TEST_F(ArchiverFile, LongBinarySignatureKeepsTheFileInStep) {
+  ASSERT_EQ(load(Entry("ZIP") + Entry("NEXT")), 0);
+  list.entries.front().signature = "abc" + std::string(76, '\x9f');
+  ASSERT_TRUE(SaveArchivers(list, desktop));
+  ArcTypeList again;
+  ASSERT_EQ(LoadArchivers(again, desktop), 0);
+  ASSERT_EQ(again.entries.size(), 2u);
+  EXPECT_EQ(again.entries.front().startList, "start;kept");
+  EXPECT_EQ(again.entries.front().signature.rfind("abc\x9f", 0), 0u);
+  EXPECT_EQ(again.entries.back().id, "NEXT");
+}
+
 TEST_F(ArchiverFile, ShippedFileSurvivesLoadSaveLoad) {
   fs::copy_file(ShippedFile(), box.dir.path() / "ARCHIVER.BB2");
   ASSERT_EQ(LoadArchivers(list, desktop), 0);
