@@ -55,8 +55,8 @@ std::string DeleteQuestion(std::size_t markedCount) {
          (markedCount == 1 ? "" : "s") + " from the archive?";
 }
 
-std::string ExecCommandLine(const std::string& windowDir, std::string_view memberName) {
-  const std::string file = windowDir + "/" + MemberFileName(memberName);
+std::string ExecCommandLine(const std::string& windowDir, std::string_view extracted) {
+  const std::string file = windowDir + "/" + std::string(extracted);
   if (HasShellExtension(file)) return CommandProcessor() + " " + ShellQuote(file);
   return ShellQuote(file);
 }

@@ -180,8 +180,13 @@ void ExecCurrent(ContentsRecord& record, Desktop& desktop, WindowId owner) {
   record.execExtract = false;
   if (record.closing) return;
 
-  std::string line = ExecCommandLine(
-      record.windowDir, ExtractedName(record.entries[*record.current].name, withDirs));
+  // With directories kept the member lies at its whole name inside the window
+  // directory; a name that would leave it was written under its file name.
+  const std::string member = MemberName(record, *record.current);
+  std::string extracted = MemberFileName(member);
+  if (withDirs)
+    if (const std::optional<std::string> staged = StagingName(member)) extracted = *staged;
+  std::string line = ExecCommandLine(record.windowDir, extracted);
   const LaunchHooks& hooks = TheLaunchHooks();
   if (!hooks.askProgramInputs) {
     ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,

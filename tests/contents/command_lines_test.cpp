@@ -61,8 +61,9 @@ TEST(CommandLinesTest, QuestionsFollowTheirPluralRules) {
 }
 
 TEST(CommandLinesTest, ExecRunsShellScriptsThroughTheCommandProcessor) {
-  EXPECT_EQ(ExecCommandLine("/w/Z$.1", "bin/run.SH"), "/bin/sh '/w/Z$.1/run.SH'");
-  EXPECT_EQ(ExecCommandLine("/w/Z$.1", "dir.sh/tool"), "'/w/Z$.1/tool'");
+  EXPECT_EQ(ExecCommandLine("/w/Z$.1", "run.SH"), "/bin/sh '/w/Z$.1/run.SH'");
+  EXPECT_EQ(ExecCommandLine("/w/Z$.1", "bin/run.sh"), "/bin/sh '/w/Z$.1/bin/run.sh'");
+  EXPECT_EQ(ExecCommandLine("/w/Z$.1", "dir.sh/tool"), "'/w/Z$.1/dir.sh/tool'");
   EXPECT_EQ(ExecCommandLine("/w/Z$.1", "a b's"), "'/w/Z$.1/a b'\\''s'");
 }
 
