@@ -356,8 +356,8 @@ void ContentsWindow::fill() {
   record_.filling = true;
   record_.selectSuspended = true;
   DropCurrentCopy(record_);
+  ForgetEdited(record_);
   record_.current.reset();
-  record_.edited.reset();
   record_.marked.clear();
   model_->setShown({});
   record_.selectSuspended = false;

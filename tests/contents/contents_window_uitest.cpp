@@ -383,6 +383,33 @@ class ContentsWindowTest : public QObject {
     QCOMPARE(boxes.texts.size(), 1);
   }
 
+  void anEditedCopyNeverPassesForAnotherMembersCopy() {
+    ContentsWindow* w = open(zip("twins.zip", {"a/readme", "b/readme"}), 2);
+    QVERIFY(w);
+    const fs::path copy = fs::path(w->record().windowDir) / "readme";
+    click(w, "a/readme");
+    w->runCommand(ContentsWindow::kEdit);
+    box_->dir.write(copy.lexically_relative(root()).string(), "edited\n");
+    w->runCommand(ContentsWindow::kUnmarkAll);
+    click(w, "b/readme");
+    w->runCommand(ContentsWindow::kView);
+    QCOMPARE(boxes_->texts.value(0),
+             QStringLiteral("\"b/readme\" has the same file name as the edited \"a/readme\".  "
+                            "Use Refresh to put that one back first, or Rescan to let its copy "
+                            "go."));
+    QCOMPARE(ReadFile(copy), std::string("edited\n"));
+    QCOMPARE(Viewers().size(), 0);
+    // Listed again, the window forgets the edit and its copy.
+    w->runCommand(ContentsWindow::kRescan);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->record().edited, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w->record().shownCount(), std::size_t{2}, kWaitMs);
+    QVERIFY(!fs::exists(copy));
+    click(w, "b/readme");
+    w->runCommand(ContentsWindow::kView);
+    QTRY_COMPARE_WITH_TIMEOUT(Viewers().size(), 1, kWaitMs);
+    QCOMPARE(ReadFile(copy), std::string("content of b/readme\n"));
+  }
+
   void markAllMarksExactlyTheShownEntries() {
     ContentsWindow* w = open(zip("k.zip", {"a.txt", "b.c", "c.txt", "d.c"}), 4);
     QVERIFY(w);
