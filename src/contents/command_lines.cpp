@@ -1,5 +1,6 @@
 #include "contents/command_lines.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "frame/messages.h"
@@ -16,7 +17,10 @@ std::string MemberFileName(std::string_view memberName) {
 }
 
 std::string ExtractedName(std::string_view memberName, bool withDirs) {
-  return withDirs ? std::string(memberName) : MemberFileName(memberName);
+  if (!withDirs) return MemberFileName(memberName);
+  // Archivers write an absolute member below the target, without its "/".
+  memberName.remove_prefix(std::min(memberName.find_first_not_of('/'), memberName.size()));
+  return std::string(memberName);
 }
 
 std::string JoinMemberNames(const ArcEntryList& entries, const std::vector<std::size_t>& marked) {
@@ -55,8 +59,8 @@ std::string DeleteQuestion(std::size_t markedCount) {
          (markedCount == 1 ? "" : "s") + " from the archive?";
 }
 
-std::string ExecCommandLine(const std::string& windowDir, std::string_view memberName) {
-  const std::string file = windowDir + "/" + MemberFileName(memberName);
+std::string ExecCommandLine(const std::string& windowDir, std::string_view extracted) {
+  const std::string file = windowDir + "/" + std::string(extracted);
   if (HasShellExtension(file)) return CommandProcessor() + " " + ShellQuote(file);
   return ShellQuote(file);
 }

@@ -16,7 +16,7 @@ namespace qx {
 std::string MemberFileName(std::string_view memberName);
 
 // Where a member lands relative to the extraction target: its whole name
-// when directories are kept, else its file name.
+// (without a leading "/") when directories are kept, else its file name.
 std::string ExtractedName(std::string_view memberName, bool withDirs);
 
 // The quoted member names of `marked`, joined by single blanks.
@@ -33,9 +33,10 @@ bool CommandFits(Desktop& desktop, WindowId owner, const std::string& line);
 std::string AlreadyExistQuestion(std::size_t count);
 std::string DeleteQuestion(std::size_t markedCount);
 
-// The command line that Exec starts for a member extracted into `windowDir`:
-// a ".sh" file through the command processor, anything else itself.
-std::string ExecCommandLine(const std::string& windowDir, std::string_view memberName);
+// The command line that Exec starts for a member extracted into `windowDir`
+// at `extracted` (relative to it): a ".sh" file through the command
+// processor, anything else itself.
+std::string ExecCommandLine(const std::string& windowDir, std::string_view extracted);
 
 // The member name as a path relative to the window directory, for staging an
 // edited file under its whole name; none for a name that would leave the

@@ -75,6 +75,13 @@ void DropCurrentCopy(const ContentsRecord& record) {
   if (!file.empty()) DeleteFormatted(record.windowDir + "/" + file);
 }
 
+void ForgetEdited(ContentsRecord& record) {
+  if (!record.edited) return;
+  const std::string file = MemberFileName(record.entries[*record.edited].name);
+  if (!file.empty()) DeleteFormatted(record.windowDir + "/" + file);
+  record.edited.reset();
+}
+
 bool ArchiveChanged(const ContentsRecord& record) {
   const std::optional<FileStamp> now = ReadFileStamp(record.archivePath);
   return now && now != record.archiveStamp;
@@ -82,9 +89,9 @@ bool ArchiveChanged(const ContentsRecord& record) {
 
 bool RelistArchive(ContentsRecord& record, Desktop& desktop, WindowId owner, bool& quitSeen) {
   DropCurrentCopy(record);
+  ForgetEdited(record);
   record.entries = ArcEntryList();
   record.current.reset();
-  record.edited.reset();
   record.marked.clear();
   record.shown.clear();
   ListingContext context{TheFrame().arcTypes, desktop, TheArchiverDetails(), owner};
@@ -110,6 +117,17 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
   const std::string file = MemberFileName(member);
   if (file.empty()) {  // nothing current, or a directory entry
     ShowString(desktop, owner, IDS_HILITEFILE);
+    return std::nullopt;
+  }
+  // The edited copy of another member of the same file name stays until it is
+  // put back: this member can neither use it nor be extracted over it.
+  if (record.edited && record.edited != record.current &&
+      MemberFileName(record.entries[*record.edited].name) == file &&
+      Occupied(fs::path(record.windowDir) / file)) {
+    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
+                "\"%s\" has the same file name as the edited \"%s\".  Use Refresh to put "
+                "that one back first, or Rescan to let its copy go.",
+                member.c_str(), MemberName(record, *record.edited).c_str());
     return std::nullopt;
   }
   const std::optional<std::string> remembered = EnterDirectory(desktop, owner, record.windowDir);
@@ -180,8 +198,13 @@ void ExecCurrent(ContentsRecord& record, Desktop& desktop, WindowId owner) {
   record.execExtract = false;
   if (record.closing) return;
 
-  std::string line = ExecCommandLine(
-      record.windowDir, ExtractedName(record.entries[*record.current].name, withDirs));
+  // With directories kept the member lies at its whole name inside the window
+  // directory; a name that would leave it was written under its file name.
+  const std::string member = MemberName(record, *record.current);
+  std::string extracted = MemberFileName(member);
+  if (withDirs)
+    if (const std::optional<std::string> staged = StagingName(member)) extracted = *staged;
+  std::string line = ExecCommandLine(record.windowDir, extracted);
   const LaunchHooks& hooks = TheLaunchHooks();
   if (!hooks.askProgramInputs) {
     ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,

@@ -14,6 +14,11 @@ namespace qx {
 // Deletes the extracted copy of the current member from the window directory.
 void DropCurrentCopy(const ContentsRecord& record);
 
+// Forgets the member last opened with Edit and deletes its copy: once the
+// window no longer knows whose it is, the copy could pass for the copy of
+// another member of the same file name.
+void ForgetEdited(ContentsRecord& record);
+
 // Whether the archive file differs from the listing (size or last-write time).
 bool ArchiveChanged(const ContentsRecord& record);
 

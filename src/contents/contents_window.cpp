@@ -1,5 +1,7 @@
 #include "contents/contents_window.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -28,6 +30,7 @@
 #include "frame/frame_state.h"
 #include "frame/later_features.h"
 #include "frame/messages.h"
+#include "frame/string_table.h"
 #include "frame/text_helpers.h"
 #include "frame/work_directory.h"
 #include "launch/launch_hooks.h"
@@ -297,7 +300,10 @@ void ContentsWindow::buildMenuBar() {
     closeLater();
   });
 
-  QAction* help = menuBar()->addAction(QStringLiteral("F1=Help"));
+  // "F1=Help" stands at the right end of the menu bar.
+  auto* helpBar = new QMenuBar(menuBar());
+  QAction* help = helpBar->addAction(QStringLiteral("F1=Help"));
+  menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
   items_.insert(kHelp, help);
   connect(help, &QAction::triggered, this, [this] { runCommand(kHelp); });
 }
@@ -350,8 +356,8 @@ void ContentsWindow::fill() {
   record_.filling = true;
   record_.selectSuspended = true;
   DropCurrentCopy(record_);
+  ForgetEdited(record_);
   record_.current.reset();
-  record_.edited.reset();
   record_.marked.clear();
   model_->setShown({});
   record_.selectSuspended = false;
@@ -394,9 +400,15 @@ void ContentsWindow::rescan() {
   running_ = true;
   const bool listed = RelistArchive(record_, desktop_, id(), quit);
   running_ = false;
-  if (quit) PassOnQuit();
   if (listed) {
+    if (quit) PassOnQuit();
     postCall(&ContentsWindow::fill);
+    return;
+  }
+  // A listing that a quit request cut short says nothing about the archive.
+  if (quit) {
+    PassOnQuit();
+    closeLater();
     return;
   }
   if (!TheFrame().settings.ConfirmView ||
@@ -451,6 +463,7 @@ void ContentsWindow::showCurrentInFind() {
 }
 
 void ContentsWindow::findTyped(const QString& text) {
+  if (record_.busy) return;
   std::string prefix = text.toStdString();
   TrimLeft(kBlanks, TrimRight(kBlanks, prefix));
   if (prefix.empty()) {
@@ -488,9 +501,10 @@ void ContentsWindow::extractDirLeft() {
   }
   if (EnsureDirectory(desktop_, id(), text, true) != kDirectoryReady) return;
   record_.extractDir = TheExtractDirectory() = ExpandHome(text);
+  // The warning about a missing drive stands for a path that is not absolute.
   if (record_.extractDir[0] != '/' && record_.extractDir[0] != '.')
     ShowMessage(desktop_, {Buttons::Enter, Icon::None}, id(),
-                "Warning:  it's a good idea to specify an absolute path.");
+                "Warning:  it's a good idea to specify the drive.");
 }
 
 void ContentsWindow::moveFocus(int step) {
@@ -505,10 +519,13 @@ void ContentsWindow::refocus() {
   if (focusControl_) focusControl_->setFocus();
 }
 
+// The menu's lower left corner goes 10 pixels left of and 128 below the
+// pointer; popup() keeps it on the screen.
 void ContentsWindow::showPopup() {
   if (record_.popupOpen) return;
   record_.popupOpen = true;
-  popup_->popup(QCursor::pos() + QPoint(-10, 0));
+  const QPoint pointer = QCursor::pos();
+  popup_->popup(QPoint(pointer.x() - 10, pointer.y() + 128 - popup_->sizeHint().height()));
 }
 
 void ContentsWindow::autoView() {
@@ -517,8 +534,9 @@ void ContentsWindow::autoView() {
   runCommand(kViewPlus);
 }
 
-// The saved size, keeping the present place unless the window would reach
-// past the right or top edge of the screen.
+// The saved size, keeping the present place unless the window would then reach
+// past the desktop's right edge, or past the edge it grows towards (the
+// bottom: a window keeps its top left corner when it is sized).
 void ContentsWindow::restoreSize() {
   const auto saved = ReadFramePosition(TheFrame().profile, kContentsPosKey);
   if (!saved || isMinimized()) return;
@@ -526,9 +544,9 @@ void ContentsWindow::restoreSize() {
   int x = geometry().x();
   int y = geometry().y();
   if (screen.isValid() && x + saved->cx > screen.right() + 1) x = screen.right() + 1 - saved->cx;
-  if (screen.isValid() && y < screen.top()) y = screen.top();
-  move(x, y);
-  resize(saved->cx, saved->cy);
+  if (screen.isValid() && y + saved->cy > screen.bottom() + 1) y = screen.bottom() + 1 - saved->cy;
+  // The record holds the client's geometry, as framePosition gives it.
+  setGeometry(x, y, saved->cx, saved->cy);
 }
 
 void ContentsWindow::storePosition() {
@@ -547,6 +565,9 @@ bool ContentsWindow::event(QEvent* event) {
 }
 
 bool ContentsWindow::eventFilter(QObject* watched, QEvent* event) {
+  // While Exec's extraction runs, the controls' notices are ignored.
+  if (record_.busy && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    return QMainWindow::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::FocusIn:
       if (watched == list_ || watched == mask_ || watched == find_ || watched == extractDir_)
@@ -717,15 +738,20 @@ void ContentsWindow::unmarkAll() {
   record_.selectSuspended = false;
 }
 
+// The chooser moves through directories; the process's current one is put
+// back afterwards.
 void ContentsWindow::setExtractDir() {
   if (!TheLaterFeatures().chooseDirectory) {
     ShowNotAvailable(desktop_, id(), "Set Extract Dir");
   } else {
+    const std::string remembered = CurrentDirectory();
     TheLaterFeatures().chooseDirectory(id(), TheExtractDirectory());
     if (record_.extractDir != TheExtractDirectory()) {
       record_.extractDir = TheExtractDirectory();
       showExtractDir();
     }
+    if (!remembered.empty() && chdir(remembered.c_str()) != 0)
+      ShowStringMessage(desktop_, {Buttons::Cancel, Icon::None}, id(), IDS_CANTRESTOREDIR);
   }
   postCall(&ContentsWindow::refocus);
 }

@@ -18,14 +18,17 @@ TEST(CommandLinesTest, FileAndExtractedNamesOfMembers) {
   struct Case {
     const char* member;
     const char* file;
+    const char* withDirs;
   };
-  // On Linux "\" is an ordinary character of a name.
-  for (const Case& c : {Case{"README", "README"}, Case{"dir/sub/b.c", "b.c"},
-                        Case{"back\\slash.txt", "back\\slash.txt"}, Case{"dir/", ""},
-                        Case{"/tmp/evil", "evil"}, Case{"../../evil", "evil"}}) {
+  // On Linux "\" is an ordinary character of a name; an absolute member lands
+  // below the target.
+  for (const Case& c :
+       {Case{"README", "README", "README"}, Case{"dir/sub/b.c", "b.c", "dir/sub/b.c"},
+        Case{"back\\slash.txt", "back\\slash.txt", "back\\slash.txt"}, Case{"dir/", "", "dir/"},
+        Case{"/tmp/evil", "evil", "tmp/evil"}, Case{"../../evil", "evil", "../../evil"}}) {
     EXPECT_EQ(MemberFileName(c.member), c.file) << c.member;
     EXPECT_EQ(ExtractedName(c.member, false), c.file) << c.member;
-    EXPECT_EQ(ExtractedName(c.member, true), c.member) << c.member;
+    EXPECT_EQ(ExtractedName(c.member, true), c.withDirs) << c.member;
   }
 }
 
@@ -61,8 +64,9 @@ TEST(CommandLinesTest, QuestionsFollowTheirPluralRules) {
 }
 
 TEST(CommandLinesTest, ExecRunsShellScriptsThroughTheCommandProcessor) {
-  EXPECT_EQ(ExecCommandLine("/w/Z$.1", "bin/run.SH"), "/bin/sh '/w/Z$.1/run.SH'");
-  EXPECT_EQ(ExecCommandLine("/w/Z$.1", "dir.sh/tool"), "'/w/Z$.1/tool'");
+  EXPECT_EQ(ExecCommandLine("/w/Z$.1", "run.SH"), "/bin/sh '/w/Z$.1/run.SH'");
+  EXPECT_EQ(ExecCommandLine("/w/Z$.1", "bin/run.sh"), "/bin/sh '/w/Z$.1/bin/run.sh'");
+  EXPECT_EQ(ExecCommandLine("/w/Z$.1", "dir.sh/tool"), "'/w/Z$.1/dir.sh/tool'");
   EXPECT_EQ(ExecCommandLine("/w/Z$.1", "a b's"), "'/w/Z$.1/a b'\\''s'");
 }
 

@@ -6,7 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QtTest>
 #include <cstdlib>
 #include <deque>
@@ -16,6 +19,7 @@
 #include "archiver/shipped_archivers.h"
 #include "contents/contents_window.h"
 #include "contents/window_directory.h"
+#include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "frame/master_frame_window.h"
 #include "frame/work_directory.h"
@@ -329,15 +333,25 @@ class ContentsWindowTest : public QObject {
     QCOMPARE(std::string(w->record().entries[0].name), std::string("c.txt"));
   }
 
+  void execRunsAShellMemberInTheWindowDirectory_data() {
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<bool>("withDirs");
+    QTest::newRow("plain") << "run.sh" << false;
+    QTest::newRow("in a folder, folders kept") << "bin/run.sh" << true;
+  }
   void execRunsAShellMemberInTheWindowDirectory() {
+    QFETCH(QString, member);
+    QFETCH(bool, withDirs);
+    TheFrame().settings.Exwdirs = withDirs;
+    const std::string name = member.toStdString();
     const fs::path mark = root() / "ran";
     box_->env.set("QX_MARK", mark.string());
     const std::string path = archive(
-        "x.zip", {"run.sh"}, "printf 'pwd > \"$QX_MARK.part\"; echo \"$@\" >> \"$QX_MARK.part\"; "
-                             "mv \"$QX_MARK.part\" \"$QX_MARK\"\\n' > run.sh && zip -q {A} run.sh");
+        "x.zip", {name}, "printf 'pwd > \"$QX_MARK.part\"; echo \"$@\" >> \"$QX_MARK.part\"; "
+                         "mv \"$QX_MARK.part\" \"$QX_MARK\"\\n' > " + name + " && zip -q {A} " + name);
     ContentsWindow* w = open(path, 1);
     QVERIFY(w);
-    click(w, "run.sh");
+    click(w, name);
     w->runCommand(ContentsWindow::kExec);
     QTRY_VERIFY_WITH_TIMEOUT(fs::exists(mark), kWaitMs);
     QCOMPARE(ReadFile(mark), w->record().windowDir + "\none two\n");
@@ -367,6 +381,33 @@ class ContentsWindowTest : public QObject {
                          "'docs/readme.txt top.txt '"),
              0);
     QCOMPARE(boxes.texts.size(), 1);
+  }
+
+  void anEditedCopyNeverPassesForAnotherMembersCopy() {
+    ContentsWindow* w = open(zip("twins.zip", {"a/readme", "b/readme"}), 2);
+    QVERIFY(w);
+    const fs::path copy = fs::path(w->record().windowDir) / "readme";
+    click(w, "a/readme");
+    w->runCommand(ContentsWindow::kEdit);
+    box_->dir.write(copy.lexically_relative(root()).string(), "edited\n");
+    w->runCommand(ContentsWindow::kUnmarkAll);
+    click(w, "b/readme");
+    w->runCommand(ContentsWindow::kView);
+    QCOMPARE(boxes_->texts.value(0),
+             QStringLiteral("\"b/readme\" has the same file name as the edited \"a/readme\".  "
+                            "Use Refresh to put that one back first, or Rescan to let its copy "
+                            "go."));
+    QCOMPARE(ReadFile(copy), std::string("edited\n"));
+    QCOMPARE(Viewers().size(), 0);
+    // Listed again, the window forgets the edit and its copy.
+    w->runCommand(ContentsWindow::kRescan);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->record().edited, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w->record().shownCount(), std::size_t{2}, kWaitMs);
+    QVERIFY(!fs::exists(copy));
+    click(w, "b/readme");
+    w->runCommand(ContentsWindow::kView);
+    QTRY_COMPARE_WITH_TIMEOUT(Viewers().size(), 1, kWaitMs);
+    QCOMPARE(ReadFile(copy), std::string("content of b/readme\n"));
   }
 
   void markAllMarksExactlyTheShownEntries() {
@@ -484,20 +525,150 @@ class ContentsWindowTest : public QObject {
     QCOMPARE(w->extractDirField()->text(), QString::fromStdString(root().string()));
     QCOMPARE(TheExtractDirectory(), out_.string());
 
-    // A saved width that reaches past the right edge moves the window left.
+    // A saved size that reaches past the right and the bottom edge moves the
+    // window left and up until those edges meet the desktop's.
     QVERIFY(TheFrame().profile.open((root() / "QX.INI").string()));
     w->resize(300, 200);
     w->runCommand(ContentsWindow::kSavePosition);
     QTRY_VERIFY(ReadFramePosition(TheFrame().profile, kContentsPosKey).has_value());
     FramePosition wide = *ReadFramePosition(TheFrame().profile, kContentsPosKey);
+    QCOMPARE(wide.cx, 300);
     const QRect screen = w->screen()->availableGeometry();
-    wide.cx = screen.width() - 10;
+    wide.cx = screen.width() + 40;
+    wide.cy = screen.height() + 30;
     WriteFramePosition(TheFrame().profile, kContentsPosKey, wide);
     ContentsWindow* second = open(zip("g.zip", {"a.txt"}), 1);
     QVERIFY(second);
-    QCOMPARE(second->width(), wide.cx);
-    QVERIFY(second->x() + second->width() <= screen.right() + 1);
+    QCOMPARE(second->size(), QSize(wide.cx, wide.cy));
+    // Within the frame's border, which the platform may add on showing.
+    const int border = 4;
+    QVERIFY(qAbs(second->geometry().right() - screen.right()) <= border);
+    QVERIFY(qAbs(second->geometry().bottom() - screen.bottom()) <= border);
+    // A maximised window keeps the saved size as it was.
+    second->showMaximized();
+    second->runCommand(ContentsWindow::kSavePosition);
+    QTest::qWait(50);
+    QCOMPARE(ReadFramePosition(TheFrame().profile, kContentsPosKey)->cx, wide.cx);
     TheFrame().profile.close();
+  }
+
+  void theExtractionDirectoryFieldChecksWhatIsTyped() {
+    Boxes& boxes = *boxes_;
+    ContentsWindow* w = open(zip("x.zip", {"a.txt"}), 1);
+    QVERIFY(w);
+    auto type = [&](const QString& text) {
+      w->extractDirField()->setText(text);
+      emit w->extractDirField()->textEdited(text);
+      leave(w->extractDirField());
+    };
+    type(QString());
+    QCOMPARE(w->record().extractDir, std::string("."));
+    QCOMPARE(TheExtractDirectory(), std::string("."));
+    QCOMPARE(w->extractDirField()->text(), QStringLiteral("."));
+    QVERIFY(boxes.texts.isEmpty());
+
+    // A relative name: created after asking, then the warning.
+    boxes.answers = {QMessageBox::Yes};
+    type(QStringLiteral("TEMP"));
+    QCOMPARE(boxes.texts, (QStringList{QStringLiteral("Directory \"TEMP\" doesn't exist.  Create it?"),
+                                       QStringLiteral("Warning:  it's a good idea to specify the drive.")}));
+    QVERIFY(fs::is_directory(root() / "TEMP"));
+    QCOMPARE(w->record().extractDir, std::string("TEMP"));
+    QCOMPARE(TheExtractDirectory(), std::string("TEMP"));
+
+    // Absolute, home-relative and "."-relative paths are not warned about.
+    boxes.texts.clear();
+    for (const QString& ok : {QString::fromStdString(out_.string()), QStringLiteral("~"),
+                              QStringLiteral("./TEMP")}) {
+      type(ok);
+      QCOMPARE(TheExtractDirectory(), ExpandHome(ok.toStdString()));
+    }
+    QVERIFY(boxes.texts.isEmpty());
+
+    // A file in the way: the field keeps its text, nothing else changes.
+    const std::string file = box_->dir.write("plain", "x").string();
+    type(QString::fromStdString(file));
+    QCOMPARE(boxes.texts.value(0), QStringLiteral("\"%1\" exists and isn't a directory.")
+                                       .arg(QString::fromStdString(file)));
+    QCOMPARE(TheExtractDirectory(), std::string("./TEMP"));
+    QCOMPARE(w->record().extractDir, std::string("./TEMP"));
+    QCOMPARE(w->extractDirField()->text(), QString::fromStdString(file));
+  }
+
+  void menusPopupAndTheExitMenu() {
+    ContentsWindow* w = open(zip("u.zip", {"a.txt"}), 1);
+    QVERIFY(w);
+    QStringList bar;
+    for (QAction* submenu : w->menuBar()->actions()) {
+      bar << submenu->text();
+      for (QAction* item : submenu->menu()->actions())
+        bar << (item->isSeparator() ? QStringLiteral("-") : QStringLiteral("  ") + item->text());
+    }
+    const QStringList expected = {
+        "&Files", "  &View+\t^v", "  V&iew\tF4", "  &Extract\tF6", "  Extract &w/Dirs",
+        "  Edi&t\tF5", "  &Print", "  &Refresh", "  E&xec", "  &Delete\t^d", "-",
+        "  Mark &All\t^End", "  &Unmark All\t^Home",
+        "&Archive", "  &Convert", "  &Test", "  &Rescan\tF2",
+        "M&isc", "  &Prog Setup\tF10", "  &Set Extract Dir\taF10",
+        "  Copy Target Dir to &Extract Dir", "  &Edit Arc", "  Sa&ve Position",
+        "E&xit", "  E&xit\tEsc", "  &Resume"};
+    QCOMPARE(bar, expected);
+    QVERIFY(w->menuItem(ContentsWindow::kViewPlus)->font().bold());
+    // "F1=Help" at the right end of the bar.
+    QWidget* corner = w->menuBar()->cornerWidget(Qt::TopRightCorner);
+    QVERIFY(corner);
+    QCOMPARE(w->menuItem(ContentsWindow::kHelp)->text(), QStringLiteral("F1=Help"));
+    QVERIFY(corner->actions().contains(w->menuItem(ContentsWindow::kHelp)));
+
+    QStringList popup;
+    for (QAction* item : w->popupMenu()->actions()) popup << item->text();
+    QCOMPARE(popup, (QStringList{"&View+", "V&iew", "&Extract", "Extract &w/Dirs", "Edi&t",
+                                 "&Print", "&Refresh", "E&xec", "&Delete", "&Set Extract Dir",
+                                 "&Prog Setup"}));
+    // The pop-up's lower left corner: 10 left of and 128 below the pointer.
+    QCursor::setPos(300, 200);
+    emit w->memberList()->customContextMenuRequested(QPoint(5, 5));
+    QTRY_VERIFY(w->popupMenu()->isVisible());
+    QVERIFY(w->record().popupOpen);
+    QCOMPARE(w->popupMenu()->geometry().bottomLeft(), QPoint(290, 200 + 128 - 1));
+    w->popupMenu()->close();
+    QTRY_VERIFY(!w->record().popupOpen);
+
+    // With "Don't Confirm Exit" reaching the Exit menu closes the window.
+    QPointer<ContentsWindow> guard(w);
+    QMenu* exitMenu = w->menuBar()->actions()[3]->menu();
+    emit exitMenu->aboutToShow();
+    QTest::qWait(50);
+    QVERIFY(guard);
+    TheFrame().settings.ExitDammit = true;
+    emit exitMenu->aboutToShow();
+    QTRY_VERIFY(!guard);
+  }
+
+  void aRescanThatFindsNoArchiveViewsTheFileAndCloses() {
+    TheFrame().settings.ConfirmView = true;
+    const std::string path = (root() / "gone.zip").string();
+    std::vector<std::string> viewed;
+    TheLaunchHooks().openBuiltInViewer = [&](WindowId, const std::string& file, bool) {
+      viewed.push_back(file);
+    };
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+      fs::remove(path);
+      zip("gone.zip", {"a.txt", "b.txt"});
+      QPointer<ContentsWindow> w = open(path, 2);
+      QVERIFY(w);
+      const std::string dir = w->record().windowDir;
+      box_->dir.write("gone.zip", "no longer an archive\n");
+      boxes_->texts.clear();
+      boxes_->answers = {answer};
+      w->runCommand(ContentsWindow::kRescan);
+      QTRY_VERIFY_WITH_TIMEOUT(!w, kWaitMs);
+      QVERIFY(!fs::exists(dir));
+      QVERIFY(boxes_->texts.contains(QString::fromStdString(path) +
+                                     QStringLiteral(" may not be an archive.  View it?")));
+      QCOMPARE(viewed.size(), answer == QMessageBox::Yes ? 1u : 0u);
+    }
+    QCOMPARE(viewed, std::vector<std::string>{path});
   }
 
   void aMemberNamedLikeACommandStaysAName() {

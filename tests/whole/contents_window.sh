@@ -1,0 +1,22 @@
+# The real qx on the test's X display opens a zip named on its command line in
+# a contents window with its own directory Z$.1 in the work directory; ending
+# qx removes that directory with the work directory.
+source "$(dirname "$0")/sandbox.bash"
+[ -n "${DISPLAY:-}" ] || fail "the whole-program tests run under Xvfb"
+unset QT_QPA_PLATFORM
+
+printf '[QX]\nNoWarn=1\n' > "$DPATH/QX.INI"
+mkdir tree && echo one > 'tree/a b.txt' && echo two > 'tree/$(touch pwned)'
+(cd tree && zip -q ../two.zip -- *)
+
+"$QX" "$SANDBOX/start/two.zip" & qx=$!
+wait_for '[ -d "$SANDBOX/start/Z\$/Z\$.1" ]' 30 || fail "no window directory Z\$.1"
+kill -0 "$qx" || fail "qx ended"
+[ ! -e "$SANDBOX/start/Z\$/Z\$.2" ] || fail "one archive, two window directories"
+
+kill -TERM "$qx"
+set +e
+wait "$qx"
+set -e
+[ ! -e "$SANDBOX/start/Z\$" ] || fail "work directory left behind"
+[ ! -e pwned ] && [ ! -e tree/pwned ] || fail "a member name was run"
