@@ -30,6 +30,7 @@
 #include "frame/frame_state.h"
 #include "frame/later_features.h"
 #include "frame/messages.h"
+#include "frame/qt_menu_table.h"
 #include "frame/string_table.h"
 #include "frame/text_helpers.h"
 #include "frame/work_directory.h"
@@ -52,12 +53,6 @@ constexpr int kHelpPanelContents = 41;
 constexpr int kHelpPanelKeys = 9;
 constexpr int kMaskLimit = 255;
 constexpr int kFieldLimit = 1024;
-
-QString MenuText(const char* text) {
-  QString t = QString::fromUtf8(text);
-  t.replace('&', "&&").replace('~', '&');
-  return t;
-}
 
 QString FromBytes(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -254,45 +249,39 @@ void ContentsWindow::buildControls() {
   list_->setFocus();
 }
 
-void ContentsWindow::addItem(QMenu* menu, const char* text, int command) {
-  QAction* action = menu->addAction(MenuText(text));
-  items_.insert(command, action);
-  connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+void ContentsWindow::addItems(QMenu* menu, std::initializer_list<MenuItem> items) {
+  AddMenuItems(menu, items, this, [this](int command) { runCommand(command); }, &items_);
 }
 
 void ContentsWindow::buildMenuBar() {
   QMenu* files = menuBar()->addMenu(MenuText("~Files"));
-  addItem(files, "~View+\t^v", kViewPlus);
+  addItems(files, {{"~View+\t^v", kViewPlus},
+                   {"V~iew\tF4", kView},
+                   {"~Extract\tF6", kExtract},
+                   {"Extract ~w/Dirs", kExtractDirs},
+                   {"Edi~t\tF5", kEdit},
+                   {"~Print", kPrint},
+                   {"~Refresh", kRefresh},
+                   {"E~xec", kExec},
+                   {"~Delete\t^d", kDelete},
+                   {nullptr, 0},
+                   {"Mark ~All\t^End", kMarkAll},
+                   {"~Unmark All\t^Home", kUnmarkAll}});
   QFont framed = items_[kViewPlus]->font();
   framed.setBold(true);
   items_[kViewPlus]->setFont(framed);
-  addItem(files, "V~iew\tF4", kView);
-  addItem(files, "~Extract\tF6", kExtract);
-  addItem(files, "Extract ~w/Dirs", kExtractDirs);
-  addItem(files, "Edi~t\tF5", kEdit);
-  addItem(files, "~Print", kPrint);
-  addItem(files, "~Refresh", kRefresh);
-  addItem(files, "E~xec", kExec);
-  addItem(files, "~Delete\t^d", kDelete);
-  files->addSeparator();
-  addItem(files, "Mark ~All\t^End", kMarkAll);
-  addItem(files, "~Unmark All\t^Home", kUnmarkAll);
 
-  QMenu* archive = menuBar()->addMenu(MenuText("~Archive"));
-  addItem(archive, "~Convert", kConvert);
-  addItem(archive, "~Test", kTest);
-  addItem(archive, "~Rescan\tF2", kRescan);
-
-  QMenu* misc = menuBar()->addMenu(MenuText("M~isc"));
-  addItem(misc, "~Prog Setup\tF10", kProgSetup);
-  addItem(misc, "~Set Extract Dir\taF10", kSetExtractDir);
-  addItem(misc, "Copy Target Dir to ~Extract Dir", kCopyTargetDir);
-  addItem(misc, "~Edit Arc", kEditArc);
-  addItem(misc, "Sa~ve Position", kSavePosition);
+  addItems(menuBar()->addMenu(MenuText("~Archive")),
+           {{"~Convert", kConvert}, {"~Test", kTest}, {"~Rescan\tF2", kRescan}});
+  addItems(menuBar()->addMenu(MenuText("M~isc")),
+           {{"~Prog Setup\tF10", kProgSetup},
+            {"~Set Extract Dir\taF10", kSetExtractDir},
+            {"Copy Target Dir to ~Extract Dir", kCopyTargetDir},
+            {"~Edit Arc", kEditArc},
+            {"Sa~ve Position", kSavePosition}});
 
   QMenu* exit = menuBar()->addMenu(MenuText("E~xit"));
-  addItem(exit, "E~xit\tEsc", kExit);
-  addItem(exit, "~Resume", kResume);
+  addItems(exit, {{"E~xit\tEsc", kExit}, {"~Resume", kResume}});
   // "Don't Confirm Exit": opening the Exit menu closes the window at once.
   connect(exit, &QMenu::aboutToShow, this, [this, exit] {
     if (!TheFrame().settings.ExitDammit) return;
@@ -310,15 +299,12 @@ void ContentsWindow::buildMenuBar() {
 
 void ContentsWindow::buildPopup() {
   popup_ = new QMenu(this);
-  const std::pair<const char*, int> items[] = {
-      {"~View+", kViewPlus},   {"V~iew", kView},   {"~Extract", kExtract},
-      {"Extract ~w/Dirs", kExtractDirs}, {"Edi~t", kEdit}, {"~Print", kPrint},
-      {"~Refresh", kRefresh},  {"E~xec", kExec},   {"~Delete", kDelete},
-      {"~Set Extract Dir", kSetExtractDir}, {"~Prog Setup", kProgSetup}};
-  for (const auto& [text, command] : items) {
-    QAction* action = popup_->addAction(MenuText(text));
-    connect(action, &QAction::triggered, this, [this, command = command] { runCommand(command); });
-  }
+  AddMenuItems(popup_,
+               {{"~View+", kViewPlus}, {"V~iew", kView}, {"~Extract", kExtract},
+                {"Extract ~w/Dirs", kExtractDirs}, {"Edi~t", kEdit}, {"~Print", kPrint},
+                {"~Refresh", kRefresh}, {"E~xec", kExec}, {"~Delete", kDelete},
+                {"~Set Extract Dir", kSetExtractDir}, {"~Prog Setup", kProgSetup}},
+               this, [this](int command) { runCommand(command); });
   connect(popup_, &QMenu::aboutToHide, this, [this] { record_.popupOpen = false; });
 }
 

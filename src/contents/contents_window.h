@@ -5,10 +5,12 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <initializer_list>
 #include <vector>
 
 #include "contents/contents_record.h"
 #include "contents/open_request.h"
+#include "frame/qt_menu_table.h"
 #include "platform/desktop.h"
 #include "platform/qt_desktop.h"
 
@@ -79,7 +81,7 @@ class ContentsWindow : public QMainWindow {
   void buildControls();
   void buildMenuBar();
   void buildPopup();
-  void addItem(QMenu* menu, const char* text, int command);
+  void addItems(QMenu* menu, std::initializer_list<MenuItem> items);
   void post(int command);
   void postCall(void (ContentsWindow::*slot)());
   void closeLater();

@@ -12,6 +12,7 @@
 #include "contents/contents_window.h"
 #include "frame/file_search.h"
 #include "frame/later_features.h"
+#include "frame/qt_menu_table.h"
 #include "launch/associate_dialog.h"
 #include "platform/qt_desktop.h"
 
@@ -110,12 +111,6 @@ const std::vector<KeyBinding>& KeyTable() {
       {Qt::CTRL | Qt::Key_End, "Mark all files"},
   };
   return keys;
-}
-
-QString MenuText(const char* text) {
-  QString t = QString::fromUtf8(text);
-  t.replace('&', "&&").replace('~', '&');
-  return t;
 }
 
 QString PlainText(const char* text) {

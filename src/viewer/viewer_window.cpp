@@ -18,6 +18,7 @@
 #include "frame/frame_state.h"
 #include "frame/later_features.h"
 #include "frame/messages.h"
+#include "frame/qt_menu_table.h"
 #include "frame/string_entry_dialog.h"
 #include "platform/qt_desktop.h"
 #include "viewer/qt_file_prompt.h"
@@ -45,10 +46,6 @@ constexpr int kEditingItems[] = {
 std::optional<QFont>& ChosenFont() {
   static std::optional<QFont> font;
   return font;
-}
-
-QString MenuText(const char* text) {
-  return QString::fromUtf8(text).replace('&', "&&").replace('~', '&');
 }
 
 // The key table: each key runs a command. Letters are case-sensitive.
@@ -169,9 +166,7 @@ ViewerWindow::ViewerWindow(Desktop& desktop, ViewerRecord record)
 ViewerWindow::~ViewerWindow() = default;
 
 void ViewerWindow::addItem(QMenu* menu, const char* text, int command) {
-  QAction* action = menu->addAction(MenuText(text));
-  items_.insert(command, action);
-  connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+  AddMenuItems(menu, {{text, command}}, this, [this](int c) { runCommand(c); }, &items_);
 }
 
 void ViewerWindow::buildMenuBar() {
