@@ -4,9 +4,8 @@
 
 #include <filesystem>
 
-#include "archiver/arc_listing.h"
-#include "archiver/archiver_details.h"
 #include "contents/command_lines.h"
+#include "contents/open_request.h"
 #include "frame/delete_files.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
@@ -66,19 +65,22 @@ std::string MemberName(const ContentsRecord& record, std::size_t index) {
   return std::string(record.entries[index].name);
 }
 
+// Deletes the copy of entry `index` that View or Edit put into the window directory.
+void DeleteCopy(const ContentsRecord& record, std::size_t index) {
+  const std::string file = MemberFileName(record.entries[index].name);
+  if (!file.empty()) DeleteFormatted(record.windowDir + "/" + file);
+}
+
 }  // namespace
 
 void DropCurrentCopy(const ContentsRecord& record) {
   // The edited member's copy stays: it may hold changes that Refresh is to put back.
-  if (!record.current || record.current == record.edited) return;
-  const std::string file = MemberFileName(record.entries[*record.current].name);
-  if (!file.empty()) DeleteFormatted(record.windowDir + "/" + file);
+  if (record.current && record.current != record.edited) DeleteCopy(record, *record.current);
 }
 
 void ForgetEdited(ContentsRecord& record) {
   if (!record.edited) return;
-  const std::string file = MemberFileName(record.entries[*record.edited].name);
-  if (!file.empty()) DeleteFormatted(record.windowDir + "/" + file);
+  DeleteCopy(record, *record.edited);
   record.edited.reset();
 }
 
@@ -94,14 +96,9 @@ bool RelistArchive(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
   record.current.reset();
   record.marked.clear();
   record.shown.clear();
-  ListingContext context{TheFrame().arcTypes, desktop, TheArchiverDetails(), owner};
-  desktop.setPointer(Pointer::Wait);
   std::optional<ArchiveListing> listing =
-      ListArchive(context, record.archivePath, record.windowDir);
-  DeleteFormatted(ListFilePath(record.windowDir));
-  desktop.setPointer(Pointer::Arrow);
-  quitSeen = context.quitSeen;
-  if (!listing || listing->entries.empty() || !listing->type) return false;
+      ListArchiveFile(desktop, owner, record.archivePath, record.windowDir, quitSeen);
+  if (!listing) return false;
   record.entries = std::move(listing->entries);
   record.arcType = *listing->type;
   record.archiveStamp = ReadFileStamp(record.archivePath);

@@ -14,20 +14,27 @@
 
 namespace qx {
 
+std::optional<ArchiveListing> ListArchiveFile(Desktop& desktop, WindowId owner,
+                                              const std::string& path, const std::string& dir,
+                                              bool& quitSeen) {
+  ListingContext context{TheFrame().arcTypes, desktop, TheArchiverDetails(), owner};
+  desktop.setPointer(Pointer::Wait);
+  std::optional<ArchiveListing> listing = ListArchive(context, path, dir);
+  DeleteFormatted(ListFilePath(dir));
+  desktop.setPointer(Pointer::Arrow);
+  quitSeen = context.quitSeen;
+  if (!listing || listing->entries.empty() || !listing->type) return std::nullopt;
+  return listing;
+}
+
 bool ListRequest(Desktop& desktop, OpenRequest& request, bool& quitSeen) {
   request.entries = ArcEntryList();
   request.arcType.reset();
   quitSeen = false;
-  FrameState& frame = TheFrame();
-  if (frame.arcTypes.empty()) return false;
-  const std::string& workDir = TheWorkDirectory().name;
-  ListingContext context{frame.arcTypes, desktop, TheArchiverDetails(), request.owner};
-  desktop.setPointer(Pointer::Wait);
-  std::optional<ArchiveListing> listing = ListArchive(context, request.path, workDir);
-  DeleteFormatted(ListFilePath(workDir));
-  desktop.setPointer(Pointer::Arrow);
-  quitSeen = context.quitSeen;
-  if (!listing || listing->entries.empty() || !listing->type) return false;
+  if (TheFrame().arcTypes.empty()) return false;
+  std::optional<ArchiveListing> listing =
+      ListArchiveFile(desktop, request.owner, request.path, TheWorkDirectory().name, quitSeen);
+  if (!listing) return false;
   request.entries = std::move(listing->entries);
   request.arcType = *listing->type;
   return true;

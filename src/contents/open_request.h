@@ -6,6 +6,7 @@
 #include <string>
 
 #include "archiver/arc_entry.h"
+#include "archiver/arc_listing.h"
 #include "archiver/arc_type.h"
 #include "platform/desktop.h"
 
@@ -19,6 +20,14 @@ struct OpenRequest {
   std::optional<ArcType> arcType;   // out: the archiver that listed the file
   ArcEntryList entries;             // out: empty when the file is no archive
 };
+
+// Lists `path` with the loaded archivers under the wait pointer, the list
+// output going to `dir` and deleted afterwards. Only a listing that yielded
+// entries and names its archiver comes back. `quitSeen` tells that a quit
+// request ended it.
+std::optional<ArchiveListing> ListArchiveFile(Desktop& desktop, WindowId owner,
+                                              const std::string& path, const std::string& dir,
+                                              bool& quitSeen);
 
 // Lists the request's file with the loaded archivers (list output in the work
 // directory, deleted afterwards). True when it yielded entries. `quitSeen`
