@@ -105,9 +105,7 @@ bool IsPlainCharacterKey(int command, int key) {
 
 // The title's name: the text after the path's last "/".
 QString TitleOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return QStringLiteral("QX: \"%1\"").arg(QString::fromStdString(name));
+  return QStringLiteral("QX: \"%1\"").arg(QString::fromStdString(MemberFileName(path)));
 }
 
 void PassOnQuit() {
