@@ -21,11 +21,13 @@
 #include "contents/window_directory.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
+#include "frame/shell_quote.h"
 #include "frame/master_frame_window.h"
 #include "frame/work_directory.h"
 #include "launch/launch_hooks.h"
 #include "launch/qt_launch_hooks.h"
 #include "platform/qt_desktop.h"
+#include "support/message_box_answers.h"
 #include "support/temp_dir.h"
 #include "viewer/viewer_window.h"
 
@@ -46,25 +48,8 @@ class RecordingDesktop : public QtDesktop {
 
 // Answers message boxes from a queue (Yes, Ok or Enter when it runs dry) and
 // keeps their texts.
-struct Boxes {
-  Boxes() {
-    QtDesktop::messageBoxHook = [this](QMessageBox& box) {
-      texts << box.text().replace('\n', '\r');
-      QMessageBox::StandardButton press = QMessageBox::Yes;
-      if (!answers.empty()) {
-        press = answers.front();
-        answers.pop_front();
-      }
-      if (QAbstractButton* b = box.button(press)) return b->click();
-      if (QAbstractButton* b = box.button(QMessageBox::Ok)) return b->click();
-      for (QAbstractButton* b : box.buttons())
-        if (b->text() == QStringLiteral("Enter")) return b->click();
-      box.accept();
-    };
-  }
-  ~Boxes() { QtDesktop::messageBoxHook = nullptr; }
-  std::deque<QMessageBox::StandardButton> answers;
-  QStringList texts;
+struct Boxes : test::MessageBoxAnswers {
+  Boxes() : MessageBoxAnswers(QMessageBox::Yes, QMessageBox::Ok) {}
 };
 
 // Every file named `name` anywhere below `root`.
@@ -78,7 +63,7 @@ std::vector<fs::path> FindNamed(const fs::path& root, const std::string& name) {
 
 // Shell text run in `dir`; its exit status.
 int Run(const fs::path& dir, const std::string& command) {
-  return std::system(("cd '" + dir.string() + "' && LC_ALL=C.UTF-8 " + command).c_str());
+  return std::system(("cd " + ShellQuote(dir.string()) + " && LC_ALL=C.UTF-8 " + command).c_str());
 }
 
 QList<ViewerWindow*> Viewers() {
@@ -111,10 +96,10 @@ class ContentsWindowTest : public QObject {
     fs::create_directories(tree);
     for (const std::string& m : members) {
       box_->dir.write(fs::path(tree.filename() / m).string(), "content of " + m + "\n");
-      list += " '" + m + "'";
+      list += " " + ShellQuote(m);
     }
     const std::string path = (root() / name).string();
-    make.replace(make.find("{A}"), 3, "'" + path + "'");
+    make.replace(make.find("{A}"), 3, ShellQuote(path));
     if (auto at = make.find("{M}"); at != std::string::npos) make.replace(at, 3, list);
     if (Run(tree, make) != 0) qWarning("could not make %s", name.c_str());
     return path;
@@ -715,7 +700,7 @@ class ContentsWindowTest : public QObject {
       const std::string stand = "x" + absolute.string().substr(1);
       box_->dir.write("src-root/src/from/" + stand, "absolute\n");
       path = (root() / "evil.zip").string();
-      QCOMPARE(Run(work, "zip -q '" + path + "' ../../evil '" + stand + "'"), 0);
+      QCOMPARE(Run(work, "zip -q " + ShellQuote(path) + " ../../evil " + ShellQuote(stand)), 0);
       std::string bytes = ReadFile(path);
       for (std::size_t at = bytes.find(stand); at != std::string::npos; at = bytes.find(stand))
         bytes.replace(at, stand.size(), absolute.string());
@@ -723,7 +708,9 @@ class ContentsWindowTest : public QObject {
     } else {
       box_->dir.write("abs/evil", "absolute\n");
       path = (root() / "evil.tar").string();
-      QCOMPARE(Run(work, "tar -cPf '" + path + "' ../../evil '" + absolute.string() + "'"), 0);
+      QCOMPARE(Run(work, "tar -cPf " + ShellQuote(path) + " ../../evil " +
+                             ShellQuote(absolute.string())),
+               0);
       fs::remove_all(root() / "abs");
     }
     ContentsWindow* w = open(path, 2);

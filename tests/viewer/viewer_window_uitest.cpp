@@ -20,6 +20,7 @@
 #include "frame/frame_state.h"
 #include "frame/string_entry_dialog.h"
 #include "platform/qt_desktop.h"
+#include "support/message_box_answers.h"
 #include "support/temp_dir.h"
 #include "viewer/qt_file_prompt.h"
 #include "viewer/qt_text_page_view.h"
@@ -42,25 +43,7 @@ class RecordingDesktop : public QtDesktop {
 
 // Answers message boxes from a queue (Enter or Ok when it runs dry) and keeps
 // their texts.
-struct Boxes {
-  Boxes() {
-    QtDesktop::messageBoxHook = [this](QMessageBox& box) {
-      texts << box.text().replace('\n', '\r');
-      QMessageBox::StandardButton press = QMessageBox::NoButton;
-      if (!answers.empty()) {
-        press = answers.front();
-        answers.pop_front();
-      }
-      if (QAbstractButton* b = box.button(press)) return b->click();
-      for (QAbstractButton* b : box.buttons())
-        if (b->text() == QStringLiteral("Enter")) return b->click();
-      box.accept();
-    };
-  }
-  ~Boxes() { QtDesktop::messageBoxHook = nullptr; }
-  std::deque<QMessageBox::StandardButton> answers;
-  QStringList texts;
-};
+using Boxes = test::MessageBoxAnswers;
 
 // Answers file dialogs from a queue of names; an empty name cancels.
 struct FileDialogs {

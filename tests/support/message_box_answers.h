@@ -1,0 +1,41 @@
+#pragma once
+// Window tests: answers QX's message boxes from a queue and keeps their texts.
+// Header only, as the window tests alone link Qt.
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QStringList>
+#include <deque>
+
+#include "platform/qt_desktop.h"
+
+namespace qx::test {
+
+// Each box gets the next queued answer, or `whenDry` once the queue is empty.
+// A box without that button gets `otherwise`, then its "Enter" button, and is
+// accepted when it has neither. Texts are kept with "\n" shown as "\r".
+struct MessageBoxAnswers {
+  explicit MessageBoxAnswers(QMessageBox::StandardButton whenDry = QMessageBox::NoButton,
+                             QMessageBox::StandardButton otherwise = QMessageBox::NoButton) {
+    QtDesktop::messageBoxHook = [this, whenDry, otherwise](QMessageBox& box) {
+      texts << box.text().replace('\n', '\r');
+      QMessageBox::StandardButton press = whenDry;
+      if (!answers.empty()) {
+        press = answers.front();
+        answers.pop_front();
+      }
+      if (QAbstractButton* b = box.button(press)) return b->click();
+      if (QAbstractButton* b = box.button(otherwise)) return b->click();
+      for (QAbstractButton* b : box.buttons())
+        if (b->text() == QStringLiteral("Enter")) return b->click();
+      box.accept();
+    };
+  }
+  ~MessageBoxAnswers() { QtDesktop::messageBoxHook = nullptr; }
+  MessageBoxAnswers(const MessageBoxAnswers&) = delete;
+  MessageBoxAnswers& operator=(const MessageBoxAnswers&) = delete;
+
+  std::deque<QMessageBox::StandardButton> answers;
+  QStringList texts;
+};
+
+}  // namespace qx::test
