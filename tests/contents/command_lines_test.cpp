@@ -3,16 +3,13 @@
 
 #include "contents/command_lines.h"
 #include "launch/execute.h"
+#include "support/arc_entries.h"
 #include "support/scripted_desktop.h"
 
 namespace qx {
 namespace {
 
-ArcEntryList Entries(std::initializer_list<const char*> names) {
-  ArcEntryList list;
-  for (const char* name : names) list.add(ListingWords{name, std::nullopt, "2024-01-01", "1"});
-  return list;
-}
+using test::EntriesNamed;
 
 TEST(CommandLinesTest, FileAndExtractedNamesOfMembers) {
   struct Case {
@@ -33,7 +30,8 @@ TEST(CommandLinesTest, FileAndExtractedNamesOfMembers) {
 }
 
 TEST(CommandLinesTest, EveryNameAndTheArchiveAreQuotedOnce) {
-  const ArcEntryList entries = Entries({"a.txt", "with space.txt", "$(touch pwned)", "it's"});
+  const ArcEntryList entries =
+      EntriesNamed({"a.txt", "with space.txt", "$(touch pwned)", "it's"});
   EXPECT_EQ(JoinMemberNames(entries, {2, 0, 3, 1}),
             "'$(touch pwned)' 'a.txt' 'it'\\''s' 'with space.txt'");
   EXPECT_EQ(ArchiverCommand("unzip -o --", "/x/my arc.zip", "'a'"),

@@ -3,19 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "contents/member_list.h"
+#include "support/arc_entries.h"
 
 namespace qx {
 namespace {
 
-ArcEntryList Entries(std::initializer_list<const char*> names) {
-  ArcEntryList list;
-  for (const char* name : names) list.add(ListingWords{name, std::nullopt, "2024-01-01", "1"});
-  return list;
-}
+using test::EntriesNamed;
 
 TEST(MemberListTest, TheMaskIsOnePatternAndTheListIsSorted) {
   const ArcEntryList entries =
-      Entries({"b.txt", "a.doc", "c.TXT", "x.txt;y.doc", "dir/d.txt", "a.txt"});
+      EntriesNamed({"b.txt", "a.doc", "c.TXT", "x.txt;y.doc", "dir/d.txt", "a.txt"});
   EXPECT_EQ(ShownEntries(entries, "*", false, {}),
             (std::vector<std::size_t>{1, 5, 0, 2, 4, 3}));
   EXPECT_EQ(ShownEntries(entries, "*.txt", false, {}), (std::vector<std::size_t>{5, 0, 2, 4}));
