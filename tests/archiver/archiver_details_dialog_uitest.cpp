@@ -26,10 +26,12 @@
 #include "frame/work_directory.h"
 #include "launch/launch_hooks.h"
 #include "platform/qt_desktop.h"
+#include "support/qt_dialog_driver.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
 
 using namespace qx;
+using test::ButtonNamed;
 namespace fs = std::filesystem;
 
 namespace {
@@ -63,12 +65,6 @@ QStringList Words(const ArchiverDetailsDialog& d) {
   QStringList words;
   for (std::size_t n = 0; n < kListingWordFields; ++n) words << d.wordField(n)->text();
   return words;
-}
-
-QPushButton* ButtonNamed(QWidget& dialog, const char* text) {
-  for (QPushButton* b : dialog.findChildren<QPushButton*>())
-    if (b->text() == QLatin1String(text)) return b;
-  return nullptr;
 }
 
 bool Said(const test::ScriptedDesktop& desktop, const std::string& start) {
