@@ -196,6 +196,24 @@ class ArchiverDetailsDialogTest : public QObject {
     QCOMPARE(again.entries.size(), list.entries.size());
   }
 
+  // A rewrite that fails is said; the change stays in memory.
+  void okayReportsAFailedRewrite() {
+    list.fileName = (box->dir.path() / "gone" / "ARCHIVER.BB2").string();
+    list.entries = {SoundEntry()};
+    ArcType& zip = list.entries.front();
+    ArchiverDetailsDialog::openedHook = [&](ArchiverDetailsDialog& d) {
+      d.field(kFieldExtension)->setText(QStringLiteral("zipx"));
+      desktop->answers = {Answer::Yes};
+      ButtonNamed(d, "Okay")->click();
+    };
+    QVERIFY(EditArchiver(*desktop, 0, list, {&zip, std::nullopt, std::nullopt, false}));
+    QCOMPARE(desktop->boxes.back().text,
+             "Can't write \"" + list.fileName + "\"; the archivers were not saved.");
+    QCOMPARE(desktop->boxes.back().icon, Icon::Warning);
+    QCOMPARE(zip.extension, std::optional<std::string>("zipx"));
+    QVERIFY(!fs::exists(box->dir.path() / "gone"));
+  }
+
   // A line break pasted into a field, or a line longer than a line of the
   // file holds, would shift every later line of ARCHIVER.BB2 when it is
   // written: Okay refuses them and points at the field.
