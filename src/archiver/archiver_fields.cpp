@@ -17,16 +17,14 @@ struct Overloaded : Visitors... {
   using Visitors::operator()...;
 };
 
-// At most `limit` bytes of `text`, never ending inside a UTF-8 sequence.
-std::string CutAt(std::string text, std::size_t limit) {
+}  // namespace
+
+std::string_view CutWholeCharacters(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return text;
   std::size_t end = limit;
   while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;
-  text.resize(end);
-  return text;
+  return text.substr(0, end);
 }
-
-}  // namespace
 
 const std::array<ArcFieldSpec, kArcFieldCount>& ArcFieldTable() {
   static const std::array<ArcFieldSpec, kArcFieldCount> table = {{
@@ -108,7 +106,7 @@ ListingLines ReadListingLines(const std::optional<std::string>& listFile) {
   while ((n = getline(&buffer, &room, in->file())) >= 0) {
     std::string line(buffer, static_cast<std::size_t>(n));
     TrimRight(kLineEnds, line);
-    result.lines.push_back(CutAt(std::move(line), kArchiverFieldChars));
+    result.lines.emplace_back(CutWholeCharacters(line, kArchiverFieldChars));
   }
   std::free(buffer);
   return result;

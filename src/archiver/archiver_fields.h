@@ -66,14 +66,14 @@ void SetFieldText(ArcType& type, ArcField field, const std::string& text);
 // An entry whose ID or list command reads back so cannot be loaded again.
 bool ReadsBackEmpty(std::string_view text);
 
-// A line of ARCHIVER.BB2 is read with room for 255 bytes, its line feed
-// included; a longer one is split and shifts every later line of the file.
-inline constexpr std::size_t kArchiverLineBytes = 254;
-
-// Why a field's text cannot stand on its line of ARCHIVER.BB2 (the file would
-// then read back other entries than were written), or Fits.
+// Why a field's text cannot stand on its line of ARCHIVER.BB2, at most
+// kArchiverLineBytes (the file would then read back other entries than were
+// written), or Fits.
 enum class FieldFit { Fits, ReadsBackEmpty, LineBreak, TooLong };
 FieldFit FieldFitsFile(ArcField field, std::string_view text);
+
+// At most `limit` bytes of `text`, never ending inside a UTF-8 character.
+std::string_view CutWholeCharacters(std::string_view text, std::size_t limit);
 
 // The listing box: the lines of `listFile` without their line ends, each cut
 // to kArchiverFieldChars; "<Can't open file>" when it cannot be read;

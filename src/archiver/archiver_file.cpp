@@ -19,10 +19,8 @@ namespace qx {
 
 namespace {
 
-constexpr std::size_t kLineRoom = 255;       // characters a line is read with, line feed included
-// Characters of a written signature: with its line feed the line must fit the
-// reader's room, or the rest of the file would be read out of step.
-constexpr std::size_t kSignatureLimit = kLineRoom - 1;
+// Characters a line is read with, its line feed included.
+constexpr std::size_t kLineRoom = kArchiverLineBytes + 1;
 constexpr int kEntryLines = 18;
 
 constexpr const char* kHeader =
@@ -162,7 +160,7 @@ std::string FormatFile(const ArcTypeList& list) {
     for (const auto* text : {&t.listCmd, &t.extractCmd, &t.extractDirsCmd, &t.testCmd, &t.addCmd,
                              &t.moveCmd, &t.deleteCmd})
       AppendLine(out, text->value_or(""));
-    AppendLine(out, EncodeSignature(t.signature, kSignatureLimit));
+    AppendLine(out, EncodeSignature(t.signature, kArchiverLineBytes));
     AppendLine(out, t.startList.value_or(""));
     AppendLine(out, t.endList.value_or(""));
     for (std::int32_t n : {t.oldSizePos, t.newSizePos, t.datePos, t.dateFields, t.namePos})

@@ -1,6 +1,7 @@
 #pragma once
 // Reading and writing ARCHIVER.BB2: one 18-line entry per archiver, comment
 // lines only between entries.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +12,10 @@
 namespace qx {
 
 inline constexpr const char* kArchiverFileName = "ARCHIVER.BB2";
+
+// A line of ARCHIVER.BB2 is read with room for 255 bytes, its line feed
+// included; a longer one is split and shifts every later line of the file.
+inline constexpr std::size_t kArchiverLineBytes = 254;
 
 // Fills `list` afresh from the file `name`, found with LocateFile. 0 when at least one
 // entry was loaded; -1 when the file is on no search path (no message: the

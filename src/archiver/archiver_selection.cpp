@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "archiver/archiver_fields.h"
+
 namespace qx {
 
 namespace {
@@ -14,7 +16,7 @@ std::string RowText(const ArcType& type, SelectUse use) {
   if (use == SelectUse::AnyEntry) return type.id.empty() ? "?" : type.id;
   if (UsableForCreating(type)) return type.id;
   if (type.id.empty()) return "<Unknown/Unusable>";
-  return type.id.substr(0, kUnusableIdChars) + " <Unusable>";
+  return std::string(CutWholeCharacters(type.id, kUnusableIdChars)) + " <Unusable>";
 }
 
 }  // namespace

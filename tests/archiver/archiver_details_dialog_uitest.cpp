@@ -26,10 +26,12 @@
 #include "frame/work_directory.h"
 #include "launch/launch_hooks.h"
 #include "platform/qt_desktop.h"
+#include "support/qt_dialog_driver.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
 
 using namespace qx;
+using test::ButtonNamed;
 namespace fs = std::filesystem;
 
 namespace {
@@ -63,12 +65,6 @@ QStringList Words(const ArchiverDetailsDialog& d) {
   QStringList words;
   for (std::size_t n = 0; n < kListingWordFields; ++n) words << d.wordField(n)->text();
   return words;
-}
-
-QPushButton* ButtonNamed(QWidget& dialog, const char* text) {
-  for (QPushButton* b : dialog.findChildren<QPushButton*>())
-    if (b->text() == QLatin1String(text)) return b;
-  return nullptr;
 }
 
 bool Said(const test::ScriptedDesktop& desktop, const std::string& start) {
@@ -198,6 +194,24 @@ class ArchiverDetailsDialogTest : public QObject {
     QCOMPARE(LoadArchivers(again, *desktop), 0);
     QCOMPARE(again.entries.front().extension, std::optional<std::string>("zipx"));
     QCOMPARE(again.entries.size(), list.entries.size());
+  }
+
+  // A rewrite that fails is said; the change stays in memory.
+  void okayReportsAFailedRewrite() {
+    list.fileName = (box->dir.path() / "gone" / "ARCHIVER.BB2").string();
+    list.entries = {SoundEntry()};
+    ArcType& zip = list.entries.front();
+    ArchiverDetailsDialog::openedHook = [&](ArchiverDetailsDialog& d) {
+      d.field(kFieldExtension)->setText(QStringLiteral("zipx"));
+      desktop->answers = {Answer::Yes};
+      ButtonNamed(d, "Okay")->click();
+    };
+    QVERIFY(EditArchiver(*desktop, 0, list, {&zip, std::nullopt, std::nullopt, false}));
+    QCOMPARE(desktop->boxes.back().text,
+             "Can't write \"" + list.fileName + "\"; the archivers were not saved.");
+    QCOMPARE(desktop->boxes.back().icon, Icon::Warning);
+    QCOMPARE(zip.extension, std::optional<std::string>("zipx"));
+    QVERIFY(!fs::exists(box->dir.path() / "gone"));
   }
 
   // A line break pasted into a field, or a line longer than a line of the

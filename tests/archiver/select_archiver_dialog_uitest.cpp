@@ -8,9 +8,11 @@
 #include "archiver/archiver_dialogs.h"
 #include "archiver/select_archiver_dialog.h"
 #include "frame/frame_state.h"
+#include "support/qt_dialog_driver.h"
 #include "support/scripted_desktop.h"
 
 using namespace qx;
+using test::ButtonNamed;
 
 namespace {
 
@@ -28,12 +30,6 @@ QStringList Rows(const SelectArchiverDialog& d) {
   QStringList rows;
   for (int i = 0; i < d.list()->count(); ++i) rows << d.list()->item(i)->text();
   return rows;
-}
-
-QPushButton* ButtonNamed(QWidget& dialog, const char* text) {
-  for (QPushButton* b : dialog.findChildren<QPushButton*>())
-    if (b->text() == QLatin1String(text)) return b;
-  return nullptr;
 }
 
 }  // namespace
