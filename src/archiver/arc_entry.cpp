@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/text_helpers.h"
+#include "frame/utf8_text.h"
 
 namespace qx {
 
@@ -28,20 +29,11 @@ bool NameRunsToEnd(const ArcType& type) {
   return type.namePos > std::max({type.oldSizePos, type.newSizePos, LastDatePos(type)});
 }
 
-// `text` cut to at most `width` bytes without splitting a UTF-8 character.
-std::string_view CutUtf8(std::string_view text, std::size_t width) {
-  if (text.size() <= width) return text;
-  std::size_t end = width;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
-}
-
 // Pads to `width` characters, not bytes, so that columns after a non-ASCII
 // name line up.
 void AppendColumn(std::string& out, std::string_view text, std::size_t width) {
   out += text;
-  std::size_t characters = 0;
-  for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  const std::size_t characters = CountCharacters(text);
   if (characters < width) out.append(width - characters, ' ');
 }
 
@@ -95,7 +87,7 @@ ListingWords CutListingLine(std::string_view line, const ArcType& type) {
 }
 
 void AppendArcEntry(std::string& out, const ListingWords& words) {
-  AppendColumn(out, CutUtf8(*words.name, kNameShown), kNameColumn);
+  AppendColumn(out, CutWholeCharacters(*words.name, kNameShown), kNameColumn);
   out += ' ';
   // Dates and sizes are padded but never cut: a cut would show another time
   // ("2024-03-05 14:07" is 16 characters) or another size.

@@ -7,6 +7,7 @@
 #include "archiver/signature_codec.h"
 #include "frame/open_stream.h"
 #include "frame/text_helpers.h"
+#include "frame/utf8_text.h"
 
 namespace qx {
 
@@ -18,13 +19,6 @@ struct Overloaded : Visitors... {
 };
 
 }  // namespace
-
-std::string_view CutWholeCharacters(std::string_view text, std::size_t limit) {
-  if (text.size() <= limit) return text;
-  std::size_t end = limit;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;
-  return text.substr(0, end);
-}
 
 const std::array<ArcFieldSpec, kArcFieldCount>& ArcFieldTable() {
   static const std::array<ArcFieldSpec, kArcFieldCount> table = {{

@@ -72,9 +72,6 @@ bool ReadsBackEmpty(std::string_view text);
 enum class FieldFit { Fits, ReadsBackEmpty, LineBreak, TooLong };
 FieldFit FieldFitsFile(ArcField field, std::string_view text);
 
-// At most `limit` bytes of `text`, never ending inside a UTF-8 character.
-std::string_view CutWholeCharacters(std::string_view text, std::size_t limit);
-
 // The listing box: the lines of `listFile` without their line ends, each cut
 // to kArchiverFieldChars; "<Can't open file>" when it cannot be read;
 // "<Not applicable>" without a list file. `opened` tells whether the lines

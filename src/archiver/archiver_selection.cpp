@@ -3,6 +3,7 @@
 #include <set>
 
 #include "archiver/archiver_fields.h"
+#include "frame/utf8_text.h"
 
 namespace qx {
 

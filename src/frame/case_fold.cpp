@@ -3,11 +3,11 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include "frame/utf8_text.h"
+
 namespace qx {
 
 namespace {
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Sequence length and the payload bits of a lead byte; 0 for no lead byte.
 std::size_t LeadLength(unsigned char byte, char32_t& bits) {
@@ -40,7 +40,7 @@ Utf8Char DecodeUtf8(std::string_view text, std::size_t pos) {
   if (length == 0 || pos + length > text.size()) return raw;
   for (std::size_t i = 1; i < length; ++i) {
     const auto next = static_cast<unsigned char>(text[pos + i]);
-    if (!IsContinuation(next)) return raw;
+    if (!IsUtf8Continuation(next)) return raw;
     code = (code << 6) | (next & 0x3F);
   }
   return IsWellFormed(code, length) ? Utf8Char{code, length} : raw;

@@ -5,14 +5,9 @@
 #include <cstring>
 
 #include "frame/case_fold.h"
+#include "frame/utf8_text.h"
 
 namespace qx {
-
-namespace {
-
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-}  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
@@ -44,7 +39,7 @@ void TextBuffer::assign(std::string bytes) {
     while (end - pos > kLongestLine) {
       std::size_t cut = pos + kLongestLine;
       if (encoding_ == TextEncoding::Utf8)
-        while (IsContinuation(data[cut])) --cut;
+        while (IsUtf8Continuation(data[cut])) --cut;
       starts_.push_back(cut);
       pos = cut;
     }
@@ -79,7 +74,7 @@ std::size_t TextBuffer::nextPosition(std::size_t position) const {
     return line + 1 < starts_.size() ? starts_[line + 1] : bytes_.size();
   ++position;
   if (encoding_ == TextEncoding::Utf8)
-    while (position < bytes_.size() && IsContinuation(bytes_[position])) ++position;
+    while (position < bytes_.size() && IsUtf8Continuation(bytes_[position])) ++position;
   return position;
 }
 
@@ -91,7 +86,7 @@ std::size_t TextBuffer::previousPosition(std::size_t position) const {
     return lineContentEnd(line - 1);
   --position;
   if (encoding_ == TextEncoding::Utf8)
-    while (position > 0 && IsContinuation(bytes_[position])) --position;
+    while (position > 0 && IsUtf8Continuation(bytes_[position])) --position;
   return position;
 }
 
@@ -111,7 +106,7 @@ std::optional<std::size_t> TextBuffer::find(std::string_view needle, std::size_t
   for (std::size_t pos = from; pos < text.size(); ++pos) {
     const char c = text[pos];
     if (asciiFirst && c != lower && c != upper) continue;
-    if (encoding_ == TextEncoding::Utf8 && IsContinuation(c)) continue;
+    if (encoding_ == TextEncoding::Utf8 && IsUtf8Continuation(c)) continue;
     if (StartsWithNoCase(text.substr(pos), needle)) return pos;
   }
   return std::nullopt;
@@ -124,7 +119,7 @@ std::size_t UnitsOfByte(std::string_view text, std::size_t i, TextEncoding encod
   const unsigned char c = text[i];
   if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') return 0;
   if (encoding == TextEncoding::Latin1) return 1;
-  if (IsContinuation(c)) return 0;
+  if (IsUtf8Continuation(c)) return 0;
   return c >= 0xF0 ? 2 : 1;
 }
 
@@ -146,7 +141,7 @@ std::size_t TextBuffer::fromEditorPosition(std::size_t units) const {
       length = 2;
     } else if (encoding_ == TextEncoding::Utf8) {
       take = static_cast<unsigned char>(bytes_[i]) >= 0xF0 ? 2 : 1;
-      while (i + length < bytes_.size() && IsContinuation(bytes_[i + length])) ++length;
+      while (i + length < bytes_.size() && IsUtf8Continuation(bytes_[i + length])) ++length;
     }
     if (take > units) break;
     units -= take;
@@ -159,7 +154,7 @@ std::size_t Utf16Units(std::string_view bytes, TextEncoding encoding) {
   if (encoding == TextEncoding::Latin1) return bytes.size();
   std::size_t units = 0;
   for (unsigned char c : bytes) {
-    if (IsContinuation(c)) continue;
+    if (IsUtf8Continuation(c)) continue;
     units += c >= 0xF0 ? 2 : 1;  // beyond the basic plane: a surrogate pair
   }
   return units;
@@ -174,7 +169,7 @@ std::size_t BytesForUnits(std::string_view bytes, std::size_t units, TextEncodin
     if (take > units) break;
     units -= take;
     ++pos;
-    while (pos < bytes.size() && IsContinuation(bytes[pos])) ++pos;
+    while (pos < bytes.size() && IsUtf8Continuation(bytes[pos])) ++pos;
   }
   return pos;
 }
