@@ -182,11 +182,7 @@ std::optional<std::string> BackupName(const std::string& name) {
 std::optional<std::string> ReadWholeFile(const std::string& name) {
   std::optional<Stream> in = OpenStream(name, "rb", ShareMode::DenyNone);
   if (!in) return std::nullopt;
-  std::string content;
-  char buffer[16384];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, in->file())) > 0) content.append(buffer, n);
-  return content;
+  return ReadRest(*in);
 }
 
 }  // namespace

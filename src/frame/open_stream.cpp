@@ -117,4 +117,12 @@ std::optional<Stream> OpenStream(const std::string& name, std::string_view modeT
   return Stream(file, std::move(buffer));
 }
 
+std::string ReadRest(Stream& stream) {
+  std::string content;
+  char buffer[16384];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, stream.file())) > 0) content.append(buffer, n);
+  return content;
+}
+
 }  // namespace qx

@@ -38,5 +38,7 @@ class Stream {
 // opener's sharing mode forbids it.
 std::optional<Stream> OpenStream(const std::string& name, std::string_view mode,
                                  ShareMode share);
+// Everything from the stream's position to its end.
+std::string ReadRest(Stream& stream);
 
 }  // namespace qx

@@ -90,10 +90,7 @@ int LoadAssociations(Desktop& desktop) {
   }
   std::optional<Stream> in = OpenStream(*path, "r", ShareMode::DenyWrite);
   if (!in) return -1;
-  std::string text;
-  char buffer[8192];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, in->file())) > 0) text.append(buffer, n);
+  const std::string text = ReadRest(*in);
   in->Close();
   ParsedAssociations parsed = ParseAssociations(text);
   associations.list = std::move(parsed.list);
