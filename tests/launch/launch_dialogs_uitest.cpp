@@ -12,6 +12,7 @@
 #include "launch/program_input_dialog.h"
 #include "launch/program_inputs_dialog.h"
 #include "platform/qt_desktop.h"
+#include "support/qt_dialog_driver.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
 
@@ -20,17 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QPushButton* ButtonNamed(QWidget& dialog, const char* text) {
-  for (QPushButton* b : dialog.findChildren<QPushButton*>())
-    if (b->text() == QLatin1String(text)) return b;
-  return nullptr;
-}
-
-QRadioButton* RadioNamed(QWidget& dialog, const char* text) {
-  for (QRadioButton* b : dialog.findChildren<QRadioButton*>())
-    if (b->text() == QLatin1String(text)) return b;
-  return nullptr;
-}
+using test::ButtonNamed;
+using test::RadioNamed;
 
 int OpenAssociateDialogs() {
   int n = 0;
