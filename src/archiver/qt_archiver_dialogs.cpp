@@ -17,15 +17,19 @@ namespace {
 
 // The first archiver of a run that started without any: archive functions
 // come on, with the work directory start-up would have made in the start
-// directory.
+// directory. Declining to reuse a left-over one keeps them off rather than
+// ending QX with its other windows open.
 void TurnOnArchiveFunctions(Desktop& desktop, FrameState& frame) {
-  frame.archiversLoaded = true;
   const WorkDirectory& work = TheWorkDirectory();
-  if (!work.name.empty()) return;
+  if (!work.name.empty()) {
+    frame.archiversLoaded = true;
+    return;
+  }
   const std::string here = CurrentDirectory();
   std::error_code ec;
   if (!work.startDirectory.empty()) std::filesystem::current_path(work.startDirectory, ec);
-  PrepareWorkDirectory(desktop, true, frame.RunningAsShell);
+  frame.archiversLoaded = PrepareWorkDirectory(desktop, true, frame.RunningAsShell,
+                                               WorkDirRefusal::KeepRunning);
   if (!here.empty()) std::filesystem::current_path(here, ec);
 }
 

@@ -62,7 +62,8 @@ WorkDirectory& TheWorkDirectory() {
   return *workDir;
 }
 
-void PrepareWorkDirectory(Desktop& desktop, bool haveArchivers, bool runningAsShell) {
+bool PrepareWorkDirectory(Desktop& desktop, bool haveArchivers, bool runningAsShell,
+                          WorkDirRefusal onRefusal) {
   WorkDirectory& wd = TheWorkDirectory();
   wd.startDirectory = CurrentDirectory();
   wd.name = haveArchivers ? WorkDirName(wd.startDirectory) : std::string();
@@ -76,11 +77,13 @@ void PrepareWorkDirectory(Desktop& desktop, bool haveArchivers, bool runningAsSh
     if (!reuse || !IsRealDirectory(wd.name)) {
       wd.name.clear();
       desktop.setPointer(Pointer::Arrow);
+      if (onRefusal == WorkDirRefusal::KeepRunning) return false;
       std::exit(1);
     }
     DeleteMatching(wd.name + "/*");
   }
   AddExitRoutine(kExitRoutineName, [&desktop] { RemoveWorkDirectory(desktop); });
+  return true;
 }
 
 void RemoveWorkDirectory(Desktop& desktop) {

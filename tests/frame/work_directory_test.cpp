@@ -78,6 +78,12 @@ TEST_F(WorkDirectoryTest, RefusedReuseEndsTheProcessWithCodeOne) {
   EXPECT_TRUE(end.exited);
   EXPECT_EQ(end.exitCode, 1);
   EXPECT_TRUE(fs::exists(workDir() / "old.txt"));
+
+  // Made in the middle of a run, a refusal leaves QX running without one.
+  desktop.answers = {Answer::No};
+  EXPECT_FALSE(PrepareWorkDirectory(desktop, true, false, WorkDirRefusal::KeepRunning));
+  EXPECT_TRUE(TheWorkDirectory().name.empty());
+  EXPECT_TRUE(fs::exists(workDir() / "old.txt"));
 }
 
 // Links inside the work directory are removed, never followed; a work
