@@ -20,8 +20,8 @@ struct Overloaded : Visitors... {
 
 }  // namespace
 
-const std::array<ArcFieldSpec, kArcFieldCount>& ArcFieldTable() {
-  static const std::array<ArcFieldSpec, kArcFieldCount> table = {{
+const std::array<ArcFieldRow, kArcFieldCount>& ArcFieldTable() {
+  static const std::array<ArcFieldRow, kArcFieldCount> table = {{
       {"ID", &ArcType::id},
       {"Extension", &ArcType::extension},
       {"Signature", &ArcType::signature},

@@ -42,7 +42,7 @@ enum ArcField {
   kArcFieldCount
 };
 
-struct ArcFieldSpec {
+struct ArcFieldRow {
   const char* label;
   // Text that may be none, text that is always there (the id; the signature,
   // shown escape-coded), or a signed decimal.
@@ -51,7 +51,7 @@ struct ArcFieldSpec {
       member;
 };
 
-const std::array<ArcFieldSpec, kArcFieldCount>& ArcFieldTable();
+const std::array<ArcFieldRow, kArcFieldCount>& ArcFieldTable();
 
 // The field's text: none shows as empty, numbers as signed decimals, the
 // signature escape-coded.
