@@ -74,8 +74,14 @@ void DeleteCopy(const ContentsRecord& record, std::size_t index) {
 }  // namespace
 
 void DropCurrentCopy(const ContentsRecord& record) {
-  // The edited member's copy stays: it may hold changes that Refresh is to put back.
-  if (record.current && record.current != record.edited) DeleteCopy(record, *record.current);
+  if (!record.current) return;
+  // The edited member's copy stays: it may hold changes that Refresh is to put
+  // back. A member of the same file name was never extracted over it, so the
+  // file there is still the edited copy.
+  if (record.edited && MemberFileName(record.entries[*record.current].name) ==
+                           MemberFileName(record.entries[*record.edited].name))
+    return;
+  DeleteCopy(record, *record.current);
 }
 
 void ForgetEdited(ContentsRecord& record) {

@@ -384,6 +384,9 @@ class ContentsWindowTest : public QObject {
                             "go."));
     QCOMPARE(ReadFile(copy), std::string("edited\n"));
     QCOMPARE(Viewers().size(), 0);
+    // Leaving the twin leaves the edited copy in place.
+    w->runCommand(ContentsWindow::kUnmarkAll);
+    QCOMPARE(ReadFile(copy), std::string("edited\n"));
     // Listed again, the window forgets the edit and its copy.
     w->runCommand(ContentsWindow::kRescan);
     QTRY_VERIFY_WITH_TIMEOUT(!w->record().edited, kWaitMs);
