@@ -90,6 +90,17 @@ void ForgetEdited(ContentsRecord& record) {
   record.edited.reset();
 }
 
+void MarkCurrentEdited(ContentsRecord& record) {
+  // Refresh puts back only the member edited last. An earlier one's copy goes,
+  // lest it pass for the copy of a member of its file name; when the names are
+  // the same, the file there is the current member's fresh copy.
+  if (record.edited && record.edited != record.current &&
+      MemberFileName(record.entries[*record.edited].name) !=
+          MemberFileName(record.entries[*record.current].name))
+    ForgetEdited(record);
+  record.edited = record.current;
+}
+
 bool ArchiveChanged(const ContentsRecord& record) {
   const std::optional<FileStamp> now = ReadFileStamp(record.archivePath);
   return now && now != record.archiveStamp;

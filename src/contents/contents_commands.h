@@ -19,6 +19,10 @@ void DropCurrentCopy(const ContentsRecord& record);
 // another member of the same file name.
 void ForgetEdited(ContentsRecord& record);
 
+// Edit: the current member becomes the edited one; the copy of a member
+// edited before is forgotten.
+void MarkCurrentEdited(ContentsRecord& record);
+
 // Whether the archive file differs from the listing (size or last-write time).
 bool ArchiveChanged(const ContentsRecord& record);
 

@@ -686,7 +686,7 @@ void ContentsWindow::viewCurrent(bool associations) {
 void ContentsWindow::editCurrent() {
   const std::optional<std::string> copy = FetchCurrent(record_, desktop_, id());
   if (!copy) return;
-  record_.edited = record_.current;
+  MarkCurrentEdited(record_);
   EditFile(desktop_, id(), "%s", copy->c_str());
 }
 

@@ -398,6 +398,25 @@ class ContentsWindowTest : public QObject {
     QCOMPARE(ReadFile(copy), std::string("content of b/readme\n"));
   }
 
+  void editingAnotherMemberLetsTheEarlierEditedCopyGo() {
+    ContentsWindow* w = open(zip("edits.zip", {"a/readme", "b/readme", "c.txt"}), 3);
+    QVERIFY(w);
+    const fs::path copy = fs::path(w->record().windowDir) / "readme";
+    click(w, "a/readme");
+    w->runCommand(ContentsWindow::kEdit);
+    box_->dir.write(copy.lexically_relative(root()).string(), "edited\n");
+    w->runCommand(ContentsWindow::kUnmarkAll);
+    click(w, "c.txt");
+    w->runCommand(ContentsWindow::kEdit);
+    QCOMPARE(currentName(w), std::string("c.txt"));
+    QVERIFY(!fs::exists(copy));
+    w->runCommand(ContentsWindow::kUnmarkAll);
+    click(w, "b/readme");
+    w->runCommand(ContentsWindow::kView);
+    QTRY_COMPARE_WITH_TIMEOUT(Viewers().size(), 1, kWaitMs);
+    QCOMPARE(ReadFile(copy), std::string("content of b/readme\n"));
+  }
+
   void markAllMarksExactlyTheShownEntries() {
     ContentsWindow* w = open(zip("k.zip", {"a.txt", "b.c", "c.txt", "d.c"}), 4);
     QVERIFY(w);
