@@ -147,13 +147,11 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
   const std::optional<std::string> remembered = EnterDirectory(desktop, owner, record.windowDir);
   if (!remembered) return std::nullopt;
   if (!Occupied(file)) {
-    const std::string line =
-        ArchiverCommand(*record.arcType.extractCmd, record.archivePath, ShellQuote(member));
-    if (CommandFits(desktop, owner, line)) {
-      desktop.setPointer(Pointer::Wait);
-      ExecuteCommand(desktop, ExecFlags::kWait, owner, line);
-      desktop.setPointer(Pointer::Arrow);
-    }
+    desktop.setPointer(Pointer::Wait);
+    ExecuteCommand(desktop, ExecFlags::kWait, owner,
+                   ArchiverCommand(*record.arcType.extractCmd, record.archivePath,
+                                   ShellQuote(member)));
+    desktop.setPointer(Pointer::Arrow);
   }
   ReturnTo(record, desktop, owner, *remembered);
   if (record.closing) return std::nullopt;
@@ -298,15 +296,12 @@ void RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner) {
   }
   const std::optional<std::string> remembered = EnterDirectory(desktop, owner, record.windowDir);
   if (!remembered) return;
-  const std::string line =
-      ArchiverCommand(*record.arcType.addCmd, record.archivePath, ShellQuote(*staged));
-  if (CommandFits(desktop, owner, line)) {
-    desktop.setPointer(Pointer::Wait);
-    ExecuteCommand(desktop,
-                   TheFrame().settings.Foreground ? ExecFlags::kWindowedSession : ExecFlags::kNoWait,
-                   owner, line);
-    desktop.setPointer(Pointer::Arrow);
-  }
+  desktop.setPointer(Pointer::Wait);
+  ExecuteCommand(desktop,
+                 TheFrame().settings.Foreground ? ExecFlags::kWindowedSession : ExecFlags::kNoWait,
+                 owner, ArchiverCommand(*record.arcType.addCmd, record.archivePath,
+                                        ShellQuote(*staged)));
+  desktop.setPointer(Pointer::Arrow);
   ReturnTo(record, desktop, owner, *remembered);
 }
 
