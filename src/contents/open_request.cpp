@@ -6,10 +6,7 @@
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "frame/messages.h"
-#include "frame/shell_quote.h"
 #include "frame/work_directory.h"
-#include "launch/execute.h"
-#include "launch/program_check.h"
 #include "launch/viewers.h"
 
 namespace qx {
@@ -50,8 +47,7 @@ ViewWay ViewInsteadOfListing(Desktop& desktop, WindowId owner, const std::string
     return ViewWay::Nothing;
   const std::string viewer = ViewerFor(settings, path);
   if (viewer.empty()) return ViewWay::BuiltIn;
-  Execute(desktop, ExecFlags::kWindowedSession, owner, "%s %s", viewer.c_str(),
-          ShellQuote(AbsoluteName(path)).c_str());
+  StartViewerProgram(desktop, owner, viewer, path);
   return ViewWay::External;
 }
 

@@ -40,15 +40,15 @@ void OpenBuiltIn(Desktop& desktop, WindowId owner, const std::string& path, bool
               path.c_str());
 }
 
-// The file goes by its absolute name, so that a name starting with "-" never
-// reads as an option of the program.
-void StartOn(Desktop& desktop, WindowId owner, const std::string& program,
-             const std::string& path) {
+}  // namespace
+
+void StartViewerProgram(Desktop& desktop, WindowId owner, const std::string& program,
+                        const std::string& path) {
+  // The file goes by its absolute name, so that a name starting with "-" never
+  // reads as an option of the program.
   Execute(desktop, ExecFlags::kWindowedSession, owner, "%s %s", program.c_str(),
           ShellQuote(AbsoluteName(path)).c_str());
 }
-
-}  // namespace
 
 std::string ViewerFor(const Settings& settings, const std::string& path) {
   const std::size_t dot = path.rfind('.');
@@ -70,7 +70,7 @@ void ViewFile(Desktop& desktop, WindowId owner, const std::string& path) {
   if (viewer.empty())
     OpenBuiltIn(desktop, owner, path, settings.EditMode);
   else
-    StartOn(desktop, owner, viewer, path);
+    StartViewerProgram(desktop, owner, viewer, path);
 }
 
 void EditFile(Desktop& desktop, WindowId owner, const char* format, ...) {
@@ -82,7 +82,7 @@ void EditFile(Desktop& desktop, WindowId owner, const char* format, ...) {
   if (editor.empty())
     OpenBuiltIn(desktop, owner, file, true);
   else
-    StartOn(desktop, owner, editor, file);
+    StartViewerProgram(desktop, owner, editor, file);
 }
 
 }  // namespace qx

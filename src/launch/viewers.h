@@ -11,6 +11,10 @@ namespace qx {
 // The viewer program for `path` by its extension; empty means the built-in viewer.
 std::string ViewerFor(const Settings& settings, const std::string& path);
 
+// Starts `program` on the file in a session of its own in a window.
+void StartViewerProgram(Desktop& desktop, WindowId owner, const std::string& program,
+                        const std::string& path);
+
 // Starts the viewer on the file, or opens the built-in viewer (for editing
 // when EditMode is on).
 void ViewFile(Desktop& desktop, WindowId owner, const std::string& path);
