@@ -18,9 +18,21 @@ std::string MemberFileName(std::string_view memberName) {
 
 std::string ExtractedName(std::string_view memberName, bool withDirs) {
   if (!withDirs) return MemberFileName(memberName);
-  // Archivers write an absolute member below the target, without its "/".
-  memberName.remove_prefix(std::min(memberName.find_first_not_of('/'), memberName.size()));
-  return std::string(memberName);
+  // Archivers keep every member below the target: they drop a leading "/"
+  // and the ".." parts of a name (or skip such a member altogether).
+  std::string path;
+  std::size_t start = 0;
+  while (start < memberName.size()) {
+    std::size_t end = std::min(memberName.find('/', start), memberName.size());
+    const std::string_view part = memberName.substr(start, end - start);
+    if (!part.empty() && part != "." && part != "..") {
+      if (!path.empty()) path += '/';
+      path += part;
+    }
+    start = end + 1;
+  }
+  if (!path.empty() && memberName.back() == '/') path += '/';
+  return path;
 }
 
 std::string JoinMemberNames(const ArcEntryList& entries, const std::vector<std::size_t>& marked) {

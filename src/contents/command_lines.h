@@ -16,7 +16,8 @@ namespace qx {
 std::string MemberFileName(std::string_view memberName);
 
 // Where a member lands relative to the extraction target: its whole name
-// (without a leading "/") when directories are kept, else its file name.
+// (without a leading "/" and ".." parts) when directories are kept, else its
+// file name.
 std::string ExtractedName(std::string_view memberName, bool withDirs);
 
 // The quoted member names of `marked`, joined by single blanks.

@@ -17,12 +17,13 @@ TEST(CommandLinesTest, FileAndExtractedNamesOfMembers) {
     const char* file;
     const char* withDirs;
   };
-  // On Linux "\" is an ordinary character of a name; an absolute member lands
-  // below the target.
+  // On Linux "\" is an ordinary character of a name; an absolute member, or
+  // one with ".." parts, lands below the target.
   for (const Case& c :
        {Case{"README", "README", "README"}, Case{"dir/sub/b.c", "b.c", "dir/sub/b.c"},
         Case{"back\\slash.txt", "back\\slash.txt", "back\\slash.txt"}, Case{"dir/", "", "dir/"},
-        Case{"/tmp/evil", "evil", "tmp/evil"}, Case{"../../evil", "evil", "../../evil"}}) {
+        Case{"/tmp/evil", "evil", "tmp/evil"}, Case{"../../evil", "evil", "evil"},
+        Case{"a/./../b", "b", "a/b"}}) {
     EXPECT_EQ(MemberFileName(c.member), c.file) << c.member;
     EXPECT_EQ(ExtractedName(c.member, false), c.file) << c.member;
     EXPECT_EQ(ExtractedName(c.member, true), c.withDirs) << c.member;
