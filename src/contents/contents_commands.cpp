@@ -6,7 +6,6 @@
 
 #include "contents/command_lines.h"
 #include "contents/open_request.h"
-#include "frame/delete_files.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "frame/messages.h"
@@ -68,7 +67,22 @@ std::string MemberName(const ContentsRecord& record, std::size_t index) {
 // Deletes the copy of entry `index` that View or Edit put into the window directory.
 void DeleteCopy(const ContentsRecord& record, std::size_t index) {
   const std::string file = MemberFileName(record.entries[index].name);
-  if (!file.empty()) DeleteFormatted(record.windowDir + "/" + file);
+  std::error_code ec;
+  if (!file.empty()) fs::remove(fs::path(record.windowDir) / file, ec);
+}
+
+bool IsLink(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_symlink(fs::symlink_status(path, ec));
+}
+
+// Whether `path`, below `dir`, or a directory on the way to it is a symbolic
+// link: a link an archive brought along could lead a write anywhere.
+bool PassesThroughLink(const fs::path& dir, const fs::path& path) {
+  fs::path step = dir;
+  for (const fs::path& part : path.lexically_relative(dir))
+    if (IsLink(step /= part)) return true;
+  return false;
 }
 
 }  // namespace
@@ -161,6 +175,16 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
                 "\"%s\" could not be extracted from the archive.", member.c_str());
     return std::nullopt;
   }
+  // A link member points at some file outside the archive; viewing, editing
+  // or running it would act on that file instead.
+  if (IsLink(copy)) {
+    DeleteCopy(record, *record.current);
+    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
+                "\"%s\" is a symbolic link in the archive; QX does not open links from an "
+                "archive.",
+                member.c_str());
+    return std::nullopt;
+  }
   return copy;
 }
 
@@ -210,13 +234,8 @@ void ExecCurrent(ContentsRecord& record, Desktop& desktop, WindowId owner) {
   record.execExtract = false;
   if (record.closing) return;
 
-  // With directories kept the member lies at its whole name inside the window
-  // directory; a name that would leave it was written under its file name.
-  const std::string member = MemberName(record, *record.current);
-  std::string extracted = MemberFileName(member);
-  if (withDirs)
-    if (const std::optional<std::string> staged = StagingName(member)) extracted = *staged;
-  std::string line = ExecCommandLine(record.windowDir, extracted);
+  std::string line = ExecCommandLine(
+      record.windowDir, ExtractedName(MemberName(record, *record.current), withDirs));
   const LaunchHooks& hooks = TheLaunchHooks();
   if (!hooks.askProgramInputs) {
     ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
@@ -283,6 +302,14 @@ void RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner) {
   // The archiver stores the file under the name it is given, so a member with
   // a directory part goes back from a copy staged at that relative path.
   const fs::path stagedPath = fs::path(record.windowDir) / *staged;
+  if (PassesThroughLink(record.windowDir, copy) ||
+      PassesThroughLink(record.windowDir, stagedPath)) {
+    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
+                "\"%s\" can't be put back into the archive: its path in the working "
+                "directory passes through a symbolic link.",
+                member.c_str());
+    return;
+  }
   if (stagedPath != copy) {
     std::error_code ec;
     fs::create_directories(stagedPath.parent_path(), ec);

@@ -417,6 +417,27 @@ class ContentsWindowTest : public QObject {
     QCOMPARE(ReadFile(copy), std::string("content of b/readme\n"));
   }
 
+  // A link member would open, and on Save overwrite, the file it points at.
+  void aLinkMemberIsNeitherViewedNorEdited() {
+    box_->dir.write("secret.txt", "secret\n");
+    const std::string path = archive("link.zip", {},
+                                     "ln -s " + ShellQuote((root() / "secret.txt").string()) +
+                                         " pointer && zip -q -y {A} pointer");
+    ContentsWindow* w = open(path, 1);
+    QVERIFY(w);
+    click(w, "pointer");
+    w->runCommand(ContentsWindow::kView);
+    w->runCommand(ContentsWindow::kEdit);
+    const QString refused = QStringLiteral(
+        "\"pointer\" is a symbolic link in the archive; QX does not open links from an archive.");
+    QCOMPARE(boxes_->texts, QStringList({refused, refused}));
+    QCOMPARE(Viewers().size(), 0);
+    QVERIFY(editedPaths_.empty());
+    QVERIFY(!w->record().edited);
+    QVERIFY(!fs::exists(fs::symlink_status(fs::path(w->record().windowDir) / "pointer")));
+    QCOMPARE(ReadFile(root() / "secret.txt"), std::string("secret\n"));
+  }
+
   void markAllMarksExactlyTheShownEntries() {
     ContentsWindow* w = open(zip("k.zip", {"a.txt", "b.c", "c.txt", "d.c"}), 4);
     QVERIFY(w);
