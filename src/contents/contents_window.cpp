@@ -1,5 +1,6 @@
 #include "contents/contents_window.h"
 
+#include <algorithm>
 #include <unistd.h>
 
 #include <QApplication>
@@ -186,7 +187,7 @@ void ContentsWindow::buildControls() {
   mask_ = new QLineEdit(QString::fromStdString(record_.fileMask), client);
   markedLabel_ = new QLabel(QStringLiteral("0"), client);
   find_ = new QLineEdit(client);
-  extractDir_ = new QLineEdit(QString::fromStdString(record_.extractDir), client);
+  extractDir_ = new QLineEdit(client);
   chooseButton_ = new QPushButton(QStringLiteral("?"), client);
   targetButton_ = new QPushButton(QStringLiteral("T"), client);
   list_ = new QListView(client);
@@ -196,7 +197,7 @@ void ContentsWindow::buildControls() {
   markedLabel_->setFixedWidth(labelWidth);
   mask_->setMaxLength(kMaskLimit);
   find_->setMaxLength(kFieldLimit - 1);
-  extractDir_->setMaxLength(kFieldLimit);
+  showExtractDir();
   for (QPushButton* b : {chooseButton_, targetButton_}) {
     b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("MMM")));
     b->setFocusPolicy(Qt::NoFocus);
@@ -752,7 +753,11 @@ void ContentsWindow::copyTargetDir() {
 }
 
 void ContentsWindow::showExtractDir() {
-  extractDir_->setText(QString::fromStdString(record_.extractDir));
+  // The limit holds for typing; a longer directory the window puts there
+  // itself is shown whole, since a cut one would name another directory.
+  const QString dir = QString::fromStdString(record_.extractDir);
+  extractDir_->setMaxLength(std::max(kFieldLimit, static_cast<int>(dir.size())));
+  extractDir_->setText(dir);
 }
 
 void ContentsWindow::runMacro(int slot) {

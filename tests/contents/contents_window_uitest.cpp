@@ -552,6 +552,11 @@ class ContentsWindowTest : public QObject {
     w->runCommand(ContentsWindow::kCopyTargetDir);
     QCOMPARE(w->extractDirField()->text(), QString::fromStdString(root().string()));
     QCOMPARE(TheExtractDirectory(), out_.string());
+    // A target longer than typing allows is shown whole, never cut.
+    const std::string deep = root().string() + "/" + std::string(1100, 'd');
+    TheFrame().settings.TargetPath = deep;
+    w->runCommand(ContentsWindow::kCopyTargetDir);
+    QCOMPARE(w->extractDirField()->text(), QString::fromStdString(deep));
 
     // A saved size that reaches past the right and the bottom edge moves the
     // window left and up until those edges meet the desktop's.
