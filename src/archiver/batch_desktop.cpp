@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "frame/string_table.h"
+#include "resources/string_table.h"
 
 namespace qx {
 

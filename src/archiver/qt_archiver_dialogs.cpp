@@ -5,6 +5,7 @@
 #include "archiver/archiver_details_dialog.h"
 #include "archiver/archiver_dialogs.h"
 #include "archiver/archiver_entry_check.h"
+#include "archiver/archivers.h"
 #include "archiver/select_archiver_dialog.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
@@ -19,17 +20,17 @@ namespace {
 // come on, with the work directory start-up would have made in the start
 // directory. Declining to reuse a left-over one keeps them off rather than
 // ending QX with its other windows open.
-void TurnOnArchiveFunctions(Desktop& desktop, FrameState& frame) {
+void TurnOnArchiveFunctions(Desktop& desktop, Archivers& archivers) {
   const WorkDirectory& work = TheWorkDirectory();
   if (!work.name.empty()) {
-    frame.archiversLoaded = true;
+    archivers.archiversLoaded = true;
     return;
   }
   const std::string here = CurrentDirectory();
   std::error_code ec;
   if (!work.startDirectory.empty()) std::filesystem::current_path(work.startDirectory, ec);
-  frame.archiversLoaded = PrepareWorkDirectory(desktop, true, frame.RunningAsShell,
-                                               WorkDirRefusal::KeepRunning);
+  archivers.archiversLoaded = PrepareWorkDirectory(desktop, true, TheFrame().RunningAsShell,
+                                                   WorkDirRefusal::KeepRunning);
   if (!here.empty()) std::filesystem::current_path(here, ec);
 }
 
@@ -62,16 +63,16 @@ bool SelectArchiver(Desktop& desktop, WindowId owner, const ArcTypeList& list,
 bool AddArchiver(Desktop& desktop, WindowId owner) {
   ArcType added;
   added.oldSizePos = added.newSizePos = added.datePos = added.namePos = 0;
-  FrameState& frame = TheFrame();
-  if (!EditArchiver(desktop, owner, frame.arcTypes,
+  Archivers& archivers = TheArchivers();
+  if (!EditArchiver(desktop, owner, archivers.arcTypes,
                     {&added, std::nullopt, std::nullopt, /*adding=*/true}))
     return false;
-  if (!frame.archiversLoaded) TurnOnArchiveFunctions(desktop, frame);
+  if (!archivers.archiversLoaded) TurnOnArchiveFunctions(desktop, archivers);
   return true;
 }
 
 void EditChosenArchiver(Desktop& desktop, WindowId owner) {
-  ArcTypeList& list = TheFrame().arcTypes;
+  ArcTypeList& list = TheArchivers().arcTypes;
   const ArcType* choice = nullptr;
   if (SelectArchiver(desktop, owner, list, choice))
     EditArchiver(desktop, owner, list, {&list.edit(choice), std::nullopt, std::nullopt, false});

@@ -10,7 +10,7 @@
 #include "frame/frame_state.h"
 #include "frame/messages.h"
 #include "frame/shell_quote.h"
-#include "frame/string_table.h"
+#include "resources/string_table.h"
 #include "launch/execute.h"
 #include "launch/launch_flags.h"
 #include "launch/launch_hooks.h"

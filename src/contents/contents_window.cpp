@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "archiver/archiver_dialogs.h"
+#include "archiver/archivers.h"
 #include "contents/command_lines.h"
 #include "contents/contents_commands.h"
 #include "contents/member_list.h"
@@ -32,7 +33,7 @@
 #include "frame/later_features.h"
 #include "frame/messages.h"
 #include "frame/qt_menu_table.h"
-#include "frame/string_table.h"
+#include "resources/string_table.h"
 #include "frame/text_helpers.h"
 #include "frame/work_directory.h"
 #include "launch/launch_hooks.h"
@@ -134,7 +135,7 @@ QWidget* OpenArchive(Desktop& desktop, OpenRequest& request, bool fromCommand) {
     return nullptr;
   }
   const ViewWay way =
-      ViewInsteadOfListing(desktop, request.owner, request.path, !TheFrame().arcTypes.empty());
+      ViewInsteadOfListing(desktop, request.owner, request.path, !TheArchivers().arcTypes.empty());
   if (way != ViewWay::BuiltIn) return nullptr;
   unsigned options = kViewerMustExist;
   if (TheFrame().settings.EditMode && !request.viewOnly) options |= kViewerEdit;

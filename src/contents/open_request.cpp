@@ -2,6 +2,7 @@
 
 #include "archiver/arc_listing.h"
 #include "archiver/archiver_details.h"
+#include "archiver/archivers.h"
 #include "frame/delete_files.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
@@ -14,7 +15,7 @@ namespace qx {
 std::optional<ArchiveListing> ListArchiveFile(Desktop& desktop, WindowId owner,
                                               const std::string& path, const std::string& dir,
                                               bool& quitSeen) {
-  ListingContext context{TheFrame().arcTypes, desktop, TheArchiverDetails(), owner};
+  ListingContext context{TheArchivers().arcTypes, desktop, TheArchiverDetails(), owner};
   desktop.setPointer(Pointer::Wait);
   std::optional<ArchiveListing> listing = ListArchive(context, path, dir);
   DeleteFormatted(ListFilePath(dir));
@@ -28,7 +29,7 @@ bool ListRequest(Desktop& desktop, OpenRequest& request, bool& quitSeen) {
   request.entries = ArcEntryList();
   request.arcType.reset();
   quitSeen = false;
-  if (TheFrame().arcTypes.empty()) return false;
+  if (TheArchivers().arcTypes.empty()) return false;
   std::optional<ArchiveListing> listing =
       ListArchiveFile(desktop, request.owner, request.path, TheWorkDirectory().name, quitSeen);
   if (!listing) return false;

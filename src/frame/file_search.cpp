@@ -1,52 +1,22 @@
 #include "frame/file_search.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 
 #include "frame/user_directories.h"
+#include "platform/path_search.h"
 
 namespace qx {
 
 namespace {
-
-// A longer directory is skipped: cutting it would name another directory.
-constexpr std::size_t kMaxDirectoryLength = 1024;
 
 // An environment variable's value; nothing when unset or empty.
 std::optional<std::string> Env(const char* name) {
   const char* value = std::getenv(name);
   if (!value || !*value) return std::nullopt;
   return std::string(value);
-}
-
-std::vector<std::string> SplitPathList(std::string_view list) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    const std::size_t end = std::min(list.find(':', start), list.size());
-    if (end > start) parts.emplace_back(list.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
-}
-
-std::optional<std::string> FindInDirectories(const std::vector<std::string>& directories,
-                                             const std::string& name) {
-  if (name.empty()) return std::nullopt;  // would find the directory itself
-  for (const std::string& directory : directories) {
-    if (directory.size() > kMaxDirectoryLength) continue;
-    std::string path = directory;
-    if (path.back() != '/') path += '/';
-    path += name;
-    if (PathExists(path)) return path;
-  }
-  return std::nullopt;
 }
 
 std::string JoinToCurrentDirectory(const std::string& name) {
@@ -64,38 +34,11 @@ std::string CurrentDirectory() {
   return ec ? std::string() : directory;
 }
 
-std::optional<std::string> FindOnEnvPath(const char* variable, const std::string& name) {
-  const char* value = std::getenv(variable);
-  if (!value) return std::nullopt;
-  return FindInDirectories(SplitPathList(value), name);
-}
-
-bool PathExists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
-
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::string ExpandHome(const std::string& name) {
   const std::optional<std::string> home = Env("HOME");
   if (!home || name.empty() || name[0] != '~') return name;
   if (name.size() == 1 || name[1] == '/') return *home + name.substr(1);
   return name;
-}
-
-std::optional<std::string> FindProgramOnPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  if (!path) return std::nullopt;
-  for (const std::string& directory : SplitPathList(path)) {
-    const std::string candidate = directory + "/" + name;
-    if (IsRegularFile(candidate) && access(candidate.c_str(), X_OK) == 0)
-      return candidate;
-  }
-  return FindOnEnvPath("PATH", name);
 }
 
 std::string ProgramDirectory() {

@@ -1,8 +1,11 @@
 #pragma once
-// Finding files along the environment's search paths.
+// Finding QX's files and the files users name; the search-path routines
+// below them come with it.
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/path_search.h"
 
 namespace qx {
 
@@ -12,20 +15,6 @@ namespace qx {
 // $XDG_DATA_DIRS/*/qx. Nothing when not found. "~" and "~/..." name the home
 // directory.
 std::optional<std::string> LocateFile(const std::string& name);
-
-// The first element of the ":"-separated list in `variable` that holds `name`.
-std::optional<std::string> FindOnEnvPath(const char* variable, const std::string& name);
-
-// A program named without a directory, found as the shell finds it: the first
-// regular file along PATH that may be executed. When there is none, the first
-// file of that name of any kind, so that a check can say why it cannot run.
-std::optional<std::string> FindProgramOnPath(const std::string& name);
-
-// Whether the name leads to something; a link counts by what it points to.
-bool PathExists(const std::string& path);
-
-// Whether the name leads to a regular file (through links).
-bool IsRegularFile(const std::string& path);
 
 // "~" and "~/..." with the home directory put in; other names as they are.
 std::string ExpandHome(const std::string& name);

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "archiver/arc_type.h"
 #include "frame/process_mutex.h"
 #include "frame/profile.h"
 #include "frame/settings.h"
@@ -18,8 +17,6 @@ struct FrameState {
 
   bool RunningAsShell = false;   // started with the single argument "WINDOW"
   bool StartedWithFile = false;  // the first argument names an existing regular file
-  bool archiversLoaded = false;
-  ArcTypeList arcTypes;  // the archivers of ARCHIVER.BB2, in recognition order
 
   // Kinds of desktop objects QX can create.
   std::vector<std::string> objectClasses;

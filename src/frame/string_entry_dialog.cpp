@@ -8,7 +8,7 @@
 
 #include "frame/messages.h"
 #include "frame/qt_button_row.h"
-#include "frame/string_table.h"
+#include "resources/string_table.h"
 #include "platform/qt_desktop.h"
 
 namespace qx {

@@ -3,7 +3,7 @@
 #include <strings.h>
 
 #include "frame/messages.h"
-#include "frame/string_table.h"
+#include "resources/string_table.h"
 #include "launch/program_check.h"
 
 namespace qx {

@@ -9,7 +9,7 @@
 #include "frame/file_search.h"
 #include "frame/messages.h"
 #include "frame/open_stream.h"
-#include "frame/string_table.h"
+#include "resources/string_table.h"
 
 namespace qx {
 

@@ -6,7 +6,7 @@
 #include "frame/frame_state.h"
 #include "frame/messages.h"
 #include "frame/shell_quote.h"
-#include "frame/string_table.h"
+#include "resources/string_table.h"
 #include "frame/text_helpers.h"
 #include "launch/execute.h"
 #include "launch/launch_hooks.h"

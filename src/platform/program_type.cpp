@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/file_search.h"
+#include "platform/path_search.h"
 #include "platform/file_descriptor.h"
 
 namespace qx {

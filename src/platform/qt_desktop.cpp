@@ -10,11 +10,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "frame/string_table.h"
-
-// The resources live in a static library: they must be pulled in by name, and
-// Q_INIT_RESOURCE only works outside a namespace.
-static void InitQxResources() { Q_INIT_RESOURCE(qx); }
+#include "resources/string_table.h"
 
 namespace qx {
 
@@ -69,8 +65,7 @@ QString HelpPath(int panel) { return QStringLiteral(":/help/%1.html").arg(panel)
 
 }  // namespace
 
-QtDesktop::QtDesktop() { InitQxResources(); }
-
+QtDesktop::QtDesktop() = default;
 QtDesktop::~QtDesktop() = default;
 
 Answer QtDesktop::messageBox(WindowId owner, const std::string& text, Buttons buttons,

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "frame/file_search.h"
+#include "platform/path_search.h"
 
 namespace qx {
 

@@ -16,13 +16,14 @@
 
 #include "archiver/arc_listing.h"
 #include "archiver/archiver_details_dialog.h"
+#include "archiver/archivers.h"
 #include "archiver/archiver_dialogs.h"
 #include "archiver/archiver_file.h"
 #include "archiver/qt_archiver_details.h"
 #include "archiver/select_archiver_dialog.h"
 #include "frame/frame_state.h"
-#include "frame/master_frame_window.h"
-#include "frame/qt_subsystem_wiring.h"
+#include "app/master_frame_window.h"
+#include "app/qt_subsystem_wiring.h"
 #include "frame/work_directory.h"
 #include "launch/launch_hooks.h"
 #include "platform/qt_desktop.h"
@@ -92,8 +93,8 @@ class ArchiverDetailsDialogTest : public QObject {
     SelectArchiverDialog::openedHook = nullptr;
     TheLaunchHooks() = LaunchHooks();
     SetArchiverDetails(nullptr);
-    TheFrame().arcTypes = ArcTypeList();
-    TheFrame().archiversLoaded = false;
+    TheArchivers().arcTypes = ArcTypeList();
+    TheArchivers().archiversLoaded = false;
     RemoveWorkDirectory(*desktop);
     desktop.reset();
     box.reset();
@@ -418,7 +419,7 @@ class ArchiverDetailsDialogTest : public QObject {
       ButtonNamed(d, "Okay")->click();
     };
     QVERIFY(AddArchiver(*desktop, 0));
-    ArcTypeList& added = TheFrame().arcTypes;
+    ArcTypeList& added = TheArchivers().arcTypes;
     QCOMPARE(added.entries.size(), 1u);
     QCOMPARE(added.entries.front().id, std::string("NEW"));
     QVERIFY(Said(*desktop, "Warnings:\r\rEnd list empty.\r"));
@@ -427,7 +428,7 @@ class ArchiverDetailsDialogTest : public QObject {
     const std::string written = test::ReadFile(box->dir.path() / "ARCHIVER.BB2");
     QVERIFY(written.find("; Entry #1 (NEW)\n;\nNEW\n\n0\ntrue -l\n") != std::string::npos);
     // Archive functions are on for the rest of the run, with their work directory.
-    QVERIFY(TheFrame().archiversLoaded);
+    QVERIFY(TheArchivers().archiversLoaded);
     QCOMPARE(TheWorkDirectory().name, (box->dir.path() / "Z$").string());
     QVERIFY(fs::is_directory(TheWorkDirectory().name));
 
@@ -442,8 +443,8 @@ class ArchiverDetailsDialogTest : public QObject {
   // The master window's "~Edit Archiver" chooses any entry and edits it with
   // no list output; "Add Arch~iver" opens an empty entry.
   void masterWindowMenuItems() {
-    TheFrame().arcTypes.entries = {SoundEntry(), SoundEntry()};
-    TheFrame().arcTypes.entries.back().id = "SECOND";
+    TheArchivers().arcTypes.entries = {SoundEntry(), SoundEntry()};
+    TheArchivers().arcTypes.entries.back().id = "SECOND";
     MasterFrameWindow frame(*desktop, {});
     auto action = [&frame](const char* text) {
       for (QAction* a : frame.findChildren<QAction*>())
@@ -468,7 +469,7 @@ class ArchiverDetailsDialogTest : public QObject {
 
     action("Add Arch&iver")->trigger();
     QCOMPARE(edited, QString());
-    QCOMPARE(TheFrame().arcTypes.entries.size(), 2u);
+    QCOMPARE(TheArchivers().arcTypes.entries.size(), 2u);
   }
 
   // qx's wiring makes the dialog the editor that listings offer.

@@ -16,13 +16,14 @@
 #include <filesystem>
 
 #include "archiver/archiver_file.h"
+#include "archiver/archivers.h"
 #include "archiver/shipped_archivers.h"
 #include "contents/contents_window.h"
 #include "contents/window_directory.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "frame/shell_quote.h"
-#include "frame/master_frame_window.h"
+#include "app/master_frame_window.h"
 #include "frame/work_directory.h"
 #include "launch/launch_hooks.h"
 #include "launch/qt_launch_hooks.h"
@@ -145,7 +146,7 @@ class ContentsWindowTest : public QObject {
     TheFrame().settings = Settings();
     TheFrame().settings.Foreground = false;
     TheFrame().settings.ConfirmView = false;
-    QVERIFY(LoadArchivers(TheFrame().arcTypes, desktop_) == 0);
+    QVERIFY(LoadArchivers(TheArchivers().arcTypes, desktop_) == 0);
     TheWorkDirectory().startDirectory = root().string();
     TheWorkDirectory().name = (root() / "Z$").string();
     fs::create_directories(TheWorkDirectory().name);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/string_table.h"
+#include "resources/string_table.h"
 #include "support/scripted_desktop.h"
 
 namespace qx {

@@ -1,6 +1,6 @@
 #include "support/scripted_desktop.h"
 
-#include "frame/string_table.h"
+#include "resources/string_table.h"
 
 namespace qx::test {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "archiver/archiver_batch.h"
-#include "frame/gui_module.h"
+#include "app/gui_module.h"
 #include "platform/display_check.h"
 
 int main(int argc, char* argv[]) {

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include "frame/master_frame_window.h"
+#include "app/master_frame_window.h"
 #include "launch/associate_dialog.h"
 #include "platform/qt_desktop.h"
 #include "support/temp_dir.h"

@@ -1,11 +1,11 @@
-#include "frame/qt_startup_windows.h"
+#include "app/qt_startup_windows.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QSocketNotifier>
 
-#include "frame/master_frame_window.h"
+#include "app/master_frame_window.h"
 #include "platform/instance_guard.h"
 #include "platform/qt_desktop.h"
 

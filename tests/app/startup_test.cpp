@@ -1,10 +1,11 @@
-#include "frame/startup.h"
+#include "app/startup.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 
+#include "archiver/archivers.h"
 #include "frame/frame_state.h"
 #include "frame/password_hash.h"
 #include "platform/instance_guard.h"
@@ -146,7 +147,7 @@ TEST_F(RunQxTest, MissingArchiverFileIsToldUnlessNoWarn) {
             "Archive viewing disabled.");
   EXPECT_EQ(desktop.boxes[0].buttons, Buttons::Enter);
   EXPECT_EQ(desktop.boxes[0].icon, Icon::Information);
-  EXPECT_FALSE(TheFrame().archiversLoaded);
+  EXPECT_FALSE(TheArchivers().archiversLoaded);
 
   writeProfile("NoWarn=1\n");
   desktop.boxes.clear();

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "frame/frame_state.h"
-#include "frame/qt_subsystem_wiring.h"
+#include "app/qt_subsystem_wiring.h"
 #include "launch/viewers.h"
 #include "platform/qt_desktop.h"
 #include "support/temp_dir.h"

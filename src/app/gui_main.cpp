@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/qt_startup_windows.h"
-#include "frame/startup.h"
-#include "frame/qt_subsystem_wiring.h"
+#include "app/qt_startup_windows.h"
+#include "app/startup.h"
+#include "app/qt_subsystem_wiring.h"
 #include "platform/exit_routines.h"
 #include "platform/qt_desktop.h"
 

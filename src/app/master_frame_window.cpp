@@ -1,4 +1,4 @@
-#include "frame/master_frame_window.h"
+#include "app/master_frame_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>

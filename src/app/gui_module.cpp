@@ -1,4 +1,4 @@
-#include "frame/gui_module.h"
+#include "app/gui_module.h"
 
 #include <dlfcn.h>
 

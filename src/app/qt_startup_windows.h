@@ -3,7 +3,7 @@
 // group mode, the hand-offs of later starts and the message loop.
 #include <QObject>
 
-#include "frame/startup.h"
+#include "app/startup.h"
 
 class QSocketNotifier;
 

@@ -5,8 +5,8 @@
 #include <QTest>
 #include <QApplication>
 
-#include "frame/master_frame_window.h"
-#include "frame/qt_startup_windows.h"
+#include "app/master_frame_window.h"
+#include "app/qt_startup_windows.h"
 #include "platform/instance_guard.h"
 #include "platform/qt_desktop.h"
 #include "support/temp_dir.h"

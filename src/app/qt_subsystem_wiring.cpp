@@ -1,4 +1,4 @@
-#include "frame/qt_subsystem_wiring.h"
+#include "app/qt_subsystem_wiring.h"
 
 #include "archiver/qt_archiver_details.h"
 #include "launch/launch_hooks.h"

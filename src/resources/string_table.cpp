@@ -1,4 +1,4 @@
-#include "frame/string_table.h"
+#include "resources/string_table.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "frame/startup.h"
+#include "app/startup.h"
 
 #include <strings.h>
 #include <sys/resource.h>
@@ -7,11 +7,12 @@
 
 
 #include "archiver/archiver_file.h"
+#include "archiver/archivers.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "frame/messages.h"
 #include "frame/password_hash.h"
-#include "frame/string_table.h"
+#include "resources/string_table.h"
 #include "frame/work_directory.h"
 #include "launch/association.h"
 #include "platform/exit_routines.h"
@@ -67,10 +68,10 @@ void ReleaseFrame() {
 
 // Loads ARCHIVER.BB2 into the archiver list; without entries archive functions
 // stay off for the run.
-bool LoadArchiverControlFile(Desktop& desktop, FrameState& frame) {
-  const int loaded = LoadArchivers(frame.arcTypes, desktop);
+bool LoadArchiverControlFile(Desktop& desktop, const Settings& settings) {
+  const int loaded = LoadArchivers(TheArchivers().arcTypes, desktop);
   if (loaded == 0) return true;
-  if (loaded != -1 || frame.settings.NoWarn) return false;
+  if (loaded != -1 || settings.NoWarn) return false;
   ShowMessage(desktop, {Buttons::Enter, Icon::Information}, kDesktopWindow,
               "Can't find ARCHIVER.BB2 archive control file on PATH, DPATH or XPATH.\r\r"
               "Archive viewing disabled.");
@@ -114,12 +115,6 @@ int RunMasterWindow(Desktop& desktop, StartupWindows& windows,
 }
 
 }  // namespace
-
-// Never destroyed: the exit routines use it at process end.
-FrameState& TheFrame() {
-  static auto* frame = new FrameState;
-  return *frame;
-}
 
 void ApplyCommandLineRules(std::vector<std::string>& arguments, Settings& settings,
                            bool& runningAsShell) {
@@ -167,10 +162,11 @@ int RunQx(Desktop& desktop, StartupWindows& windows, std::vector<std::string> ar
   frame.objectClasses = QueryObjectClasses();
   ApplyCommandLineRules(arguments, frame.settings, frame.RunningAsShell);
   desktop.setPointer(Pointer::Wait);
-  frame.archiversLoaded = LoadArchiverControlFile(desktop, frame);
+  bool& archiversLoaded = TheArchivers().archiversLoaded;
+  archiversLoaded = LoadArchiverControlFile(desktop, frame.settings);
   ApplyStartupDefaults(frame.settings);
   LoadAssociations(desktop);
-  PrepareWorkDirectory(desktop, frame.archiversLoaded, frame.RunningAsShell);
+  PrepareWorkDirectory(desktop, archiversLoaded, frame.RunningAsShell);
   desktop.setPointer(Pointer::Arrow);
 
   if (ApplyPasswordRule(arguments, frame.settings)) return RunSecureGroupMode(desktop, windows);
