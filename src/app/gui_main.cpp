@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "app/gui_module.h"
 #include "app/qt_startup_windows.h"
 #include "app/startup.h"
 #include "app/qt_subsystem_wiring.h"
 #include "platform/exit_routines.h"
 #include "platform/qt_desktop.h"
 
-extern "C" int QxGuiMain(int argc, char* argv[]) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
+extern "C" int QxGuiMain(char* program, const std::vector<std::string>& arguments) {
   // The toolkit sees no arguments: every argument is QX's own, so a file named
   // like a toolkit option is still a file.
   int toolkitArgc = 1;
-  char* toolkitArgv[] = {argv[0], nullptr};
+  char* toolkitArgv[] = {program, nullptr};
   QApplication app(toolkitArgc, toolkitArgv);
   QApplication::setQuitOnLastWindowClosed(false);
   qx::InstallExitHandlers();
@@ -26,3 +26,6 @@ extern "C" int QxGuiMain(int argc, char* argv[]) {
   qx::QtStartupWindows windows(desktop);
   return qx::RunQx(desktop, windows, arguments);
 }
+
+static_assert(std::is_same_v<decltype(QxGuiMain), qx::GuiMain>,
+              "qx calls the entry by this type");

@@ -9,16 +9,15 @@
 
 namespace qx {
 
-int RunGuiModule(int argc, char* argv[]) {
+int RunGuiModule(char* program, const std::vector<std::string>& arguments) {
   const std::string module = ProgramDirectory() + "/" + QX_LIBDIR_REL + "/qxgui.so";
   void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-  auto* entry = handle ? reinterpret_cast<int (*)(int, char**)>(dlsym(handle, "QxGuiMain"))
-                       : nullptr;
+  auto* entry = handle ? reinterpret_cast<GuiMain*>(dlsym(handle, "QxGuiMain")) : nullptr;
   if (!entry) {
     std::fprintf(stderr, "qx: cannot load the window part: %s\n", dlerror());
     return 1;
   }
-  return entry(argc, argv);
+  return entry(program, arguments);
 }
 
 }  // namespace qx

@@ -4,23 +4,25 @@
 #include <string>
 #include <vector>
 
-#include "archiver/archiver_batch.h"
+#include "app/command_line.h"
 #include "app/gui_module.h"
+#include "archiver/archiver_batch.h"
 #include "platform/display_check.h"
 
 int main(int argc, char* argv[]) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.size() == 1 && arguments[0] == "--version") {
-    std::puts(QX_VERSION_TEXT);
-    return 0;
+  using Action = qx::CommandLine::Action;
+  const qx::CommandLine command = qx::ReadCommandLine({argv + 1, argv + argc});
+  switch (command.action) {
+    case Action::Help: std::fputs(qx::UsageText(), stdout); return 0;
+    case Action::Version: std::puts(QX_VERSION_TEXT); return 0;
+    // Batch entry points for scripts: no window, no display needed.
+    case Action::List: return qx::RunListBatch(command.arguments[0]);
+    case Action::Detect: return qx::RunDetectBatch(command.arguments[0]);
+    case Action::Windows: break;
   }
-  // Batch entry points for scripts: no window, no display needed.
-  if (arguments.size() == 2 && arguments[0] == "--list") return qx::RunListBatch(arguments[1]);
-  if (arguments.size() == 2 && arguments[0] == "--detect")
-    return qx::RunDetectBatch(arguments[1]);
   if (auto problem = qx::DisplayProblem()) {
     std::fprintf(stderr, "qx: %s\n", problem->c_str());
     return 1;
   }
-  return qx::RunGuiModule(argc, argv);
+  return qx::RunGuiModule(argv[0], command.arguments);
 }

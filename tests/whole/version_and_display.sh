@@ -1,4 +1,5 @@
-# qx --version, a start without any display, and one without its window module.
+# qx --version and --help, a start without any display, and one without its window
+# module.
 source "$(dirname "$0")/sandbox.bash"
 
 [ "$("$QX" --version)" = "QX v1.60" ] || fail "--version printed something else"
@@ -20,3 +21,15 @@ code=$?
 set -e
 [ "$code" -eq 1 ] || fail "missing window module: exit $code"
 case "$out" in "qx: cannot load the window part: "*qxgui.so*) ;; *) fail "unexpected: $out" ;; esac
+
+# --help needs no display and no running QX, and names every form.
+out="$(env -u DISPLAY -u WAYLAND_DISPLAY "$QX" --help)" || fail "--help did not exit 0"
+for form in "qx PATH" "qx WINDOW" "qx PASSWORD" "qx -- PATH" "--list ARCHIVE" "--detect FILE" \
+  "--version" "--help"; do
+  case "$out" in *"$form"*) ;; *) fail "--help does not name $form" ;; esac
+done
+# After "--" it is a name for the windows, which need a display.
+set +e
+out="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$QX" -- --help 2>&1)"
+set -e
+case "$out" in qx:*display*) ;; *) fail "qx -- --help: $out" ;; esac
