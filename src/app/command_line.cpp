@@ -16,7 +16,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
 
 const char* UsageText() {
   return "Usage:\n"
-         "  qx                     open the master window, or raise the one that runs\n"
+         "  qx                     open the master window\n"
          "  qx PATH...             open each directory in the master window and each\n"
          "                         file as an archive; a QX that runs already is\n"
          "                         handed the paths\n"
