@@ -13,8 +13,7 @@ namespace {
 
 // The owner may have closed while its session ran: post only to a live widget.
 void PostSessionEnded(WindowId owner) {
-  QWidget* widget = QtDesktop::widgetOf(owner);
-  if (QApplication::allWidgets().contains(widget))
+  if (QWidget* widget = QtDesktop::widgetOf(owner))
     QCoreApplication::postEvent(widget, new QEvent(kSessionEndedEvent));
 }
 

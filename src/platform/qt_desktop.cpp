@@ -4,11 +4,13 @@
 #include <QEvent>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <unordered_map>
 
 #include "resources/string_table.h"
 
@@ -63,7 +65,32 @@ Answer AnswerOf(QMessageBox::StandardButton button) {
 
 QString HelpPath(int panel) { return QStringLiteral(":/help/%1.html").arg(panel); }
 
+constexpr const char* kWindowIdProperty = "qxWindowId";
+
+// The widgets that have been given an id, by id; an entry goes with its widget.
+std::unordered_map<WindowId, QPointer<QWidget>>& WindowRegistry() {
+  static std::unordered_map<WindowId, QPointer<QWidget>> registry;
+  return registry;
+}
+
 }  // namespace
+
+WindowId QtDesktop::idOf(QWidget* widget) {
+  if (!widget) return kDesktopWindow;
+  const QVariant given = widget->property(kWindowIdProperty);
+  if (given.isValid()) return given.value<WindowId>();
+  static WindowId lastId = kDesktopWindow;
+  const WindowId id = ++lastId;
+  widget->setProperty(kWindowIdProperty, QVariant::fromValue(id));
+  WindowRegistry().emplace(id, widget);
+  QObject::connect(widget, &QObject::destroyed, [id] { WindowRegistry().erase(id); });
+  return id;
+}
+
+QWidget* QtDesktop::widgetOf(WindowId id) {
+  const auto found = WindowRegistry().find(id);
+  return found == WindowRegistry().end() ? nullptr : found->second.data();
+}
 
 QtDesktop::QtDesktop() = default;
 QtDesktop::~QtDesktop() = default;

@@ -36,8 +36,12 @@ class QtDesktop : public Desktop {
   // Asks the application to quit: the request a pump reports to its caller.
   static void requestQuit();
 
-  static WindowId idOf(QWidget* widget) { return reinterpret_cast<WindowId>(widget); }
-  static QWidget* widgetOf(WindowId id) { return reinterpret_cast<QWidget*>(id); }
+  // A widget's window id: a number the widget gets the first time it is asked
+  // for and that no other widget ever gets, so a window made later at the
+  // same address is never taken for a closed one. 0 (the desktop) for none.
+  static WindowId idOf(QWidget* widget);
+  // The widget of an id; null for the desktop and once the widget is gone.
+  static QWidget* widgetOf(WindowId id);
 
   // Tests only: called with each message box once it is shown, to answer it.
   static inline std::function<void(QMessageBox&)> messageBoxHook;

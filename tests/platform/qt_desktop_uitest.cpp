@@ -158,6 +158,25 @@ class QtDesktopTest : public QObject {
     QCOMPARE(b.windowState() & Qt::WindowMaximized, Qt::WindowStates());
     QCOMPARE(b.geometry(), QRect(100, 120, 300, 200));
   }
+
+  // A window made where a closed one lay is never taken for it: a late notice
+  // for the closed window must not reach the new one.
+  void idOfAClosedWindowNamesNoLaterWindow() {
+    alignas(QWidget) unsigned char place[sizeof(QWidget)];
+    auto* closed = new (place) QWidget;
+    const qx::WindowId closedId = QtDesktop::idOf(closed);
+    QCOMPARE(QtDesktop::widgetOf(closedId), closed);
+    closed->~QWidget();
+    auto* later = new (place) QWidget;
+    QCOMPARE(QtDesktop::widgetOf(closedId), nullptr);
+    const qx::WindowId laterId = QtDesktop::idOf(later);
+    QVERIFY(laterId != closedId);
+    QCOMPARE(QtDesktop::idOf(later), laterId);
+    QCOMPARE(QtDesktop::widgetOf(laterId), later);
+    later->~QWidget();
+    QCOMPARE(QtDesktop::widgetOf(qx::kDesktopWindow), nullptr);
+    QCOMPARE(QtDesktop::idOf(nullptr), qx::kDesktopWindow);
+  }
 };
 
 QTEST_MAIN(QtDesktopTest)
