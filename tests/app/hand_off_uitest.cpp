@@ -37,7 +37,8 @@ class HandOffTest : public QObject {
     QtStartupWindows windows(desktop);
     WindowId master = windows.createMasterWindow({});
     windows.acceptHandOffs(guard.publish(), master);
-    auto* frame = reinterpret_cast<MasterFrameWindow*>(master);
+    auto* frame = qobject_cast<MasterFrameWindow*>(QtDesktop::widgetOf(master));
+    QVERIFY(frame);
     QTRY_COMPARE_WITH_TIMEOUT(frame->openedPaths().size(), 4, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(later.state(), QProcess::NotRunning, 30000);
     QCOMPARE(later.exitStatus(), QProcess::NormalExit);
