@@ -6,10 +6,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "frame/qt_dialog_runner.h"
 #include "frame/string_table.h"
 
 // The resources live in a static library: they must be pulled in by name, and
@@ -84,12 +84,10 @@ Answer QtDesktop::messageBox(WindowId owner, const std::string& text, Buttons bu
   QPushButton* enter = nullptr;
   if (buttons == Buttons::Enter)
     enter = box.addButton(QStringLiteral("Enter"), QMessageBox::AcceptRole);
-  if (messageBoxHook)
-    QTimer::singleShot(0, &box, [&box, hook = messageBoxHook] { hook(box); });
   // A box is answered with the ordinary pointer, whatever work is under way.
   const bool busy = QApplication::overrideCursor() != nullptr;
   if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
-  box.exec();
+  RunDialog(box);
   if (busy) QApplication::restoreOverrideCursor();
   if (parent) parent->window()->activateWindow();
   QAbstractButton* clicked = box.clickedButton();

@@ -1,12 +1,10 @@
 #pragma once
 // The desktop door for real: Qt message boxes, the bell, override cursors, the
 // event pump, the string table, the help window and widget geometry.
-#include <functional>
 #include <memory>
 
 #include "platform/desktop.h"
 
-class QMessageBox;
 class QTextBrowser;
 class QWidget;
 
@@ -38,9 +36,6 @@ class QtDesktop : public Desktop {
 
   static WindowId idOf(QWidget* widget) { return reinterpret_cast<WindowId>(widget); }
   static QWidget* widgetOf(WindowId id) { return reinterpret_cast<QWidget*>(id); }
-
-  // Tests only: called with each message box once it is shown, to answer it.
-  static inline std::function<void(QMessageBox&)> messageBoxHook;
 
  private:
   std::unique_ptr<QWidget> help_;
