@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QShortcut>
 
 #include <filesystem>
 
@@ -12,7 +11,6 @@
 #include "contents/contents_window.h"
 #include "frame/file_search.h"
 #include "frame/later_features.h"
-#include "frame/qt_menu_table.h"
 #include "launch/associate_dialog.h"
 #include "platform/qt_desktop.h"
 
@@ -23,169 +21,155 @@ namespace {
 constexpr int kHelpPanelMaster = 40;
 constexpr int kHelpPanelKeys = 9;
 
-struct MenuTable {
-  const char* title;
-  std::vector<const char*> items;  // nullptr is a separator
-};
-
-// The menu bar in its order; "~" marks the mnemonic, "\t" starts the key text.
-const std::vector<MenuTable>& MenuBar() {
-  static const std::vector<MenuTable> menus = {
-      {"~Files",
-       {"~View*\tF4",
-        "~ArcView\tF6",
-        "~Delete*\t^d",
-        "~Copy*\t^c",
-        "~Move*\t^m",
-        "~Rename\t^R",
-        "~Print*",
-        "A~ttribs",
-        "Des~ktop",
-        "~Edit*\taF5",
-        "Comma~nd\t^C",
-        nullptr,
-        "~Unmark all files\t^Home",
-        "Mar~k all files\t^End",
-        nullptr,
-        "E~xec Now\taF2",
-        "Exec w/ ~Args\t^aF2",
-        "Exec w/ ~Options\tsaF2",
-        nullptr,
-        "Create ~Objects*"}},
-      {"~Dirs",
-       {"~Delete", "~Move/Rename", "M~ake", "~Tree\t^t", nullptr, "D~isk Info", nullptr,
-        "Set Tar~get Path\t^T", "~Swap Target/Current Dirs", "~Current Dir->Target",
-        "Ta~rget Dir->Current", nullptr, "~Rescan\tF2"}},
-      {"M~asks", {"~Add Mask", "~Delete Mask", "~Save Masks"}},
-      {"~Config",
-       {"~Associations\taF8", "~Prog Setup\tF10", "~Restore defaults", "~Edit Archiver",
-        "Edit ~Macros", "Add Arch~iver", "~Toggles", "~Save Position", nullptr,
-        "Save ~Everything"}},
-      {"~Misc",
-       {"~Build Archive\tF7", "~Group Manager\tF8", "Ma~ss File Mgmt\tF5", "~Command prompt\tF9",
-        "Cl~one", "Gre~p\t^G", nullptr, "~System Commands", nullptr, "~About"}},
-  };
-  return menus;
-}
-
-struct KeyBinding {
-  QKeySequence key;
-  const char* item;  // the menu item the key runs, as its plain text
-};
-
-// The key table: each key runs its menu item. Letters are case-sensitive, so
-// Ctrl+t and Ctrl+Shift+T are different keys.
-const std::vector<KeyBinding>& KeyTable() {
-  static const std::vector<KeyBinding> keys = {
-      {Qt::Key_F2, "Rescan"},
-      {Qt::CTRL | Qt::Key_R, "Rescan"},
-      {Qt::Key_F4, "View*"},
-      {Qt::CTRL | Qt::Key_V, "View*"},
-      {Qt::Key_F5, "Mass File Mgmt"},
-      {Qt::CTRL | Qt::Key_F, "Mass File Mgmt"},
-      {Qt::ALT | Qt::Key_F5, "Edit*"},
-      {Qt::CTRL | Qt::Key_E, "Edit*"},
-      {Qt::Key_F6, "ArcView"},
-      {Qt::Key_F7, "Build Archive"},
-      {Qt::CTRL | Qt::Key_B, "Build Archive"},
-      {Qt::Key_F8, "Group Manager"},
-      {Qt::CTRL | Qt::Key_G, "Group Manager"},
-      {Qt::ALT | Qt::Key_F8, "Associations"},
-      {Qt::CTRL | Qt::SHIFT | Qt::Key_A, "Associations"},
-      {Qt::Key_F9, "Command prompt"},
-      {Qt::CTRL | Qt::Key_Z, "Command prompt"},
-      {Qt::Key_F10, "Prog Setup"},
-      {Qt::CTRL | Qt::Key_P, "Prog Setup"},
-      {Qt::ALT | Qt::Key_F2, "Exec Now"},
-      {Qt::CTRL | Qt::ALT | Qt::Key_F2, "Exec w/ Args"},
-      {Qt::ALT | Qt::SHIFT | Qt::Key_F2, "Exec w/ Options"},
-      {Qt::CTRL | Qt::Key_C, "Copy*"},
-      {Qt::CTRL | Qt::Key_D, "Delete*"},
-      {Qt::CTRL | Qt::Key_M, "Move*"},
-      {Qt::CTRL | Qt::SHIFT | Qt::Key_R, "Rename"},
-      {Qt::CTRL | Qt::SHIFT | Qt::Key_C, "Command"},
-      {Qt::CTRL | Qt::SHIFT | Qt::Key_G, "Grep"},
-      {Qt::CTRL | Qt::Key_T, "Tree"},
-      {Qt::CTRL | Qt::SHIFT | Qt::Key_T, "Set Target Path"},
-      {Qt::CTRL | Qt::Key_Home, "Unmark all files"},
-      {Qt::CTRL | Qt::Key_End, "Mark all files"},
-  };
-  return keys;
-}
-
-QString PlainText(const char* text) {
-  return QString::fromUtf8(text).section('\t', 0, 0).remove('~');
-}
-
 }  // namespace
 
+const CommandTable& MasterFrameWindow::commandTable() {
+  static const CommandTable table = [] {
+    const auto ctrl = Qt::CTRL, shift = Qt::SHIFT, alt = Qt::ALT;
+    CommandTable t = {
+        Menu("~Files"),
+          Item("~View*\tF4", kView, {Qt::Key_F4, ctrl | Qt::Key_V}),
+          Item("~ArcView\tF6", kArcView, Qt::Key_F6),
+          Item("~Delete*\t^d", kDelete, ctrl | Qt::Key_D),
+          Item("~Copy*\t^c", kCopy, ctrl | Qt::Key_C),
+          Item("~Move*\t^m", kMove, ctrl | Qt::Key_M),
+          Item("~Rename\t^R", kRename, ctrl | shift | Qt::Key_R),
+          Item("~Print*", kPrint),
+          Item("A~ttribs", kAttribs),
+          Item("Des~ktop", kDesktop),
+          Item("~Edit*\taF5", kEdit, {alt | Qt::Key_F5, ctrl | Qt::Key_E}),
+          Item("Comma~nd\t^C", kCommand, ctrl | shift | Qt::Key_C),
+          Separator(),
+          Item("~Unmark all files\t^Home", kUnmarkAll, ctrl | Qt::Key_Home),
+          Item("Mar~k all files\t^End", kMarkAll, ctrl | Qt::Key_End),
+          Separator(),
+          Item("E~xec Now\taF2", kExecNow, alt | Qt::Key_F2),
+          Item("Exec w/ ~Args\t^aF2", kExecWithArgs, ctrl | alt | Qt::Key_F2),
+          Item("Exec w/ ~Options\tsaF2", kExecWithOptions, alt | shift | Qt::Key_F2),
+          Separator(),
+          Item("Create ~Objects*", kCreateObjects),
+        Menu("~Dirs"),
+          Item("~Delete", kDirDelete),
+          Item("~Move/Rename", kDirMove),
+          Item("M~ake", kDirMake),
+          Item("~Tree\t^t", kTree, ctrl | Qt::Key_T),
+          Separator(),
+          Item("D~isk Info", kDiskInfo),
+          Separator(),
+          Item("Set Tar~get Path\t^T", kSetTargetPath, ctrl | shift | Qt::Key_T),
+          Item("~Swap Target/Current Dirs", kSwapDirs),
+          Item("~Current Dir->Target", kCurrentToTarget),
+          Item("Ta~rget Dir->Current", kTargetToCurrent),
+          Separator(),
+          Item("~Rescan\tF2", kRescan, {Qt::Key_F2, ctrl | Qt::Key_R}),
+        Menu("M~asks"),
+          Item("~Add Mask", kAddMask),
+          Item("~Delete Mask", kDeleteMask),
+          Item("~Save Masks", kSaveMasks),
+        Menu("~Config"),
+          Item("~Associations\taF8", kAssociations, {alt | Qt::Key_F8, ctrl | shift | Qt::Key_A}),
+          Item("~Prog Setup\tF10", kProgSetup, {Qt::Key_F10, ctrl | Qt::Key_P}),
+          Item("~Restore defaults", kRestoreDefaults),
+          Item("~Edit Archiver", kEditArchiver),
+          Item("Edit ~Macros", kEditMacros),
+          Item("Add Arch~iver", kAddArchiver),
+          Submenu("~Toggles"),
+            Submenu("~Filters"),
+              Item("Archives ~Only\t^a", kArchivesOnly, ctrl | Qt::Key_A),
+              Item("E~xecutables Only", kExecutablesOnly),
+              Item("~Hidden", kHidden),
+              Item("S~ystem", kSystem),
+            EndSubmenu(),
+            Submenu("~Modus Operandi"),
+              Item("~Launcher Mode", kLauncherMode),
+              Item("~Viewer Mode", kViewerMode),
+              Item("~Edit Mode", kEditMode),
+              Item("E~xtract Follows", kExtractFollows),
+              Item("~Start Minimized", kStartMinimized),
+            EndSubmenu(),
+            Submenu("~Confirmations"),
+              Item("Confirm ~Convert", kConfirmConvert),
+              Item("Confirm ~View", kConfirmView),
+              Item("Confirm ~Delete", kConfirmDelete),
+              Item("Don't Confirm ~Exit", kDontConfirmExit),
+            EndSubmenu(),
+            Submenu("~Default Exec Level"),
+              Item("Run ~Immediate", kRunImmediate),
+              Item("Run w/ ~Args", kRunWithArgs),
+              Item("Run w/ ~Options", kRunWithOptions),
+            EndSubmenu(),
+            Submenu("M~iscellaneous"),
+              Item("~Descending sort", kDescending),
+              Item("~Small Font", kSmallFont),
+              Item("Use ~Foreground", kUseForeground),
+              Item("~Extended select boxes", kExtendedSelect),
+              Item("Save ~Trees", kSaveTrees),
+              Item("~Use any listed archiver", kUseAnyArchiver),
+              Item("~Info in file boxes", kInfoInFileBoxes),
+              Item("~Autosave", kAutosave),
+            EndSubmenu(),
+          EndSubmenu(),
+          Item("~Save Position", kSavePosition),
+          Separator(),
+          Item("Save ~Everything", kSaveEverything),
+        Menu("~Misc"),
+          Item("~Build Archive\tF7", kBuildArchive, {Qt::Key_F7, ctrl | Qt::Key_B}),
+          Item("~Group Manager\tF8", kGroupManager, {Qt::Key_F8, ctrl | Qt::Key_G}),
+          Item("Ma~ss File Mgmt\tF5", kMassFileMgmt, {Qt::Key_F5, ctrl | Qt::Key_F}),
+          Item("~Command prompt\tF9", kCommandPrompt, {Qt::Key_F9, ctrl | Qt::Key_Z}),
+          Item("Cl~one", kClone),
+          Item("Gre~p\t^G", kGrep, ctrl | shift | Qt::Key_G),
+          Separator(),
+          Submenu("~System Commands"),
+            Item("~Save Apps", kSaveApps),
+            Item("S~witchlist", kSwitchlist),
+            Item("~Minimize all", kMinimizeAll),
+            Item("~Restore all", kRestoreAll),
+            Item("~Priority", kPriority),
+            Item("Objects", kObjects),
+          EndSubmenu(),
+          Separator(),
+          Item("~About", kAbout),
+        Menu("~End"),
+          Item("~End\tF3", kEnd, Qt::Key_F3),
+          Item("~Resume", kResume),
+        BarItem("F1=Help", kHelp, Qt::Key_F1),
+        Keys(kKeysHelp, ctrl | Qt::Key_K),
+        Keys(kExec, ctrl | Qt::Key_X, 0, "E~xec"),
+    };
+    AddMacroKeys(t, kMacro);
+    return t;
+  }();
+  return table;
+}
+
 MasterFrameWindow::MasterFrameWindow(Desktop& desktop, const std::vector<std::string>& arguments)
-    : desktop_(desktop), opened_(new QListWidget(this)) {
+    : desktop_(desktop),
+      opened_(new QListWidget(this)),
+      menus_(commandTable(), menuBar(), this, [this](int command) { runCommand(command); }) {
   setWindowTitle(QStringLiteral("QX:  Select (Master)"));
   setCentralWidget(opened_);
   resize(720, 480);
-  buildMenuBar();
-  buildKeys();
+  new KeyDispatcher(commandTable(), this, [this](int command) { runCommand(command); });
   if (!arguments.empty() && !arguments[0].empty())
     openPath(QString::fromStdString(arguments[0]), QString());
 }
 
-void MasterFrameWindow::buildMenuBar() {
-  for (const MenuTable& table : MenuBar()) {
-    QMenu* menu = menuBar()->addMenu(MenuText(table.title));
-    for (const char* item : table.items) {
-      if (!item) {
-        menu->addSeparator();
-        continue;
-      }
-      QString name = PlainText(item);
-      QAction* action = menu->addAction(MenuText(item));
-      actions_.insert(name, action);
-      connect(action, &QAction::triggered, this, [this, name] { runCommand(name); });
-    }
+// Commands not built yet say so.
+void MasterFrameWindow::runCommand(int command) {
+  const WindowId id = QtDesktop::idOf(this);
+  if (command >= kMacro && command < kMacro + 24) return runMacro(command - kMacro);
+  switch (command) {
+    case kAssociations: return OpenAssociateDialog(desktop_, id);
+    case kEditArchiver: return EditChosenArchiver(desktop_, id);
+    case kAddArchiver: AddArchiver(desktop_, id); return;
+    case kEnd: close(); return;
+    case kResume: return;
+    case kHelp: return desktop_.showHelp(kHelpPanelMaster);
+    case kKeysHelp: return desktop_.showHelp(kHelpPanelKeys);
+    default:
+      return ShowNotAvailable(desktop_, id, CommandName(commandTable(), command).toStdString());
   }
-  QMenu* end = menuBar()->addMenu(QStringLiteral("&End"));
-  connect(end->addAction(QStringLiteral("&End\tF3")), &QAction::triggered, this, &QWidget::close);
-  end->addAction(QStringLiteral("&Resume"));
-  connect(menuBar()->addAction(QStringLiteral("F1=Help")), &QAction::triggered, this,
-          [this] { desktop_.showHelp(kHelpPanelMaster); });
-}
-
-void MasterFrameWindow::buildKeys() {
-  auto bind = [this](QKeySequence key, auto handler) {
-    connect(new QShortcut(key, this), &QShortcut::activated, this, handler);
-  };
-  bind(QKeySequence(Qt::Key_F1), [this] { desktop_.showHelp(kHelpPanelMaster); });
-  bind(QKeySequence(Qt::CTRL | Qt::Key_K), [this] { desktop_.showHelp(kHelpPanelKeys); });
-  bind(QKeySequence(Qt::Key_F3), [this] { close(); });
-  for (const KeyBinding& k : KeyTable()) {
-    QAction* action = actions_.value(QString::fromUtf8(k.item));
-    bind(k.key, [action] { action->trigger(); });
-  }
-  // Commands of the Toggles submenu and the file pop-up menu.
-  bind(QKeySequence(Qt::CTRL | Qt::Key_A), [this] { notAvailableYet(tr("Archives Only")); });
-  bind(QKeySequence(Qt::CTRL | Qt::Key_X), [this] { notAvailableYet(tr("Exec")); });
-  // Shift+F1..F12 run the even macros, Ctrl+F1..F12 the odd ones.
-  for (int n = 0; n < 12; ++n) {
-    const auto fn = static_cast<Qt::Key>(Qt::Key_F1 + n);
-    bind(QKeySequence(Qt::SHIFT | fn), [this, n] { runMacro(2 * n); });
-    bind(QKeySequence(Qt::CTRL | fn), [this, n] { runMacro(2 * n + 1); });
-  }
-}
-
-void MasterFrameWindow::runCommand(const QString& command) {
-  if (command == QStringLiteral("Associations"))
-    OpenAssociateDialog(desktop_, QtDesktop::idOf(this));
-  else if (command == QStringLiteral("Edit Archiver"))
-    EditChosenArchiver(desktop_, QtDesktop::idOf(this));
-  else if (command == QStringLiteral("Add Archiver"))
-    AddArchiver(desktop_, QtDesktop::idOf(this));
-  else
-    notAvailableYet(command);
-}
-
-void MasterFrameWindow::notAvailableYet(const QString& command) {
-  ShowNotAvailable(desktop_, QtDesktop::idOf(this), command.toStdString());
 }
 
 // The Filename field's text comes first once the window has one; until then

@@ -1,10 +1,10 @@
 #pragma once
 // The frame of the master window: title "QX:  Select (Master)", its menu bar
 // and key table. Paths handed over by later starts arrive at openPath.
-#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 
+#include "frame/qt_command_table.h"
 #include "platform/desktop.h"
 
 class QListWidget;
@@ -15,10 +15,46 @@ class MasterFrameWindow : public QMainWindow {
   Q_OBJECT
 
  public:
+  // Command numbers of menu bar 700 and key table 700.
+  enum Command {
+    // Files
+    kView = 701, kArcView, kDelete, kCopy, kMove, kRename, kPrint, kAttribs, kDesktop, kEdit,
+    kCommand, kUnmarkAll, kMarkAll, kExecNow, kExecWithArgs, kExecWithOptions, kCreateObjects,
+    // Dirs
+    kDirDelete = 721, kDirMove, kDirMake, kTree, kDiskInfo, kSetTargetPath, kSwapDirs,
+    kCurrentToTarget, kTargetToCurrent, kRescan,
+    // Masks
+    kAddMask = 741, kDeleteMask, kSaveMasks,
+    // Config
+    kAssociations = 751, kProgSetup, kRestoreDefaults, kEditArchiver, kEditMacros, kAddArchiver,
+    kSavePosition, kSaveEverything,
+    // Config, Toggles
+    kArchivesOnly = 761, kExecutablesOnly, kHidden, kSystem,
+    kLauncherMode, kViewerMode, kEditMode, kExtractFollows, kStartMinimized,
+    kConfirmConvert, kConfirmView, kConfirmDelete, kDontConfirmExit,
+    kRunImmediate, kRunWithArgs, kRunWithOptions,
+    kDescending, kSmallFont, kUseForeground, kExtendedSelect, kSaveTrees, kUseAnyArchiver,
+    kInfoInFileBoxes, kAutosave,
+    // Misc
+    kBuildArchive = 791, kGroupManager, kMassFileMgmt, kCommandPrompt, kClone, kGrep, kAbout,
+    // Misc, System Commands
+    kSaveApps = 801, kSwitchlist, kMinimizeAll, kRestoreAll, kPriority, kObjects,
+    // End and help
+    kEnd = 811, kResume, kHelp, kKeysHelp,
+    // The file pop-up's exec at the default level (Ctrl+x)
+    kExec = 821,
+    kMacro = 3304,  // + 0 to 23
+  };
+
+  // Menu bar 700 and key table 700.
+  static const CommandTable& commandTable();
+
   MasterFrameWindow(Desktop& desktop, const std::vector<std::string>& arguments);
 
   // The paths this window was asked to open, in order of arrival.
   const QStringList& openedPaths() const { return openedPaths_; }
+
+  void runCommand(int command);
 
  public slots:
   // UM_OPENPATH: a path handed over by a later start (relative names are meant
@@ -29,17 +65,12 @@ class MasterFrameWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void buildMenuBar();
-  void buildKeys();
-  // Runs a menu command by its plain name; says so when it is not built yet.
-  void runCommand(const QString& command);
-  void notAvailableYet(const QString& command);
   void runMacro(int slot);
 
   Desktop& desktop_;
   QListWidget* opened_;
   QStringList openedPaths_;
-  QHash<QString, QAction*> actions_;  // menu items by their plain text
+  CommandMenus menus_;
 };
 
 }  // namespace qx

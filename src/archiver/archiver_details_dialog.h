@@ -4,7 +4,6 @@
 // positions can be read off.
 #include <QDialog>
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -38,9 +37,6 @@ class ArchiverDetailsDialog : public QDialog {
 
   // Okay: the fields go back into the entry.
   void accept() override;
-
-  // Tests only: called with each dialog once it is shown.
-  static inline std::function<void(ArchiverDetailsDialog&)> openedHook;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,4 @@
 // The archiver dialogs as other windows open them.
-#include <QTimer>
 #include <filesystem>
 
 #include "archiver/archiver_details_dialog.h"
@@ -9,6 +8,7 @@
 #include "archiver/select_archiver_dialog.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
+#include "platform/qt_dialog_runner.h"
 #include "frame/work_directory.h"
 #include "platform/qt_desktop.h"
 
@@ -41,11 +41,9 @@ bool EditArchiver(Desktop& desktop, WindowId owner, ArcTypeList& list,
   if (!record.type) return false;
   ArchiverDetailsDialog dialog(desktop, QtDesktop::widgetOf(owner), list, record);
   // The entry is checked once the dialog is up, so that the warnings belong to it.
-  QTimer::singleShot(0, &dialog, [&] {
-    CheckArchiverEntry(desktop, QtDesktop::idOf(&dialog), *record.type);
-    if (ArchiverDetailsDialog::openedHook) ArchiverDetailsDialog::openedHook(dialog);
-  });
-  return dialog.exec() == QDialog::Accepted;
+  return RunDialog(dialog, [&] {
+           CheckArchiverEntry(desktop, QtDesktop::idOf(&dialog), *record.type);
+         }) == QDialog::Accepted;
 }
 
 bool SelectArchiver(Desktop& desktop, WindowId owner, const ArcTypeList& list,
@@ -53,9 +51,7 @@ bool SelectArchiver(Desktop& desktop, WindowId owner, const ArcTypeList& list,
   const SelectUse use = choice ? SelectUse::Creating : SelectUse::AnyEntry;
   SelectArchiverDialog dialog(desktop, QtDesktop::widgetOf(owner), list, use,
                               TheFrame().settings.UseAny);
-  if (SelectArchiverDialog::openedHook)
-    QTimer::singleShot(0, &dialog, [&dialog] { SelectArchiverDialog::openedHook(dialog); });
-  const bool taken = dialog.exec() == QDialog::Accepted;
+  const bool taken = RunDialog(dialog) == QDialog::Accepted;
   choice = taken ? dialog.chosen() : nullptr;
   return taken;
 }

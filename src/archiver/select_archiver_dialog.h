@@ -2,7 +2,6 @@
 // "QX:  Select Archiver" (template 456): picks one entry of the archiver list,
 // any entry or one fit for creating archives.
 #include <QDialog>
-#include <functional>
 #include <vector>
 
 #include "archiver/archiver_selection.h"
@@ -24,9 +23,6 @@ class SelectArchiverDialog : public QDialog {
 
   // Okay: the selected row's entry, when it may be taken.
   void accept() override;
-
-  // Tests only: called with each dialog once it is shown.
-  static inline std::function<void(SelectArchiverDialog&)> openedHook;
 
  private:
   Desktop& desktop_;

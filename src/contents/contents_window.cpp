@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -32,7 +31,7 @@
 #include "frame/frame_state.h"
 #include "frame/later_features.h"
 #include "frame/messages.h"
-#include "frame/qt_menu_table.h"
+#include "frame/qt_command_table.h"
 #include "resources/string_table.h"
 #include "frame/text_helpers.h"
 #include "frame/work_directory.h"
@@ -71,38 +70,6 @@ bool ChecksStaleness(int command) {
     case C::kExec: case C::kRefresh: return true;
     default: return false;
   }
-}
-
-QHash<int, int> KeyTable() {
-  const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier;
-  QHash<int, int> keys = {
-      {Qt::Key_F1, C::kHelp},                 {Qt::Key_F2, C::kRescan},
-      {ctrl | Qt::Key_R, C::kRescan},         {Qt::Key_F3, C::kExit},
-      {Qt::Key_F4, C::kView},                 {ctrl | shift | Qt::Key_V, C::kView},
-      {ctrl | Qt::Key_V, C::kViewPlus},       {Qt::Key_F5, C::kEdit},
-      {ctrl | shift | Qt::Key_E, C::kEdit},   {Qt::Key_F6, C::kExtract},
-      {ctrl | Qt::Key_X, C::kExtract},        {Qt::Key_F10, C::kProgSetup},
-      {ctrl | Qt::Key_P, C::kProgSetup},      {alt | Qt::Key_F10, C::kSetExtractDir},
-      {ctrl | Qt::Key_E, C::kSetExtractDir},  {ctrl | Qt::Key_D, C::kDelete},
-      {ctrl | Qt::Key_End, C::kMarkAll},      {Qt::Key_Plus, C::kMarkAll},
-      {shift | Qt::Key_Plus, C::kMarkAll},    {ctrl | Qt::Key_Home, C::kUnmarkAll},
-      {Qt::Key_Minus, C::kUnmarkAll},         {Qt::Key_Tab, C::kNextControl},
-      {Qt::Key_Backtab, C::kPreviousControl}, {shift | Qt::Key_Backtab, C::kPreviousControl},
-      {shift | Qt::Key_Tab, C::kPreviousControl}, {ctrl | Qt::Key_K, C::kKeysHelp},
-      {Qt::Key_Escape, C::kEscape},
-  };
-  // Shift+F1 runs macro 0, Ctrl+F1 macro 1, Shift+F2 macro 2, ...
-  for (int n = 0; n < 12; ++n) {
-    keys.insert(shift | (Qt::Key_F1 + n), C::kMacro + 2 * n);
-    keys.insert(ctrl | (Qt::Key_F1 + n), C::kMacro + 2 * n + 1);
-  }
-  return keys;
-}
-
-// "+" and "-" are typed into the entry fields; everywhere else they mark.
-bool IsPlainCharacterKey(int command, int key) {
-  return (command == C::kMarkAll || command == C::kUnmarkAll) &&
-         (key == Qt::Key_Plus || key == Qt::Key_Minus);
 }
 
 // The title's name: the text after the path's last "/".
@@ -149,7 +116,7 @@ ContentsWindow::ContentsWindow(Desktop& desktop, OpenRequest& request, QWidget* 
       desktop_(desktop),
       model_(new MemberListModel(record_, this)),
       opener_(owner ? owner : QtDesktop::widgetOf(request.owner)),
-      keys_(KeyTable()) {
+      menus_(commandTable(), menuBar(), this, [this](int command) { runCommand(command); }) {
   record_.entries = std::move(request.entries);
   record_.arcType = request.arcType.value_or(ArcType());
   record_.archivePath = AbsoluteName(request.path);
@@ -160,8 +127,8 @@ ContentsWindow::ContentsWindow(Desktop& desktop, OpenRequest& request, QWidget* 
   PrepareWindowDirectory(record_.windowDir);
 
   buildControls();
-  buildMenuBar();
-  buildPopup();
+  buildMenus();
+  new KeyDispatcher(commandTable(), this, [this](int command) { runCommand(command); });
   resize(640, 420);
   restoreSize();
   record_.archiveStamp = ReadFileStamp(record_.archivePath);
@@ -244,45 +211,76 @@ void ContentsWindow::buildControls() {
   for (QWidget* w : {static_cast<QWidget*>(list_), static_cast<QWidget*>(mask_),
                      static_cast<QWidget*>(find_), static_cast<QWidget*>(extractDir_)})
     w->installEventFilter(this);
-  list_->viewport()->installEventFilter(this);
   focusControl_ = list_;
   list_->setFocus();
 }
 
-void ContentsWindow::addItems(QMenu* menu, std::initializer_list<MenuItem> items) {
-  AddMenuItems(menu, items, this, [this](int command) { runCommand(command); }, &items_);
+const CommandTable& ContentsWindow::commandTable() {
+  static const CommandTable table = [] {
+    const auto ctrl = Qt::CTRL, shift = Qt::SHIFT;
+    CommandTable t = {
+        Menu("~Files"),
+          Item("~View+\t^v", kViewPlus, ctrl | Qt::Key_V),
+          Item("V~iew\tF4", kView, {Qt::Key_F4, ctrl | shift | Qt::Key_V}),
+          Item("~Extract\tF6", kExtract, {Qt::Key_F6, ctrl | Qt::Key_X}),
+          Item("Extract ~w/Dirs", kExtractDirs),
+          Item("Edi~t\tF5", kEdit, {Qt::Key_F5, ctrl | shift | Qt::Key_E}),
+          Item("~Print", kPrint),
+          Item("~Refresh", kRefresh),
+          Item("E~xec", kExec),
+          Item("~Delete\t^d", kDelete, ctrl | Qt::Key_D),
+          Separator(),
+          Item("Mark ~All\t^End", kMarkAll, ctrl | Qt::Key_End),
+          Item("~Unmark All\t^Home", kUnmarkAll, ctrl | Qt::Key_Home),
+        Menu("~Archive"),
+          Item("~Convert", kConvert),
+          Item("~Test", kTest),
+          Item("~Rescan\tF2", kRescan, {Qt::Key_F2, ctrl | Qt::Key_R}),
+        Menu("M~isc"),
+          Item("~Prog Setup\tF10", kProgSetup, {Qt::Key_F10, ctrl | Qt::Key_P}),
+          Item("~Set Extract Dir\taF10", kSetExtractDir, {Qt::ALT | Qt::Key_F10, ctrl | Qt::Key_E}),
+          Item("Copy Target Dir to ~Extract Dir", kCopyTargetDir),
+          Item("~Edit Arc", kEditArc),
+          Item("Sa~ve Position", kSavePosition),
+        Menu("E~xit"),
+          Item("E~xit\tEsc", kExit, Qt::Key_F3),
+          Item("~Resume", kResume),
+        BarItem("F1=Help", kHelp, Qt::Key_F1),
+        Popup(kPopup),
+          Item("~View+", kViewPlus),
+          Item("V~iew", kView),
+          Item("~Extract", kExtract),
+          Item("Extract ~w/Dirs", kExtractDirs),
+          Item("Edi~t", kEdit),
+          Item("~Print", kPrint),
+          Item("~Refresh", kRefresh),
+          Item("E~xec", kExec),
+          Item("~Delete", kDelete),
+          Item("~Set Extract Dir", kSetExtractDir),
+          Item("~Prog Setup", kProgSetup),
+        // "+" and "-" mark from the list and are typed in the entry fields.
+        Keys(kMarkAll, {Qt::Key_Plus, shift | Qt::Key_Plus}, kTyped),
+        Keys(kUnmarkAll, Qt::Key_Minus, kTyped),
+        Keys(kEnter, {Qt::Key_Return, Qt::Key_Enter}, kListOnly),
+        Keys(kNextControl, Qt::Key_Tab),
+        Keys(kPreviousControl, {Qt::Key_Backtab, shift | Qt::Key_Backtab}),
+        Keys(kPreviousControl, shift | Qt::Key_Tab),
+        Keys(kKeysHelp, ctrl | Qt::Key_K),
+        Keys(kEscape, Qt::Key_Escape),
+    };
+    AddMacroKeys(t, kMacro);
+    return t;
+  }();
+  return table;
 }
 
-void ContentsWindow::buildMenuBar() {
-  QMenu* files = menuBar()->addMenu(MenuText("~Files"));
-  addItems(files, {{"~View+\t^v", kViewPlus},
-                   {"V~iew\tF4", kView},
-                   {"~Extract\tF6", kExtract},
-                   {"Extract ~w/Dirs", kExtractDirs},
-                   {"Edi~t\tF5", kEdit},
-                   {"~Print", kPrint},
-                   {"~Refresh", kRefresh},
-                   {"E~xec", kExec},
-                   {"~Delete\t^d", kDelete},
-                   {nullptr, 0},
-                   {"Mark ~All\t^End", kMarkAll},
-                   {"~Unmark All\t^Home", kUnmarkAll}});
-  QFont framed = items_[kViewPlus]->font();
+void ContentsWindow::buildMenus() {
+  QFont framed = menuItem(kViewPlus)->font();
   framed.setBold(true);
-  items_[kViewPlus]->setFont(framed);
+  menuItem(kViewPlus)->setFont(framed);
 
-  addItems(menuBar()->addMenu(MenuText("~Archive")),
-           {{"~Convert", kConvert}, {"~Test", kTest}, {"~Rescan\tF2", kRescan}});
-  addItems(menuBar()->addMenu(MenuText("M~isc")),
-           {{"~Prog Setup\tF10", kProgSetup},
-            {"~Set Extract Dir\taF10", kSetExtractDir},
-            {"Copy Target Dir to ~Extract Dir", kCopyTargetDir},
-            {"~Edit Arc", kEditArc},
-            {"Sa~ve Position", kSavePosition}});
-
-  QMenu* exit = menuBar()->addMenu(MenuText("E~xit"));
-  addItems(exit, {{"E~xit\tEsc", kExit}, {"~Resume", kResume}});
   // "Don't Confirm Exit": opening the Exit menu closes the window at once.
+  QMenu* exit = menus_.menuHolding(kExit);
   connect(exit, &QMenu::aboutToShow, this, [this, exit] {
     if (!TheFrame().settings.ExitDammit) return;
     QMetaObject::invokeMethod(exit, &QMenu::close, Qt::QueuedConnection);
@@ -291,21 +289,12 @@ void ContentsWindow::buildMenuBar() {
 
   // "F1=Help" stands at the right end of the menu bar.
   auto* helpBar = new QMenuBar(menuBar());
-  QAction* help = helpBar->addAction(QStringLiteral("F1=Help"));
+  QAction* help = menuItem(kHelp);
+  menuBar()->removeAction(help);
+  helpBar->addAction(help);
   menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
-  items_.insert(kHelp, help);
-  connect(help, &QAction::triggered, this, [this] { runCommand(kHelp); });
-}
 
-void ContentsWindow::buildPopup() {
-  popup_ = new QMenu(this);
-  AddMenuItems(popup_,
-               {{"~View+", kViewPlus}, {"V~iew", kView}, {"~Extract", kExtract},
-                {"Extract ~w/Dirs", kExtractDirs}, {"Edi~t", kEdit}, {"~Print", kPrint},
-                {"~Refresh", kRefresh}, {"E~xec", kExec}, {"~Delete", kDelete},
-                {"~Set Extract Dir", kSetExtractDir}, {"~Prog Setup", kProgSetup}},
-               this, [this](int command) { runCommand(command); });
-  connect(popup_, &QMenu::aboutToHide, this, [this] { record_.popupOpen = false; });
+  connect(popupMenu(), &QMenu::aboutToHide, this, [this] { record_.popupOpen = false; });
 }
 
 // A posted command that meets another one still waiting runs after it.
@@ -511,7 +500,8 @@ void ContentsWindow::showPopup() {
   if (record_.popupOpen) return;
   record_.popupOpen = true;
   const QPoint pointer = QCursor::pos();
-  popup_->popup(QPoint(pointer.x() - 10, pointer.y() + 128 - popup_->sizeHint().height()));
+  QMenu* popup = popupMenu();
+  popup->popup(QPoint(pointer.x() - 10, pointer.y() + 128 - popup->sizeHint().height()));
 }
 
 void ContentsWindow::autoView() {
@@ -565,23 +555,6 @@ bool ContentsWindow::eventFilter(QObject* watched, QEvent* event) {
       if (watched == extractDir_) extractDirLeft();
       if (watched == list_) showCurrentInFind();
       break;
-    case QEvent::KeyPress:
-    case QEvent::ShortcutOverride: {
-      auto* key = static_cast<QKeyEvent*>(event);
-      if (watched == list_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-          key->modifiers() == Qt::NoModifier) {
-        if (event->type() == QEvent::KeyPress) activated();
-        event->accept();
-        return true;
-      }
-      const int combined = key->keyCombination().toCombined() & ~Qt::KeypadModifier;
-      const auto command = keys_.constFind(combined);
-      if (command == keys_.constEnd()) break;
-      if (watched != list_ && IsPlainCharacterKey(*command, key->key())) break;
-      event->accept();
-      if (event->type() == QEvent::KeyPress) runCommand(*command);
-      return true;
-    }
     default: break;
   }
   return QMainWindow::eventFilter(watched, event);
@@ -611,6 +584,7 @@ void ContentsWindow::closeEvent(QCloseEvent* event) {
 
 void ContentsWindow::runCommand(int command) {
   if (record_.busy) return;
+  if (command == kEnter) return activated();  // it posts its commands
   if (running_) {
     desktop_.tone(50, 100);
     return;

@@ -2,15 +2,13 @@
 // The contents window of one archive: the member list with its count, mask,
 // marked and find fields above it and the extraction directory below, menu
 // 256, pop-up menu 296 and key table 256.
-#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
-#include <initializer_list>
 #include <vector>
 
 #include "contents/contents_record.h"
 #include "contents/open_request.h"
-#include "frame/qt_menu_table.h"
+#include "frame/qt_command_table.h"
 #include "platform/desktop.h"
 #include "platform/qt_desktop.h"
 
@@ -35,9 +33,10 @@ class ContentsWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Command numbers of menu 256, pop-up 296, key table 256 and the buttons.
+  // Command numbers of menu 256, pop-up 296, key table 256 and the buttons;
+  // kEnter is Enter on the member list.
   enum Command {
-    kEscape = 2, kKeysHelp = 9,
+    kEnter = 1, kEscape = 2, kKeysHelp = 9,
     kCopyTargetDir = 248, kViewPlus = 249, kSavePosition = 253, kPreviousControl = 254,
     kHelp = 263, kExit = 264, kNextControl = 269,
     kProgSetup = 280, kConvert = 281, kDelete = 282, kEdit = 283, kEditArc = 284, kExec = 285,
@@ -46,6 +45,10 @@ class ContentsWindow : public QMainWindow {
     kPrint = 298,
     kMacro = 3304,  // + 0 to 23
   };
+  static constexpr int kPopup = 296;
+
+  // Menu 256, pop-up 296 and key table 256.
+  static const CommandTable& commandTable();
 
   // Takes over the request's listing; `conSemHeld` tells that the caller holds
   // ConSem, which the window releases once it has its directory.
@@ -61,8 +64,8 @@ class ContentsWindow : public QMainWindow {
   QLineEdit* extractDirField() const { return extractDir_; }
   QLabel* countLabel() const { return count_; }
   QLabel* markedLabel() const { return markedLabel_; }
-  QAction* menuItem(int command) const { return items_.value(command); }
-  QMenu* popupMenu() const { return popup_; }
+  QAction* menuItem(int command) const { return menus_.item(command); }
+  QMenu* popupMenu() const { return menus_.popup(kPopup); }
   QWidget* focusControl() const { return focusControl_; }
 
  public slots:
@@ -79,9 +82,7 @@ class ContentsWindow : public QMainWindow {
 
  private:
   void buildControls();
-  void buildMenuBar();
-  void buildPopup();
-  void addItems(QMenu* menu, std::initializer_list<MenuItem> items);
+  void buildMenus();
   void post(int command);
   void postCall(void (ContentsWindow::*slot)());
   void closeLater();
@@ -124,11 +125,9 @@ class ContentsWindow : public QMainWindow {
   QLineEdit* extractDir_ = nullptr;
   QPushButton* chooseButton_ = nullptr;
   QPushButton* targetButton_ = nullptr;
-  QMenu* popup_ = nullptr;
   QWidget* focusControl_ = nullptr;
   QPointer<QWidget> opener_;
-  QHash<int, QAction*> items_;
-  QHash<int, int> keys_;  // combined key -> command
+  CommandMenus menus_;
   bool running_ = false;  // a command or rescan is under way; its waits pump messages
   bool fillDeferred_ = false;
   bool rescanDeferred_ = false;

@@ -3,11 +3,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "frame/messages.h"
 #include "frame/qt_button_row.h"
+#include "platform/qt_dialog_runner.h"
 #include "resources/string_table.h"
 #include "platform/qt_desktop.h"
 
@@ -38,9 +38,7 @@ StringEntryDialog::StringEntryDialog(Desktop& desktop, QWidget* owner, const QSt
 bool AskString(Desktop& desktop, QWidget* owner, const std::string& prompt, std::string& answer) {
   answer.clear();
   StringEntryDialog dialog(desktop, owner, QString::fromStdString(prompt));
-  if (StringEntryDialog::shownHook)
-    QTimer::singleShot(0, &dialog, [&dialog, hook = StringEntryDialog::shownHook] { hook(dialog); });
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (RunDialog(dialog) != QDialog::Accepted) return false;
   answer = dialog.entry()->text().toStdString();
   return true;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The one-line prompt "QX:  String Entry" (dialog 1100) many commands ask with.
 #include <QDialog>
-#include <functional>
 #include <string>
 
 #include "platform/desktop.h"
@@ -25,9 +24,6 @@ class StringEntryDialog : public QDialog {
   QPushButton* okayButton() const { return okay_; }
   QPushButton* helpButton() const { return help_; }
   QPushButton* cancelButton() const { return cancel_; }
-
-  // Tests only: called with each dialog once it is shown, to fill and end it.
-  static inline std::function<void(StringEntryDialog&)> shownHook;
 
  private:
   QLabel* prompt_;

@@ -1,9 +1,9 @@
 #include "launch/program_input_dialog.h"
 
 #include <QLineEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/qt_dialog_runner.h"
 #include "launch/qt_dialog_buttons.h"
 #include "platform/qt_desktop.h"
 
@@ -27,9 +27,7 @@ std::string ProgramInputDialog::text() const { return entry_->text().toStdString
 
 bool AskProgramInput(Desktop& desktop, WindowId owner, std::string& text) {
   ProgramInputDialog dialog(desktop, QtDesktop::widgetOf(owner), text);
-  if (ProgramInputDialog::openedHook)
-    QTimer::singleShot(0, &dialog, [&dialog] { ProgramInputDialog::openedHook(dialog); });
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (RunDialog(dialog) != QDialog::Accepted) return false;
   text = dialog.text();
   return true;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // "QX:  Program input" (template 529): one line of text for a program start.
 #include <QDialog>
-#include <functional>
 #include <string>
 
 #include "platform/desktop.h"
@@ -17,9 +16,6 @@ class ProgramInputDialog : public QDialog {
 
   ProgramInputDialog(Desktop& desktop, QWidget* owner, const std::string& text);
   std::string text() const;
-
-  // Tests only: called with each dialog once it is shown.
-  static inline std::function<void(ProgramInputDialog&)> openedHook;
 
  private:
   QLineEdit* entry_;

@@ -2,9 +2,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/qt_dialog_runner.h"
 #include "launch/qt_dialog_buttons.h"
 #include "platform/qt_desktop.h"
 
@@ -36,9 +36,7 @@ LaunchFlags ProgramInputsDialog::launch() const { return options_.chosen(); }
 
 bool AskProgramInputs(Desktop& desktop, WindowId owner, std::string& text, LaunchFlags& launch) {
   ProgramInputsDialog dialog(desktop, QtDesktop::widgetOf(owner), text, launch);
-  if (ProgramInputsDialog::openedHook)
-    QTimer::singleShot(0, &dialog, [&dialog] { ProgramInputsDialog::openedHook(dialog); });
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (RunDialog(dialog) != QDialog::Accepted) return false;
   text = dialog.text();
   launch = dialog.launch();
   return true;

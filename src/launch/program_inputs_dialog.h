@@ -1,7 +1,6 @@
 #pragma once
 // "QX:  Program Inputs" (template 600): arguments and launch options for a start.
 #include <QDialog>
-#include <functional>
 #include <string>
 
 #include "launch/launch_flags.h"
@@ -23,9 +22,6 @@ class ProgramInputsDialog : public QDialog {
   std::string text() const;
   // The options as the buttons show them; "Default" leaves all three off.
   LaunchFlags launch() const;
-
-  // Tests only: called with each dialog once it is shown.
-  static inline std::function<void(ProgramInputsDialog&)> openedHook;
 
  private:
   QLineEdit* arguments_;

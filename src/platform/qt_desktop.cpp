@@ -7,11 +7,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <unordered_map>
 
+#include "platform/qt_dialog_runner.h"
 #include "resources/string_table.h"
 
 namespace qx {
@@ -106,12 +106,10 @@ Answer QtDesktop::messageBox(WindowId owner, const std::string& text, Buttons bu
   QPushButton* enter = nullptr;
   if (buttons == Buttons::Enter)
     enter = box.addButton(QStringLiteral("Enter"), QMessageBox::AcceptRole);
-  if (messageBoxHook)
-    QTimer::singleShot(0, &box, [&box, hook = messageBoxHook] { hook(box); });
   // A box is answered with the ordinary pointer, whatever work is under way.
   const bool busy = QApplication::overrideCursor() != nullptr;
   if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
-  box.exec();
+  RunDialog(box);
   if (busy) QApplication::restoreOverrideCursor();
   if (parent) parent->window()->activateWindow();
   QAbstractButton* clicked = box.clickedButton();

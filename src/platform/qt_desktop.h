@@ -1,12 +1,10 @@
 #pragma once
 // The desktop door for real: Qt message boxes, the bell, override cursors, the
 // event pump, the string table, the help window and widget geometry.
-#include <functional>
 #include <memory>
 
 #include "platform/desktop.h"
 
-class QMessageBox;
 class QTextBrowser;
 class QWidget;
 
@@ -42,9 +40,6 @@ class QtDesktop : public Desktop {
   static WindowId idOf(QWidget* widget);
   // The widget of an id; null for the desktop and once the widget is gone.
   static QWidget* widgetOf(WindowId id);
-
-  // Tests only: called with each message box once it is shown, to answer it.
-  static inline std::function<void(QMessageBox&)> messageBoxHook;
 
  private:
   std::unique_ptr<QWidget> help_;

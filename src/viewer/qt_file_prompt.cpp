@@ -1,7 +1,9 @@
 #include "viewer/qt_file_prompt.h"
 
-#include <QTimer>
+#include <QFileDialog>
 #include <filesystem>
+
+#include "platform/qt_dialog_runner.h"
 
 namespace qx {
 
@@ -25,8 +27,7 @@ std::optional<std::string> AskFileName(QWidget* owner, const QString& title, con
     dialog.setNameFilter(leaf);
   else
     dialog.selectFile(leaf);
-  if (fileDialogHook) QTimer::singleShot(0, &dialog, [&dialog, hook = fileDialogHook] { hook(dialog); });
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().first().toStdString();
 }
 

@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "frame/messages.h"
 #include "frame/qt_button_row.h"
+#include "platform/qt_dialog_runner.h"
 #include "platform/qt_desktop.h"
 
 namespace qx {
@@ -37,7 +37,6 @@ SearchReplaceDialog::SearchReplaceDialog(Desktop& desktop, QWidget* owner,
   optionLayout->addWidget(replaceAll_);
   optionLayout->addWidget(replace_);
 
-
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("Enter search string:"), this));
   layout->addWidget(search_);
@@ -54,8 +53,7 @@ SearchReplaceDialog::SearchReplaceDialog(Desktop& desktop, QWidget* owner,
 
 bool SearchReplaceDialog::Ask(Desktop& desktop, QWidget* owner, ViewerRecord& record) {
   SearchReplaceDialog dialog(desktop, owner, record);
-  if (shownHook) QTimer::singleShot(0, &dialog, [&dialog, hook = shownHook] { hook(dialog); });
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (RunDialog(dialog) != QDialog::Accepted) return false;
   record.searchAndReplace = dialog.searchAndReplace_->isChecked();
   record.replaceAll = dialog.replaceAll_->isChecked();
   const std::string text = dialog.search_->text().toStdString();

@@ -2,7 +2,6 @@
 // "Search & Replace" (dialog 1200): the search and replace strings and the two
 // options of an editing viewer's Find first.
 #include <QDialog>
-#include <functional>
 
 #include "platform/desktop.h"
 #include "viewer/viewer_record.h"
@@ -30,9 +29,6 @@ class SearchReplaceDialog : public QDialog {
   // Runs the dialog; on Okay takes both options and, when the search string is
   // not empty, both strings into `record`. True when a search is to be made.
   static bool Ask(Desktop& desktop, QWidget* owner, ViewerRecord& record);
-
-  // Tests only: called with each dialog once it is shown, to fill and end it.
-  static inline std::function<void(SearchReplaceDialog&)> shownHook;
 
  private:
   QLineEdit* search_;

@@ -18,7 +18,8 @@
 #include "frame/frame_state.h"
 #include "frame/later_features.h"
 #include "frame/messages.h"
-#include "frame/qt_menu_table.h"
+#include "frame/qt_command_table.h"
+#include "platform/qt_dialog_runner.h"
 #include "frame/string_entry_dialog.h"
 #include "platform/qt_desktop.h"
 #include "viewer/qt_file_prompt.h"
@@ -46,44 +47,6 @@ constexpr int kEditingItems[] = {
 std::optional<QFont>& ChosenFont() {
   static std::optional<QFont> font;
   return font;
-}
-
-// The key table: each key runs a command. Letters are case-sensitive.
-QHash<int, int> KeyTable() {
-  using V = ViewerWindow;
-  const int ctrl = Qt::CTRL, shift = Qt::SHIFT;
-  QHash<int, int> keys = {
-      {ctrl | shift | Qt::Key_N, V::kNew},        {ctrl | Qt::Key_L, V::kLoad},
-      {ctrl | Qt::Key_O, V::kOpen},               {ctrl | Qt::Key_I, V::kImport},
-      {ctrl | Qt::Key_S, V::kSave},               {ctrl | shift | Qt::Key_S, V::kSaveAs},
-      {ctrl | Qt::Key_X, V::kExport},             {ctrl | Qt::Key_C, V::kChangeName},
-      {ctrl | Qt::Key_Y, V::kDeleteLine},         {Qt::Key_F8, V::kSelectAll},
-      {Qt::Key_F9, V::kDeselectAll},              {Qt::Key_F4, V::kFindFirst},
-      {ctrl | Qt::Key_F, V::kFindFirst},          {Qt::Key_F5, V::kFindNext},
-      {ctrl | Qt::Key_N, V::kFindNext},           {Qt::Key_F6, V::kInsensitive},
-      {ctrl | shift | Qt::Key_I, V::kInsensitive}, {ctrl | shift | Qt::Key_G, V::kGrep},
-      {ctrl | Qt::Key_J, V::kJump},               {Qt::Key_F7, V::kWrap},
-      {ctrl | Qt::Key_W, V::kWrap},               {Qt::Key_F2, V::kFont},
-      {Qt::Key_F3, V::kExit},                     {Qt::Key_F1, V::kHelp},
-      {ctrl | Qt::Key_K, V::kKeysHelp},           {Qt::Key_Escape, V::kEscape},
-  };
-  // Bookmarks: Ctrl+1..Ctrl+0 restore, Ctrl+Shift+1..0 save; with Shift the
-  // digit keys give these characters on a US keyboard.
-  const int shifted[] = {Qt::Key_Exclam,  Qt::Key_At,       Qt::Key_NumberSign, Qt::Key_Dollar,
-                         Qt::Key_Percent, Qt::Key_AsciiCircum, Qt::Key_Ampersand, Qt::Key_Asterisk,
-                         Qt::Key_ParenLeft, Qt::Key_ParenRight};
-  for (int i = 0; i < 10; ++i) {
-    const int digit = i == 9 ? Qt::Key_0 : Qt::Key_1 + i;
-    keys.insert(ctrl | digit, V::kBookmarkRestore + i);
-    keys.insert(ctrl | shift | digit, V::kBookmarkSave + i);
-    keys.insert(ctrl | shift | shifted[i], V::kBookmarkSave + i);
-  }
-  // Shift+F1 runs macro 0, Ctrl+F1 macro 1, Shift+F2 macro 2, ...
-  for (int n = 0; n < 12; ++n) {
-    keys.insert(shift | (Qt::Key_F1 + n), V::kMacro + 2 * n);
-    keys.insert(ctrl | (Qt::Key_F1 + n), V::kMacro + 2 * n + 1);
-  }
-  return keys;
 }
 
 }  // namespace
@@ -126,7 +89,7 @@ ViewerWindow::ViewerWindow(Desktop& desktop, ViewerRecord record)
       stack_(new QStackedWidget(this)),
       pager_(new TextPageView(stack_)),
       editor_(new QPlainTextEdit(stack_)),
-      keys_(KeyTable()),
+      menus_(commandTable(), menuBar(), this, [this](int command) { runCommand(command); }),
       saveTimer_(new QTimer(this)) {
   setTitle();
   resize(720, 520);
@@ -135,10 +98,9 @@ ViewerWindow::ViewerWindow(Desktop& desktop, ViewerRecord record)
   editor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   editor_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   pager_->setBuffer(&buffer_);
-  for (QWidget* w : {static_cast<QWidget*>(pager_), static_cast<QWidget*>(editor_)})
-    w->installEventFilter(this);
   connect(editor_, &QPlainTextEdit::textChanged, this, &ViewerWindow::onTextChanged);
-  buildMenuBar();
+  buildMenus();
+  new KeyDispatcher(commandTable(), this, [this](int command) { runCommand(command); });
   buildStatusLine();
   applyViewerFont();
 
@@ -165,81 +127,90 @@ ViewerWindow::ViewerWindow(Desktop& desktop, ViewerRecord record)
 
 ViewerWindow::~ViewerWindow() = default;
 
-void ViewerWindow::addItem(QMenu* menu, const char* text, int command) {
-  AddMenuItems(menu, {{text, command}}, this, [this](int c) { runCommand(c); }, &items_);
+const CommandTable& ViewerWindow::commandTable() {
+  static const CommandTable table = [] {
+    const auto ctrl = Qt::CTRL, shift = Qt::SHIFT;
+    CommandTable t = {
+        Menu("~File"),
+          Item("~New\t^N", kNew, ctrl | shift | Qt::Key_N),
+          Item("~Load\t^l", kLoad, ctrl | Qt::Key_L),
+          Item("~Open\t^o", kOpen, ctrl | Qt::Key_O),
+          Item("~Import\t^i", kImport, ctrl | Qt::Key_I),
+          Item("~Save\t^s", kSave, ctrl | Qt::Key_S),
+          Item("Save ~As\t^S", kSaveAs, ctrl | shift | Qt::Key_S),
+          Item("~Export\t^x", kExport, ctrl | Qt::Key_X),
+          Item("~Change Name\t^c", kChangeName, ctrl | Qt::Key_C),
+        Menu("~Edit"),
+          Item("~Undo\t^u", kUndo),
+          Item("~Copy to Clip", kCopy),
+          Item("Cu~t to Clip", kCut),
+          Item("~Paste from Clip", kPaste),
+          Item("C~lear\tDel", kClear),
+          Item("~Delete line to Clip\t^y", kDeleteLine, ctrl | Qt::Key_Y),
+          Item("~Select All\tF8", kSelectAll, Qt::Key_F8),
+          Item("~Deselect All\tF9", kDeselectAll, Qt::Key_F9),
+        Menu("~Search"),
+          Item("~Find first\tF4", kFindFirst, {Qt::Key_F4, ctrl | Qt::Key_F}),
+          Item("Find ~next\tF5", kFindNext, {Qt::Key_F5, ctrl | Qt::Key_N}),
+          Item("~Insensitive\tF6", kInsensitive, {Qt::Key_F6, ctrl | shift | Qt::Key_I}, kCheckable),
+          Item("Grep\t^G", kGrep, ctrl | shift | Qt::Key_G),
+          Item("~Jump to line #\t^j", kJump, ctrl | Qt::Key_J),
+        Menu("~Misc"),
+          Item("~Wrap On\tF7", kWrap, {Qt::Key_F7, ctrl | Qt::Key_W}, kCheckable),
+          Item("Set ~Font\tF2", kFont, Qt::Key_F2),
+          Item("Save ~Pos", kSavePos),
+          Item("~Read Only", kReadOnly, {}, kCheckable),
+        Menu("~Bookmarks"),
+    };
+    // Ctrl+Shift+1..0 save, Ctrl+1..0 restore; with Shift the digit keys give
+    // these characters on a US keyboard.
+    const Qt::Key shifted[] = {Qt::Key_Exclam,    Qt::Key_At,         Qt::Key_NumberSign,
+                               Qt::Key_Dollar,    Qt::Key_Percent,    Qt::Key_AsciiCircum,
+                               Qt::Key_Ampersand, Qt::Key_Asterisk,   Qt::Key_ParenLeft,
+                               Qt::Key_ParenRight};
+    auto label = [](int i) { return i == 9 ? QStringLiteral("1~0") : QStringLiteral(" ~%1").arg(i + 1); };
+    auto digit = [](int i) { return Qt::Key(i == 9 ? Qt::Key_0 : Qt::Key_1 + i); };
+    t.push_back(Submenu("~Save position"));
+    for (int i = 0; i < 10; ++i)
+      t.push_back(Item(label(i) + QStringLiteral("\ts^%1").arg((i + 1) % 10), kBookmarkSave + i,
+                       {ctrl | shift | digit(i), ctrl | shift | shifted[i]}, kCheckable));
+    t.push_back(EndSubmenu());
+    t.push_back(Submenu("~Restore position"));
+    for (int i = 0; i < 10; ++i)
+      t.push_back(Item(label(i) + QStringLiteral("\t^%1").arg((i + 1) % 10), kBookmarkRestore + i,
+                       ctrl | digit(i)));
+    t.push_back(EndSubmenu());
+    t.insert(t.end(), {
+        Menu("E~xit"),
+          Item(kExitViewing, kExit, Qt::Key_F3),
+          Item("~Resume", kResume),
+        BarItem("F1=Help", kHelp, Qt::Key_F1),
+        Keys(kKeysHelp, ctrl | Qt::Key_K),
+        Keys(kEscape, Qt::Key_Escape),
+    });
+    AddMacroKeys(t, kMacro);
+    return t;
+  }();
+  return table;
 }
 
-void ViewerWindow::buildMenuBar() {
-  QMenu* file = menuBar()->addMenu(MenuText("~File"));
-  addItem(file, "~New\t^N", kNew);
-  addItem(file, "~Load\t^l", kLoad);
-  addItem(file, "~Open\t^o", kOpen);
-  addItem(file, "~Import\t^i", kImport);
-  addItem(file, "~Save\t^s", kSave);
-  addItem(file, "Save ~As\t^S", kSaveAs);
-  addItem(file, "~Export\t^x", kExport);
-  addItem(file, "~Change Name\t^c", kChangeName);
-
-  QMenu* edit = menuBar()->addMenu(MenuText("~Edit"));
-  addItem(edit, "~Undo\t^u", kUndo);
-  addItem(edit, "~Copy to Clip", kCopy);
-  addItem(edit, "Cu~t to Clip", kCut);
-  addItem(edit, "~Paste from Clip", kPaste);
-  addItem(edit, "C~lear\tDel", kClear);
-  addItem(edit, "~Delete line to Clip\t^y", kDeleteLine);
-  addItem(edit, "~Select All\tF8", kSelectAll);
-  addItem(edit, "~Deselect All\tF9", kDeselectAll);
-
-  QMenu* search = menuBar()->addMenu(MenuText("~Search"));
-  addItem(search, "~Find first\tF4", kFindFirst);
-  addItem(search, "Find ~next\tF5", kFindNext);
-  addItem(search, "~Insensitive\tF6", kInsensitive);
-  addItem(search, "Grep\t^G", kGrep);
-  addItem(search, "~Jump to line #\t^j", kJump);
+void ViewerWindow::buildMenus() {
   // The grep window is not part of this version.
-  items_[kGrep]->setEnabled(false);
+  menuItem(kGrep)->setEnabled(false);
+  menuItem(kWrap)->setChecked(record_.wrap);
+  menuItem(kInsensitive)->setChecked(record_.insensitive);
+  menuItem(kReadOnly)->setEnabled(!record_.locked);
 
-  QMenu* misc = menuBar()->addMenu(MenuText("~Misc"));
-  addItem(misc, "~Wrap On\tF7", kWrap);
-  addItem(misc, "Set ~Font\tF2", kFont);
-  addItem(misc, "Save ~Pos", kSavePos);
-  addItem(misc, "~Read Only", kReadOnly);
-  for (int c : {kWrap, kInsensitive, kReadOnly}) items_[c]->setCheckable(true);
-  items_[kWrap]->setChecked(record_.wrap);
-  items_[kInsensitive]->setChecked(record_.insensitive);
-  items_[kReadOnly]->setEnabled(!record_.locked);
-
-  QMenu* marks = menuBar()->addMenu(MenuText("~Bookmarks"));
-  fillBookmarkMenus(marks->addMenu(MenuText("~Save position")),
-                    marks->addMenu(MenuText("~Restore position")));
-
-  QMenu* exit = menuBar()->addMenu(MenuText("E~xit"));
-  addItem(exit, kExitViewing, kExit);
-  addItem(exit, "~Resume", kResume);
-  connect(exit, &QMenu::aboutToShow, this, [this] {
+  connect(menus_.menuHolding(kBookmarkSave), &QMenu::aboutToShow, this, [this] {
+    for (std::size_t i = 0; i < kBookmarks; ++i)
+      menuItem(kBookmarkSave + int(i))->setChecked(record_.bookmarks[i].has_value());
+  });
+  connect(menus_.menuHolding(kBookmarkRestore), &QMenu::aboutToShow, this, [this] {
+    for (std::size_t i = 0; i < kBookmarks; ++i)
+      menuItem(kBookmarkRestore + int(i))->setEnabled(record_.bookmarks[i].has_value());
+  });
+  connect(menus_.menuHolding(kExit), &QMenu::aboutToShow, this, [this] {
     if (TheFrame().settings.ExitDammit) QTimer::singleShot(0, this, &QWidget::close);
-  });
-
-  QAction* help = menuBar()->addAction(QStringLiteral("F1=Help"));
-  items_.insert(kHelp, help);
-  connect(help, &QAction::triggered, this, [this] { runCommand(kHelp); });
-}
-
-void ViewerWindow::fillBookmarkMenus(QMenu* save, QMenu* restore) {
-  for (int i = 0; i < 10; ++i) {
-    const std::string label = i == 9 ? "1~0" : " ~" + std::to_string(i + 1);
-    const std::string key = std::to_string((i + 1) % 10);
-    addItem(save, (label + "\ts^" + key).c_str(), kBookmarkSave + i);
-    addItem(restore, (label + "\t^" + key).c_str(), kBookmarkRestore + i);
-    items_[kBookmarkSave + i]->setCheckable(true);
-  }
-  connect(save, &QMenu::aboutToShow, this, [this] {
-    for (std::size_t i = 0; i < kBookmarks; ++i)
-      items_[kBookmarkSave + int(i)]->setChecked(record_.bookmarks[i].has_value());
-  });
-  connect(restore, &QMenu::aboutToShow, this, [this] {
-    for (std::size_t i = 0; i < kBookmarks; ++i)
-      items_[kBookmarkRestore + int(i)]->setEnabled(record_.bookmarks[i].has_value());
   });
 }
 
@@ -356,9 +327,9 @@ void ViewerWindow::setMode(bool readOnly) {
 
 void ViewerWindow::showMode() {
   const bool viewing = record_.readOnly;
-  items_[kReadOnly]->setChecked(viewing);
-  items_[kExit]->setText(MenuText(viewing ? kExitViewing : kExitEditing));
-  for (int c : kEditingItems) items_[c]->setEnabled(!viewing);
+  menuItem(kReadOnly)->setChecked(viewing);
+  menuItem(kExit)->setText(MenuText(viewing ? kExitViewing : kExitEditing));
+  for (int c : kEditingItems) menuItem(c)->setEnabled(!viewing);
   status_[1]->setText(viewing ? QStringLiteral(" Viewing") : QStringLiteral(" Editting"));
   setWindowIcon(QIcon(viewing ? QStringLiteral(":/icons/viewer_view.png")
                               : QStringLiteral(":/icons/viewer_edit.png")));
@@ -426,19 +397,6 @@ std::string ViewerWindow::selectedBytes() const {
 }
 
 // ---- Keys and commands.
-
-bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-    return QMainWindow::eventFilter(watched, event);
-  auto* key = static_cast<QKeyEvent*>(event);
-  const int combined = key->keyCombination().toCombined() & ~Qt::KeypadModifier;
-  const auto command = keys_.constFind(combined);
-  if (command == keys_.constEnd()) return QMainWindow::eventFilter(watched, event);
-  // Our keys win over the edit control's own (its Ctrl+C, Ctrl+X, Ctrl+Y).
-  event->accept();
-  if (event->type() == QEvent::KeyPress) runCommand(*command);
-  return true;
-}
 
 bool ViewerWindow::editingOnly(int command) const {
   return std::find(std::begin(kEditingItems), std::end(kEditingItems), command) !=
@@ -508,7 +466,7 @@ void ViewerWindow::runCommand(int command) {
 
 void ViewerWindow::toggleWrap() {
   record_.wrap = !record_.wrap;
-  items_[kWrap]->setChecked(record_.wrap);
+  menuItem(kWrap)->setChecked(record_.wrap);
   editor_->setLineWrapMode(record_.wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   pager_->setWrap(record_.wrap);
   status_[2]->setText(record_.wrap ? QStringLiteral(" Wrap") : QString());
@@ -516,14 +474,14 @@ void ViewerWindow::toggleWrap() {
 
 void ViewerWindow::toggleInsensitive() {
   record_.insensitive = !record_.insensitive;
-  items_[kInsensitive]->setChecked(record_.insensitive);
+  menuItem(kInsensitive)->setChecked(record_.insensitive);
 }
 
 void ViewerWindow::chooseFont() {
-  bool ok = false;
-  const QFont font = QFontDialog::getFont(&ok, editor_->font(), this,
-                                          QStringLiteral("Set Viewer Font"));
-  if (!ok) return;
+  QFontDialog dialog(editor_->font(), this);
+  dialog.setWindowTitle(QStringLiteral("Set Viewer Font"));
+  if (RunDialog(dialog) != QDialog::Accepted) return;
+  const QFont font = dialog.selectedFont();
   editor_->setFont(font);
   pager_->setFont(font);
   ChosenFont() = font;

@@ -3,18 +3,17 @@
 // its key table, the status line, bookmarks, search and the file commands.
 // Viewing mode shows the file's bytes through a TextPageView; editing mode
 // holds the text in a QPlainTextEdit.
-#include <QHash>
 #include <QMainWindow>
 #include <array>
 #include <string>
 
+#include "frame/qt_command_table.h"
 #include "platform/desktop.h"
 #include "viewer/text_buffer.h"
 #include "viewer/viewer_record.h"
 
 class QAction;
 class QLabel;
-class QMenu;
 class QPlainTextEdit;
 class QStackedWidget;
 class QTimer;
@@ -44,13 +43,16 @@ class ViewerWindow : public QMainWindow {
     kMacro = 1101,  // + 0 to 23
   };
 
+  // Menu 1000 and its key table.
+  static const CommandTable& commandTable();
+
   ViewerWindow(Desktop& desktop, ViewerRecord record);
   ~ViewerWindow() override;
 
   void runCommand(int command);
 
   const ViewerRecord& record() const { return record_; }
-  QAction* menuItem(int command) const { return items_.value(command); }
+  QAction* menuItem(int command) const { return menus_.item(command); }
   QLabel* statusField(int index) const { return status_[index]; }
   QPlainTextEdit* editor() const { return editor_; }
   TextPageView* pager() const { return pager_; }
@@ -63,16 +65,13 @@ class ViewerWindow : public QMainWindow {
   QTimer* saveTimer() const { return saveTimer_; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
 
  private:
   // Window, menu and keys.
-  void buildMenuBar();
+  void buildMenus();
   void buildStatusLine();
-  void addItem(QMenu* menu, const char* text, int command);
-  void fillBookmarkMenus(QMenu* save, QMenu* restore);
   void applyViewerFont();
   void applySavedPosition();
   void setMode(bool readOnly);
@@ -127,8 +126,7 @@ class ViewerWindow : public QMainWindow {
   TextPageView* pager_;
   QPlainTextEdit* editor_;
   std::array<QLabel*, 3> status_{};
-  QHash<int, QAction*> items_;
-  QHash<int, int> keys_;  // combined key -> command
+  CommandMenus menus_;
   QTimer* saveTimer_;
   bool busy_ = false;     // a file is being read or written
   bool loading_ = false;  // text changes are not the user's

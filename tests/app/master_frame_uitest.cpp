@@ -8,6 +8,7 @@
 #include "app/master_frame_window.h"
 #include "launch/associate_dialog.h"
 #include "platform/qt_desktop.h"
+#include "support/qt_dialog_driver.h"
 #include "support/temp_dir.h"
 
 namespace qx {
@@ -50,15 +51,31 @@ class MasterFrameTest : public QObject {
                                   "F1=Help"}));
 
     QString said;
-    QtDesktop::messageBoxHook = [&](QMessageBox& box) {
+    test::DriveDialogs<QMessageBox>([&](QMessageBox& box) {
       said = box.text();
       box.accept();
-    };
+    });
     QAction* view = frame.menuBar()->actions().first()->menu()->actions().first();
     QCOMPARE(view->text(), QStringLiteral("&View*\tF4"));
     view->trigger();
-    QtDesktop::messageBoxHook = nullptr;
     QCOMPARE(said, QStringLiteral("\"View*\" is not available in this version of QX yet."));
+
+    // Toggles and System Commands are submenus; their items are not built yet.
+    auto submenu = [](QMenu* menu, const char* title) {
+      for (QAction* a : menu->actions())
+        if (a->text() == QLatin1String(title)) return a->menu();
+      return static_cast<QMenu*>(nullptr);
+    };
+    QMenu* config = frame.menuBar()->actions()[3]->menu();
+    QMenu* filters = submenu(submenu(config, "&Toggles"), "&Filters");
+    QVERIFY(filters);
+    QCOMPARE(filters->actions().first()->text(), QStringLiteral("Archives &Only\t^a"));
+    QMenu* system = submenu(frame.menuBar()->actions()[4]->menu(), "&System Commands");
+    QVERIFY(system);
+    QCOMPARE(system->actions().size(), 6);
+    system->actions().last()->trigger();
+    test::StopDrivingDialogs();
+    QCOMPARE(said, QStringLiteral("\"Objects\" is not available in this version of QX yet."));
   }
 
   // Each key of the table runs its menu item; letters are case-sensitive.
@@ -68,10 +85,10 @@ class MasterFrameTest : public QObject {
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     QString said;
-    QtDesktop::messageBoxHook = [&](QMessageBox& box) {
+    test::DriveDialogs<QMessageBox>([&](QMessageBox& box) {
       said = box.text();
       box.accept();
-    };
+    });
     struct Case {
       QKeySequence key;
       const char* command;
@@ -79,6 +96,8 @@ class MasterFrameTest : public QObject {
     for (const Case& c : {Case{Qt::Key_F4, "View*"}, Case{Qt::CTRL | Qt::Key_T, "Tree"},
                           Case{Qt::CTRL | Qt::SHIFT | Qt::Key_T, "Set Target Path"},
                           Case{Qt::ALT | Qt::SHIFT | Qt::Key_F2, "Exec w/ Options"},
+                          Case{Qt::CTRL | Qt::Key_A, "Archives Only"},
+                          Case{Qt::CTRL | Qt::Key_X, "Exec"},
                           Case{Qt::CTRL | Qt::Key_F3, "Macro 5"}}) {
       said.clear();
       frame.activateWindow();
@@ -87,7 +106,7 @@ class MasterFrameTest : public QObject {
       QTRY_COMPARE(said, QStringLiteral("\"%1\" is not available in this version of QX yet.")
                              .arg(QString::fromUtf8(c.command)));
     }
-    QtDesktop::messageBoxHook = nullptr;
+    test::StopDrivingDialogs();
   }
 
   void associationsOpensTheAssociateDialog() {

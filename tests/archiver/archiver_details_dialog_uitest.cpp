@@ -89,8 +89,7 @@ class ArchiverDetailsDialogTest : public QObject {
     list = ArcTypeList();
   }
   void cleanup() {
-    ArchiverDetailsDialog::openedHook = nullptr;
-    SelectArchiverDialog::openedHook = nullptr;
+    test::StopDrivingDialogs();
     TheLaunchHooks() = LaunchHooks();
     SetArchiverDetails(nullptr);
     TheArchivers().arcTypes = ArcTypeList();
@@ -108,7 +107,7 @@ class ArchiverDetailsDialogTest : public QObject {
     type.oldSizePos = -1;
     type.dateFields = 3;
     type.endList = "";
-    ArchiverDetailsDialog::openedHook = [this](ArchiverDetailsDialog& d) {
+    test::DriveDialogs<ArchiverDetailsDialog>([this](ArchiverDetailsDialog& d) {
       QCOMPARE(d.windowTitle(), QStringLiteral("QX:  Archiver Details"));
       const QStringList shown = {"ZIP", "", "PK\\x3\\x4\\x20x", "-22", "true -v", "true -x",
                                  "", "", "true -a", "", "", "--", "", "-1", "-1", "-1", "3",
@@ -127,7 +126,7 @@ class ArchiverDetailsDialogTest : public QObject {
       ButtonNamed(d, "Help")->click();
       QCOMPARE(desktop->helpPanels, std::vector<int>{53});
       d.reject();
-    };
+    });
     QVERIFY(!EditArchiver(*desktop, 0, list, {&type, std::nullopt, std::nullopt, false}));
     // The entry is checked as the dialog opens.
     QCOMPARE(desktop->boxes.size(), 1u);
@@ -146,7 +145,7 @@ class ArchiverDetailsDialogTest : public QObject {
       ArcType type = SoundEntry();
       type.signature = "PK";
       type.deleteCmd = "true -d";
-      ArchiverDetailsDialog::openedHook = [&](ArchiverDetailsDialog& d) {
+      test::DriveDialogs<ArchiverDetailsDialog>([&](ArchiverDetailsDialog& d) {
         d.field(kFieldSignature)->setText(QString::fromLatin1(c.signature));
         d.field(kFieldExtension)->clear();
         d.field(kFieldMove)->clear();
@@ -160,7 +159,7 @@ class ArchiverDetailsDialogTest : public QObject {
         d.field(kFieldNamePos)->setText(QString());
         desktop->answers = {Answer::No};
         ButtonNamed(d, "Okay")->click();
-      };
+      });
       QVERIFY(EditArchiver(*desktop, 0, list, {&type, std::nullopt, std::nullopt, false}));
       QCOMPARE(type.signature, c.decoded);
       QVERIFY(!type.extension && !type.moveCmd && !type.deleteCmd && !type.endList);
@@ -184,11 +183,11 @@ class ArchiverDetailsDialogTest : public QObject {
     QCOMPARE(LoadArchivers(list, *desktop), 0);
     const std::string before = test::ReadFile(box->dir.path() / "ARCHIVER.BB2");
     ArcType& zip = list.entries.front();
-    ArchiverDetailsDialog::openedHook = [&](ArchiverDetailsDialog& d) {
+    test::DriveDialogs<ArchiverDetailsDialog>([&](ArchiverDetailsDialog& d) {
       d.field(kFieldExtension)->setText(QStringLiteral("zipx"));
       desktop->answers = {Answer::Yes};
       QTest::keyClick(d.field(kFieldExtension), Qt::Key_Return);  // Enter presses Okay
-    };
+    });
     QVERIFY(EditArchiver(*desktop, 0, list, {&zip, std::nullopt, std::nullopt, false}));
     QCOMPARE(test::ReadFile(box->dir.path() / "ARCHIVER.BAK"), before);
     ArcTypeList again;
@@ -202,11 +201,11 @@ class ArchiverDetailsDialogTest : public QObject {
     list.fileName = (box->dir.path() / "gone" / "ARCHIVER.BB2").string();
     list.entries = {SoundEntry()};
     ArcType& zip = list.entries.front();
-    ArchiverDetailsDialog::openedHook = [&](ArchiverDetailsDialog& d) {
+    test::DriveDialogs<ArchiverDetailsDialog>([&](ArchiverDetailsDialog& d) {
       d.field(kFieldExtension)->setText(QStringLiteral("zipx"));
       desktop->answers = {Answer::Yes};
       ButtonNamed(d, "Okay")->click();
-    };
+    });
     QVERIFY(EditArchiver(*desktop, 0, list, {&zip, std::nullopt, std::nullopt, false}));
     QCOMPARE(desktop->boxes.back().text,
              "Can't write \"" + list.fileName + "\"; the archivers were not saved.");
@@ -225,7 +224,7 @@ class ArchiverDetailsDialogTest : public QObject {
     ArcType& zip = list.entries.front();
     const ArcType before = zip;
     const QString command = QString::fromStdString(*zip.listCmd);
-    ArchiverDetailsDialog::openedHook = [&](ArchiverDetailsDialog& d) {
+    test::DriveDialogs<ArchiverDetailsDialog>([&](ArchiverDetailsDialog& d) {
       QLineEdit* listField = d.field(kFieldList);
       listField->selectAll();
       QApplication::clipboard()->setText(command + "\n");
@@ -248,7 +247,7 @@ class ArchiverDetailsDialogTest : public QObject {
       d.field(kFieldStartList)->setText(QString(254, QLatin1Char('-')));
       desktop->answers = {Answer::Yes};
       ButtonNamed(d, "Okay")->click();
-    };
+    });
     QVERIFY(EditArchiver(*desktop, 0, list, {&zip, std::nullopt, std::nullopt, false}));
     ArcTypeList again;
     QCOMPARE(LoadArchivers(again, *desktop), 0);
@@ -262,13 +261,13 @@ class ArchiverDetailsDialogTest : public QObject {
     for (int way = 0; way < 3; ++way) {
       ArcType type = SoundEntry();
       const ArcType before = type;
-      ArchiverDetailsDialog::openedHook = [way](ArchiverDetailsDialog& d) {
+      test::DriveDialogs<ArchiverDetailsDialog>([way](ArchiverDetailsDialog& d) {
         d.field(kFieldId)->setText(QStringLiteral("CHANGED"));
         d.field(kFieldNamePos)->setText(QStringLiteral("9"));
         if (way == 0) ButtonNamed(d, "Cancel")->click();
         if (way == 1) QTest::keyClick(d.field(kFieldId), Qt::Key_Escape);
         if (way == 2) d.close();
-      };
+      });
       QVERIFY(!EditArchiver(*desktop, 0, list, {&type, std::nullopt, std::nullopt, false}));
       QVERIFY(type == before);
     }
@@ -283,7 +282,7 @@ class ArchiverDetailsDialogTest : public QObject {
         "ARCTMP.$$$", "header one\r\n--- start\r\n   a.txt   1234\t03-06-92  x\n" + longLine +
                           "\n0 1 2 3 4 5 6 7 8 9 10 11\n");
     ArcType type = SoundEntry();
-    ArchiverDetailsDialog::openedHook = [&](ArchiverDetailsDialog& d) {
+    test::DriveDialogs<ArchiverDetailsDialog>([&](ArchiverDetailsDialog& d) {
       QCOMPARE(Lines(d), (QStringList{"header one", "--- start", "   a.txt   1234\t03-06-92  x",
                                       QString(255, QLatin1Char('y')),
                                       "0 1 2 3 4 5 6 7 8 9 10 11"}));
@@ -317,7 +316,7 @@ class ArchiverDetailsDialogTest : public QObject {
       QTest::keyClick(d.listing(), Qt::Key_Return);
       QCOMPARE(desktop->tones.size(), 1u);
       d.reject();
-    };
+    });
     QVERIFY(!EditArchiver(*desktop, 0, list,
                           {&type, listFile.string(), std::string("t.zip"), false}));
   }
@@ -328,7 +327,7 @@ class ArchiverDetailsDialogTest : public QObject {
          {std::optional<std::string>(), std::optional<std::string>("missing.$$$")}) {
       desktop->tones.clear();
       ArcType type = SoundEntry();
-      ArchiverDetailsDialog::openedHook = [&](ArchiverDetailsDialog& d) {
+      test::DriveDialogs<ArchiverDetailsDialog>([&](ArchiverDetailsDialog& d) {
         QCOMPARE(Lines(d), QStringList{listFile ? "<Can't open file>" : "<Not applicable>"});
         SelectLine(d, 0);
         d.startListButton()->click();
@@ -337,7 +336,7 @@ class ArchiverDetailsDialogTest : public QObject {
         QCOMPARE(d.field(kFieldStartList)->text(), QStringLiteral("--"));
         QCOMPARE(Words(d), QStringList(10, QString()));
         d.reject();
-      };
+      });
       QVERIFY(!EditArchiver(*desktop, 0, list, {&type, listFile, std::nullopt, false}));
       QCOMPARE(desktop->tones.size(), 3u);
       QCOMPARE(desktop->tones[0].hz, 100);
@@ -371,7 +370,7 @@ class ArchiverDetailsDialogTest : public QObject {
     ArcType type = SoundEntry();
     type.extractCmd.reset();
     type.addCmd = " \t" + archiver.string() + " -r -q";
-    ArchiverDetailsDialog::openedHook = [&](ArchiverDetailsDialog& d) {
+    test::DriveDialogs<ArchiverDetailsDialog>([&](ArchiverDetailsDialog& d) {
       d.seeExtractButton()->click();
       QVERIFY(Said(*desktop, "I need something in that field first."));
       QCOMPARE(desktop->boxes.back().buttons, Buttons::Cancel);
@@ -384,7 +383,7 @@ class ArchiverDetailsDialogTest : public QObject {
       d.field(kFieldExtract)->setText(QString::fromStdString(archiver.string() + " x"));
       d.seeExtractButton()->click();
       d.reject();
-    };
+    });
     desktop->answers = {Answer::Enter};  // the warnings at opening
     QVERIFY(!EditArchiver(*desktop, 0, list, {&type, std::nullopt, std::nullopt, false}));
     QCOMPARE(asked, (std::vector<std::string>(3, archiver.string())));
@@ -399,7 +398,7 @@ class ArchiverDetailsDialogTest : public QObject {
   // "Add Arch~iver" with nothing loaded: an ID and a list command are needed;
   // confirmed and rewritten, the entry goes to ./ARCHIVER.BB2.
   void addArchiverWithNoFileLoaded() {
-    ArchiverDetailsDialog::openedHook = [&](ArchiverDetailsDialog& d) {
+    test::DriveDialogs<ArchiverDetailsDialog>([&](ArchiverDetailsDialog& d) {
       QCOMPARE(d.field(kFieldId)->text(), QString());
       QCOMPARE(d.field(kFieldSigPos)->text(), QStringLiteral("0"));
       QCOMPARE(d.field(kFieldOldSizePos)->text(), QStringLiteral("0"));
@@ -417,7 +416,7 @@ class ArchiverDetailsDialogTest : public QObject {
       desktop->boxes.clear();
       desktop->answers = {Answer::Enter, Answer::Yes};
       ButtonNamed(d, "Okay")->click();
-    };
+    });
     QVERIFY(AddArchiver(*desktop, 0));
     ArcTypeList& added = TheArchivers().arcTypes;
     QCOMPARE(added.entries.size(), 1u);
@@ -432,10 +431,10 @@ class ArchiverDetailsDialogTest : public QObject {
     QCOMPARE(TheWorkDirectory().name, (box->dir.path() / "Z$").string());
     QVERIFY(fs::is_directory(TheWorkDirectory().name));
 
-    ArchiverDetailsDialog::openedHook = [](ArchiverDetailsDialog& d) {
+    test::DriveDialogs<ArchiverDetailsDialog>([](ArchiverDetailsDialog& d) {
       d.field(kFieldId)->setText(QStringLiteral("OTHER"));
       d.reject();
-    };
+    });
     QVERIFY(!AddArchiver(*desktop, 0));
     QCOMPARE(added.entries.size(), 1u);
   }
@@ -452,17 +451,17 @@ class ArchiverDetailsDialogTest : public QObject {
       return static_cast<QAction*>(nullptr);
     };
     QStringList rows;
-    SelectArchiverDialog::openedHook = [&](SelectArchiverDialog& d) {
+    test::DriveDialogs<SelectArchiverDialog>([&](SelectArchiverDialog& d) {
       for (int i = 0; i < d.list()->count(); ++i) rows << d.list()->item(i)->text();
       d.list()->setCurrentRow(1);
       ButtonNamed(d, "Okay")->click();
-    };
+    });
     QString edited;
-    ArchiverDetailsDialog::openedHook = [&](ArchiverDetailsDialog& d) {
+    test::DriveDialogs<ArchiverDetailsDialog>([&](ArchiverDetailsDialog& d) {
       edited = d.field(kFieldId)->text();
       QCOMPARE(Lines(d), QStringList{"<Not applicable>"});
       d.reject();
-    };
+    });
     action("&Edit Archiver")->trigger();
     QCOMPARE(rows, (QStringList{"ZIP", "SECOND"}));
     QCOMPARE(edited, QStringLiteral("SECOND"));
@@ -478,11 +477,11 @@ class ArchiverDetailsDialogTest : public QObject {
     WireSubsystems(qtDesktop);
     list.entries = {SoundEntry()};
     bool opened = false;
-    ArchiverDetailsDialog::openedHook = [&](ArchiverDetailsDialog& d) {
+    test::DriveDialogs<ArchiverDetailsDialog>([&](ArchiverDetailsDialog& d) {
       opened = true;
       QCOMPARE(Lines(d), QStringList{"<Can't open file>"});
       d.reject();
-    };
+    });
     QVERIFY(!TheArchiverDetails().edit(0, list, list.head(), std::string("none.$$$"), "t.zip"));
     QVERIFY(opened);
   }
@@ -493,13 +492,13 @@ class ArchiverDetailsDialogTest : public QObject {
     ArcType& zip = ListingFixture();
     const std::string command = *zip.listCmd;
     zip.listCmd = "no-such-unzip -v --";
-    ArchiverDetailsDialog::openedHook = [&](ArchiverDetailsDialog& d) {
+    test::DriveDialogs<ArchiverDetailsDialog>([&](ArchiverDetailsDialog& d) {
       QCOMPARE(Lines(d), QStringList{"<Not applicable>"});
       QCOMPARE(d.field(kFieldList)->text(), QStringLiteral("no-such-unzip -v --"));
       d.field(kFieldList)->setText(QString::fromStdString(command));
       desktop->answers = {Answer::No};
       ButtonNamed(d, "Okay")->click();
-    };
+    });
     desktop->answers = {Answer::Yes};
     const std::optional<ArchiveListing> listing = ListFixtureArchive();
     QVERIFY(Said(*desktop, "List attempt failed."));
@@ -515,7 +514,7 @@ class ArchiverDetailsDialogTest : public QObject {
     ArcType& zip = ListingFixture();
     const QString startLine = QString::fromStdString(*zip.startList);
     zip.startList = "no such line";
-    ArchiverDetailsDialog::openedHook = [&](ArchiverDetailsDialog& d) {
+    test::DriveDialogs<ArchiverDetailsDialog>([&](ArchiverDetailsDialog& d) {
       const QStringList lines = Lines(d);
       QVERIFY(lines.size() > 3);
       SelectLine(d, static_cast<int>(lines.indexOf(startLine)));
@@ -523,7 +522,7 @@ class ArchiverDetailsDialogTest : public QObject {
       QCOMPARE(d.field(kFieldStartList)->text(), startLine);
       desktop->answers = {Answer::No};
       ButtonNamed(d, "Okay")->click();
-    };
+    });
     desktop->answers = {Answer::Yes};
     const std::optional<ArchiveListing> listing = ListFixtureArchive();
     QVERIFY(Said(*desktop, "Weird:  no files."));

@@ -47,7 +47,7 @@ class SelectArchiverDialogTest : public QObject {
     TheFrame().settings.UseAny = false;
     desktop = test::ScriptedDesktop();
   }
-  void cleanup() { SelectArchiverDialog::openedHook = nullptr; }
+  void cleanup() { test::StopDrivingDialogs(); }
 
   void rowsOfBothUses_data() {
     QTest::addColumn<bool>("creating");
@@ -72,12 +72,12 @@ class SelectArchiverDialogTest : public QObject {
     QFETCH(QStringList, rows);
     TheFrame().settings.UseAny = useAny;
     QStringList shown;
-    SelectArchiverDialog::openedHook = [&](SelectArchiverDialog& d) {
+    test::DriveDialogs<SelectArchiverDialog>([&](SelectArchiverDialog& d) {
       QCOMPARE(d.windowTitle(), QStringLiteral("QX:  Select Archiver"));
       QCOMPARE(d.findChild<QLabel*>()->text(), QStringLiteral("Listed:"));
       shown = Rows(d);
       d.reject();
-    };
+    });
     const ArcType* choice = creating ? list.head() : nullptr;
     QVERIFY(!SelectArchiver(desktop, 0, list, choice));
     QCOMPARE(shown, rows);
@@ -86,7 +86,7 @@ class SelectArchiverDialogTest : public QObject {
   // The creating use refuses an unusable row and takes the first of two
   // entries with one signature.
   void creatingRefusesUnusableEntries() {
-    SelectArchiverDialog::openedHook = [&](SelectArchiverDialog& d) {
+    test::DriveDialogs<SelectArchiverDialog>([&](SelectArchiverDialog& d) {
       ButtonNamed(d, "Okay")->click();  // no row selected
       QVERIFY(d.isVisible());
       d.list()->setCurrentRow(1);
@@ -98,7 +98,7 @@ class SelectArchiverDialogTest : public QObject {
       QVERIFY(d.isVisible());
       d.list()->setCurrentRow(0);
       ButtonNamed(d, "Okay")->click();
-    };
+    });
     const ArcType* choice = list.head();
     QVERIFY(SelectArchiver(desktop, 0, list, choice));
     QCOMPARE(choice, &list.entries.front());
@@ -110,14 +110,14 @@ class SelectArchiverDialogTest : public QObject {
   }
 
   void anyEntryTakesEveryRow() {
-    SelectArchiverDialog::openedHook = [](SelectArchiverDialog& d) {
+    test::DriveDialogs<SelectArchiverDialog>([](SelectArchiverDialog& d) {
       QVERIFY(QTest::qWaitForWindowExposed(&d));
       const QPoint row = d.list()->visualItemRect(d.list()->item(4)).center();
       // A real double click: the first click selects, the second chooses.
       QTest::mouseClick(d.list()->viewport(), Qt::LeftButton, {}, row);
       QTest::mouseDClick(d.list()->viewport(), Qt::LeftButton, {}, row);
       if (d.isVisible()) d.reject();
-    };
+    });
     const ArcType* choice = nullptr;
     QVERIFY(SelectArchiver(desktop, 0, list, choice));
     QCOMPARE(choice, &list.entries.back());
@@ -126,13 +126,13 @@ class SelectArchiverDialogTest : public QObject {
 
   void cancelAndEscapeChooseNothing() {
     for (int way = 0; way < 2; ++way) {
-      SelectArchiverDialog::openedHook = [way](SelectArchiverDialog& d) {
+      test::DriveDialogs<SelectArchiverDialog>([way](SelectArchiverDialog& d) {
         d.list()->setCurrentRow(0);
         if (way == 0)
           ButtonNamed(d, "Cancel")->click();
         else
           QTest::keyClick(&d, Qt::Key_Escape);
-      };
+      });
       const ArcType* choice = list.head();
       QVERIFY(!SelectArchiver(desktop, 0, list, choice));
       QCOMPARE(choice, nullptr);

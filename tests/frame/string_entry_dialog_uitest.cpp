@@ -7,6 +7,7 @@
 
 #include "frame/string_entry_dialog.h"
 #include "platform/qt_desktop.h"
+#include "support/qt_dialog_driver.h"
 
 namespace qx {
 
@@ -14,10 +15,7 @@ class StringEntryDialogTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void cleanup() {
-    StringEntryDialog::shownHook = nullptr;
-    QtDesktop::messageBoxHook = nullptr;
-  }
+  void cleanup() { test::StopDrivingDialogs(); }
 
   void answers_data() {
     QTest::addColumn<QString>("typed");
@@ -38,14 +36,14 @@ class StringEntryDialogTest : public QObject {
     QFETCH(QString, answer);
     QtDesktop desktop;
     QString title, prompt;
-    StringEntryDialog::shownHook = [&](StringEntryDialog& d) {
+    test::DriveDialogs<StringEntryDialog>([&](StringEntryDialog& d) {
       title = d.windowTitle();
       prompt = d.promptLabel()->text();
       QTest::keyClicks(d.entry(), typed);
       if (end == 0) d.okayButton()->click();
       if (end == 1) d.cancelButton()->click();
       if (end == 2) QTest::keyClick(d.entry(), Qt::Key_Escape);
-    };
+    });
     std::string text = "left over";
     QCOMPARE(AskString(desktop, nullptr, "Enter name for new directory:", text), result);
     QCOMPARE(QString::fromStdString(text), answer);
@@ -56,14 +54,14 @@ class StringEntryDialogTest : public QObject {
   void helpExplainsTheDialog() {
     QtDesktop desktop;
     QString said;
-    QtDesktop::messageBoxHook = [&](QMessageBox& box) {
+    test::DriveDialogs<QMessageBox>([&](QMessageBox& box) {
       said = box.text();
       box.accept();
-    };
-    StringEntryDialog::shownHook = [](StringEntryDialog& d) {
+    });
+    test::DriveDialogs<StringEntryDialog>([](StringEntryDialog& d) {
       d.helpButton()->click();
       d.cancelButton()->click();
-    };
+    });
     std::string text;
     QVERIFY(!AskString(desktop, nullptr, "Prompt", text));
     QCOMPARE(said, QStringLiteral("Enter the desired text into the entry field.  Click Okay when "

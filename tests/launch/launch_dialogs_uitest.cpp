@@ -46,15 +46,14 @@ class LaunchDialogsTest : public QObject {
     TheFrame().settings.ConfirmDelete = true;
   }
   void cleanup() {
-    ProgramInputsDialog::openedHook = nullptr;
-    ProgramInputDialog::openedHook = nullptr;
+    test::StopDrivingDialogs();
     if (AssociateDialog* d = AssociateDialog::openDialog()) delete d;
     desktop.reset();
     box.reset();
   }
 
   void programInputsOkayTakesTextAndOptions() {
-    ProgramInputsDialog::openedHook = [](ProgramInputsDialog& d) {
+    test::DriveDialogs<ProgramInputsDialog>([](ProgramInputsDialog& d) {
       QCOMPARE(d.windowTitle(), QStringLiteral("QX:  Program Inputs"));
       QVERIFY(RadioNamed(d, "Maximized")->isChecked());
       QVERIFY(RadioNamed(d, "Default") != nullptr);
@@ -66,7 +65,7 @@ class LaunchDialogsTest : public QObject {
       RadioNamed(d, "Minimized")->click();
       d.findChild<QCheckBox*>()->setChecked(true);
       ButtonNamed(d, "Okay")->click();
-    };
+    });
     std::string text = "old";
     LaunchFlags launch{false, true, false, false};
     QVERIFY(AskProgramInputs(*desktop, 0, text, launch));
@@ -76,12 +75,12 @@ class LaunchDialogsTest : public QObject {
   }
 
   void programInputsCancelChangesNothing() {
-    ProgramInputsDialog::openedHook = [](ProgramInputsDialog& d) {
+    test::DriveDialogs<ProgramInputsDialog>([](ProgramInputsDialog& d) {
       QVERIFY(RadioNamed(d, "Default")->isChecked());
       d.findChild<QLineEdit*>()->setText(QStringLiteral("typed"));
       RadioNamed(d, "Full Screen")->click();
       QTest::keyClick(&d, Qt::Key_Escape);
-    };
+    });
     std::string text = "kept";
     LaunchFlags launch{false, false, false, true};
     QVERIFY(!AskProgramInputs(*desktop, 0, text, launch));
@@ -90,7 +89,7 @@ class LaunchDialogsTest : public QObject {
   }
 
   void programInputTakesOneLongText() {
-    ProgramInputDialog::openedHook = [](ProgramInputDialog& d) {
+    test::DriveDialogs<ProgramInputDialog>([](ProgramInputDialog& d) {
       QCOMPARE(d.windowTitle(), QStringLiteral("QX:  Program input"));
       auto* entry = d.findChild<QLineEdit*>();
       QCOMPARE(entry->maxLength(), 10240);
@@ -99,7 +98,7 @@ class LaunchDialogsTest : public QObject {
       QTest::keyClick(entry, Qt::Key_F1);
       entry->setText(QStringLiteral("--help"));
       QTest::keyClick(entry, Qt::Key_Return);
-    };
+    });
     std::string text;
     QVERIFY(AskProgramInput(*desktop, 0, text));
     QCOMPARE(text, std::string("--help"));

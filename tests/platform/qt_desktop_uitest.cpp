@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "platform/qt_desktop.h"
+#include "support/qt_dialog_driver.h"
 
 using qx::Answer;
 using qx::Buttons;
@@ -32,7 +33,7 @@ class QtDesktopTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void cleanup() { QtDesktop::messageBoxHook = nullptr; }
+  void cleanup() { qx::test::StopDrivingDialogs(); }
 
   void buttonSetsAnswer_data() {
     QTest::addColumn<Buttons>("buttons");
@@ -59,7 +60,7 @@ class QtDesktopTest : public QObject {
     QFETCH(int, press);
     QFETCH(Answer, answer);
     int seen = 0;
-    QtDesktop::messageBoxHook = [&](QMessageBox& box) {
+    qx::test::DriveDialogs<QMessageBox>([&](QMessageBox& box) {
       seen = int(box.buttons().size());
       if (press < 0) {
         QTest::keyClick(&box, Qt::Key_Escape);
@@ -68,7 +69,7 @@ class QtDesktopTest : public QObject {
       QAbstractButton* b = ButtonOf(box, QMessageBox::StandardButton(press));
       if (b) b->click();
       else box.reject();
-    };
+    });
     QtDesktop desktop;
     QCOMPARE(desktop.messageBox(qx::kDesktopWindow, "Go?", buttons, Icon::None), answer);
     QCOMPARE(seen, count);
@@ -81,14 +82,14 @@ class QtDesktopTest : public QObject {
     Qt::TextFormat format = Qt::AutoText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QWidget* parent = nullptr;
-    QtDesktop::messageBoxHook = [&](QMessageBox& box) {
+    qx::test::DriveDialogs<QMessageBox>([&](QMessageBox& box) {
       title = box.windowTitle();
       text = box.text();
       format = box.textFormat();
       icon = box.icon();
       parent = box.parentWidget();
       box.button(QMessageBox::Ok)->click();
-    };
+    });
     QtDesktop desktop;
     desktop.messageBox(QtDesktop::idOf(&owner), "Delete <b>a&b</b>?\r\rReally.",
                        Buttons::OkCancel, Icon::Error);

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <deque>
 
-#include "platform/qt_desktop.h"
+#include "support/qt_dialog_driver.h"
 
 namespace qx::test {
 
@@ -16,7 +16,7 @@ namespace qx::test {
 struct MessageBoxAnswers {
   explicit MessageBoxAnswers(QMessageBox::StandardButton whenDry = QMessageBox::NoButton,
                              QMessageBox::StandardButton otherwise = QMessageBox::NoButton) {
-    QtDesktop::messageBoxHook = [this, whenDry, otherwise](QMessageBox& box) {
+    DriveDialogs<QMessageBox>([this, whenDry, otherwise](QMessageBox& box) {
       texts << box.text().replace('\n', '\r');
       QMessageBox::StandardButton press = whenDry;
       if (!answers.empty()) {
@@ -28,9 +28,9 @@ struct MessageBoxAnswers {
       for (QAbstractButton* b : box.buttons())
         if (b->text() == QStringLiteral("Enter")) return b->click();
       box.accept();
-    };
+    });
   }
-  ~MessageBoxAnswers() { QtDesktop::messageBoxHook = nullptr; }
+  ~MessageBoxAnswers() { DriveDialogs<QMessageBox>(nullptr); }
   MessageBoxAnswers(const MessageBoxAnswers&) = delete;
   MessageBoxAnswers& operator=(const MessageBoxAnswers&) = delete;
 

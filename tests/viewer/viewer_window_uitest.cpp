@@ -21,8 +21,8 @@
 #include "frame/string_entry_dialog.h"
 #include "platform/qt_desktop.h"
 #include "support/message_box_answers.h"
+#include "support/qt_dialog_driver.h"
 #include "support/temp_dir.h"
-#include "viewer/qt_file_prompt.h"
 #include "viewer/qt_text_page_view.h"
 #include "viewer/search_replace_dialog.h"
 #include "viewer/viewer_window.h"
@@ -48,16 +48,16 @@ using Boxes = test::MessageBoxAnswers;
 // Answers file dialogs from a queue of names; an empty name cancels.
 struct FileDialogs {
   FileDialogs() {
-    fileDialogHook = [this](QFileDialog& dialog) {
+    test::DriveDialogs<QFileDialog>([this](QFileDialog& dialog) {
       titles << dialog.windowTitle();
       const QString name = names.empty() ? QString() : names.front();
       if (!names.empty()) names.pop_front();
       if (name.isEmpty()) return dialog.reject();
       dialog.selectFile(name);
       static_cast<QDialog&>(dialog).accept();
-    };
+    });
   }
-  ~FileDialogs() { fileDialogHook = nullptr; }
+  ~FileDialogs() { test::DriveDialogs<QFileDialog>(nullptr); }
   std::deque<QString> names;
   QStringList titles;
 };
@@ -65,15 +65,15 @@ struct FileDialogs {
 // Answers String Entry dialogs from a queue; nothing left cancels.
 struct Entries {
   Entries() {
-    StringEntryDialog::shownHook = [this](StringEntryDialog& dialog) {
+    test::DriveDialogs<StringEntryDialog>([this](StringEntryDialog& dialog) {
       prompts << dialog.promptLabel()->text();
       if (answers.empty()) return dialog.cancelButton()->click();
       dialog.entry()->insert(answers.front());
       answers.pop_front();
       dialog.okayButton()->click();
-    };
+    });
   }
-  ~Entries() { StringEntryDialog::shownHook = nullptr; }
+  ~Entries() { test::DriveDialogs<StringEntryDialog>(nullptr); }
   std::deque<QString> answers;
   QStringList prompts;
 };
@@ -110,6 +110,7 @@ class ViewerWindowTest : public QObject {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* viewer = qobject_cast<ViewerWindow*>(w)) windows << viewer;
     qDeleteAll(windows);
+    test::StopDrivingDialogs();
     TheFrame().profile.close();
     sandbox_.reset();
   }
@@ -376,13 +377,13 @@ class ViewerWindowTest : public QObject {
     const std::string path = file("s.txt", "one two one two one");
     ViewerWindow* w = Open(desktop_, path, kViewerEdit);
     auto dialogAnswer = [](const char* find, const char* replace, bool ask, bool all) {
-      SearchReplaceDialog::shownHook = [=](SearchReplaceDialog& d) {
+      test::DriveDialogs<SearchReplaceDialog>([=](SearchReplaceDialog& d) {
         d.searchField()->setText(find);
         d.replaceField()->setText(replace);
         d.searchAndReplaceBox()->setChecked(ask);
         d.replaceAllBox()->setChecked(all);
         d.okayButton()->click();
-      };
+      });
     };
     // Step by step: Yes replaces, No skips, the end says not found.
     dialogAnswer("one", "1", true, false);
@@ -419,7 +420,7 @@ class ViewerWindowTest : public QObject {
     dialogAnswer("ONE", "", false, false);
     QTest::keyClick(w->editor(), Qt::Key_F4);
     QCOMPARE(boxes.texts, QStringList{"\"ONE\" not found."});
-    SearchReplaceDialog::shownHook = nullptr;
+    test::DriveDialogs<SearchReplaceDialog>(nullptr);
   }
 
   // Replace All set earlier replaces with the replace string, even after a
@@ -429,14 +430,14 @@ class ViewerWindowTest : public QObject {
     Entries entries;
     ViewerWindow* w = Open(desktop_, file("r.txt", "a foo b foo"), kViewerEdit);
     QTest::keyClick(w->editor(), Qt::Key_End, Qt::ControlModifier);
-    SearchReplaceDialog::shownHook = [](SearchReplaceDialog& d) {
+    test::DriveDialogs<SearchReplaceDialog>([](SearchReplaceDialog& d) {
       d.searchField()->setText("foo");
       d.replaceField()->setText("X");
       d.replaceAllBox()->setChecked(true);
       d.okayButton()->click();
-    };
+    });
     QTest::keyClick(w->editor(), Qt::Key_F4);
-    SearchReplaceDialog::shownHook = nullptr;
+    test::DriveDialogs<SearchReplaceDialog>(nullptr);
     QCOMPARE(boxes.texts, QStringList{"\"foo\" not found."});
     w->runCommand(ViewerWindow::kReadOnly);
     QTest::keyClick(w->pager(), Qt::Key_Home, Qt::ControlModifier);

@@ -1,0 +1,238 @@
+// The command table: its checks, the menus built from it and the key
+// dispatcher's rules, on small tables of its own and on the windows' tables.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "contents/contents_window.h"
+#include "app/master_frame_window.h"
+#include "frame/qt_command_table.h"
+#include "viewer/viewer_window.h"
+
+namespace qx {
+
+namespace {
+
+enum { kOpen = 10, kTree, kTarget, kMark, kEnter, kCopy, kToggle, kResume, kHelp, kExec };
+
+// A window with an entry field and a list, whose keys run commands of `table`
+// into `ran`.
+struct KeyWindow {
+  explicit KeyWindow(const CommandTable& table) {
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(field);
+    layout->addWidget(list);
+    dispatcher = new KeyDispatcher(table, &window, [this](int command) { ran << command; });
+    window.show();
+  }
+  QWidget window;
+  QLineEdit* field = new QLineEdit(&window);
+  QListWidget* list = new QListWidget(&window);
+  KeyDispatcher* dispatcher;
+  QList<int> ran;
+};
+
+QStringList Texts(const QList<QAction*>& actions) {
+  QStringList texts;
+  for (QAction* a : actions) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  return texts;
+}
+
+}  // namespace
+
+class CommandTableTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void textsOfTheRows() {
+    QCOMPARE(MenuText("Sa~ve & Go\t^s"), QStringLiteral("Sa&ve && Go\t^s"));
+    QCOMPARE(PlainText("~View*\tF4"), QStringLiteral("View*"));
+    const CommandTable table = {Menu("~Files"), Item("Archives ~Only\t^a", kOpen),
+                                Keys(kExec, Qt::CTRL | Qt::Key_X, 0, "E~xec")};
+    QCOMPARE(CommandName(table, kOpen), QStringLiteral("Archives Only"));
+    QCOMPARE(CommandName(table, kExec), QStringLiteral("Exec"));
+    QCOMPARE(CommandName(table, kTree), QString());
+  }
+
+  void aKeyBoundTwiceIsCaught() {
+    const CommandTable twice = {Menu("~Files"), Item("~Open\tF4", kOpen, Qt::Key_F4),
+                                Keys(kTree, {Qt::CTRL | Qt::Key_T, Qt::Key_F4})};
+    QCOMPARE(CommandTableFaults(twice), QStringList{"F4 is bound to 10 and to 11"});
+    // The keypad's "+" is the same key as the other "+".
+    const CommandTable keypad = {Keys(kMark, Qt::Key_Plus),
+                                 Keys(kMark, Qt::KeypadModifier | Qt::Key_Plus)};
+    QCOMPARE(CommandTableFaults(keypad).size(), 1);
+    // Ctrl+t and Ctrl+Shift+T are two keys.
+    const CommandTable cases = {Keys(kTree, Qt::CTRL | Qt::Key_T),
+                                Keys(kTarget, Qt::CTRL | Qt::SHIFT | Qt::Key_T)};
+    QCOMPARE(CommandTableFaults(cases), QStringList());
+  }
+
+  void menuStructureFaultsAreCaught() {
+    QCOMPARE(CommandTableFaults({Item("~Open", kOpen)}),
+             QStringList{"\"~Open\" stands outside any menu"});
+    QCOMPARE(CommandTableFaults({Menu("~Files"), BarItem("F1=Help", kHelp), Separator()}),
+             QStringList{"a separator stands outside any menu"});
+    QCOMPARE(CommandTableFaults({Menu("~Files"), Submenu("~Toggles"), Menu("~Misc")}),
+             QStringList{"a submenu is left open before ~Misc"});
+    QCOMPARE(CommandTableFaults({Menu("~Files"), Submenu("~Toggles"), EndSubmenu(), EndSubmenu()}),
+             QStringList{"a submenu is closed that is not open"});
+    QCOMPARE(CommandTableFaults({Menu("~Files"), Submenu("~Toggles")}),
+             QStringList{"a submenu is left open before the end"});
+  }
+
+  // Each window's table binds every key once and closes every submenu.
+  void theWindowsTablesAreSound() {
+    QCOMPARE(CommandTableFaults(ContentsWindow::commandTable()), QStringList());
+    QCOMPARE(CommandTableFaults(ViewerWindow::commandTable()), QStringList());
+    QCOMPARE(CommandTableFaults(MasterFrameWindow::commandTable()), QStringList());
+  }
+
+  void menusAndPopupsAreBuiltInOrder() {
+    CommandTable table = {
+        Menu("~Files"),
+          Item("~Open\tF4", kOpen, Qt::Key_F4),
+          Separator(),
+          Submenu("~Toggles"),
+            Item("~Mark", kToggle, {}, kCheckable),
+          EndSubmenu(),
+          Item("~Tree\t^t", kTree),
+        Menu("E~xit"),
+          Item("~Resume", kResume),
+        BarItem("F1=Help", kHelp, Qt::Key_F1),
+        Popup(7),
+          Item("~Tree", kTree),
+          Item("~Open", kOpen),
+        Keys(kEnter, Qt::Key_Return),
+    };
+    QMainWindow window;
+    QList<int> ran;
+    CommandMenus menus(table, window.menuBar(), &window, [&](int c) { ran << c; });
+
+    QCOMPARE(Texts(window.menuBar()->actions()), (QStringList{"&Files", "E&xit", "F1=Help"}));
+    QMenu* files = window.menuBar()->actions()[0]->menu();
+    QCOMPARE(Texts(files->actions()), (QStringList{"&Open\tF4", "-", "&Toggles", "&Tree\t^t"}));
+    QMenu* toggles = files->actions()[2]->menu();
+    QCOMPARE(menus.menuHolding(kToggle), toggles);
+    QVERIFY(menus.item(kToggle)->isCheckable());
+    QVERIFY(!menus.item(kOpen)->isCheckable());
+    QCOMPARE(Texts(menus.popup(7)->actions()), (QStringList{"&Tree", "&Open"}));
+    QCOMPARE(menus.popup(8), nullptr);
+
+    // By number: the menu bar's item first, then the pop-up's.
+    QCOMPARE(menus.item(kTree)->text(), QStringLiteral("&Tree\t^t"));
+    QCOMPARE(Texts(menus.items(kTree)), (QStringList{"&Tree\t^t", "&Tree"}));
+    QCOMPARE(menus.item(kEnter), nullptr);
+
+    menus.item(kOpen)->trigger();
+    menus.items(kTree).last()->trigger();
+    menus.item(kHelp)->trigger();
+    QCOMPARE(ran, (QList<int>{kOpen, kTree, kHelp}));
+  }
+
+  void keysAreCaseSensitiveAndIgnoreTheKeypad() {
+    const CommandTable table = {
+        Keys(kTree, Qt::CTRL | Qt::Key_T),
+        Keys(kTarget, Qt::CTRL | Qt::SHIFT | Qt::Key_T),
+        Keys(kMark, {Qt::Key_Plus, Qt::SHIFT | Qt::Key_Plus}, kTyped),
+        Keys(kEnter, {Qt::Key_Return, Qt::Key_Enter}, kListOnly),
+    };
+    KeyWindow w(table);
+    QTest::keyClick(w.list, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(w.list, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(w.list, Qt::Key_T);  // no key of the table
+    QTest::keyClick(w.list, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(w.list, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(w.ran, (QList<int>{kTree, kTarget, kMark, kEnter}));
+
+    QKeyEvent shiftedPlus(QEvent::KeyPress, Qt::Key_Plus, Qt::ShiftModifier, "+");
+    QCOMPARE(w.dispatcher->commandFor(shiftedPlus, w.list), std::optional<int>(kMark));
+    QKeyEvent altT(QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(w.dispatcher->commandFor(altT, w.list), std::nullopt);
+  }
+
+  // "+" is typed into an entry field and marks elsewhere; Enter acts on a list only.
+  void typedKeysStayInEntryFields() {
+    const CommandTable table = {
+        Keys(kMark, Qt::Key_Plus, kTyped),
+        Keys(kEnter, Qt::Key_Return, kListOnly),
+        Keys(kTree, Qt::CTRL | Qt::Key_T),
+    };
+    KeyWindow w(table);
+    QTest::keyClick(w.field, Qt::Key_Plus);
+    QTest::keyClick(w.field, Qt::Key_Return);
+    QCOMPARE(w.field->text(), QStringLiteral("+"));
+    QVERIFY(w.ran.isEmpty());
+    QTest::keyClick(w.field, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(w.list, Qt::Key_Plus);
+    QTest::keyClick(w.list, Qt::Key_Return);
+    QCOMPARE(w.ran, (QList<int>{kTree, kMark, kEnter}));
+  }
+
+  // The window's Ctrl+C wins over the entry field's copy, and its keys over
+  // any shortcut (the override is accepted, so the key comes as a key press).
+  void theWindowsKeysWinOverTheControls() {
+    KeyWindow w({Keys(kCopy, Qt::CTRL | Qt::Key_C), Keys(kTree, Qt::CTRL | Qt::Key_J)});
+    QApplication::setActiveWindow(&w.window);
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QApplication::clipboard()->setText(QStringLiteral("clip"));
+    w.field->setText(QStringLiteral("secret"));
+    w.field->selectAll();
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);
+    override.ignore();
+    QApplication::sendEvent(w.field, &override);
+    QVERIFY(override.isAccepted());
+    QVERIFY(w.ran.isEmpty());  // the override only claims the key
+    QTest::keyClick(w.field, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(w.ran, QList<int>{kCopy});
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("clip"));
+
+    bool stolen = false;
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), &w.window);
+    connect(shortcut, &QShortcut::activated, this, [&] { stolen = true; });
+    QTest::keyClick(w.list, Qt::Key_J, Qt::ControlModifier);
+    QCOMPARE(w.ran, (QList<int>{kCopy, kTree}));
+    QVERIFY(!stolen);
+  }
+
+  // Controls made later are covered; a dialog of the window keeps its keys.
+  void keysReachEveryControlOfTheWindowOnly() {
+    KeyWindow w({Keys(kTree, Qt::CTRL | Qt::Key_T)});
+    auto* later = new QLineEdit(&w.window);
+    QTest::keyClick(later, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(&w.window, Qt::Key_T, Qt::ControlModifier);
+    QDialog dialog(&w.window);
+    auto* entry = new QLineEdit(&dialog);
+    QTest::keyClick(entry, Qt::Key_T, Qt::ControlModifier);
+    QWidget other;
+    QTest::keyClick(&other, Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(w.ran, (QList<int>{kTree, kTree}));
+  }
+
+  void macroKeysRunTheMacroCommands() {
+    CommandTable table;
+    AddMacroKeys(table, 3304);
+    KeyWindow w(table);
+    QTest::keyClick(w.list, Qt::Key_F1, Qt::ShiftModifier);
+    QTest::keyClick(w.list, Qt::Key_F1, Qt::ControlModifier);
+    QTest::keyClick(w.list, Qt::Key_F12, Qt::ShiftModifier);
+    QTest::keyClick(w.list, Qt::Key_F12, Qt::ControlModifier);
+    QCOMPARE(w.ran, (QList<int>{3304, 3305, 3326, 3327}));
+    QCOMPARE(CommandTableFaults(table), QStringList());
+  }
+};
+
+}  // namespace qx
+
+QTEST_MAIN(qx::CommandTableTest)
+#include "command_table_uitest.moc"
