@@ -1,7 +1,6 @@
 #include "contents/contents_window.h"
 
 #include <algorithm>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,7 +31,6 @@
 #include "frame/later_features.h"
 #include "frame/messages.h"
 #include "frame/qt_menu_table.h"
-#include "frame/string_table.h"
 #include "frame/text_helpers.h"
 #include "frame/work_directory.h"
 #include "launch/launch_hooks.h"
@@ -663,7 +661,6 @@ void ContentsWindow::runCommand(int command) {
   running_ = false;
   if (stale) rescanDeferred_ = true;
   runDeferred();
-  if (record_.closing) closeLater();
 }
 
 void ContentsWindow::runDeferred() {
@@ -688,7 +685,7 @@ void ContentsWindow::editCurrent() {
   const std::optional<std::string> copy = FetchCurrent(record_, desktop_, id());
   if (!copy) return;
   MarkCurrentEdited(record_);
-  EditFile(desktop_, id(), "%s", copy->c_str());
+  EditFile(desktop_, id(), *copy);
 }
 
 void ContentsWindow::printCurrent() {
@@ -723,20 +720,15 @@ void ContentsWindow::unmarkAll() {
   record_.selectSuspended = false;
 }
 
-// The chooser moves through directories; the process's current one is put
-// back afterwards.
 void ContentsWindow::setExtractDir() {
   if (!TheLaterFeatures().chooseDirectory) {
     ShowNotAvailable(desktop_, id(), "Set Extract Dir");
   } else {
-    const std::string remembered = CurrentDirectory();
     TheLaterFeatures().chooseDirectory(id(), TheExtractDirectory());
     if (record_.extractDir != TheExtractDirectory()) {
       record_.extractDir = TheExtractDirectory();
       showExtractDir();
     }
-    if (!remembered.empty() && chdir(remembered.c_str()) != 0)
-      ShowStringMessage(desktop_, {Buttons::Cancel, Icon::None}, id(), IDS_CANTRESTOREDIR);
   }
   postCall(&ContentsWindow::refocus);
 }

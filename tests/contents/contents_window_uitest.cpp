@@ -21,8 +21,8 @@
 #include "contents/window_directory.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
-#include "frame/shell_quote.h"
 #include "frame/master_frame_window.h"
+#include "frame/shell_command.h"
 #include "frame/work_directory.h"
 #include "launch/launch_hooks.h"
 #include "launch/qt_launch_hooks.h"
@@ -61,9 +61,12 @@ std::vector<fs::path> FindNamed(const fs::path& root, const std::string& name) {
   return found;
 }
 
+// `text` as one word of the shell text the tests run.
+std::string Word(const std::string& text) { return ShellCommand().addWord(text).text(); }
+
 // Shell text run in `dir`; its exit status.
 int Run(const fs::path& dir, const std::string& command) {
-  return std::system(("cd " + ShellQuote(dir.string()) + " && LC_ALL=C.UTF-8 " + command).c_str());
+  return std::system(("cd " + Word(dir.string()) + " && LC_ALL=C.UTF-8 " + command).c_str());
 }
 
 QList<ViewerWindow*> Viewers() {
@@ -96,10 +99,10 @@ class ContentsWindowTest : public QObject {
     fs::create_directories(tree);
     for (const std::string& m : members) {
       box_->dir.write(fs::path(tree.filename() / m).string(), "content of " + m + "\n");
-      list += " " + ShellQuote(m);
+      list += " " + Word(m);
     }
     const std::string path = (root() / name).string();
-    make.replace(make.find("{A}"), 3, ShellQuote(path));
+    make.replace(make.find("{A}"), 3, Word(path));
     if (auto at = make.find("{M}"); at != std::string::npos) make.replace(at, 3, list);
     if (Run(tree, make) != 0) qWarning("could not make %s", name.c_str());
     return path;
@@ -421,7 +424,7 @@ class ContentsWindowTest : public QObject {
   void aLinkMemberIsNeitherViewedNorEdited() {
     box_->dir.write("secret.txt", "secret\n");
     const std::string path = archive("link.zip", {},
-                                     "ln -s " + ShellQuote((root() / "secret.txt").string()) +
+                                     "ln -s " + Word((root() / "secret.txt").string()) +
                                          " pointer && zip -q -y {A} pointer");
     ContentsWindow* w = open(path, 1);
     QVERIFY(w);
@@ -748,7 +751,7 @@ class ContentsWindowTest : public QObject {
       const std::string stand = "x" + absolute.string().substr(1);
       box_->dir.write("src-root/src/from/" + stand, "absolute\n");
       path = (root() / "evil.zip").string();
-      QCOMPARE(Run(work, "zip -q " + ShellQuote(path) + " ../../evil " + ShellQuote(stand)), 0);
+      QCOMPARE(Run(work, "zip -q " + Word(path) + " ../../evil " + Word(stand)), 0);
       std::string bytes = ReadFile(path);
       for (std::size_t at = bytes.find(stand); at != std::string::npos; at = bytes.find(stand))
         bytes.replace(at, stand.size(), absolute.string());
@@ -756,8 +759,8 @@ class ContentsWindowTest : public QObject {
     } else {
       box_->dir.write("abs/evil", "absolute\n");
       path = (root() / "evil.tar").string();
-      QCOMPARE(Run(work, "tar -cPf " + ShellQuote(path) + " ../../evil " +
-                             ShellQuote(absolute.string())),
+      QCOMPARE(Run(work, "tar -cPf " + Word(path) + " ../../evil " +
+                             Word(absolute.string())),
                0);
       fs::remove_all(root() / "abs");
     }
