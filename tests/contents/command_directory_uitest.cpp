@@ -13,6 +13,7 @@
 #include "launch/launch_hooks.h"
 #include "launch/qt_launch_hooks.h"
 #include "platform/qt_desktop.h"
+#include "support/contents_windows.h"
 #include "support/message_box_answers.h"
 #include "support/temp_dir.h"
 
@@ -23,7 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadFile;
 
-constexpr int kWaitMs = 20000;
 
 // An archiver of "SLOWARC" files, which hold one member name a line. Extract
 // writes each member into the directory it runs in; for an archive with a
@@ -62,15 +62,6 @@ class CommandDirectoryTest : public QObject {
     return box_->dir.write(path, "SLOWARC\n" + member + "\n").string();
   }
 
-  ContentsWindow* open(const std::string& path) {
-    OpenRequest request;
-    request.path = path;
-    auto* window = qobject_cast<ContentsWindow*>(OpenArchive(desktop_, request, true));
-    if (!window || !QTest::qWaitFor([&] { return window->record().shownCount() == 1; }, kWaitMs))
-      return nullptr;
-    return window;
-  }
-
   // Makes the window's only member current and marked.
   static void pickOnly(ContentsWindow* w) {
     const QModelIndex index = w->memberList()->model()->index(0, 0);
@@ -84,22 +75,15 @@ class CommandDirectoryTest : public QObject {
     fs::permissions(program, fs::perms(0755));
     box_->dir.write("ARCHIVER.BB2", ArchiverEntry(program.string()));
     box_->env.set("DPATH", box_->dir.str());
-    TheFrame().settings = Settings();
-    TheFrame().settings.Foreground = false;
-    TheFrame().settings.ConfirmView = false;
+    test::PrepareContentsWork(root());
     QVERIFY(LoadArchivers(TheFrame().arcTypes, desktop_) == 0);
-    TheWorkDirectory().startDirectory = root().string();
-    TheWorkDirectory().name = (root() / "Z$").string();
-    fs::create_directories(TheWorkDirectory().name);
     InstallQtLaunchHooks(desktop_);
     TheLaunchHooks().openBuiltInViewer = [](WindowId, const std::string&, bool) {};
     boxes_ = std::make_unique<test::MessageBoxAnswers>(QMessageBox::Ok);
   }
 
   void cleanup() {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    QTest::qWait(50);
-    for (QWidget* w : QApplication::topLevelWidgets()) delete w;
+    test::CloseAllWindows();
     TheLaunchHooks() = LaunchHooks();
     boxes_.reset();
     box_.reset();
@@ -112,8 +96,8 @@ class CommandDirectoryTest : public QObject {
     const std::string first = archive("one/first.slw", "a.txt");
     const std::string second = archive("two/second.slw", "b.txt");
     box_->dir.write("one/first.slw.hold", "");
-    ContentsWindow* waiting = open(first);
-    ContentsWindow* other = open(second);
+    ContentsWindow* waiting = test::OpenContentsWindow(desktop_, first, 1);
+    ContentsWindow* other = test::OpenContentsWindow(desktop_, second, 1);
     QVERIFY(waiting && other);
     const fs::path waitingDir = waiting->record().windowDir;
     pickOnly(waiting);
@@ -121,7 +105,7 @@ class CommandDirectoryTest : public QObject {
 
     bool extractedMeanwhile = false;
     QTimer::singleShot(0, other, [&] {
-      if (!QTest::qWaitFor([&] { return fs::exists(first + ".started"); }, kWaitMs)) return;
+      if (!QTest::qWaitFor([&] { return fs::exists(first + ".started"); }, test::kContentsWaitMs)) return;
       other->runCommand(ContentsWindow::kExtract);
       extractedMeanwhile = !fs::exists(first + ".go");
       box_->dir.write("one/first.slw.go", "");
@@ -130,7 +114,7 @@ class CommandDirectoryTest : public QObject {
     QVERIFY(extractedMeanwhile);
 
     QCOMPARE(ReadFile(waitingDir / "a.txt"), "from " + first + "\n");
-    QTRY_COMPARE_WITH_TIMEOUT(ReadFile(root() / "b.txt"), "from " + second + "\n", kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(ReadFile(root() / "b.txt"), "from " + second + "\n", test::kContentsWaitMs);
     QVERIFY(!fs::exists(waitingDir / "b.txt"));
     QVERIFY(!fs::exists(root() / "a.txt"));
     QCOMPARE(fs::current_path(), root());

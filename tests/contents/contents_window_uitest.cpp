@@ -27,6 +27,7 @@
 #include "launch/launch_hooks.h"
 #include "launch/qt_launch_hooks.h"
 #include "platform/qt_desktop.h"
+#include "support/contents_windows.h"
 #include "support/message_box_answers.h"
 #include "support/temp_dir.h"
 #include "viewer/viewer_window.h"
@@ -112,13 +113,7 @@ class ContentsWindowTest : public QObject {
   }
 
   ContentsWindow* open(const std::string& path, std::size_t shown) {
-    OpenRequest request;
-    request.path = path;
-    auto* window = qobject_cast<ContentsWindow*>(OpenArchive(desktop_, request, true));
-    if (!window) return nullptr;
-    if (!QTest::qWaitFor([&] { return window->record().shownCount() == shown; }, kWaitMs))
-      return nullptr;
-    return window;
+    return test::OpenContentsWindow(desktop_, path, shown);
   }
 
   int rowOf(ContentsWindow* w, const std::string& member) {
@@ -145,13 +140,8 @@ class ContentsWindowTest : public QObject {
   void init() {
     box_ = std::make_unique<test::Sandbox>();
     test::UseShippedArchivers(*box_);
-    TheFrame().settings = Settings();
-    TheFrame().settings.Foreground = false;
-    TheFrame().settings.ConfirmView = false;
+    test::PrepareContentsWork(root());
     QVERIFY(LoadArchivers(TheFrame().arcTypes, desktop_) == 0);
-    TheWorkDirectory().startDirectory = root().string();
-    TheWorkDirectory().name = (root() / "Z$").string();
-    fs::create_directories(TheWorkDirectory().name);
     out_ = root() / "deep/down/out";
     fs::create_directories(out_);
     TheExtractDirectory() = out_.string();
@@ -174,9 +164,7 @@ class ContentsWindowTest : public QObject {
   }
 
   void cleanup() {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    QTest::qWait(50);
-    for (QWidget* w : QApplication::topLevelWidgets()) delete w;
+    test::CloseAllWindows();
     TheLaunchHooks() = LaunchHooks();
     boxes_.reset();
     box_.reset();
