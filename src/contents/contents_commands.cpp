@@ -4,7 +4,6 @@
 
 #include "contents/command_lines.h"
 #include "contents/open_request.h"
-#include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "frame/messages.h"
 #include "frame/string_table.h"
