@@ -15,7 +15,7 @@
 #include "frame/file_search.h"
 #include "frame/messages.h"
 #include "frame/open_stream.h"
-#include "frame/shell_quote.h"
+#include "platform/shell_command.h"
 #include "frame/text_helpers.h"
 #include "platform/command_processor.h"
 
@@ -197,7 +197,9 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
                                           const std::string& workDir) {
   if (path.empty()) return std::nullopt;
   const std::string fullName = FullName(path);
-  const std::string listFile = ListFilePath(workDir);
+  // The list command runs in the work directory, whatever QX's own is.
+  const std::string workPath = FullName(workDir);
+  const std::string listFile = ListFilePath(workPath);
   const ArcType* from = nullptr;
   for (;;) {
     if (!PathExists(fullName)) {
@@ -212,9 +214,10 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
                   "I lack sufficient info to list archives of type %s", IdOf(*type));
     } else {
       if (!RemoveIfPresent(listFile)) return std::nullopt;
-      if (ConfirmArchiverProgram(*type->listCmd, context.desktop, context.owner)) {
-        const CommandRun run = RunCommandProcessor(*type->listCmd + " " + ShellQuote(fullName),
-                                                   listFile, context.desktop);
+      if (ConfirmArchiverProgram(*type->listCmd, context.desktop, context.owner, workPath)) {
+        const CommandRun run =
+            RunCommandProcessor(ShellCommand::FromUser(*type->listCmd).addWord(fullName), listFile,
+                                context.desktop, workPath);
         if (run.quitRequested) {
           context.quitSeen = true;
           return std::nullopt;

@@ -15,6 +15,7 @@
 #include "archiver/archiver_file.h"
 #include "frame/messages.h"
 #include "frame/text_helpers.h"
+#include "frame/work_directory.h"
 #include "launch/execute.h"
 #include "launch/launch_flags.h"
 #include "launch/launch_hooks.h"
@@ -175,9 +176,11 @@ void ArchiverDetailsDialog::see(ArcField command) {
   }
   std::string trial = ProgramOfCommand(text);
   const auto& ask = TheLaunchHooks().askProgramInput;
-  // Only blanks would start the user's shell instead of an archiver.
+  // Only blanks would start the user's shell instead of an archiver. The trial
+  // runs in the start directory, not wherever QX stands at the moment.
   if (ask && ask(QtDesktop::idOf(this), trial) && SkipChars(kBlanks, trial) < trial.size())
-    ExecuteCommand(desktop_, kTrialRunFlags, QtDesktop::idOf(this), trial);
+    ExecuteCommand(desktop_, kTrialRunFlags, QtDesktop::idOf(this), ShellCommand::FromUser(trial),
+                   TheWorkDirectory().startDirectory);
 }
 
 bool ArchiverDetailsDialog::entryFitsFile() {

@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::int32_t kMaxSensibleNamePos = 50;
 
-// What to say about one command's program, by CheckProgram's status.
+// What to say about one command's program, by CheckProgram's status. A
+// failed type query names the command and adds the system's error text.
 struct ProgramWarnings {
   const char* notFound;
   const char* typeFailed;
@@ -19,19 +20,21 @@ struct ProgramWarnings {
   const char* none;
 };
 
-constexpr ProgramWarnings kList{"List exe not found!\r", "OS/2 bombed checking list exe\r",
-                                "Bad list exe!\r", "No list exe given!\r"};
-constexpr ProgramWarnings kCreate{"Create exe not found\r", "OS/2 bombed checking create exe\r",
-                                  "Bad create exe\r", "No create exe given\r"};
-constexpr ProgramWarnings kExtract{"Extract exe not found!\r",
-                                   "OS/2 bombed checking extract exe\r", "Bad extract exe!\r",
+constexpr ProgramWarnings kList{"List exe not found!\r", "list", "Bad list exe!\r",
+                                "No list exe given!\r"};
+constexpr ProgramWarnings kCreate{"Create exe not found\r", "create", "Bad create exe\r",
+                                  "No create exe given\r"};
+constexpr ProgramWarnings kExtract{"Extract exe not found!\r", "extract", "Bad extract exe!\r",
                                    "No extract exe given!\r"};
 
-const char* ProgramWarning(const std::optional<std::string>& command,
+std::string ProgramWarning(const std::optional<std::string>& command,
                            const ProgramWarnings& says) {
-  switch (CheckProgram(command.value_or(std::string())).status) {
+  const ProgramCheck check = CheckProgram(command.value_or(std::string()));
+  switch (check.status) {
     case kProgramNotFound: return says.notFound;
-    case kProgramTypeFailed: return says.typeFailed;
+    case kProgramTypeFailed:
+      return std::string("The program-type query bombed checking ") + says.typeFailed +
+             " exe: " + TypeQueryError(check) + "\r";
     case kProgramNotRunnable: return says.notRunnable;
     case kNoCommand: return says.none;
     default: return "";

@@ -1,12 +1,10 @@
 // The archiver dialogs as other windows open them.
-#include <filesystem>
 
 #include "archiver/archiver_details_dialog.h"
 #include "archiver/archiver_dialogs.h"
 #include "archiver/archiver_entry_check.h"
 #include "archiver/archivers.h"
 #include "archiver/select_archiver_dialog.h"
-#include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "platform/qt_dialog_runner.h"
 #include "frame/work_directory.h"
@@ -26,12 +24,9 @@ void TurnOnArchiveFunctions(Desktop& desktop, Archivers& archivers) {
     archivers.archiversLoaded = true;
     return;
   }
-  const std::string here = CurrentDirectory();
-  std::error_code ec;
-  if (!work.startDirectory.empty()) std::filesystem::current_path(work.startDirectory, ec);
   archivers.archiversLoaded = PrepareWorkDirectory(desktop, true, TheFrame().RunningAsShell,
-                                                   WorkDirRefusal::KeepRunning);
-  if (!here.empty()) std::filesystem::current_path(here, ec);
+                                                   WorkDirRefusal::KeepRunning,
+                                                   work.startDirectory);
 }
 
 }  // namespace

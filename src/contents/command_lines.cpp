@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "frame/messages.h"
-#include "frame/shell_quote.h"
 #include "launch/execute.h"
 #include "launch/program_check.h"
 #include "platform/command_processor.h"
@@ -35,23 +34,21 @@ std::string ExtractedName(std::string_view memberName, bool withDirs) {
   return path;
 }
 
-std::string JoinMemberNames(const ArcEntryList& entries, const std::vector<std::size_t>& marked) {
-  std::string names;
-  for (std::size_t index : marked) {
-    if (!names.empty()) names += ' ';
-    names += ShellQuote(std::string(entries[index].name));
-  }
+std::vector<std::string> MarkedNames(const ArcEntryList& entries,
+                                     const std::vector<std::size_t>& marked) {
+  std::vector<std::string> names;
+  for (std::size_t index : marked) names.emplace_back(entries[index].name);
   return names;
 }
 
-std::string ArchiverCommand(const std::string& command, const std::string& archive,
-                            const std::string& names) {
-  std::string line = command + " " + ShellQuote(archive);
-  if (!names.empty()) line += " " + names;
+ShellCommand ArchiverCommand(const std::string& command, const std::string& archive,
+                             const std::vector<std::string>& members) {
+  ShellCommand line = ShellCommand::FromUser(command).addWord(archive);
+  for (const std::string& member : members) line.addWord(member);
   return line;
 }
 
-bool CommandFits(Desktop& desktop, WindowId owner, const std::string& line) {
+bool CommandFits(Desktop& desktop, WindowId owner, const ShellCommand& line) {
   if (line.size() < kCommandBufferBytes) return true;
   ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
               "The command line would be %zu bytes long, but a command may have at most %zu "
@@ -71,10 +68,10 @@ std::string DeleteQuestion(std::size_t markedCount) {
          (markedCount == 1 ? "" : "s") + " from the archive?";
 }
 
-std::string ExecCommandLine(const std::string& windowDir, std::string_view extracted) {
+ShellCommand ExecCommandLine(const std::string& windowDir, std::string_view extracted) {
   const std::string file = windowDir + "/" + std::string(extracted);
-  if (HasShellExtension(file)) return CommandProcessor() + " " + ShellQuote(file);
-  return ShellQuote(file);
+  if (HasShellExtension(file)) return ShellCommand::Program(CommandProcessor()).addWord(file);
+  return ShellCommand::Program(file);
 }
 
 std::optional<std::string> StagingName(std::string_view memberName) {

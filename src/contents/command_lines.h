@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archiver/arc_entry.h"
+#include "platform/shell_command.h"
 #include "platform/desktop.h"
 
 namespace qx {
@@ -20,16 +21,17 @@ std::string MemberFileName(std::string_view memberName);
 // file name.
 std::string ExtractedName(std::string_view memberName, bool withDirs);
 
-// The quoted member names of `marked`, joined by single blanks.
-std::string JoinMemberNames(const ArcEntryList& entries, const std::vector<std::size_t>& marked);
+// The member names of `marked`, in that order.
+std::vector<std::string> MarkedNames(const ArcEntryList& entries,
+                                     const std::vector<std::size_t>& marked);
 
-// "<command> <quoted archive>", then a blank and `names` when there are any.
-std::string ArchiverCommand(const std::string& command, const std::string& archive,
-                            const std::string& names);
+// The archiver's command, then the archive and each of `members` as quoted words.
+ShellCommand ArchiverCommand(const std::string& command, const std::string& archive,
+                             const std::vector<std::string>& members);
 
 // Whether `line` can be started; otherwise says why (Cancel, warning) and
 // nothing is run.
-bool CommandFits(Desktop& desktop, WindowId owner, const std::string& line);
+bool CommandFits(Desktop& desktop, WindowId owner, const ShellCommand& line);
 
 std::string AlreadyExistQuestion(std::size_t count);
 std::string DeleteQuestion(std::size_t markedCount);
@@ -37,7 +39,7 @@ std::string DeleteQuestion(std::size_t markedCount);
 // The command line that Exec starts for a member extracted into `windowDir`
 // at `extracted` (relative to it): a ".sh" file through the command
 // processor, anything else itself.
-std::string ExecCommandLine(const std::string& windowDir, std::string_view extracted);
+ShellCommand ExecCommandLine(const std::string& windowDir, std::string_view extracted);
 
 // The member name as a path relative to the window directory, for staging an
 // edited file under its whole name; none for a name that would leave the

@@ -1,15 +1,12 @@
 #include "contents/contents_commands.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "contents/command_lines.h"
 #include "contents/open_request.h"
-#include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "frame/messages.h"
-#include "frame/shell_quote.h"
+#include "launch/command_directory.h"
 #include "resources/string_table.h"
 #include "launch/execute.h"
 #include "launch/launch_flags.h"
@@ -31,33 +28,6 @@ void ShowString(Desktop& desktop, WindowId owner, int id) {
 bool Occupied(const fs::path& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
-}
-
-// Makes `dir` the current directory; the directory to return to, or nothing
-// after a message.
-std::optional<std::string> EnterDirectory(Desktop& desktop, WindowId owner,
-                                          const std::string& dir) {
-  std::string remembered = CurrentDirectory();
-  if (remembered.empty()) {
-    ShowString(desktop, owner, IDS_CANTSAVEDIR);
-    return std::nullopt;
-  }
-  if (chdir(dir.c_str()) != 0) {
-    std::string text = LoadStringText(desktop, IDS_CANTSWITCHDIR);
-    if (const std::size_t at = text.find("%s"); at != std::string::npos)
-      text.replace(at, 2, dir);
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner, "%s", text.c_str());
-    return std::nullopt;
-  }
-  return remembered;
-}
-
-// Back to `remembered`; when that fails the window is to close.
-void ReturnTo(ContentsRecord& record, Desktop& desktop, WindowId owner,
-              const std::string& remembered) {
-  if (chdir(remembered.c_str()) == 0) return;
-  ShowString(desktop, owner, IDS_CANTRESTOREDIR);
-  record.closing = true;
 }
 
 std::string MemberName(const ContentsRecord& record, std::size_t index) {
@@ -158,18 +128,16 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
                 member.c_str(), MemberName(record, *record.edited).c_str());
     return std::nullopt;
   }
-  const std::optional<std::string> remembered = EnterDirectory(desktop, owner, record.windowDir);
-  if (!remembered) return std::nullopt;
-  if (!Occupied(file)) {
+  const std::optional<std::string> dir = CommandDirectory(desktop, owner, record.windowDir);
+  if (!dir) return std::nullopt;
+  const std::string copy = *dir + "/" + file;
+  if (!Occupied(copy)) {
     desktop.setPointer(Pointer::Wait);
     ExecuteCommand(desktop, ExecFlags::kWait, owner,
-                   ArchiverCommand(*record.arcType.extractCmd, record.archivePath,
-                                   ShellQuote(member)));
+                   ArchiverCommand(*record.arcType.extractCmd, record.archivePath, {member}),
+                   *dir);
     desktop.setPointer(Pointer::Arrow);
   }
-  ReturnTo(record, desktop, owner, *remembered);
-  if (record.closing) return std::nullopt;
-  const std::string copy = record.windowDir + "/" + file;
   if (!Occupied(copy)) {
     ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
                 "\"%s\" could not be extracted from the archive.", member.c_str());
@@ -193,17 +161,20 @@ void ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
       withDirs ? record.arcType.extractDirsCmd : record.arcType.extractCmd;
   if (Missing(command)) return ShowString(desktop, owner, IDS_INSUFFICIENTARCINFO);
   if (record.marked.empty()) return ShowString(desktop, owner, IDS_HILITEFILE);
-  const std::string& target = record.execExtract ? record.windowDir : record.extractDir;
-  const std::optional<std::string> remembered = EnterDirectory(desktop, owner, target);
-  if (!remembered) return;
+  // Taken once: everything below acts on the same directory, whatever QX's
+  // current one is meanwhile.
+  const std::optional<std::string> target = CommandDirectory(
+      desktop, owner, record.execExtract ? record.windowDir : record.extractDir);
+  if (!target) return;
 
   desktop.setPointer(Pointer::Busy);
-  const std::string line = ArchiverCommand(*command, record.archivePath,
-                                           JoinMemberNames(record.entries, record.marked));
+  const ShellCommand line = ArchiverCommand(*command, record.archivePath,
+                                            MarkedNames(record.entries, record.marked));
   std::size_t existing = 0;
   if (!record.execExtract)
     for (std::size_t index : record.marked)
-      if (Occupied(ExtractedName(record.entries[index].name, withDirs))) ++existing;
+      if (Occupied(fs::path(*target) / ExtractedName(record.entries[index].name, withDirs)))
+        ++existing;
   bool go = CommandFits(desktop, owner, line);
   if (go && existing != 0) {
     desktop.setPointer(Pointer::Arrow);
@@ -218,10 +189,9 @@ void ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
       flags |= ExecFlags::kRelated;
     }
     // A session that did not start never reports its end.
-    if (ExecuteCommand(desktop, flags, owner, line) != 0) record.busy = false;
+    if (ExecuteCommand(desktop, flags, owner, line, *target) != 0) record.busy = false;
   }
   desktop.setPointer(Pointer::Arrow);
-  ReturnTo(record, desktop, owner, *remembered);
 }
 
 void ExecCurrent(ContentsRecord& record, Desktop& desktop, WindowId owner) {
@@ -232,9 +202,8 @@ void ExecCurrent(ContentsRecord& record, Desktop& desktop, WindowId owner) {
   record.execExtract = true;
   ExtractMarked(record, desktop, owner, withDirs);
   record.execExtract = false;
-  if (record.closing) return;
 
-  std::string line = ExecCommandLine(
+  ShellCommand line = ExecCommandLine(
       record.windowDir, ExtractedName(MemberName(record, *record.current), withDirs));
   const LaunchHooks& hooks = TheLaunchHooks();
   if (!hooks.askProgramInputs) {
@@ -244,12 +213,9 @@ void ExecCurrent(ContentsRecord& record, Desktop& desktop, WindowId owner) {
   }
   LaunchFlags& launch = CurrentLaunchFlags();
   if (!hooks.askProgramInputs(owner, record.execArguments, launch)) return;
-  if (!record.execArguments.empty()) line += " " + record.execArguments;
+  line.addUserText(record.execArguments);
   if (!CommandFits(desktop, owner, line)) return;
-  const std::optional<std::string> remembered = EnterDirectory(desktop, owner, record.windowDir);
-  if (!remembered) return;
-  ExecuteCommand(desktop, ExecFlagsFrom(launch), owner, line);
-  ReturnTo(record, desktop, owner, *remembered);
+  ExecuteCommand(desktop, ExecFlagsFrom(launch), owner, line, record.windowDir);
 }
 
 bool DeleteMarked(ContentsRecord& record, Desktop& desktop, WindowId owner) {
@@ -265,8 +231,8 @@ bool DeleteMarked(ContentsRecord& record, Desktop& desktop, WindowId owner) {
       ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner, "%s",
                   DeleteQuestion(record.markedCount()).c_str()) != Answer::Yes)
     return false;
-  const std::string line = ArchiverCommand(*record.arcType.deleteCmd, record.archivePath,
-                                           JoinMemberNames(record.entries, record.marked));
+  const ShellCommand line = ArchiverCommand(*record.arcType.deleteCmd, record.archivePath,
+                                            MarkedNames(record.entries, record.marked));
   if (!CommandFits(desktop, owner, line)) return false;
   desktop.setPointer(Pointer::Busy);
   ExecuteCommand(desktop, ExecFlags::kWait, owner, line);
@@ -278,7 +244,7 @@ void TestArchive(const ContentsRecord& record, Desktop& desktop, WindowId owner)
   if (Missing(record.arcType.testCmd))
     return ShowString(desktop, owner, IDS_INSUFFICIENTARCINFO);
   ExecuteCommand(desktop, ExecFlags::kKeep | ExecFlags::kWindowed, owner,
-                 ArchiverCommand(*record.arcType.testCmd, record.archivePath, ""));
+                 ArchiverCommand(*record.arcType.testCmd, record.archivePath, {}));
 }
 
 void RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner) {
@@ -321,15 +287,12 @@ void RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner) {
       return;
     }
   }
-  const std::optional<std::string> remembered = EnterDirectory(desktop, owner, record.windowDir);
-  if (!remembered) return;
   desktop.setPointer(Pointer::Wait);
   ExecuteCommand(desktop,
                  TheFrame().settings.Foreground ? ExecFlags::kWindowedSession : ExecFlags::kNoWait,
-                 owner, ArchiverCommand(*record.arcType.addCmd, record.archivePath,
-                                        ShellQuote(*staged)));
+                 owner, ArchiverCommand(*record.arcType.addCmd, record.archivePath, {*staged}),
+                 record.windowDir);
   desktop.setPointer(Pointer::Arrow);
-  ReturnTo(record, desktop, owner, *remembered);
 }
 
 }  // namespace qx

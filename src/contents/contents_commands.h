@@ -2,7 +2,7 @@
 // The archiver work behind the contents window's commands: which command line
 // each builds from the archiver entry and the marked members, where it runs,
 // what is asked first and what is reported. The window turns the outcomes
-// into views, rescans and closing.
+// into views and rescans.
 #include <optional>
 #include <string>
 

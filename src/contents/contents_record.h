@@ -46,7 +46,6 @@ struct ContentsRecord {
   bool filling = false;
   bool selectSuspended = false;  // Mark All / Unmark All are selecting
   bool maskEdited = false;
-  bool closing = false;          // a command could not return to its directory: close
 
   std::size_t markedCount() const { return marked.size(); }
   std::size_t shownCount() const { return shown.size(); }

@@ -1,7 +1,6 @@
 #include "contents/contents_window.h"
 
 #include <algorithm>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -638,7 +637,6 @@ void ContentsWindow::runCommand(int command) {
   running_ = false;
   if (stale) rescanDeferred_ = true;
   runDeferred();
-  if (record_.closing) closeLater();
 }
 
 void ContentsWindow::runDeferred() {
@@ -663,7 +661,7 @@ void ContentsWindow::editCurrent() {
   const std::optional<std::string> copy = FetchCurrent(record_, desktop_, id());
   if (!copy) return;
   MarkCurrentEdited(record_);
-  EditFile(desktop_, id(), "%s", copy->c_str());
+  EditFile(desktop_, id(), *copy);
 }
 
 void ContentsWindow::printCurrent() {
@@ -698,20 +696,15 @@ void ContentsWindow::unmarkAll() {
   record_.selectSuspended = false;
 }
 
-// The chooser moves through directories; the process's current one is put
-// back afterwards.
 void ContentsWindow::setExtractDir() {
   if (!TheLaterFeatures().chooseDirectory) {
     ShowNotAvailable(desktop_, id(), "Set Extract Dir");
   } else {
-    const std::string remembered = CurrentDirectory();
     TheLaterFeatures().chooseDirectory(id(), TheExtractDirectory());
     if (record_.extractDir != TheExtractDirectory()) {
       record_.extractDir = TheExtractDirectory();
       showExtractDir();
     }
-    if (!remembered.empty() && chdir(remembered.c_str()) != 0)
-      ShowStringMessage(desktop_, {Buttons::Cancel, Icon::None}, id(), IDS_CANTRESTOREDIR);
   }
   postCall(&ContentsWindow::refocus);
 }

@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "frame/file_search.h"
-
 namespace qx {
 
 namespace fs = std::filesystem;
@@ -45,15 +43,6 @@ bool PrepareWindowDirectory(const std::string& dir) {
   return true;
 }
 
-bool RemoveWindowDirectory(const std::string& dir) {
-  if (dir.empty() || RemoveTree(dir)) return true;
-  // One retry, after stepping out when the process stands inside it.
-  const std::string cwd = CurrentDirectory();
-  if (cwd.empty() || cwd == dir || cwd.rfind(dir + "/", 0) == 0) {
-    const std::string parent = fs::path(dir).parent_path().string();
-    if (chdir(parent.c_str()) != 0) return false;
-  }
-  return RemoveTree(dir);
-}
+bool RemoveWindowDirectory(const std::string& dir) { return dir.empty() || RemoveTree(dir); }
 
 }  // namespace qx

@@ -13,7 +13,7 @@ std::string NextWindowDirectory(const std::string& workDir);
 bool PrepareWindowDirectory(const std::string& dir);
 
 // Removes the directory and everything in it (links are removed, never
-// followed). When that fails, moves the process out of it and tries once more.
+// followed); a process standing inside it does not keep it.
 bool RemoveWindowDirectory(const std::string& dir);
 
 }  // namespace qx

@@ -36,6 +36,20 @@ Answer ShowMessage(Desktop& desktop, MessageKind kind, WindowId owner, const cha
   return desktop.messageBox(owner, text, kind.buttons, kind.icon);
 }
 
+Answer ShowStringWith(Desktop& desktop, MessageKind kind, WindowId owner, int id,
+                      std::initializer_list<std::string> values) {
+  std::string text = LoadStringText(desktop, id);
+  if (text.empty()) return Answer::Error;
+  std::size_t at = 0;
+  for (const std::string& value : values) {
+    at = text.find("%s", at);
+    if (at == std::string::npos) break;
+    text.replace(at, 2, value);
+    at += value.size();
+  }
+  return ShowMessage(desktop, kind, owner, "%s", text.c_str());
+}
+
 Answer ShowStringMessage(Desktop& desktop, MessageKind kind, WindowId owner, int id) {
   auto text = desktop.loadString(id);
   if (!text) {

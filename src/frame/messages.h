@@ -1,6 +1,7 @@
 #pragma once
 // The message routines every window uses: formatted boxes, boxes from the string
 // table, and the out-of-memory box.
+#include <initializer_list>
 #include <string>
 
 #include "platform/desktop.h"
@@ -20,6 +21,11 @@ struct MessageKind {
 // Shows string `id`; when it cannot be loaded, sounds the error alarm and answers
 // Error without a box.
 Answer ShowStringMessage(Desktop& desktop, MessageKind kind, WindowId owner, int id);
+
+// String `id` with its "%s" marks filled in turn from `values`; the text is
+// never read as a format. Answers Error without a box when it cannot be loaded.
+Answer ShowStringWith(Desktop& desktop, MessageKind kind, WindowId owner, int id,
+                      std::initializer_list<std::string> values);
 
 // String `id` (at most 4095 bytes), or empty text after the error alarm.
 std::string LoadStringText(Desktop& desktop, int id);

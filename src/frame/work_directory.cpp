@@ -63,9 +63,9 @@ WorkDirectory& TheWorkDirectory() {
 }
 
 bool PrepareWorkDirectory(Desktop& desktop, bool haveArchivers, bool runningAsShell,
-                          WorkDirRefusal onRefusal) {
+                          WorkDirRefusal onRefusal, const std::string& startDirectory) {
   WorkDirectory& wd = TheWorkDirectory();
-  wd.startDirectory = CurrentDirectory();
+  wd.startDirectory = startDirectory.empty() ? CurrentDirectory() : startDirectory;
   wd.name = haveArchivers ? WorkDirName(wd.startDirectory) : std::string();
   if (!wd.name.empty() && mkdir(wd.name.c_str(), 0700) != 0) {
     bool reuse = runningAsShell ||

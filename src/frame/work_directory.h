@@ -16,14 +16,16 @@ struct WorkDirectory {
 WorkDirectory& TheWorkDirectory();
 
 // Makes "<start>/Z$" (or "$XDG_CACHE_HOME/qx/Z$" when the start directory is not
-// writable). An existing one is reused when running as the shell or after Yes,
+// writable), the start directory being `startDirectory`, or the current one
+// when that is empty. An existing one is reused when running as the shell or after Yes,
 // emptied of its ordinary files. After No the process ends with exit code 1,
 // or, with `KeepRunning`, goes on without a work directory and gets false.
 // Without archivers no work directory is made. Enters RemoveWorkDirectory in the
 // exit routines.
 enum class WorkDirRefusal { EndProcess, KeepRunning };
 bool PrepareWorkDirectory(Desktop& desktop, bool haveArchivers, bool runningAsShell,
-                          WorkDirRefusal onRefusal = WorkDirRefusal::EndProcess);
+                          WorkDirRefusal onRefusal = WorkDirRefusal::EndProcess,
+                          const std::string& startDirectory = {});
 
 // Returns to the start directory and removes the work directory with everything
 // below it (links are removed, never followed), asking whether to retry while

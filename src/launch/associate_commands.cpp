@@ -14,26 +14,18 @@ constexpr MessageKind kWarning{Buttons::Enter, Icon::Warning};
 
 void RefusalTone(Desktop& desktop) { desktop.tone(100, 100); }
 
-// String `id` with its "%s" replaced by `value`; the text is never read as a format.
-Answer ShowStringWith(Desktop& desktop, MessageKind kind, WindowId owner, int id,
-                      const std::string& value) {
-  std::string text = LoadStringText(desktop, id);
-  if (text.empty()) return Answer::Error;
-  const std::size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, value);
-  return ShowMessage(desktop, kind, owner, "%s", text.c_str());
-}
-
 void ReportProgramCheck(Desktop& desktop, WindowId owner, const std::string& program) {
-  switch (CheckProgram(program).status) {
+  const ProgramCheck check = CheckProgram(program);
+  switch (check.status) {
     case kProgramNotFound:
-      ShowStringWith(desktop, kWarning, owner, IDS_PROGNOTFOUND, program);
+      ShowStringWith(desktop, kWarning, owner, IDS_PROGNOTFOUND, {program});
       break;
     case kProgramNotRunnable:
-      ShowStringWith(desktop, kWarning, owner, IDS_NOTEXECUTABLE, program);
+      ShowStringWith(desktop, kWarning, owner, IDS_NOTEXECUTABLE, {program});
       break;
     case kProgramTypeFailed:
-      ShowStringWith(desktop, kWarning, owner, IDS_APPTYPEFAILED, program);
+      ShowStringWith(desktop, kWarning, owner, IDS_APPTYPEFAILED,
+                     {program, TypeQueryError(check)});
       break;
     default: break;
   }
@@ -55,7 +47,7 @@ AddOutcome AddAssociation(Desktop& desktop, WindowId owner, std::vector<Associat
   for (Association& existing : list) {
     if (strcasecmp(existing.mask.c_str(), added.mask.c_str()) != 0) continue;
     const Answer answer = ShowStringWith(desktop, {Buttons::YesNoCancel, Icon::None}, owner,
-                                         IDS_MASKINUSE, added.mask);
+                                         IDS_MASKINUSE, {added.mask});
     if (answer == Answer::Yes) {
       existing = added;
       return AddOutcome::Replaced;
@@ -74,7 +66,7 @@ bool DeleteAssociation(Desktop& desktop, WindowId owner, std::vector<Association
   }
   const std::string& mask = list[static_cast<std::size_t>(index)].mask;
   if (confirm && ShowStringWith(desktop, {Buttons::YesNo, Icon::None}, owner, IDS_DELETEASSOC,
-                                mask) != Answer::Yes)
+                                {mask}) != Answer::Yes)
     return false;
   list.erase(list.begin() + index);
   return true;

@@ -4,15 +4,14 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdarg>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <vector>
 
 #include "frame/file_search.h"
 #include "frame/messages.h"
-#include "frame/shell_quote.h"
-#include "launch/format_text.h"
+#include "launch/command_directory.h"
 #include "launch/launch_hooks.h"
 #include "launch/program_check.h"
 #include "platform/child_watch.h"
@@ -33,11 +32,18 @@ constexpr MessageKind kStartFailed{Buttons::Enter, Icon::Warning};
 constexpr std::array<std::string_view, 7> kDesktopOpeners = {
     "xdg-open", "gio", "gvfs-open", "gnome-open", "kde-open", "kde-open5", "exo-open"};
 
+// What a start needs to know of the command: its program and arguments, and
+// the directory it runs in (QX's own when empty).
+struct StartRequest {
+  CommandWords words;
+  std::string directory;
+};
+
 // An empty command stands for the user's shell.
-CommandWords SplitCommand(const std::string& text) {
-  CommandWords command = SplitCommandLine(text);
-  if (command.program.empty()) return {UserShell(), {}};
-  return command;
+CommandWords SplitCommand(const ShellCommand& command) {
+  CommandWords words = SplitCommandLine(command.text());
+  if (words.program.empty()) return {UserShell(), {}};
+  return words;
 }
 
 bool IsDesktopOpener(const std::string& program) {
@@ -52,9 +58,9 @@ bool NeedsWine(ProgramType type) { return type == ProgramType::DosProgram; }
 // The shell text that runs the program with its arguments.
 std::string ProgramText(const std::string& fullName, const CommandWords& command,
                         ProgramType type) {
-  std::string text = (NeedsWine(type) ? "wine " : "") + ShellQuote(fullName);
-  if (!command.arguments.empty()) text += " " + command.arguments;
-  return text;
+  ShellCommand text = ShellCommand::FromUser(NeedsWine(type) ? "wine" : "");
+  text.addWord(fullName).addUserText(command.arguments);
+  return text.text();
 }
 
 // The program's command line. Arguments are shell text and go through /bin/sh;
@@ -102,15 +108,33 @@ void HandOnQuit() {
 }
 
 int ShowExecFailed(Desktop& desktop, WindowId owner, int code, const std::string& module) {
-  ShowMessage(desktop, kStartFailed, owner, "DosExecPgm failed: %u \"%s\"",
-              static_cast<unsigned>(code), module.c_str());
+  ShowMessage(desktop, kStartFailed, owner, "posix_spawn failed: %u (%s) \"%s\"",
+              static_cast<unsigned>(code), std::strerror(code), module.c_str());
   return code;
 }
 
-int RunDirect(Desktop& desktop, int way, WindowId owner, const CommandWords& command) {
-  const std::optional<std::string> fullName = FindProgram(command.program);
+// What a failed spawn names: the directory when it is what could not be
+// entered, else the program.
+std::string FailedModule(const SpawnRequest& request) {
+  if (!request.directory.empty() && access(request.directory.c_str(), X_OK) != 0)
+    return request.directory;
+  return request.argv[0];
+}
+
+// Whether the program is there as a file, though not one that can be started
+// as named: in the command's directory, or along DPATH or XPATH.
+bool ThereAsFile(const std::string& program, const std::string& directory) {
+  if (PathExists(AbsoluteName(ExpandHome(program), directory))) return true;
+  return program.find('/') == std::string::npos &&
+         (FindOnEnvPath("DPATH", program) || FindOnEnvPath("XPATH", program));
+}
+
+int RunDirect(Desktop& desktop, int way, WindowId owner, const StartRequest& start) {
+  const CommandWords& command = start.words;
+  const std::optional<std::string> fullName = FindProgram(command.program, start.directory);
   if (!fullName) {
-    if (LocateFile(command.program)) return ShowExecFailed(desktop, owner, ENOENT, command.program);
+    if (ThereAsFile(command.program, start.directory))
+      return ShowExecFailed(desktop, owner, ENOENT, command.program);
     ShowMessage(desktop, kStartFailed, owner, "\"%s\" doesn't exist; can't run what's not there",
                 command.program.c_str());
     return ENOENT;
@@ -119,11 +143,11 @@ int RunDirect(Desktop& desktop, int way, WindowId owner, const CommandWords& com
   if (const int refusal = StartRefusal(*fullName, type))
     return ShowExecFailed(desktop, owner, refusal, *fullName);
 
-  SpawnRequest request{ProgramArgv(*fullName, command, type), {}, {}};
+  SpawnRequest request{ProgramArgv(*fullName, command, type), {}, {}, start.directory};
   // What QX waits for is mostly an archiver whose output it reads.
   if (way == ExecFlags::kWait) request.environment.push_back("LC_ALL=C.UTF-8");
   const SpawnResult spawned = SpawnInNewSession(request);
-  if (spawned.pid < 0) return ShowExecFailed(desktop, owner, spawned.error, request.argv[0]);
+  if (spawned.pid < 0) return ShowExecFailed(desktop, owner, spawned.error, FailedModule(request));
   if (way != ExecFlags::kWait) {
     ReapWhenEnded(spawned.pid);
     return 0;
@@ -140,8 +164,9 @@ int RunDirect(Desktop& desktop, int way, WindowId owner, const CommandWords& com
 }
 
 int ShowSessionFailed(Desktop& desktop, WindowId owner, int code, const std::string& module) {
-  ShowMessage(desktop, kStartFailed, owner, "DosStartSession returned error #%lu \"%s\"",
-              static_cast<unsigned long>(code), module.c_str());
+  ShowMessage(desktop, kStartFailed, owner,
+              "posix_spawn of the session returned error #%lu (%s) \"%s\"",
+              static_cast<unsigned long>(code), std::strerror(code), module.c_str());
   return code;
 }
 
@@ -173,26 +198,33 @@ void AwaitRelatedSession(Desktop& desktop, WindowId owner, pid_t pid) {
     TheLaunchHooks().postSessionEnded(owner);
 }
 
-int StartSession(Desktop& desktop, int flags, WindowId owner, const CommandWords& command) {
-  const std::optional<std::string> fullName = FindProgram(command.program);
-  const ProgramType type = fullName ? QueryProgramType(*fullName) : ProgramType::Unreadable;
+int StartSession(Desktop& desktop, int flags, WindowId owner, const StartRequest& start) {
+  const CommandWords& command = start.words;
+  const std::optional<std::string> fullName = FindProgram(command.program, start.directory);
+  int queryError = ENOENT;
+  const ProgramType type =
+      fullName ? QueryProgramType(*fullName, &queryError) : ProgramType::Unreadable;
   if (type == ProgramType::Unreadable)
     ShowMessage(desktop, {Buttons::Enter, Icon::Information}, owner,
-                "\"%s\" can't be executed.\r\rDosQAppType error: %u (apptype = %lu)",
-                command.program.c_str(), fullName ? EACCES : ENOENT, 0ul);
+                "\"%s\" can't be executed.\r\rProgram-type query error: %u, %s (apptype = %lu)",
+                command.program.c_str(), static_cast<unsigned>(queryError),
+                std::strerror(queryError), 0ul);
   if (type == ProgramType::Library || type == ProgramType::ForeignArchitecture ||
       (type == ProgramType::DosProgram && !WineInstalled())) {
     ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
                 "This is not a directly executable type.");
     return -1;
   }
-  if (!fullName) return ShowSessionFailed(desktop, owner, ENOENT, command.program);
+  // The box above already named the missing program and its error.
+  if (!fullName) return ENOENT;
   if (const int refusal = StartRefusal(*fullName, type))
     return ShowSessionFailed(desktop, owner, refusal, *fullName);
 
-  const SpawnRequest request{SessionArgv(flags, *fullName, command, type), {}, {}};
+  const SpawnRequest request{SessionArgv(flags, *fullName, command, type), {}, {},
+                             start.directory};
   const SpawnResult spawned = SpawnInNewSession(request);
-  if (spawned.pid < 0) return ShowSessionFailed(desktop, owner, spawned.error, request.argv[0]);
+  if (spawned.pid < 0)
+    return ShowSessionFailed(desktop, owner, spawned.error, FailedModule(request));
   if (flags & ExecFlags::kRelated)
     AwaitRelatedSession(desktop, owner, spawned.pid);
   else
@@ -202,7 +234,8 @@ int StartSession(Desktop& desktop, int flags, WindowId owner, const CommandWords
 
 }  // namespace
 
-int ExecuteCommand(Desktop& desktop, int flags, WindowId owner, const std::string& command) {
+int ExecuteCommand(Desktop& desktop, int flags, WindowId owner, const ShellCommand& command,
+                   const std::string& directory) {
   if (command.size() >= kCommandBufferBytes) {
     ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
                 "The command is %zu bytes long; a command may have at most %zu bytes.  "
@@ -210,21 +243,18 @@ int ExecuteCommand(Desktop& desktop, int flags, WindowId owner, const std::strin
                 command.size(), kCommandBufferBytes - 1);
     return -1;
   }
-  const CommandWords split = SplitCommand(command);
+  StartRequest start{SplitCommand(command), {}};
+  if (!directory.empty()) {
+    const std::optional<std::string> entered = CommandDirectory(desktop, owner, directory);
+    if (!entered) return -1;
+    start.directory = *entered;
+  }
   const int way = flags & ExecFlags::kWayMask;
   if (way >= ExecFlags::kWait && way <= ExecFlags::kDetached)
-    return RunDirect(desktop, way, owner, split);
+    return RunDirect(desktop, way, owner, start);
   if (way == ExecFlags::kSession || way == ExecFlags::kKeep)
-    return StartSession(desktop, flags, owner, split);
+    return StartSession(desktop, flags, owner, start);
   return -1;
-}
-
-int Execute(Desktop& desktop, int flags, WindowId owner, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  const std::string command = FormatText(format, args);
-  va_end(args);
-  return ExecuteCommand(desktop, flags, owner, command);
 }
 
 }  // namespace qx

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/shell_command.h"
 #include "launch/launch_flags.h"
 #include "platform/desktop.h"
 
@@ -14,17 +15,15 @@ namespace qx {
 // refused, never cut.
 inline constexpr std::size_t kCommandBufferBytes = 10752;
 
-// Formats the command line and starts it with the ExecFlags `flags`. The
-// program is the text up to the first blank or tab (found as FindProgram
-// finds it); the rest is handed over as shell text, so callers quote every
-// file name they put in (ShellQuote). An empty command starts the user's
-// shell. `owner` owns the messages and, for a related session, receives
+// Starts `command` with the ExecFlags `flags` in `directory` (an empty one
+// leaves the program in QX's current directory). The program is the text up
+// to the first blank or tab, found as FindProgram finds it from `directory`;
+// the rest is handed over as shell text. An empty command starts the user's
+// shell. A directory that cannot be entered is reported before anything
+// starts. `owner` owns the messages and, for a related session, receives
 // UM_SESSIONENDED. Returns 0 when started, an errno-style code after a failed
 // start, or -1 when nothing was started.
-[[gnu::format(printf, 4, 5)]] int Execute(Desktop& desktop, int flags, WindowId owner,
-                                          const char* format, ...);
-
-// Execute with the command line already made.
-int ExecuteCommand(Desktop& desktop, int flags, WindowId owner, const std::string& command);
+int ExecuteCommand(Desktop& desktop, int flags, WindowId owner, const ShellCommand& command,
+                   const std::string& directory = {});
 
 }  // namespace qx

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "frame/file_search.h"
@@ -50,12 +51,12 @@ std::string Unescaped(std::string_view quoted) {
 
 }  // namespace
 
-std::string AbsoluteName(const std::string& name) {
+std::string AbsoluteName(const std::string& name, const std::string& directory) {
   if (name.starts_with("/")) return std::filesystem::path(name).lexically_normal().string();
-  const std::string directory = CurrentDirectory();
+  const std::string base = directory.empty() ? CurrentDirectory() : directory;
   // A removed current directory must not turn the name into one below "/".
-  if (directory.empty()) return "./" + std::filesystem::path(name).lexically_normal().string();
-  return std::filesystem::path(directory + "/" + name).lexically_normal().string();
+  if (base.empty()) return "./" + std::filesystem::path(name).lexically_normal().string();
+  return std::filesystem::path(base + "/" + name).lexically_normal().string();
 }
 
 CommandWords SplitCommandLine(std::string_view text) {
@@ -81,10 +82,10 @@ CommandWords SplitCommandLine(std::string_view text) {
   return words;
 }
 
-std::optional<std::string> FindProgram(const std::string& name) {
+std::optional<std::string> FindProgram(const std::string& name, const std::string& directory) {
   if (name.empty()) return std::nullopt;
   if (name.find('/') != std::string::npos || name.starts_with("~")) {
-    const std::string path = AbsoluteName(ExpandHome(name));
+    const std::string path = AbsoluteName(ExpandHome(name), directory);
     if (PathExists(path)) return path;
     return std::nullopt;
   }
@@ -127,10 +128,13 @@ ProgramCheck CheckProgram(const std::string& command) {
   if (program.empty()) return {kNoCommand, {}};
   const std::optional<std::string> found = FindProgram(program);
   if (!found) return {kProgramNotFound, {}};
-  const ProgramType type = QueryProgramType(*found);
-  if (type == ProgramType::Unreadable) return {kProgramTypeFailed, *found};
+  int error = 0;
+  const ProgramType type = QueryProgramType(*found, &error);
+  if (type == ProgramType::Unreadable) return {kProgramTypeFailed, *found, error};
   return {MayRun(*found, type) ? kProgramRunnable : kProgramNotRunnable, *found};
 }
+
+std::string TypeQueryError(const ProgramCheck& check) { return std::strerror(check.error); }
 
 ProgramCheck CheckProgramVerbose(Desktop& desktop, WindowId owner, const std::string& command) {
   const ProgramCheck check = CheckProgram(command);
@@ -144,8 +148,9 @@ ProgramCheck CheckProgramVerbose(Desktop& desktop, WindowId owner, const std::st
       break;
     case kProgramTypeFailed:
       ShowMessage(desktop, kCheckFailed, owner,
-                  "OS/2 choked trying to determine the application type for \"%s\".",
-                  check.fullName.c_str());
+                  "The program-type query choked trying to determine the application type "
+                  "for \"%s\": %s.",
+                  check.fullName.c_str(), TypeQueryError(check).c_str());
       break;
     default: break;
   }

@@ -20,9 +20,10 @@ struct CommandWords {
 CommandWords SplitCommandLine(std::string_view text);
 
 // Full name of a program: a name holding "/" (or starting with "~") as
-// written, relative to the current directory; a bare name along PATH, as the
-// shell finds it. Nothing when there is no such file.
-std::optional<std::string> FindProgram(const std::string& name);
+// written, relative to `directory` (the command's directory; the current one
+// when empty); a bare name along PATH, as the shell finds it. Nothing when
+// there is no such file.
+std::optional<std::string> FindProgram(const std::string& name, const std::string& directory = {});
 
 // Whether a program of this type can start here: a text or window program, or
 // a DOS/Windows program when wine is installed.
@@ -31,9 +32,10 @@ bool IsRunnableType(ProgramType type);
 // A regular file of a runnable type that the user may execute.
 bool IsRunnableProgram(const std::string& fullName);
 
-// `name` joined to the current directory unless it is absolute, in plain form;
-// "./name" when the current directory cannot be read (it was removed).
-std::string AbsoluteName(const std::string& name);
+// `name` joined to `directory` (the current directory when empty) unless it
+// is absolute, in plain form; "./name" when the current directory cannot be
+// read (it was removed).
+std::string AbsoluteName(const std::string& name, const std::string& directory = {});
 
 // A name ending in ".sh", in any case.
 bool HasShellExtension(const std::string& path);
@@ -60,10 +62,14 @@ enum ProgramStatus {
 struct ProgramCheck {
   int status = kNoCommand;
   std::string fullName;  // the program found; empty when none
+  int error = 0;         // why the program's type could not be read (kProgramTypeFailed)
 };
 
 // The program is the command up to its first blank.
 ProgramCheck CheckProgram(const std::string& command);
+
+// What a failed program-type query says: the system's text of its error.
+std::string TypeQueryError(const ProgramCheck& check);
 
 // CheckProgram, with a message (Enter, warning) for each failing status.
 ProgramCheck CheckProgramVerbose(Desktop& desktop, WindowId owner, const std::string& command);

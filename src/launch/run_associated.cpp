@@ -1,14 +1,12 @@
 #include "launch/run_associated.h"
 
 #include <algorithm>
-#include <functional>
 #include <mutex>
 #include <string_view>
 #include <vector>
 
 #include "frame/mask_match.h"
 #include "frame/messages.h"
-#include "frame/shell_quote.h"
 #include "launch/association.h"
 #include "launch/execute.h"
 
@@ -45,34 +43,41 @@ QuoteState QuoteStateAt(std::string_view text, std::size_t at) {
   return state;
 }
 
-// A placeholder's place in the program text and the shell text that fills it.
+// A placeholder's place in the program text, the value that fills it and the
+// user's quotes open there.
 struct Fill {
   std::size_t at;
   std::size_t length;
-  std::string text;
-  bool operator>(const Fill& other) const { return at > other.at; }
+  std::string value;
+  Quoting quoting;
+  bool blankBefore = false;  // the path appended to a program without "%*"
+  bool operator<(const Fill& other) const { return at < other.at; }
 };
 
-// `value` as one literal shell word at `at` of `program`, whatever quotes the
-// user put around the placeholder: an open quote is closed around the quoted
-// value and reopened, and a backslash before the placeholder is dropped.
+// `value` as one literal word at `at` of `program`, whatever quotes the user
+// put around the placeholder: an open quote is closed around the quoted value
+// and reopened, and a backslash before the placeholder is dropped.
 Fill FillAt(const std::string& program, std::size_t at, std::size_t length,
             const std::string& value) {
   const QuoteState state = QuoteStateAt(program, at);
-  std::string text = ShellQuote(value);
-  if (state.quoting == Quoting::Single) text = "'" + text + "'";
-  if (state.quoting == Quoting::Double) text = "\"" + text + "\"";
-  if (state.escaped) return {at - 1, length + 1, text};
-  return {at, length, text};
+  if (state.escaped) return {at - 1, length + 1, value, state.quoting};
+  return {at, length, value, state.quoting};
+}
+
+void AppendFill(ShellCommand& command, const Fill& fill) {
+  if (fill.blankBefore) command.appendUserText(" ");
+  const char* quote = fill.quoting == Quoting::Single   ? "'"
+                      : fill.quoting == Quoting::Double ? "\""
+                                                        : "";
+  command.appendUserText(quote).appendQuoted(fill.value).appendUserText(quote);
 }
 
 }  // namespace
 
-std::string AssociatedCommand(const std::string& program, const std::string& path,
-                              const std::string& folder) {
+ShellCommand AssociatedCommand(const std::string& program, const std::string& path,
+                               const std::string& folder) {
   // Both placeholders are looked for in the program text only, so that a "%!"
-  // in the path itself never receives the folder. Filled from the last one
-  // back, the earlier positions stay valid.
+  // in the path itself never receives the folder.
   const std::size_t star = program.find("%*");
   const std::size_t bang = program.find("%!");
   std::vector<Fill> fills;
@@ -80,13 +85,18 @@ std::string AssociatedCommand(const std::string& program, const std::string& pat
     fills.push_back(FillAt(program, star, 2, path));
   } else {
     fills.push_back(FillAt(program, program.size(), 0, path));
-    fills.back().text.insert(0, " ");
+    fills.back().blankBefore = true;
   }
   if (bang != std::string::npos) fills.push_back(FillAt(program, bang, 2, folder));
-  std::sort(fills.begin(), fills.end(), std::greater<>());
-  std::string command = program;
-  for (const Fill& fill : fills) command.replace(fill.at, fill.length, fill.text);
-  return command;
+  std::sort(fills.begin(), fills.end());
+  ShellCommand command;
+  std::size_t done = 0;
+  for (const Fill& fill : fills) {
+    command.appendUserText(std::string_view(program).substr(done, fill.at - done));
+    AppendFill(command, fill);
+    done = fill.at + fill.length;
+  }
+  return command.appendUserText(std::string_view(program).substr(done));
 }
 
 int RunAssociated(Desktop& desktop, WindowId owner, const std::string& path,
@@ -98,7 +108,7 @@ int RunAssociated(Desktop& desktop, WindowId owner, const std::string& path,
   for (const Association& a : associations.list) {
     if (!MatchMask(name, a.mask)) continue;
     // Copied: the list may change while Execute keeps the windows alive.
-    const std::string command = AssociatedCommand(a.program, path, folder);
+    const ShellCommand command = AssociatedCommand(a.program, path, folder);
     const int flags = ExecFlagsFrom(a.launch);
     if (command.size() >= kAssociatedCommandBytes)
       ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,

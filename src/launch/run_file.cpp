@@ -5,7 +5,6 @@
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "frame/messages.h"
-#include "frame/shell_quote.h"
 #include "resources/string_table.h"
 #include "frame/text_helpers.h"
 #include "launch/execute.h"
@@ -21,26 +20,22 @@ namespace {
 // The file as one quoted word when the whole text names a file (names may hold
 // blanks); otherwise the text as typed. A file named relative to the current
 // directory is taken from there, not looked for along PATH.
-std::string CommandOf(const std::string& text) {
-  if (IsRegularFile(text)) return ShellQuote(AbsoluteName(text));
+ShellCommand CommandOf(const std::string& text) {
+  if (IsRegularFile(text)) return ShellCommand::Program(AbsoluteName(text));
   const CommandWords words = SplitCommandLine(text);
-  if (!IsRegularFile(words.program)) return text;
-  std::string command = ShellQuote(AbsoluteName(words.program));
-  if (!words.arguments.empty()) command += " " + words.arguments;
-  return command;
+  if (!IsRegularFile(words.program)) return ShellCommand::FromUser(text);
+  return ShellCommand::Program(AbsoluteName(words.program)).addUserText(words.arguments);
 }
 
 // A command file runs through the command processor, unless it may be
 // executed and names its own interpreter on a "#!" line: a "#!/bin/bash"
 // script, ".sh" or not, would break under /bin/sh.
-std::string ThroughCommandProcessor(const std::string& command) {
-  const CommandWords words = SplitCommandLine(command);
+ShellCommand ThroughCommandProcessor(const ShellCommand& command) {
+  const CommandWords words = SplitCommandLine(command.text());
   const std::optional<std::string> file = FindProgram(words.program);
   if (!file || !IsCommandFile(*file)) return command;
   if (access(file->c_str(), X_OK) == 0 && HasInterpreterLine(*file)) return command;
-  std::string result = CommandProcessor() + " " + ShellQuote(*file);
-  if (!words.arguments.empty()) result += " " + words.arguments;
-  return result;
+  return ShellCommand::Program(CommandProcessor()).addWord(*file).addUserText(words.arguments);
 }
 
 void ShowMissingDialog(Desktop& desktop, WindowId owner) {
@@ -49,7 +44,7 @@ void ShowMissingDialog(Desktop& desktop, WindowId owner) {
 }
 
 // Adds the typed arguments and settles the launch options; false on Cancel.
-bool AskByLevel(Desktop& desktop, WindowId owner, ExecLevel level, std::string& command) {
+bool AskByLevel(Desktop& desktop, WindowId owner, ExecLevel level, ShellCommand& command) {
   const LaunchHooks& hooks = TheLaunchHooks();
   LaunchFlags& current = CurrentLaunchFlags();
   std::string typed;
@@ -71,7 +66,7 @@ bool AskByLevel(Desktop& desktop, WindowId owner, ExecLevel level, std::string& 
       if (!hooks.askProgramInputs(owner, typed, current)) return false;
       break;
   }
-  if (!typed.empty()) command += " " + typed;
+  command.addUserText(typed);
   return true;
 }
 
@@ -80,16 +75,16 @@ bool AskByLevel(Desktop& desktop, WindowId owner, ExecLevel level, std::string& 
 RunFileResult RunFile(Desktop& desktop, WindowId owner, const std::string& text, ExecLevel level) {
   std::string trimmed = text;
   TrimLeft(kBlanks, TrimRight(kBlanks, trimmed));
-  std::string command;
+  ShellCommand command;
   if (trimmed.empty()) {
-    command = ShellQuote(UserShell());
+    command = ShellCommand::Program(UserShell());
   } else {
     // By its absolute name: a name starting with "-" must not read as an
     // option of the associated program.
     if (RunAssociated(desktop, owner, AbsoluteName(trimmed), CurrentDirectory()) == 0)
       return RunFileResult::Ran;
     command = ThroughCommandProcessor(CommandOf(trimmed));
-    if (CheckProgram(command).status != kProgramRunnable) {
+    if (CheckProgram(command.text()).status != kProgramRunnable) {
       const Settings& settings = TheFrame().settings;
       const bool view =
           !settings.ConfirmView || ShowStringMessage(desktop, {Buttons::YesNo, Icon::None}, owner,

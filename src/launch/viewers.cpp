@@ -2,14 +2,11 @@
 
 #include <strings.h>
 
-#include <cstdarg>
 #include <initializer_list>
 
 #include "frame/frame_state.h"
 #include "frame/messages.h"
-#include "frame/shell_quote.h"
 #include "launch/execute.h"
-#include "launch/format_text.h"
 #include "launch/launch_hooks.h"
 #include "launch/program_check.h"
 
@@ -46,8 +43,8 @@ void StartViewerProgram(Desktop& desktop, WindowId owner, const std::string& pro
                         const std::string& path) {
   // The file goes by its absolute name, so that a name starting with "-" never
   // reads as an option of the program.
-  Execute(desktop, ExecFlags::kWindowedSession, owner, "%s %s", program.c_str(),
-          ShellQuote(AbsoluteName(path)).c_str());
+  ExecuteCommand(desktop, ExecFlags::kWindowedSession, owner,
+                 ShellCommand::FromUser(program).addWord(AbsoluteName(path)));
 }
 
 std::string ViewerFor(const Settings& settings, const std::string& path) {
@@ -73,11 +70,7 @@ void ViewFile(Desktop& desktop, WindowId owner, const std::string& path) {
     StartViewerProgram(desktop, owner, viewer, path);
 }
 
-void EditFile(Desktop& desktop, WindowId owner, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  const std::string file = FormatText(format, args);
-  va_end(args);
+void EditFile(Desktop& desktop, WindowId owner, const std::string& file) {
   const std::string& editor = TheFrame().settings.Editor;
   if (editor.empty())
     OpenBuiltIn(desktop, owner, file, true);

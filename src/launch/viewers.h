@@ -20,7 +20,6 @@ void StartViewerProgram(Desktop& desktop, WindowId owner, const std::string& pro
 void ViewFile(Desktop& desktop, WindowId owner, const std::string& path);
 
 // Starts the Editor program on the file, or opens the built-in editor.
-[[gnu::format(printf, 3, 4)]] void EditFile(Desktop& desktop, WindowId owner, const char* format,
-                                            ...);
+void EditFile(Desktop& desktop, WindowId owner, const std::string& file);
 
 }  // namespace qx

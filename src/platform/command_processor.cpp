@@ -18,10 +18,10 @@ std::string CommandProcessor() {
   return comspec && *comspec ? comspec : "/bin/sh";
 }
 
-CommandRun RunCommandProcessor(const std::string& command, const std::string& outputFile,
-                               Desktop& desktop) {
-  const SpawnResult spawned =
-      SpawnInNewSession({{CommandProcessor(), "-c", command}, outputFile, {"LC_ALL=C.UTF-8"}});
+CommandRun RunCommandProcessor(const ShellCommand& command, const std::string& outputFile,
+                               Desktop& desktop, const std::string& directory) {
+  const SpawnResult spawned = SpawnInNewSession(
+      {{CommandProcessor(), "-c", command.text()}, outputFile, {"LC_ALL=C.UTF-8"}, directory});
   CommandRun run;
   if (spawned.pid < 0) {
     run.error = spawned.error;

@@ -3,6 +3,7 @@
 // output in a file, while the windows stay alive.
 #include <string>
 
+#include "platform/shell_command.h"
 #include "platform/desktop.h"
 
 namespace qx {
@@ -17,12 +18,14 @@ struct CommandRun {
 // $COMSPEC when set and not empty, else /bin/sh.
 std::string CommandProcessor();
 
-// Runs "<processor> -c <command>" with standard output in `outputFile`
-// (created or truncated, mode 0600), standard input and error output on
-// /dev/null, no controlling terminal and LC_ALL=C.UTF-8. Pumps the desktop's
-// messages while it waits; a quit request met there ends the command's whole
-// process group.
-CommandRun RunCommandProcessor(const std::string& command, const std::string& outputFile,
-                               Desktop& desktop);
+// Runs "<processor> -c <command>" in `directory` (an absolute path; QX's own
+// current directory when empty) with standard output in `outputFile` (an
+// absolute path, created or truncated, mode 0600), standard input and error
+// output on /dev/null, no controlling terminal and LC_ALL=C.UTF-8. Pumps the
+// desktop's messages while it waits; a quit request met there ends the
+// command's whole process group. A directory that cannot be entered fails
+// the start with its errno.
+CommandRun RunCommandProcessor(const ShellCommand& command, const std::string& outputFile,
+                               Desktop& desktop, const std::string& directory = {});
 
 }  // namespace qx

@@ -68,6 +68,8 @@ SpawnResult SpawnInNewSession(const SpawnRequest& request) {
   posix_spawnattr_setsigdefault(&setup.attr, &all);
   posix_spawnattr_setflags(&setup.attr,
                            POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  if (!request.directory.empty())
+    posix_spawn_file_actions_addchdir_np(&setup.actions, request.directory.c_str());
   const char* output = request.outputFile.empty() ? "/dev/null" : request.outputFile.c_str();
   posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&setup.actions, 1, output, O_WRONLY | O_CREAT | O_TRUNC,

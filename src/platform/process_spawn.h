@@ -14,11 +14,14 @@ struct SpawnRequest {
   std::string outputFile;
   // "NAME=value" entries that replace inherited variables of the same name.
   std::vector<std::string> environment;
+  // The program's current directory, entered before anything else, so that a
+  // relative outputFile or argv[0] names a file there; QX's own when empty.
+  std::string directory;
 };
 
 struct SpawnResult {
   pid_t pid = -1;  // -1 when nothing was started
-  int error = 0;   // errno of the failed start
+  int error = 0;   // errno of the failed start, also of a directory that cannot be entered
 };
 
 // Starts the program in a new session, so that it has no controlling terminal

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -226,12 +227,17 @@ ProgramType ClassifyElf(const FileReader& file, std::string_view head) {
 
 }  // namespace
 
-ProgramType QueryProgramType(const std::string& path) {
+ProgramType QueryProgramType(const std::string& path, int* error) {
   const FileReader file(path);
-  if (!file.opened()) return ProgramType::Unreadable;
+  const int openError = errno;
+  const auto unreadable = [error](int code) {
+    if (error) *error = code;
+    return ProgramType::Unreadable;
+  };
+  if (!file.opened()) return unreadable(openError);
   if (!file.regular()) return ProgramType::NotProgram;
   const std::optional<std::string> head = file.read(0, sizeof(Elf64_Ehdr));
-  if (!head) return ProgramType::Unreadable;
+  if (!head) return unreadable(errno);
   const std::string_view h = *head;
   if (h.starts_with(ELFMAG)) return ClassifyElf(file, h);
   if (h.starts_with("#!")) return ProgramType::TextProgram;

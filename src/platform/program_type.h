@@ -15,7 +15,9 @@ enum class ProgramType {
   ForeignArchitecture,  // an ELF executable or library for another machine
 };
 
-ProgramType QueryProgramType(const std::string& path);
+// The type of the program file at `path`. When the file cannot be read
+// (Unreadable), `error`, when given, receives the errno of the failure.
+ProgramType QueryProgramType(const std::string& path, int* error = nullptr);
 
 // Whether a "wine" program is on PATH, without which DOS programs cannot run.
 bool WineInstalled();

@@ -19,7 +19,9 @@ std::optional<std::string> StringTableText(int id) {
       {IDS_MUSTBEWORKPLACE, "Must be running as WorkPlace."},
       {IDS_PROGNOTFOUND, "Program \"%s\" not found."},
       {IDS_NOTEXECUTABLE, "File \"%s\" doesn't appear to be executable."},
-      {IDS_APPTYPEFAILED, "OS/2 choked trying to determine the application type for \"%s\"."},
+      {IDS_APPTYPEFAILED,
+       "The program-type query choked trying to determine the application type for \"%s\": "
+       "%s."},
       {IDS_MASKINUSE, "Mask \"%s\" already in use; replace existing entry?"},
       {IDS_DELETEASSOC, "Delete association for \"%s\"?"},
       {IDS_SAMEGROUP, "Can't copy/move to same Group!"},

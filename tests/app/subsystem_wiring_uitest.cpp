@@ -43,7 +43,7 @@ class SubsystemWiringTest : public QObject {
     QCOMPARE(viewer->statusField(1)->text(), QStringLiteral(" Viewing"));
     delete viewer;
 
-    EditFile(desktop, kDesktopWindow, "%s", path.c_str());
+    EditFile(desktop, kDesktopWindow, path);
     viewer = OpenViewer();
     QVERIFY(viewer);
     QCOMPARE(viewer->statusField(1)->text(), QStringLiteral(" Editting"));

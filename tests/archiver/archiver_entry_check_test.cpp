@@ -4,6 +4,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -63,7 +64,12 @@ TEST_F(ArchiverEntryCheck, SoundEntryShowsNothing) {
 TEST_F(ArchiverEntryCheck, EachTestGivesItsPiece) {
   struct Case {
     void (*spoil)(ArcType&);
-    const char* piece;
+    std::string piece;
+  };
+  // A socket cannot be opened to read its type.
+  const auto bombed = [](const std::string& which) {
+    return "The program-type query bombed checking " + which + " exe: " + std::strerror(ENXIO) +
+           "\r";
   };
   const Case cases[] = {
       {[](ArcType& t) { t.startList.reset(); }, "Start list empty!\r"},
@@ -75,15 +81,15 @@ TEST_F(ArchiverEntryCheck, EachTestGivesItsPiece) {
       {[](ArcType& t) { t.namePos = 50; }, ""},
       {[](ArcType& t) { t.namePos = 0; }, ""},
       {[](ArcType& t) { t.listCmd = "no-such-lister -v"; }, "List exe not found!\r"},
-      {[](ArcType& t) { t.listCmd = "./sock -v"; }, "OS/2 bombed checking list exe\r"},
+      {[](ArcType& t) { t.listCmd = "./sock -v"; }, bombed("list")},
       {[](ArcType& t) { t.listCmd = "./plain.txt"; }, "Bad list exe!\r"},
       {[](ArcType& t) { t.listCmd.reset(); }, "No list exe given!\r"},
       {[](ArcType& t) { t.addCmd = "/no/such/zip -r"; }, "Create exe not found\r"},
-      {[](ArcType& t) { t.addCmd = "./sock"; }, "OS/2 bombed checking create exe\r"},
+      {[](ArcType& t) { t.addCmd = "./sock"; }, bombed("create")},
       {[](ArcType& t) { t.addCmd = "./plain.txt a"; }, "Bad create exe\r"},
       {[](ArcType& t) { t.addCmd = ""; }, "No create exe given\r"},
       {[](ArcType& t) { t.extractCmd = "no-such-unzip"; }, "Extract exe not found!\r"},
-      {[](ArcType& t) { t.extractCmd = "./sock x"; }, "OS/2 bombed checking extract exe\r"},
+      {[](ArcType& t) { t.extractCmd = "./sock x"; }, bombed("extract")},
       {[](ArcType& t) { t.extractCmd = "./plain.txt"; }, "Bad extract exe!\r"},
       {[](ArcType& t) { t.extractCmd.reset(); }, "No extract exe given!\r"},
   };

@@ -13,7 +13,7 @@
 
 #include "archiver/arc_listing.h"
 #include "archiver/archiver_file.h"
-#include "frame/shell_quote.h"
+#include "platform/shell_command.h"
 #include "platform/command_processor.h"
 #include "shipped_archivers.h"
 #include "support/scripted_desktop.h"
@@ -78,15 +78,13 @@ class ShippedCommands : public ::testing::TestWithParam<Format> {
   int run(const std::optional<std::string>& command, const std::vector<std::string>& names,
           const fs::path& dir) {
     EXPECT_TRUE(command && !command->empty());
-    std::string line = command.value_or("false") + " " + ShellQuote(archive);
-    for (const std::string& name : names) line += " " + ShellQuote(name);
+    ShellCommand line = ShellCommand::FromUser(command.value_or("false")).addWord(archive);
+    for (const std::string& name : names) line.addWord(name);
     fs::create_directories(dir);
-    const fs::path old = fs::current_path();
-    fs::current_path(dir);
     desktop.pumps = 0;
-    const CommandRun r = RunCommandProcessor(line, (box.dir.path() / "out.txt").string(), desktop);
-    fs::current_path(old);
-    EXPECT_FALSE(r.quitRequested) << line;
+    const CommandRun r =
+        RunCommandProcessor(line, (box.dir.path() / "out.txt").string(), desktop, dir.string());
+    EXPECT_FALSE(r.quitRequested) << line.text();
     return r.exitCode;
   }
 
@@ -115,7 +113,7 @@ TEST_P(ShippedCommands, ActOnExactlyTheNamedMembers) {
   const fs::path tree = box.dir.path() / "tree";
   if (f.make) {
     std::string make = f.make;
-    make.replace(make.find('A'), 1, ShellQuote(archive));
+    make.replace(make.find('A'), 1, ShellCommand().addWord(archive).text());
     ASSERT_EQ(std::system(("cd tree && LC_ALL=C.UTF-8 " + make).c_str()), 0);
   } else {
     std::vector<std::string> top;
@@ -188,13 +186,13 @@ TEST(ShippedCommandsEncrypted, ExtractAndTestFailRatherThanWait) {
     const ArcType* type = test::EntryById(types, id);
     ASSERT_TRUE(type);
     for (const auto* command : {&type->extractCmd, &type->extractDirsCmd, &type->testCmd}) {
-      std::string line = **command + " " + ShellQuote(file);
-      if (command != &type->testCmd) line += " a.txt";
+      ShellCommand line = ShellCommand::FromUser(**command).addWord(file);
+      if (command != &type->testCmd) line.addWord("a.txt");
       desktop.pumps = 0;
       const CommandRun r = RunCommandProcessor(line, "out.txt", desktop);
-      EXPECT_FALSE(r.quitRequested) << line;
-      EXPECT_NE(r.exitCode, 0) << line;
-      EXPECT_NE(test::ReadFile(box.dir.path() / "a.txt"), "secret text") << line;
+      EXPECT_FALSE(r.quitRequested) << line.text();
+      EXPECT_NE(r.exitCode, 0) << line.text();
+      EXPECT_NE(test::ReadFile(box.dir.path() / "a.txt"), "secret text") << line.text();
     }
   }
 }

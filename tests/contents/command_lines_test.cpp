@@ -5,6 +5,7 @@
 #include "launch/execute.h"
 #include "support/arc_entries.h"
 #include "support/scripted_desktop.h"
+#include "support/temp_dir.h"
 
 namespace qx {
 namespace {
@@ -33,18 +34,18 @@ TEST(CommandLinesTest, FileAndExtractedNamesOfMembers) {
 TEST(CommandLinesTest, EveryNameAndTheArchiveAreQuotedOnce) {
   const ArcEntryList entries =
       EntriesNamed({"a.txt", "with space.txt", "$(touch pwned)", "it's"});
-  EXPECT_EQ(JoinMemberNames(entries, {2, 0, 3, 1}),
-            "'$(touch pwned)' 'a.txt' 'it'\\''s' 'with space.txt'");
-  EXPECT_EQ(ArchiverCommand("unzip -o --", "/x/my arc.zip", "'a'"),
-            "unzip -o -- '/x/my arc.zip' 'a'");
-  EXPECT_EQ(ArchiverCommand("unzip -t --", "/x/a.zip", ""), "unzip -t -- '/x/a.zip'");
+  EXPECT_EQ(ArchiverCommand("unzip -o --", "/x/my arc.zip", MarkedNames(entries, {2, 0, 3, 1}))
+                .text(),
+            "unzip -o -- '/x/my arc.zip' '$(touch pwned)' 'a.txt' 'it'\\''s' 'with space.txt'");
+  EXPECT_EQ(ArchiverCommand("unzip -t --", "/x/a.zip", {}).text(), "unzip -t -- '/x/a.zip'");
 }
 
 TEST(CommandLinesTest, AnOverlongLineIsRefusedNotCut) {
   test::ScriptedDesktop desktop;
-  EXPECT_TRUE(CommandFits(desktop, 0, std::string(kCommandBufferBytes - 1, 'x')));
+  const auto line = [](std::size_t bytes) { return ShellCommand::FromUser(std::string(bytes, 'x')); };
+  EXPECT_TRUE(CommandFits(desktop, 0, line(kCommandBufferBytes - 1)));
   EXPECT_TRUE(desktop.boxes.empty());
-  EXPECT_FALSE(CommandFits(desktop, 0, std::string(kCommandBufferBytes, 'x')));
+  EXPECT_FALSE(CommandFits(desktop, 0, line(kCommandBufferBytes)));
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text,
             "The command line would be 10752 bytes long, but a command may have at most 10751 "
@@ -63,10 +64,15 @@ TEST(CommandLinesTest, QuestionsFollowTheirPluralRules) {
 }
 
 TEST(CommandLinesTest, ExecRunsShellScriptsThroughTheCommandProcessor) {
-  EXPECT_EQ(ExecCommandLine("/w/Z$.1", "run.SH"), "/bin/sh '/w/Z$.1/run.SH'");
-  EXPECT_EQ(ExecCommandLine("/w/Z$.1", "bin/run.sh"), "/bin/sh '/w/Z$.1/bin/run.sh'");
-  EXPECT_EQ(ExecCommandLine("/w/Z$.1", "dir.sh/tool"), "'/w/Z$.1/dir.sh/tool'");
-  EXPECT_EQ(ExecCommandLine("/w/Z$.1", "a b's"), "'/w/Z$.1/a b'\\''s'");
+  test::ScopedEnv env;
+  env.unset("COMSPEC");
+  EXPECT_EQ(ExecCommandLine("/w/Z$.1", "run.SH").text(), "'/bin/sh' '/w/Z$.1/run.SH'");
+  EXPECT_EQ(ExecCommandLine("/w/Z$.1", "bin/run.sh").text(), "'/bin/sh' '/w/Z$.1/bin/run.sh'");
+  EXPECT_EQ(ExecCommandLine("/w/Z$.1", "dir.sh/tool").text(), "'/w/Z$.1/dir.sh/tool'");
+  EXPECT_EQ(ExecCommandLine("/w/Z$.1", "a b's").text(), "'/w/Z$.1/a b'\\''s'");
+  // The processor is a program file: a path with a blank stays one word.
+  env.set("COMSPEC", "/opt/my shell/sh");
+  EXPECT_EQ(ExecCommandLine("/w", "x.sh").text(), "'/opt/my shell/sh' '/w/x.sh'");
 }
 
 TEST(CommandLinesTest, StagingNamesNeverLeaveTheWindowDirectory) {

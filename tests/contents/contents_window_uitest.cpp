@@ -22,12 +22,13 @@
 #include "contents/window_directory.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
-#include "frame/shell_quote.h"
 #include "app/master_frame_window.h"
+#include "platform/shell_command.h"
 #include "frame/work_directory.h"
 #include "launch/launch_hooks.h"
 #include "launch/qt_launch_hooks.h"
 #include "platform/qt_desktop.h"
+#include "support/contents_windows.h"
 #include "support/message_box_answers.h"
 #include "support/temp_dir.h"
 #include "viewer/viewer_window.h"
@@ -62,9 +63,12 @@ std::vector<fs::path> FindNamed(const fs::path& root, const std::string& name) {
   return found;
 }
 
+// `text` as one word of the shell text the tests run.
+std::string Word(const std::string& text) { return ShellCommand().addWord(text).text(); }
+
 // Shell text run in `dir`; its exit status.
 int Run(const fs::path& dir, const std::string& command) {
-  return std::system(("cd " + ShellQuote(dir.string()) + " && LC_ALL=C.UTF-8 " + command).c_str());
+  return std::system(("cd " + Word(dir.string()) + " && LC_ALL=C.UTF-8 " + command).c_str());
 }
 
 QList<ViewerWindow*> Viewers() {
@@ -97,10 +101,10 @@ class ContentsWindowTest : public QObject {
     fs::create_directories(tree);
     for (const std::string& m : members) {
       box_->dir.write(fs::path(tree.filename() / m).string(), "content of " + m + "\n");
-      list += " " + ShellQuote(m);
+      list += " " + Word(m);
     }
     const std::string path = (root() / name).string();
-    make.replace(make.find("{A}"), 3, ShellQuote(path));
+    make.replace(make.find("{A}"), 3, Word(path));
     if (auto at = make.find("{M}"); at != std::string::npos) make.replace(at, 3, list);
     if (Run(tree, make) != 0) qWarning("could not make %s", name.c_str());
     return path;
@@ -110,13 +114,7 @@ class ContentsWindowTest : public QObject {
   }
 
   ContentsWindow* open(const std::string& path, std::size_t shown) {
-    OpenRequest request;
-    request.path = path;
-    auto* window = qobject_cast<ContentsWindow*>(OpenArchive(desktop_, request, true));
-    if (!window) return nullptr;
-    if (!QTest::qWaitFor([&] { return window->record().shownCount() == shown; }, kWaitMs))
-      return nullptr;
-    return window;
+    return test::OpenContentsWindow(desktop_, path, shown);
   }
 
   int rowOf(ContentsWindow* w, const std::string& member) {
@@ -143,13 +141,8 @@ class ContentsWindowTest : public QObject {
   void init() {
     box_ = std::make_unique<test::Sandbox>();
     test::UseShippedArchivers(*box_);
-    TheFrame().settings = Settings();
-    TheFrame().settings.Foreground = false;
-    TheFrame().settings.ConfirmView = false;
+    test::PrepareContentsWork(root());
     QVERIFY(LoadArchivers(TheArchivers().arcTypes, desktop_) == 0);
-    TheWorkDirectory().startDirectory = root().string();
-    TheWorkDirectory().name = (root() / "Z$").string();
-    fs::create_directories(TheWorkDirectory().name);
     out_ = root() / "deep/down/out";
     fs::create_directories(out_);
     TheExtractDirectory() = out_.string();
@@ -172,9 +165,7 @@ class ContentsWindowTest : public QObject {
   }
 
   void cleanup() {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    QTest::qWait(50);
-    for (QWidget* w : QApplication::topLevelWidgets()) delete w;
+    test::CloseAllWindows();
     TheLaunchHooks() = LaunchHooks();
     boxes_.reset();
     box_.reset();
@@ -422,7 +413,7 @@ class ContentsWindowTest : public QObject {
   void aLinkMemberIsNeitherViewedNorEdited() {
     box_->dir.write("secret.txt", "secret\n");
     const std::string path = archive("link.zip", {},
-                                     "ln -s " + ShellQuote((root() / "secret.txt").string()) +
+                                     "ln -s " + Word((root() / "secret.txt").string()) +
                                          " pointer && zip -q -y {A} pointer");
     ContentsWindow* w = open(path, 1);
     QVERIFY(w);
@@ -749,7 +740,7 @@ class ContentsWindowTest : public QObject {
       const std::string stand = "x" + absolute.string().substr(1);
       box_->dir.write("src-root/src/from/" + stand, "absolute\n");
       path = (root() / "evil.zip").string();
-      QCOMPARE(Run(work, "zip -q " + ShellQuote(path) + " ../../evil " + ShellQuote(stand)), 0);
+      QCOMPARE(Run(work, "zip -q " + Word(path) + " ../../evil " + Word(stand)), 0);
       std::string bytes = ReadFile(path);
       for (std::size_t at = bytes.find(stand); at != std::string::npos; at = bytes.find(stand))
         bytes.replace(at, stand.size(), absolute.string());
@@ -757,8 +748,8 @@ class ContentsWindowTest : public QObject {
     } else {
       box_->dir.write("abs/evil", "absolute\n");
       path = (root() / "evil.tar").string();
-      QCOMPARE(Run(work, "tar -cPf " + ShellQuote(path) + " ../../evil " +
-                             ShellQuote(absolute.string())),
+      QCOMPARE(Run(work, "tar -cPf " + Word(path) + " ../../evil " +
+                             Word(absolute.string())),
                0);
       fs::remove_all(root() / "abs");
     }

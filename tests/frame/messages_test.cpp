@@ -44,5 +44,22 @@ TEST(Messages, StringMessagesAndTheirFailures) {
   EXPECT_EQ(desktop.boxes.at(1).icon, Icon::Warning);
 }
 
+// The values fill the marks in turn and are never read as marks or formats.
+TEST(Messages, StringMessagesFilledWithValues) {
+  test::ScriptedDesktop desktop;
+  ShowStringWith(desktop, {Buttons::Enter, Icon::Warning}, 3, IDS_APPTYPEFAILED,
+                 {"/x/%s %d", "Permission denied", "extra"});
+  ShowStringWith(desktop, {}, 3, IDS_CANTSWITCHDIR, {});
+  desktop.missingStrings = {IDS_CANTSWITCHDIR};
+  EXPECT_EQ(ShowStringWith(desktop, {}, 3, IDS_CANTSWITCHDIR, {"/d"}), Answer::Error);
+  ASSERT_EQ(desktop.boxes.size(), 2u);
+  EXPECT_EQ(desktop.boxes[0].text,
+            "The program-type query choked trying to determine the application type for "
+            "\"/x/%s %d\": Permission denied.");
+  EXPECT_EQ(desktop.boxes[0].owner, 3u);
+  EXPECT_EQ(desktop.boxes[0].icon, Icon::Warning);
+  EXPECT_EQ(desktop.boxes[1].text, "Can't switch to directory \"%s\".");
+}
+
 }  // namespace
 }  // namespace qx

@@ -134,14 +134,15 @@ TEST(AssociatedCommand, PlaceholdersTakeTheQuotedPathAndFolder) {
       {"cd %! && x %*", "cd '/a' && x '/a/b c.txt'"},
       {"x %* %* %! %!", "x '/a/b c.txt' %* '/a' %!"},
       {"x %!", "x '/a' '/a/b c.txt'"},
+      {"x \\", "x  '/a/b c.txt'"},  // the user's escape before the appended path goes
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(AssociatedCommand(c.program, "/a/b c.txt", "/a"), c.expected) << c.program;
+    EXPECT_EQ(AssociatedCommand(c.program, "/a/b c.txt", "/a").text(), c.expected) << c.program;
   }
-  EXPECT_EQ(AssociatedCommand("v", "/it's", "/"), "v '/it'\\''s'");
+  EXPECT_EQ(AssociatedCommand("v", "/it's", "/").text(), "v '/it'\\''s'");
   // A "%!" in the path is part of the name, not a place for the folder.
-  EXPECT_EQ(AssociatedCommand("v %* %!", "/a/%!b", "/$(x)"), "v '/a/%!b' '/$(x)'");
-  EXPECT_EQ(AssociatedCommand("v %! %*", "/a/%!b", "/f"), "v '/f' '/a/%!b'");
+  EXPECT_EQ(AssociatedCommand("v %* %!", "/a/%!b", "/$(x)").text(), "v '/a/%!b' '/$(x)'");
+  EXPECT_EQ(AssociatedCommand("v %! %*", "/a/%!b", "/f").text(), "v '/f' '/a/%!b'");
 }
 
 // The words /bin/sh makes of `command` run after "printf '%s\0'".
@@ -177,7 +178,7 @@ TEST(AssociatedCommand, QuotedPlaceholdersStayLiteral) {
       {"'open", {}},  // the user's own unclosed quote: the shell refuses it all
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ShellWords(AssociatedCommand(c.program, path, folder)), c.words) << c.program;
+    EXPECT_EQ(ShellWords(AssociatedCommand(c.program, path, folder).text()), c.words) << c.program;
   EXPECT_FALSE(fs::exists(box.dir.path() / "pwned"));
 }
 

@@ -5,9 +5,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 
-#include "frame/shell_quote.h"
+#include "platform/shell_command.h"
 #include "launch/launch_fixtures.h"
 #include "launch/launch_hooks.h"
 #include "support/scripted_desktop.h"
@@ -23,6 +24,8 @@ namespace fs = std::filesystem;
 
 constexpr WindowId kOwner = 0x1234;
 
+ShellCommand Typed(const std::string& text) { return ShellCommand::FromUser(text); }
+
 class ExecuteTest : public ::testing::Test {
  protected:
   void TearDown() override { TheLaunchHooks() = {}; }
@@ -37,8 +40,8 @@ const std::vector<std::string> kAwkwardNames = {
 
 TEST_F(ExecuteTest, DirectRunWaitsAndHandsQuotedArgumentsOverIntact) {
   const fs::path script = RecordingScript(box.dir, "rec", record);
-  std::string command = script.string();
-  for (const std::string& name : kAwkwardNames) command += " " + ShellQuote(name);
+  ShellCommand command = ShellCommand::Program(script.string());
+  for (const std::string& name : kAwkwardNames) command.addWord(name);
   EXPECT_EQ(ExecuteCommand(desktop, ExecFlags::kWait, kOwner, command), 0);
   // Waited: the record is there as soon as Execute returns.
   ASSERT_TRUE(fs::exists(record));
@@ -51,17 +54,17 @@ TEST_F(ExecuteTest, DirectRunsWithoutWaitingStartTheProgram) {
   const fs::path script = RecordingScript(box.dir, "rec", record);
   for (int way : {ExecFlags::kNoWait, ExecFlags::kDetached}) {
     fs::remove(record);
-    EXPECT_EQ(Execute(desktop, way, kOwner, "%s one", script.c_str()), 0);
+    EXPECT_EQ(ExecuteCommand(desktop, way, kOwner, Typed(script.string() + " one")), 0);
     EXPECT_EQ(WaitForRecord(record), std::vector<std::string>{"one"});
   }
-  EXPECT_EQ(Execute(desktop, ExecFlags::kWait, kOwner, "true"), 0);
+  EXPECT_EQ(ExecuteCommand(desktop, ExecFlags::kWait, kOwner, Typed("true")), 0);
   EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST_F(ExecuteTest, EmptyCommandStartsTheUsersShell) {
   const fs::path shell = RecordingScript(box.dir, "myshell", record);
   box.env.set("OS2_SHELL", shell.string());
-  EXPECT_EQ(Execute(desktop, ExecFlags::kWait, kOwner, "%s", "  "), 0);
+  EXPECT_EQ(ExecuteCommand(desktop, ExecFlags::kWait, kOwner, Typed("  ")), 0);
   EXPECT_EQ(WaitForRecord(record), std::vector<std::string>{});
 }
 
@@ -79,14 +82,16 @@ TEST_F(ExecuteTest, DirectRunRefusalsNameTheCause) {
   } cases[] = {
       {"no-such-program-here x",
        "\"no-such-program-here\" doesn't exist; can't run what's not there", ENOENT},
-      {dir, "DosExecPgm failed: 13 \"" + dir + "\"", EACCES},
-      {plain.string(), "DosExecPgm failed: 13 \"" + plain.string() + "\"", EACCES},
-      {library, "DosExecPgm failed: 8 \"" + library + "\"", ENOEXEC},
-      {foreign, "DosExecPgm failed: 8 \"" + foreign + "\"", ENOEXEC},
+      {dir, "posix_spawn failed: 13 (Permission denied) \"" + dir + "\"", EACCES},
+      {plain.string(), "posix_spawn failed: 13 (Permission denied) \"" + plain.string() + "\"",
+       EACCES},
+      {library, "posix_spawn failed: 8 (Exec format error) \"" + library + "\"", ENOEXEC},
+      {foreign, "posix_spawn failed: 8 (Exec format error) \"" + foreign + "\"", ENOEXEC},
   };
   for (const Case& c : cases) {
     desktop.boxes.clear();
-    EXPECT_EQ(ExecuteCommand(desktop, ExecFlags::kWait, kOwner, c.command), c.code) << c.command;
+    EXPECT_EQ(ExecuteCommand(desktop, ExecFlags::kWait, kOwner, Typed(c.command)), c.code)
+        << c.command;
     ASSERT_EQ(desktop.boxes.size(), 1u) << c.command;
     EXPECT_EQ(desktop.boxes[0].text, c.message);
     EXPECT_EQ(desktop.boxes[0].buttons, Buttons::Enter);
@@ -98,14 +103,14 @@ TEST_F(ExecuteTest, DirectRunRefusalsNameTheCause) {
 
 TEST_F(ExecuteTest, OverlongCommandIsRefusedNotCut) {
   const fs::path script = RecordingScript(box.dir, "rec", record);
-  const std::string command = script.string() + " " + std::string(20000, 'x');
+  const ShellCommand command = Typed(script.string() + " " + std::string(20000, 'x'));
   EXPECT_EQ(ExecuteCommand(desktop, ExecFlags::kWait, kOwner, command), -1);
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_NE(desktop.boxes[0].text.find("at most 10751 bytes"), std::string::npos);
   EXPECT_FALSE(fs::exists(record));
   // The longest command that fits still runs.
-  const std::string fits =
-      script.string() + " " + std::string(kCommandBufferBytes - 2 - script.string().size(), 'y');
+  const ShellCommand fits = Typed(
+      script.string() + " " + std::string(kCommandBufferBytes - 2 - script.string().size(), 'y'));
   EXPECT_EQ(ExecuteCommand(desktop, ExecFlags::kWait, kOwner, fits), 0);
   EXPECT_TRUE(fs::exists(record));
 }
@@ -114,7 +119,9 @@ TEST_F(ExecuteTest, SessionRefusesLibrariesAndForeignPrograms) {
   for (const fs::path& program :
        {test::CopyOfSharedLibrary(box.dir), test::ForeignExecutable(box.dir)}) {
     desktop.boxes.clear();
-    EXPECT_EQ(ExecuteCommand(desktop, ExecFlags::kWindowedSession, kOwner, program.string()), -1);
+    EXPECT_EQ(ExecuteCommand(desktop, ExecFlags::kWindowedSession, kOwner,
+                             ShellCommand::Program(program.string())),
+              -1);
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, "This is not a directly executable type.");
     EXPECT_EQ(desktop.boxes[0].buttons, Buttons::Cancel);
@@ -122,13 +129,55 @@ TEST_F(ExecuteTest, SessionRefusesLibrariesAndForeignPrograms) {
   }
 }
 
-TEST_F(ExecuteTest, SessionOfAMissingProgramReportsTheTypeQueryAndTheStart) {
-  EXPECT_EQ(ExecuteCommand(desktop, ExecFlags::kWindowedSession, kOwner, "no-such-prog a"), ENOENT);
-  ASSERT_EQ(desktop.boxes.size(), 2u);
+// One box for one failure: the start would only say again what the type
+// query said.
+TEST_F(ExecuteTest, SessionOfAMissingProgramReportsTheTypeQueryOnly) {
+  EXPECT_EQ(ExecuteCommand(desktop, ExecFlags::kWindowedSession, kOwner, Typed("no-such-prog a")),
+            ENOENT);
+  ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text,
-            "\"no-such-prog\" can't be executed.\r\rDosQAppType error: 2 (apptype = 0)");
+            "\"no-such-prog\" can't be executed.\r\rProgram-type query error: 2, No such file or "
+            "directory (apptype = 0)");
   EXPECT_EQ(desktop.boxes[0].icon, Icon::Information);
-  EXPECT_EQ(desktop.boxes[1].text, "DosStartSession returned error #2 \"no-such-prog\"");
+}
+
+// The program runs in the command's directory and is found from there; QX's
+// own current directory stays as it was.
+TEST_F(ExecuteTest, CommandRunsInItsOwnDirectory) {
+  const fs::path where = box.dir.path() / "other dir";
+  const fs::path tool = box.dir.write(
+      "other dir/tool", "#!/bin/sh\npwd > \"" + record.string() + ".part\"\nmv \"" +
+                            record.string() + ".part\" \"" + record.string() + "\"\n");
+  test::MakeExecutable(tool);
+  // A stand-in terminal that runs its command in its own place.
+  const fs::path terminal = box.dir.write(
+      "term", "#!/bin/sh\nwhile [ \"$1\" != -e ]; do shift; done; shift\nexec \"$@\"\n");
+  test::MakeExecutable(terminal);
+  box.env.set("TERMINAL", terminal.string());
+  for (int flags : {int{ExecFlags::kWait}, int{ExecFlags::kWindowedSession}}) {
+    fs::remove(record);
+    EXPECT_EQ(ExecuteCommand(desktop, flags, kOwner, Typed("./tool"), where.string()), 0);
+    ASSERT_TRUE(WaitForRecord(record));
+    EXPECT_EQ(test::ReadFile(record), where.string() + "\n");
+  }
+  EXPECT_EQ(fs::current_path(), box.dir.path());
+  EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(ExecuteTest, ADirectoryThatCannotBeEnteredStopsTheCommandFirst) {
+  const fs::path script = RecordingScript(box.dir, "rec", record);
+  const std::string file = box.dir.write("a file", "").string();
+  for (const std::string& dir : {(box.dir.path() / "gone").string(), file}) {
+    desktop.boxes.clear();
+    EXPECT_EQ(ExecuteCommand(desktop, ExecFlags::kWait, kOwner,
+                             ShellCommand::Program(script.string()), dir),
+              -1);
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, "Can't switch to directory \"" + dir + "\".");
+    EXPECT_EQ(desktop.boxes[0].buttons, Buttons::Cancel);
+    EXPECT_EQ(desktop.boxes[0].icon, Icon::Warning);
+  }
+  EXPECT_FALSE(fs::exists(record));
 }
 
 TEST_F(ExecuteTest, RelatedSessionReturnsAfterItsEndAndTellsTheOwner) {
@@ -137,14 +186,16 @@ TEST_F(ExecuteTest, RelatedSessionReturnsAfterItsEndAndTellsTheOwner) {
   TheLaunchHooks().postSessionEnded = [&told](WindowId owner) { told.push_back(owner); };
   const fs::path script = RecordingScript(box.dir, "rec", record);
   const int related = ExecFlags::kWindowedSession | ExecFlags::kRelated;
-  EXPECT_EQ(Execute(desktop, related, kOwner, "%s %s", script.c_str(), ShellQuote("a b").c_str()),
+  EXPECT_EQ(ExecuteCommand(desktop, related, kOwner,
+                           ShellCommand::Program(script.string()).addWord("a b")),
             0);
   ASSERT_TRUE(fs::exists(record));
   EXPECT_EQ(WaitForRecord(record), std::vector<std::string>{"a b"});
   EXPECT_EQ(told, std::vector<WindowId>{kOwner});
 
   fs::remove(record);
-  EXPECT_EQ(Execute(desktop, related, kDesktopWindow, "%s", script.c_str()), 0);
+  EXPECT_EQ(ExecuteCommand(desktop, related, kDesktopWindow, ShellCommand::Program(script.string())),
+            0);
   EXPECT_TRUE(fs::exists(record));
   EXPECT_EQ(told.size(), 1u);  // nothing posted to the desktop
   EXPECT_TRUE(desktop.boxes.empty());
@@ -164,7 +215,7 @@ TEST_F(ExecuteTest, KeptSessionStaysOpenAfterItsProgramEnds) {
   test::MakeExecutable(script);
   desktop.quitAfterPumps = 12;  // 3 s of 250 ms polls
   const int keep = ExecFlags::kKeep | ExecFlags::kWindowed | ExecFlags::kRelated;
-  EXPECT_EQ(Execute(desktop, keep, kOwner, "%s", script.c_str()), 0);
+  EXPECT_EQ(ExecuteCommand(desktop, keep, kOwner, ShellCommand::Program(script.string())), 0);
   ASSERT_TRUE(fs::exists(record));
   EXPECT_TRUE(quitHandedOn);
   // The shell that keeps the terminal open is still there; end it.
@@ -197,8 +248,9 @@ TEST_F(ExecuteTest, KeptSessionSaysHowItsProgramEnded) {
   };
   for (const Case& c : cases) {
     fs::remove(screen);
-    EXPECT_EQ(ExecuteCommand(desktop, ExecFlags::kKeep | ExecFlags::kWindowed, kOwner, c.command),
-              0);
+    EXPECT_EQ(
+        ExecuteCommand(desktop, ExecFlags::kKeep | ExecFlags::kWindowed, kOwner, Typed(c.command)),
+        0);
     ASSERT_TRUE(WaitForRecord(screen)) << c.command;
     EXPECT_NE(test::ReadFile(screen).find(c.shown), std::string::npos) << test::ReadFile(screen);
   }
@@ -229,7 +281,7 @@ TEST_F(ExecuteTest, WindowProgramStartsDirectlyWithoutATerminal) {
   QX_NEED_TERMINAL(box.env);
   const char* gui = std::getenv("QX_TEST_GUI");
   ASSERT_NE(gui, nullptr);
-  EXPECT_EQ(Execute(desktop, ExecFlags::kWindowedSession, kOwner, "%s", gui), 0);
+  EXPECT_EQ(ExecuteCommand(desktop, ExecFlags::kWindowedSession, kOwner, Typed(gui)), 0);
   EXPECT_EQ(ParentOfProcessRunning(fs::canonical(gui).string()), getpid());
   EXPECT_TRUE(desktop.boxes.empty());
 }

@@ -156,7 +156,7 @@ TEST_F(ViewFileTest, BuiltInViewerGetsTheFileOrItsAbsenceIsSaid) {
   ViewFile(desktop, 3, "/x/a.txt");
   TheFrame().settings.EditMode = false;
   ViewFile(desktop, 3, "/x/b.txt");
-  EditFile(desktop, 3, "%s/%s", "/x", "c d.txt");
+  EditFile(desktop, 3, "/x/c d.txt");
   using P = std::pair<std::string, bool>;
   EXPECT_EQ(opened,
             (std::vector<P>{P{"/x/a.txt", true}, P{"/x/b.txt", false}, P{"/x/c d.txt", true}}));
@@ -169,7 +169,7 @@ TEST_F(ViewFileTest, ExternalViewerAndEditorReceiveTheFileAsOneArgument) {
   TheFrame().settings.Reader = test::RecordingScript(box.dir, "viewer", viewed).string();
   TheFrame().settings.Editor = test::RecordingScript(box.dir, "editor", edited).string();
   ViewFile(desktop, 3, "/tmp/a b;c.txt");
-  EditFile(desktop, 3, "%s", "-x $(y)");
+  EditFile(desktop, 3, "-x $(y)");
   EXPECT_EQ(test::WaitForRecord(viewed), std::vector<std::string>{"/tmp/a b;c.txt"});
   // A relative name goes by its absolute name, never as an option.
   EXPECT_EQ(test::WaitForRecord(edited), std::vector<std::string>{(box.dir.path() / "-x $(y)")});

@@ -48,7 +48,9 @@ class SessionEndTest : public QObject {
     connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
     timer.start(20);
     const int related = ExecFlags::kWindowedSession | ExecFlags::kRelated;
-    QCOMPARE(Execute(desktop, related, QtDesktop::idOf(&owner), "%s", "sleep 2"), 0);
+    QCOMPARE(ExecuteCommand(desktop, related, QtDesktop::idOf(&owner),
+                            ShellCommand::FromUser("sleep 2")),
+             0);
     QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
     QTRY_COMPARE(owner.sessionsEnded, 1);
     QTest::qWait(300);

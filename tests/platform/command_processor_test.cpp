@@ -39,7 +39,7 @@ TEST(CommandProcessor, RunsWithOutputInFileAndNothingElseAttached) {
   const std::string out = box.dir.str() + "/out";
   for (const auto& c : cases) {
     ScriptedDesktop desktop;
-    const CommandRun run = RunCommandProcessor(c.command, out, desktop);
+    const CommandRun run = RunCommandProcessor(ShellCommand::FromUser(c.command), out, desktop);
     EXPECT_TRUE(run.started) << c.command;
     EXPECT_EQ(run.exitCode, 0) << c.command;
     EXPECT_FALSE(run.quitRequested) << c.command;
@@ -51,14 +51,33 @@ TEST(CommandProcessor, OutputFileIsTruncatedPrivateAndMayHoldAnyCharacter) {
   Sandbox box;
   const fs::path out = box.dir.write("work dir's \"Z$\"/ARCTMP.$$$", "old, longer text\n");
   ScriptedDesktop desktop;
-  const CommandRun run = RunCommandProcessor("echo new; exit 3", out.string(), desktop);
+  const CommandRun run = RunCommandProcessor(ShellCommand::FromUser("echo new; exit 3"), out.string(), desktop);
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_EQ(ReadFile(out), "new\n");
   const fs::path fresh = out.parent_path() / "fresh";
   struct stat st;
-  RunCommandProcessor("true", fresh.string(), desktop);
+  RunCommandProcessor(ShellCommand::FromUser("true"), fresh.string(), desktop);
   ASSERT_EQ(stat(fresh.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// The command runs in the directory it names; one that cannot be entered
+// fails the start, and QX's own current directory never moves.
+TEST(CommandProcessor, RunsInItsOwnDirectory) {
+  Sandbox box;
+  box.env.unset("COMSPEC");
+  const fs::path dir = box.dir.path() / "a dir";
+  fs::create_directories(dir);
+  const std::string out = box.dir.str() + "/out";
+  ScriptedDesktop desktop;
+  const CommandRun run = RunCommandProcessor(ShellCommand::FromUser("pwd"), out, desktop, dir);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(ReadFile(out), dir.string() + "\n");
+  const CommandRun missing =
+      RunCommandProcessor(ShellCommand::FromUser("true"), out, desktop, (dir / "gone").string());
+  EXPECT_FALSE(missing.started);
+  EXPECT_EQ(missing.error, ENOENT);
+  EXPECT_EQ(fs::current_path(), box.dir.path());
 }
 
 TEST(CommandProcessor, ComspecNamesTheProcessor) {
@@ -68,11 +87,11 @@ TEST(CommandProcessor, ComspecNamesTheProcessor) {
   box.env.set("COMSPEC", processor.string());
   const std::string out = box.dir.str() + "/out";
   ScriptedDesktop desktop;
-  EXPECT_TRUE(RunCommandProcessor("zip -l 'a b'", out, desktop).started);
+  EXPECT_TRUE(RunCommandProcessor(ShellCommand::FromUser("zip -l 'a b'"), out, desktop).started);
   EXPECT_EQ(ReadFile(out), "-c|zip -l 'a b'|");
 
   box.env.set("COMSPEC", box.dir.str() + "/missing");
-  const CommandRun run = RunCommandProcessor("true", out, desktop);
+  const CommandRun run = RunCommandProcessor(ShellCommand::FromUser("true"), out, desktop);
   EXPECT_FALSE(run.started);
   EXPECT_EQ(run.error, ENOENT);
 }
@@ -107,7 +126,7 @@ TEST(CommandProcessor, QuitRequestEndsTheWholeProcessGroup) {
   for (const char* command :
        {"sleep 60 & echo $!; wait", "trap '' TERM; sleep 60 & echo $!; wait"}) {
     QuitOnOutput desktop(out);
-    const CommandRun run = RunCommandProcessor(command, out, desktop);
+    const CommandRun run = RunCommandProcessor(ShellCommand::FromUser(command), out, desktop);
     EXPECT_TRUE(run.quitRequested) << command;
     EXPECT_EQ(run.exitCode, -1) << command;
     const pid_t child = std::stoi(ReadFile(out));
