@@ -161,13 +161,14 @@ int RunQx(Desktop& desktop, StartupWindows& windows, std::vector<std::string> ar
   LoadSettings(frame.settings, frame.profile, desktop);
   frame.objectClasses = QueryObjectClasses();
   ApplyCommandLineRules(arguments, frame.settings, frame.RunningAsShell);
-  desktop.setPointer(Pointer::Wait);
-  bool& archiversLoaded = TheArchivers().archiversLoaded;
-  archiversLoaded = LoadArchiverControlFile(desktop, frame.settings);
-  ApplyStartupDefaults(frame.settings);
-  LoadAssociations(desktop);
-  PrepareWorkDirectory(desktop, archiversLoaded, frame.RunningAsShell);
-  desktop.setPointer(Pointer::Arrow);
+  {
+    const PointerGuard wait(desktop, Pointer::Wait);
+    bool& archiversLoaded = TheArchivers().archiversLoaded;
+    archiversLoaded = LoadArchiverControlFile(desktop, frame.settings);
+    ApplyStartupDefaults(frame.settings);
+    LoadAssociations(desktop);
+    PrepareWorkDirectory(desktop, archiversLoaded, frame.RunningAsShell);
+  }
 
   if (ApplyPasswordRule(arguments, frame.settings)) return RunSecureGroupMode(desktop, windows);
   return RunMasterWindow(desktop, windows, arguments);

@@ -132,11 +132,10 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
   if (!dir) return std::nullopt;
   const std::string copy = *dir + "/" + file;
   if (!Occupied(copy)) {
-    desktop.setPointer(Pointer::Wait);
+    const PointerGuard wait(desktop, Pointer::Wait);
     ExecuteCommand(desktop, ExecFlags::kWait, owner,
                    ArchiverCommand(*record.arcType.extractCmd, record.archivePath, {member}),
                    *dir);
-    desktop.setPointer(Pointer::Arrow);
   }
   if (!Occupied(copy)) {
     ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
@@ -167,7 +166,7 @@ void ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
       desktop, owner, record.execExtract ? record.windowDir : record.extractDir);
   if (!target) return;
 
-  desktop.setPointer(Pointer::Busy);
+  const PointerGuard busy(desktop, Pointer::Busy);
   const ShellCommand line = ArchiverCommand(*command, record.archivePath,
                                             MarkedNames(record.entries, record.marked));
   std::size_t existing = 0;
@@ -176,11 +175,9 @@ void ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
       if (Occupied(fs::path(*target) / ExtractedName(record.entries[index].name, withDirs)))
         ++existing;
   bool go = CommandFits(desktop, owner, line);
-  if (go && existing != 0) {
-    desktop.setPointer(Pointer::Arrow);
+  if (go && existing != 0)
     go = ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner, "%s",
                      AlreadyExistQuestion(existing).c_str()) == Answer::Yes;
-  }
   if (go) {
     const bool session = record.execExtract || TheFrame().settings.Foreground;
     int flags = session ? ExecFlags::kWindowedSession : ExecFlags::kDetached;
@@ -191,7 +188,6 @@ void ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
     // A session that did not start never reports its end.
     if (ExecuteCommand(desktop, flags, owner, line, *target) != 0) record.busy = false;
   }
-  desktop.setPointer(Pointer::Arrow);
 }
 
 void ExecCurrent(ContentsRecord& record, Desktop& desktop, WindowId owner) {
@@ -234,9 +230,8 @@ bool DeleteMarked(ContentsRecord& record, Desktop& desktop, WindowId owner) {
   const ShellCommand line = ArchiverCommand(*record.arcType.deleteCmd, record.archivePath,
                                             MarkedNames(record.entries, record.marked));
   if (!CommandFits(desktop, owner, line)) return false;
-  desktop.setPointer(Pointer::Busy);
+  const PointerGuard busy(desktop, Pointer::Busy);
   ExecuteCommand(desktop, ExecFlags::kWait, owner, line);
-  desktop.setPointer(Pointer::Arrow);
   return true;
 }
 
@@ -287,12 +282,11 @@ void RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner) {
       return;
     }
   }
-  desktop.setPointer(Pointer::Wait);
+  const PointerGuard wait(desktop, Pointer::Wait);
   ExecuteCommand(desktop,
                  TheFrame().settings.Foreground ? ExecFlags::kWindowedSession : ExecFlags::kNoWait,
                  owner, ArchiverCommand(*record.arcType.addCmd, record.archivePath, {*staged}),
                  record.windowDir);
-  desktop.setPointer(Pointer::Arrow);
 }
 
 }  // namespace qx

@@ -16,10 +16,12 @@ std::optional<ArchiveListing> ListArchiveFile(Desktop& desktop, WindowId owner,
                                               const std::string& path, const std::string& dir,
                                               bool& quitSeen) {
   ListingContext context{TheArchivers().arcTypes, desktop, TheArchiverDetails(), owner};
-  desktop.setPointer(Pointer::Wait);
-  std::optional<ArchiveListing> listing = ListArchive(context, path, dir);
-  DeleteFormatted(ListFilePath(dir));
-  desktop.setPointer(Pointer::Arrow);
+  std::optional<ArchiveListing> listing;
+  {
+    const PointerGuard wait(desktop, Pointer::Wait);
+    listing = ListArchive(context, path, dir);
+    DeleteFormatted(ListFilePath(dir));
+  }
   quitSeen = context.quitSeen;
   if (!listing || listing->entries.empty() || !listing->type) return std::nullopt;
   return listing;

@@ -179,7 +179,7 @@ void CloseProfile(Profile& profile) {
 }
 
 void LoadSettings(Settings& settings, Profile& profile, Desktop& desktop) {
-  desktop.setPointer(Pointer::Busy);
+  const PointerGuard busy(desktop, Pointer::Busy);
   for (const auto& key : kTextKeys) {
     auto value = profile.readText(key.name, settings.*key.field,
                                   key.namesFile ? std::string::npos : key.size);
@@ -193,20 +193,17 @@ void LoadSettings(Settings& settings, Profile& profile, Desktop& desktop) {
   }
   LoadSlots(settings.Mask, profile, kMaskPrefix, kMaskSize);
   LoadSlots(settings.Macro, profile, kMacroPrefix, kMacroSize);
-  desktop.setPointer(Pointer::Arrow);
 }
 
 bool SaveSettings(const Settings& settings, Profile& profile, Desktop& desktop) {
   if (!profile.isOpen()) return false;
-  desktop.setPointer(Pointer::Busy);
+  const PointerGuard busy(desktop, Pointer::Busy);
   Profile::Batch batch(profile);
   for (const auto& key : kTextKeys) Write(settings, profile, key);
   for (const auto& key : kSwitchKeys) Write(settings, profile, key);
   for (const auto& key : kNumberKeys) Write(settings, profile, key);
   SaveSlots(settings.Macro, profile, kMacroPrefix);
-  const bool saved = batch.commit();
-  desktop.setPointer(Pointer::Arrow);
-  return saved;
+  return batch.commit();
 }
 
 bool SaveMasks(const Settings& settings, Profile& profile) {

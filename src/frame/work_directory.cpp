@@ -76,7 +76,6 @@ bool PrepareWorkDirectory(Desktop& desktop, bool haveArchivers, bool runningAsSh
     // that would delete files somewhere else.
     if (!reuse || !IsRealDirectory(wd.name)) {
       wd.name.clear();
-      desktop.setPointer(Pointer::Arrow);
       if (onRefusal == WorkDirRefusal::KeepRunning) return false;
       std::exit(1);
     }

@@ -71,4 +71,19 @@ class Desktop {
   virtual void setFramePosition(WindowId frame, const FramePosition& pos) = 0;
 };
 
+// Shows `pointer` while it lives; the arrow comes back on every way out of
+// its scope.
+class PointerGuard {
+ public:
+  PointerGuard(Desktop& desktop, Pointer pointer) : desktop_(desktop) {
+    desktop_.setPointer(pointer);
+  }
+  ~PointerGuard() { desktop_.setPointer(Pointer::Arrow); }
+  PointerGuard(const PointerGuard&) = delete;
+  PointerGuard& operator=(const PointerGuard&) = delete;
+
+ private:
+  Desktop& desktop_;
+};
+
 }  // namespace qx

@@ -26,11 +26,11 @@ int ViewerWindow::readFile(bool quiet, bool ask, std::string& bytes) {
   }
   record_.loadedName = path;
   QScopedValueRollback busy(busy_, true);
-  desktop_.setPointer(Pointer::Wait);
   bool quitSeen = false;
-  const int result =
-      ReadViewerFile(desktop_, QtDesktop::idOf(this), path, quiet, bytes, quitSeen);
-  desktop_.setPointer(Pointer::Arrow);
+  const int result = [&] {
+    const PointerGuard wait(desktop_, Pointer::Wait);
+    return ReadViewerFile(desktop_, QtDesktop::idOf(this), path, quiet, bytes, quitSeen);
+  }();
   if (quitSeen) QtDesktop::requestQuit();
   return result;
 }
@@ -70,9 +70,10 @@ int ViewerWindow::writeFile(bool selection, bool ask) {
     return kIoDone;
   }
   QScopedValueRollback busy(busy_, true);
-  desktop_.setPointer(Pointer::Wait);
-  const int result = WriteViewerFile(desktop_, self, path, bytes, append);
-  desktop_.setPointer(Pointer::Arrow);
+  const int result = [&] {
+    const PointerGuard wait(desktop_, Pointer::Wait);
+    return WriteViewerFile(desktop_, self, path, bytes, append);
+  }();
   // A saved text counts as unchanged from now on: its bytes are the ones kept.
   if (result == kIoDone && !selection && !record_.readOnly && editor_->document()->isModified())
     buffer_.assign(bytes);
