@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/qt_subsystem_wiring.h"
 #include "contents/contents_window.h"
 #include "frame/frame_state.h"
 #include "frame/work_directory.h"
@@ -44,7 +45,7 @@ qx::ArcEntryList Listing(std::size_t count) {
 
 double Elapsed(QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
 
-Figures Measure(qx::QtDesktop& desktop, std::size_t count) {
+Figures Measure(const qx::ContentsDoors& doors, std::size_t count) {
   qx::OpenRequest request;
   request.path = "bench.zip";
   request.arcType = qx::ArcType{};
@@ -52,7 +53,7 @@ Figures Measure(qx::QtDesktop& desktop, std::size_t count) {
   Figures figures;
   QElapsedTimer timer;
   timer.start();
-  auto* window = new ContentsWindow(desktop, request, nullptr, false);
+  auto* window = new ContentsWindow(doors, request, nullptr, false);
   window->show();
   while (window->record().shownCount() != count) QCoreApplication::processEvents();
   QCoreApplication::processEvents();
@@ -74,10 +75,10 @@ Figures Measure(qx::QtDesktop& desktop, std::size_t count) {
 
 // The best of a few runs: the machine is shared, and a slow run says more
 // about the neighbours than about the window.
-Figures Best(qx::QtDesktop& desktop, std::size_t count) {
-  Figures best = Measure(desktop, count);
+Figures Best(const qx::ContentsDoors& doors, std::size_t count) {
+  Figures best = Measure(doors, count);
   for (int run = 1; run < 5; ++run) {
-    const Figures f = Measure(desktop, count);
+    const Figures f = Measure(doors, count);
     best = {std::min(best.fill, f.fill), std::min(best.markAll, f.markAll),
             std::min(best.unmarkAll, f.unmarkAll)};
   }
@@ -92,9 +93,10 @@ int main(int argc, char** argv) {
   qx::TheWorkDirectory().name = (box.dir.path() / "Z$").string();
   std::filesystem::create_directories(qx::TheWorkDirectory().name);
   qx::QtDesktop desktop;
-  Measure(desktop, 1000);  // warms up the font and style caches
-  const Figures small = Best(desktop, 10000);
-  const Figures large = Best(desktop, 100000);
+  const qx::SubsystemWiring wiring(desktop);
+  Measure(wiring.doors(), 1000);  // warms up the font and style caches
+  const Figures small = Best(wiring.doors(), 10000);
+  const Figures large = Best(wiring.doors(), 100000);
   std::printf("%-10s %12s %12s %8s\n", "", "10,000 (ms)", "100,000 (ms)", "ratio");
   std::printf("%-10s %12.1f %12.1f %7.1fx\n", "fill", small.fill, large.fill,
               large.fill / small.fill);

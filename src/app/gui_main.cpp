@@ -7,8 +7,8 @@
 
 #include "app/gui_module.h"
 #include "app/qt_startup_windows.h"
-#include "app/startup.h"
 #include "app/qt_subsystem_wiring.h"
+#include "app/startup.h"
 #include "platform/exit_routines.h"
 #include "platform/qt_desktop.h"
 
@@ -21,9 +21,9 @@ extern "C" int QxGuiMain(char* program, const std::vector<std::string>& argument
   QApplication::setQuitOnLastWindowClosed(false);
   qx::InstallExitHandlers();
   qx::QtDesktop desktop;
-  qx::WireSubsystems(desktop);
+  const qx::SubsystemWiring wiring(desktop);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qx.png")));
-  qx::QtStartupWindows windows(desktop);
+  qx::QtStartupWindows windows(desktop, wiring.doors());
   return qx::RunQx(desktop, windows, arguments);
 }
 

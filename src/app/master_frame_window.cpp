@@ -143,8 +143,10 @@ const CommandTable& MasterFrameWindow::commandTable() {
   return table;
 }
 
-MasterFrameWindow::MasterFrameWindow(Desktop& desktop, const std::vector<std::string>& arguments)
-    : desktop_(desktop),
+MasterFrameWindow::MasterFrameWindow(const ContentsDoors& doors,
+                                     const std::vector<std::string>& arguments)
+    : doors_(doors),
+      desktop_(doors.desktop),
       opened_(new QListWidget(this)),
       menus_(commandTable(), menuBar(), this, [this](int command) { runCommand(command); }) {
   setWindowTitle(QStringLiteral("QX:  Select (Master)"));
@@ -175,7 +177,7 @@ void MasterFrameWindow::runCommand(int command) {
 // The Filename field's text comes first once the window has one; until then
 // every argument is empty.
 void MasterFrameWindow::runMacro(int slot) {
-  RunMacro(desktop_, QtDesktop::idOf(this), slot, MacroArguments{});
+  doors_.later.runMacro(QtDesktop::idOf(this), slot, MacroArguments{});
 }
 
 void MasterFrameWindow::openPath(const QString& path, const QString& baseDirectory) {
@@ -189,7 +191,7 @@ void MasterFrameWindow::openPath(const QString& path, const QString& baseDirecto
   OpenRequest request;
   request.path = full;
   request.owner = QtDesktop::idOf(this);
-  OpenArchive(desktop_, request, true);
+  OpenArchive(doors_, request, true);
 }
 
 void MasterFrameWindow::closeEvent(QCloseEvent* event) {

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "contents/contents_doors.h"
 #include "frame/qt_command_table.h"
 #include "platform/desktop.h"
 
@@ -49,7 +50,7 @@ class MasterFrameWindow : public QMainWindow {
   // Menu bar 700 and key table 700.
   static const CommandTable& commandTable();
 
-  MasterFrameWindow(Desktop& desktop, const std::vector<std::string>& arguments);
+  MasterFrameWindow(const ContentsDoors& doors, const std::vector<std::string>& arguments);
 
   // The paths this window was asked to open, in order of arrival.
   const QStringList& openedPaths() const { return openedPaths_; }
@@ -67,6 +68,7 @@ class MasterFrameWindow : public QMainWindow {
  private:
   void runMacro(int slot);
 
+  ContentsDoors doors_;
   Desktop& desktop_;
   QListWidget* opened_;
   QStringList openedPaths_;

@@ -12,7 +12,7 @@
 namespace qx {
 
 WindowId QtStartupWindows::createMasterWindow(const std::vector<std::string>& arguments) {
-  auto* master = new MasterFrameWindow(desktop_, arguments);
+  auto* master = new MasterFrameWindow(doors_, arguments);
   master_ = master;
   desktop_.createHelpInstance();
   master->show();

@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include "app/startup.h"
+#include "contents/contents_doors.h"
 
 class QSocketNotifier;
 
@@ -15,7 +16,9 @@ class QtStartupWindows : public QObject, public StartupWindows {
   Q_OBJECT
 
  public:
-  explicit QtStartupWindows(QtDesktop& desktop) : desktop_(desktop) {}
+  // The master window is handed `doors`.
+  QtStartupWindows(QtDesktop& desktop, const ContentsDoors& doors)
+      : desktop_(desktop), doors_(doors) {}
 
   WindowId createMasterWindow(const std::vector<std::string>& arguments) override;
   WindowId createGroupManager() override;
@@ -27,6 +30,7 @@ class QtStartupWindows : public QObject, public StartupWindows {
   void receiveHandOff(int listeningSocket);
 
   QtDesktop& desktop_;
+  ContentsDoors doors_;
   QObject* master_ = nullptr;
   QSocketNotifier* handOffs_ = nullptr;
 };

@@ -15,17 +15,12 @@ class ArchiverDetails {
 
   // Lets the user edit `type` in place, beside the raw list output `listFile`
   // when there is one. True when confirmed; the entry has then been changed.
-  // Without an editor nothing is confirmed.
+  // This base is the batch listings' editor, which confirms nothing.
   virtual bool edit(WindowId /*owner*/, ArcTypeList& /*list*/, const ArcType* /*type*/,
                     const std::optional<std::string>& /*listFile*/,
                     const std::string& /*archive*/) {
     return false;
   }
 };
-
-// The editor that listings in windows offer: one that confirms nothing until
-// the window side installs the Archiver Details dialog.
-ArchiverDetails& TheArchiverDetails();
-void SetArchiverDetails(ArchiverDetails* details);
 
 }  // namespace qx

@@ -18,7 +18,7 @@
 #include "frame/work_directory.h"
 #include "launch/execute.h"
 #include "launch/launch_flags.h"
-#include "launch/launch_hooks.h"
+#include "launch/program_input_dialog.h"
 #include "launch/qt_dialog_buttons.h"
 #include "platform/qt_desktop.h"
 
@@ -175,10 +175,10 @@ void ArchiverDetailsDialog::see(ArcField command) {
     return;
   }
   std::string trial = ProgramOfCommand(text);
-  const auto& ask = TheLaunchHooks().askProgramInput;
   // Only blanks would start the user's shell instead of an archiver. The trial
   // runs in the start directory, not wherever QX stands at the moment.
-  if (ask && ask(QtDesktop::idOf(this), trial) && SkipChars(kBlanks, trial) < trial.size())
+  if (AskProgramInput(desktop_, QtDesktop::idOf(this), trial) &&
+      SkipChars(kBlanks, trial) < trial.size())
     ExecuteCommand(desktop_, kTrialRunFlags, QtDesktop::idOf(this), ShellCommand::FromUser(trial),
                    TheWorkDirectory().startDirectory);
 }

@@ -17,6 +17,8 @@ class BatchDesktop : public Desktop {
   void showHelp(int) override {}
   std::optional<FramePosition> framePosition(WindowId) override { return std::nullopt; }
   void setFramePosition(WindowId, const FramePosition&) override {}
+  void postMessage(WindowId, int) override {}
+  void requestQuit() override {}
 };
 
 }  // namespace qx

@@ -10,7 +10,7 @@
 #include "resources/string_table.h"
 #include "launch/execute.h"
 #include "launch/launch_flags.h"
-#include "launch/launch_hooks.h"
+#include "launch/launch_windows.h"
 
 namespace qx {
 
@@ -90,7 +90,8 @@ bool ArchiveChanged(const ContentsRecord& record) {
   return now && now != record.archiveStamp;
 }
 
-bool RelistArchive(ContentsRecord& record, Desktop& desktop, WindowId owner, bool& quitSeen) {
+bool RelistArchive(ContentsRecord& record, Desktop& desktop, ArchiverDetails& details,
+                   WindowId owner, bool& quitSeen) {
   DropCurrentCopy(record);
   ForgetEdited(record);
   record.entries = ArcEntryList();
@@ -98,7 +99,7 @@ bool RelistArchive(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
   record.marked.clear();
   record.shown.clear();
   std::optional<ArchiveListing> listing =
-      ListArchiveFile(desktop, owner, record.archivePath, record.windowDir, quitSeen);
+      ListArchiveFile(desktop, details, owner, record.archivePath, record.windowDir, quitSeen);
   if (!listing) return false;
   record.entries = std::move(listing->entries);
   record.arcType = *listing->type;
@@ -190,7 +191,8 @@ void ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
   }
 }
 
-void ExecCurrent(ContentsRecord& record, Desktop& desktop, WindowId owner) {
+void ExecCurrent(ContentsRecord& record, Desktop& desktop, LaunchWindows& windows,
+                 WindowId owner) {
   if (Missing(record.arcType.extractCmd))
     return ShowString(desktop, owner, IDS_INSUFFICIENTARCINFO);
   if (!record.current || record.entries[*record.current].name.empty()) return;
@@ -201,14 +203,8 @@ void ExecCurrent(ContentsRecord& record, Desktop& desktop, WindowId owner) {
 
   ShellCommand line = ExecCommandLine(
       record.windowDir, ExtractedName(MemberName(record, *record.current), withDirs));
-  const LaunchHooks& hooks = TheLaunchHooks();
-  if (!hooks.askProgramInputs) {
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "The dialog that asks for program arguments is not available.");
-    return;
-  }
   LaunchFlags& launch = CurrentLaunchFlags();
-  if (!hooks.askProgramInputs(owner, record.execArguments, launch)) return;
+  if (!windows.askProgramInputs(owner, record.execArguments, launch)) return;
   line.addUserText(record.execArguments);
   if (!CommandFits(desktop, owner, line)) return;
   ExecuteCommand(desktop, ExecFlagsFrom(launch), owner, line, record.windowDir);

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "archiver/archiver_details.h"
 #include "contents/contents_record.h"
+#include "launch/launch_windows.h"
 #include "platform/desktop.h"
 
 namespace qx {
@@ -28,7 +30,8 @@ bool ArchiveChanged(const ContentsRecord& record);
 
 // Lists the archive again (owner `owner`, list file in the window directory).
 // False when it yields no entries. `quitSeen` tells that a quit request ended it.
-bool RelistArchive(ContentsRecord& record, Desktop& desktop, WindowId owner, bool& quitSeen);
+bool RelistArchive(ContentsRecord& record, Desktop& desktop, ArchiverDetails& details,
+                   WindowId owner, bool& quitSeen);
 
 // View+, View, Edit and Print: the current member extracted into the window
 // directory, unless a copy is there already; its path, or nothing after a message.
@@ -40,7 +43,8 @@ void ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
 
 // Exec: extracts the marked members into the window directory, asks for
 // arguments and launch options, and starts the current member there.
-void ExecCurrent(ContentsRecord& record, Desktop& desktop, WindowId owner);
+void ExecCurrent(ContentsRecord& record, Desktop& desktop, LaunchWindows& windows,
+                 WindowId owner);
 
 // Delete of the marked members after the question; true when the archiver ran
 // (the archive is to be listed again).

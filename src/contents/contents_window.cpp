@@ -28,18 +28,16 @@
 #include "frame/case_fold.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
-#include "frame/later_features.h"
 #include "frame/messages.h"
 #include "frame/qt_command_table.h"
-#include "resources/string_table.h"
 #include "frame/text_helpers.h"
 #include "frame/work_directory.h"
-#include "launch/launch_hooks.h"
+#include "launch/execute.h"
 #include "launch/program_check.h"
-#include "launch/qt_launch_hooks.h"
 #include "launch/run_associated.h"
 #include "launch/viewers.h"
 #include "platform/qt_desktop.h"
+#include "resources/string_table.h"
 #include "viewer/viewer_record.h"
 #include "viewer/viewer_window.h"
 
@@ -76,28 +74,22 @@ QString TitleOf(const std::string& path) {
   return QStringLiteral("QX: \"%1\"").arg(QString::fromStdString(MemberFileName(path)));
 }
 
-void PassOnQuit() {
-  if (TheLaunchHooks().requestQuit)
-    TheLaunchHooks().requestQuit();
-  else
-    QtDesktop::requestQuit();
-}
-
 }  // namespace
 
-QWidget* OpenArchive(Desktop& desktop, OpenRequest& request, bool fromCommand) {
+QWidget* OpenArchive(const ContentsDoors& doors, OpenRequest& request, bool fromCommand) {
+  Desktop& desktop = doors.desktop;
   bool quit = false;
-  if (ListRequest(desktop, request, quit)) {
+  if (ListRequest(desktop, doors.details, request, quit)) {
     const bool held = TheFrame().ConSem.wait(5000);
     QWidget* owner = request.independent ? nullptr : QtDesktop::widgetOf(request.owner);
-    auto* window = new ContentsWindow(desktop, request, owner, held);
+    auto* window = new ContentsWindow(doors, request, owner, held);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     window->activateWindow();
     return window;
   }
   if (quit) {
-    PassOnQuit();
+    desktop.requestQuit();
     return nullptr;
   }
   const ViewWay way =
@@ -106,13 +98,14 @@ QWidget* OpenArchive(Desktop& desktop, OpenRequest& request, bool fromCommand) {
   unsigned options = kViewerMustExist;
   if (TheFrame().settings.EditMode && !request.viewOnly) options |= kViewerEdit;
   if (fromCommand) options |= kViewerKeepPlace;
-  return OpenViewerWindow(desktop, request.path, options);
+  return OpenViewerWindow(desktop, doors.later, request.path, options);
 }
 
-ContentsWindow::ContentsWindow(Desktop& desktop, OpenRequest& request, QWidget* owner,
+ContentsWindow::ContentsWindow(const ContentsDoors& doors, OpenRequest& request, QWidget* owner,
                                bool conSemHeld)
     : QMainWindow(owner, Qt::Window),
-      desktop_(desktop),
+      doors_(doors),
+      desktop_(doors.desktop),
       model_(new MemberListModel(record_, this)),
       opener_(owner ? owner : QtDesktop::widgetOf(request.owner)),
       menus_(commandTable(), menuBar(), this, [this](int command) { runCommand(command); }) {
@@ -344,7 +337,7 @@ void ContentsWindow::fill() {
   std::optional<std::vector<std::size_t>> shown = ShownEntries(
       record_.entries, record_.fileMask, TheFrame().settings.Descending,
       [this, &quit] { return quit = desktop_.pumpMessages(); });
-  if (quit) PassOnQuit();
+  if (quit) desktop_.requestQuit();
   record_.selectSuspended = true;
   model_->setShown(shown.value_or(std::vector<std::size_t>{}));
   record_.selectSuspended = false;
@@ -372,16 +365,16 @@ void ContentsWindow::rescan() {
   record_.selectSuspended = false;
   bool quit = false;
   running_ = true;
-  const bool listed = RelistArchive(record_, desktop_, id(), quit);
+  const bool listed = RelistArchive(record_, desktop_, doors_.details, id(), quit);
   running_ = false;
   if (listed) {
-    if (quit) PassOnQuit();
+    if (quit) desktop_.requestQuit();
     postCall(&ContentsWindow::fill);
     return;
   }
   // A listing that a quit request cut short says nothing about the archive.
   if (quit) {
-    PassOnQuit();
+    desktop_.requestQuit();
     closeLater();
     return;
   }
@@ -389,7 +382,7 @@ void ContentsWindow::rescan() {
       ShowMessage(desktop_, {Buttons::YesNo, Icon::None}, id(),
                   "%s may not be an archive.  View it?",
                   record_.archivePath.c_str()) == Answer::Yes)
-    ViewFile(desktop_, id(), record_.archivePath);
+    ViewFile(desktop_, doors_.launch, id(), record_.archivePath);
   closeLater();
 }
 
@@ -532,7 +525,7 @@ void ContentsWindow::storePosition() {
 // ---- Events.
 
 bool ContentsWindow::event(QEvent* event) {
-  if (event->type() == kSessionEndedEvent) {
+  if (event->type() == MessageEvent(UM_SESSIONENDED)) {
     record_.busy = false;
     return true;
   }
@@ -600,7 +593,7 @@ void ContentsWindow::runCommand(int command) {
       case kPrint: printCurrent(); break;
       case kExtract: ExtractMarked(record_, desktop_, id(), TheFrame().settings.Exwdirs); break;
       case kExtractDirs: ExtractMarked(record_, desktop_, id(), true); break;
-      case kExec: ExecCurrent(record_, desktop_, id()); break;
+      case kExec: ExecCurrent(record_, desktop_, doors_.launch, id()); break;
       case kDelete:
         if (DeleteMarked(record_, desktop_, id())) postCall(&ContentsWindow::rescan);
         break;
@@ -610,17 +603,9 @@ void ContentsWindow::runCommand(int command) {
       case kUnmarkAll: unmarkAll(); break;
       case kRescan: postCall(&ContentsWindow::rescan); break;
       case kConvert:
-        if (TheLaterFeatures().convertArchive)
-          TheLaterFeatures().convertArchive(id(), record_.archivePath, record_.arcType.id);
-        else
-          ShowNotAvailable(desktop_, id(), "Convert");
+        doors_.later.convertArchive(id(), record_.archivePath, record_.arcType.id);
         break;
-      case kProgSetup:
-        if (TheLaterFeatures().programSetup)
-          TheLaterFeatures().programSetup(id());
-        else
-          ShowNotAvailable(desktop_, id(), "Prog Setup");
-        break;
+      case kProgSetup: doors_.later.programSetup(id()); break;
       case kSetExtractDir: setExtractDir(); break;
       case kCopyTargetDir: copyTargetDir(); break;
       case kEditArc: EditChosenArchiver(desktop_, id()); break;
@@ -654,20 +639,20 @@ void ContentsWindow::viewCurrent(bool associations) {
   request.path = *copy;
   request.owner = id();
   request.viewOnly = true;
-  OpenArchive(desktop_, request, false);
+  OpenArchive(doors_, request, false);
 }
 
 void ContentsWindow::editCurrent() {
   const std::optional<std::string> copy = FetchCurrent(record_, desktop_, id());
   if (!copy) return;
   MarkCurrentEdited(record_);
-  EditFile(desktop_, id(), *copy);
+  EditFile(desktop_, doors_.launch, id(), *copy);
 }
 
 void ContentsWindow::printCurrent() {
-  if (!TheLaterFeatures().printFile) return ShowNotAvailable(desktop_, id(), "Print");
+  if (!doors_.later.printing()) return ShowNotAvailable(desktop_, id(), "Print");
   if (const std::optional<std::string> copy = FetchCurrent(record_, desktop_, id()))
-    TheLaterFeatures().printFile(id(), *copy);
+    doors_.later.printFile(id(), *copy);
 }
 
 void ContentsWindow::markAll() {
@@ -697,14 +682,10 @@ void ContentsWindow::unmarkAll() {
 }
 
 void ContentsWindow::setExtractDir() {
-  if (!TheLaterFeatures().chooseDirectory) {
-    ShowNotAvailable(desktop_, id(), "Set Extract Dir");
-  } else {
-    TheLaterFeatures().chooseDirectory(id(), TheExtractDirectory());
-    if (record_.extractDir != TheExtractDirectory()) {
-      record_.extractDir = TheExtractDirectory();
-      showExtractDir();
-    }
+  doors_.later.chooseDirectory(id(), "Set Extract Dir", TheExtractDirectory());
+  if (record_.extractDir != TheExtractDirectory()) {
+    record_.extractDir = TheExtractDirectory();
+    showExtractDir();
   }
   postCall(&ContentsWindow::refocus);
 }
@@ -732,7 +713,7 @@ void ContentsWindow::runMacro(int slot) {
   MacroArguments arguments;
   arguments[0] = record_.archivePath;
   if (record_.current) arguments[1] = std::string(record_.entries[*record_.current].line);
-  RunMacro(desktop_, id(), slot, arguments);
+  doors_.later.runMacro(id(), slot, arguments);
 }
 
 }  // namespace qx

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <vector>
 
+#include "contents/contents_doors.h"
 #include "contents/contents_record.h"
 #include "contents/open_request.h"
 #include "frame/qt_command_table.h"
@@ -27,7 +28,7 @@ class MemberListModel;
 // archive, offers to view it (the built-in viewer keeps its saved size only
 // when `fromCommand` is set). Returns the contents window or the built-in
 // viewer; nothing when nothing opened or an external viewer was started.
-QWidget* OpenArchive(Desktop& desktop, OpenRequest& request, bool fromCommand);
+QWidget* OpenArchive(const ContentsDoors& doors, OpenRequest& request, bool fromCommand);
 
 class ContentsWindow : public QMainWindow {
   Q_OBJECT
@@ -52,7 +53,8 @@ class ContentsWindow : public QMainWindow {
 
   // Takes over the request's listing; `conSemHeld` tells that the caller holds
   // ConSem, which the window releases once it has its directory.
-  ContentsWindow(Desktop& desktop, OpenRequest& request, QWidget* owner, bool conSemHeld);
+  ContentsWindow(const ContentsDoors& doors, OpenRequest& request, QWidget* owner,
+                 bool conSemHeld);
   ~ContentsWindow() override;
 
   void runCommand(int command);
@@ -114,6 +116,7 @@ class ContentsWindow : public QMainWindow {
   void runMacro(int slot);
   void showExtractDir();
 
+  ContentsDoors doors_;
   Desktop& desktop_;
   ContentsRecord record_;
   MemberListModel* model_;

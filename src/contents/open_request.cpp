@@ -1,7 +1,6 @@
 #include "contents/open_request.h"
 
 #include "archiver/arc_listing.h"
-#include "archiver/archiver_details.h"
 #include "archiver/archivers.h"
 #include "frame/delete_files.h"
 #include "frame/file_search.h"
@@ -12,10 +11,10 @@
 
 namespace qx {
 
-std::optional<ArchiveListing> ListArchiveFile(Desktop& desktop, WindowId owner,
-                                              const std::string& path, const std::string& dir,
-                                              bool& quitSeen) {
-  ListingContext context{TheArchivers().arcTypes, desktop, TheArchiverDetails(), owner};
+std::optional<ArchiveListing> ListArchiveFile(Desktop& desktop, ArchiverDetails& details,
+                                              WindowId owner, const std::string& path,
+                                              const std::string& dir, bool& quitSeen) {
+  ListingContext context{TheArchivers().arcTypes, desktop, details, owner};
   std::optional<ArchiveListing> listing;
   {
     const PointerGuard wait(desktop, Pointer::Wait);
@@ -27,13 +26,15 @@ std::optional<ArchiveListing> ListArchiveFile(Desktop& desktop, WindowId owner,
   return listing;
 }
 
-bool ListRequest(Desktop& desktop, OpenRequest& request, bool& quitSeen) {
+bool ListRequest(Desktop& desktop, ArchiverDetails& details, OpenRequest& request,
+                 bool& quitSeen) {
   request.entries = ArcEntryList();
   request.arcType.reset();
   quitSeen = false;
   if (TheArchivers().arcTypes.empty()) return false;
   std::optional<ArchiveListing> listing =
-      ListArchiveFile(desktop, request.owner, request.path, TheWorkDirectory().name, quitSeen);
+      ListArchiveFile(desktop, details, request.owner, request.path, TheWorkDirectory().name,
+                      quitSeen);
   if (!listing) return false;
   request.entries = std::move(listing->entries);
   request.arcType = *listing->type;

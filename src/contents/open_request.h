@@ -8,6 +8,7 @@
 #include "archiver/arc_entry.h"
 #include "archiver/arc_listing.h"
 #include "archiver/arc_type.h"
+#include "archiver/archiver_details.h"
 #include "platform/desktop.h"
 
 namespace qx {
@@ -21,18 +22,20 @@ struct OpenRequest {
   ArcEntryList entries;             // out: empty when the file is no archive
 };
 
-// Lists `path` with the loaded archivers under the wait pointer, the list
+// Lists `path` with the loaded archivers under the wait pointer (a failed
+// entry may be put right in `details`), the list
 // output going to `dir` and deleted afterwards. Only a listing that yielded
 // entries and names its archiver comes back. `quitSeen` tells that a quit
 // request ended it.
-std::optional<ArchiveListing> ListArchiveFile(Desktop& desktop, WindowId owner,
-                                              const std::string& path, const std::string& dir,
-                                              bool& quitSeen);
+std::optional<ArchiveListing> ListArchiveFile(Desktop& desktop, ArchiverDetails& details,
+                                              WindowId owner, const std::string& path,
+                                              const std::string& dir, bool& quitSeen);
 
 // Lists the request's file with the loaded archivers (list output in the work
 // directory, deleted afterwards). True when it yielded entries. `quitSeen`
 // tells that a quit request ended the listing.
-bool ListRequest(Desktop& desktop, OpenRequest& request, bool& quitSeen);
+bool ListRequest(Desktop& desktop, ArchiverDetails& details, OpenRequest& request,
+                 bool& quitSeen);
 
 enum class ViewWay { Nothing, External, BuiltIn };
 

@@ -4,21 +4,29 @@
 
 namespace qx {
 
-LaterFeatures& TheLaterFeatures() {
-  static LaterFeatures features;
-  return features;
-}
-
 void ShowNotAvailable(Desktop& desktop, WindowId owner, const std::string& command) {
   ShowMessage(desktop, {Buttons::Enter, Icon::Information}, owner,
               "\"%s\" is not available in this version of QX yet.", command.c_str());
 }
 
-void RunMacro(Desktop& desktop, WindowId owner, int slot, const MacroArguments& arguments) {
-  if (TheLaterFeatures().runMacro)
-    TheLaterFeatures().runMacro(owner, slot, arguments);
-  else
-    ShowNotAvailable(desktop, owner, "Macro " + std::to_string(slot));
+void LaterFeatures::runMacro(WindowId owner, int slot, const MacroArguments&) {
+  ShowNotAvailable(desktop_, owner, "Macro " + std::to_string(slot));
+}
+
+void LaterFeatures::printFile(WindowId owner, const std::string&) {
+  ShowNotAvailable(desktop_, owner, "Print");
+}
+
+void LaterFeatures::convertArchive(WindowId owner, const std::string&, const std::string&) {
+  ShowNotAvailable(desktop_, owner, "Convert");
+}
+
+void LaterFeatures::programSetup(WindowId owner) {
+  ShowNotAvailable(desktop_, owner, "Prog Setup");
+}
+
+void LaterFeatures::chooseDirectory(WindowId owner, const std::string& command, std::string&) {
+  ShowNotAvailable(desktop_, owner, command);
 }
 
 }  // namespace qx

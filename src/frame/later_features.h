@@ -1,10 +1,10 @@
 #pragma once
-// Doors to features that later parts of QX fill in: printing, archive
-// conversion, program setup, the directory chooser and function-key macros.
-// Each window calls its door; while a door is empty the command says plainly
-// that it is not available yet instead of doing nothing.
+// Features that later parts of QX fill in: printing, archive conversion,
+// program setup, the directory chooser and function-key macros. Windows are
+// handed one LaterFeatures; this base says plainly for each command that it
+// is not available yet instead of doing nothing, and the parts that bring a
+// feature override its method.
 #include <array>
-#include <functional>
 #include <string>
 
 #include "platform/desktop.h"
@@ -14,26 +14,32 @@ namespace qx {
 // The eight texts a macro's "%s" placeholders take in turn.
 using MacroArguments = std::array<std::string, 8>;
 
-struct LaterFeatures {
-  // Starts macro `slot` (0 to 23) for `owner`.
-  std::function<void(WindowId owner, int slot, const MacroArguments& arguments)> runMacro;
-  // Prints `path`.
-  std::function<void(WindowId owner, const std::string& path)> printFile;
-  // Converts `archive` (listed with the archiver `arcTypeId`) to another archiver.
-  std::function<void(WindowId owner, const std::string& archive, const std::string& arcTypeId)>
-      convertArchive;
-  // The Program Setup dialog.
-  std::function<void(WindowId owner)> programSetup;
-  // The directory chooser on `directory`, which it may change.
-  std::function<void(WindowId owner, std::string& directory)> chooseDirectory;
-};
+class LaterFeatures {
+ public:
+  explicit LaterFeatures(Desktop& desktop) : desktop_(desktop) {}
+  virtual ~LaterFeatures() = default;
 
-LaterFeatures& TheLaterFeatures();
+  // Starts macro `slot` (0 to 23) for `owner`.
+  virtual void runMacro(WindowId owner, int slot, const MacroArguments& arguments);
+  // Whether printFile prints: the file to print is fetched only for a printer.
+  virtual bool printing() const { return false; }
+  // Prints `path`.
+  virtual void printFile(WindowId owner, const std::string& path);
+  // Converts `archive` (listed with the archiver `arcTypeId`) to another archiver.
+  virtual void convertArchive(WindowId owner, const std::string& archive,
+                              const std::string& arcTypeId);
+  // The Program Setup dialog.
+  virtual void programSetup(WindowId owner);
+  // The directory chooser on `directory`, which it may change; `command`
+  // names the command that asked for it.
+  virtual void chooseDirectory(WindowId owner, const std::string& command,
+                               std::string& directory);
+
+ protected:
+  Desktop& desktop_;
+};
 
 // ""<command>" is not available in this version of QX yet." (Enter).
 void ShowNotAvailable(Desktop& desktop, WindowId owner, const std::string& command);
-
-// Runs macro `slot` through its door, or says that macros are not available.
-void RunMacro(Desktop& desktop, WindowId owner, int slot, const MacroArguments& arguments);
 
 }  // namespace qx

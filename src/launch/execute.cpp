@@ -12,7 +12,6 @@
 #include "frame/file_search.h"
 #include "frame/messages.h"
 #include "launch/command_directory.h"
-#include "launch/launch_hooks.h"
 #include "launch/program_check.h"
 #include "platform/child_watch.h"
 #include "platform/process_spawn.h"
@@ -103,10 +102,6 @@ int StartRefusal(const std::string& fullName, ProgramType type) {
   }
 }
 
-void HandOnQuit() {
-  if (TheLaunchHooks().requestQuit) TheLaunchHooks().requestQuit();
-}
-
 int ShowExecFailed(Desktop& desktop, WindowId owner, int code, const std::string& module) {
   ShowMessage(desktop, kStartFailed, owner, "posix_spawn failed: %u (%s) \"%s\"",
               static_cast<unsigned>(code), std::strerror(code), module.c_str());
@@ -156,7 +151,7 @@ int RunDirect(Desktop& desktop, int way, WindowId owner, const StartRequest& sta
   if (WaitPumping(child, desktop, kDirectPumpMs)) {
     EndGroup(child);
     child.reap();
-    HandOnQuit();
+    desktop.requestQuit();
     return EINTR;
   }
   child.reap();
@@ -190,12 +185,11 @@ void AwaitRelatedSession(Desktop& desktop, WindowId owner, pid_t pid) {
   const ChildWatch child(pid);
   if (WaitPumping(child, desktop, kSessionPollMs)) {
     ReapWhenEnded(pid);  // the session goes on; only the wait ends
-    HandOnQuit();
+    desktop.requestQuit();
     return;
   }
   child.reap();
-  if (owner != kDesktopWindow && TheLaunchHooks().postSessionEnded)
-    TheLaunchHooks().postSessionEnded(owner);
+  if (owner != kDesktopWindow) desktop.postMessage(owner, UM_SESSIONENDED);
 }
 
 int StartSession(Desktop& desktop, int flags, WindowId owner, const StartRequest& start) {

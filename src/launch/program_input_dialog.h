@@ -16,6 +16,7 @@ class ProgramInputDialog : public QDialog {
 
   ProgramInputDialog(Desktop& desktop, QWidget* owner, const std::string& text);
   std::string text() const;
+  QLineEdit* entry() const { return entry_; }
 
  private:
   QLineEdit* entry_;

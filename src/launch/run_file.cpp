@@ -8,7 +8,7 @@
 #include "resources/string_table.h"
 #include "frame/text_helpers.h"
 #include "launch/execute.h"
-#include "launch/launch_hooks.h"
+#include "launch/launch_windows.h"
 #include "launch/program_check.h"
 #include "launch/run_associated.h"
 #include "platform/command_processor.h"
@@ -38,32 +38,18 @@ ShellCommand ThroughCommandProcessor(const ShellCommand& command) {
   return ShellCommand::Program(CommandProcessor()).addWord(*file).addUserText(words.arguments);
 }
 
-void ShowMissingDialog(Desktop& desktop, WindowId owner) {
-  ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-              "The dialog that asks for program arguments is not available.");
-}
-
 // Adds the typed arguments and settles the launch options; false on Cancel.
-bool AskByLevel(Desktop& desktop, WindowId owner, ExecLevel level, ShellCommand& command) {
-  const LaunchHooks& hooks = TheLaunchHooks();
+bool AskByLevel(LaunchWindows& windows, WindowId owner, ExecLevel level, ShellCommand& command) {
   LaunchFlags& current = CurrentLaunchFlags();
   std::string typed;
   switch (level) {
     case ExecLevel::Now: current = DefaultLaunchFlags(TheFrame().settings); return true;
     case ExecLevel::WithArgs:
-      if (!hooks.askProgramInput) {
-        ShowMissingDialog(desktop, owner);
-        return false;
-      }
-      if (!hooks.askProgramInput(owner, typed)) return false;
+      if (!windows.askProgramInput(owner, typed)) return false;
       current = DefaultLaunchFlags(TheFrame().settings);
       break;
     case ExecLevel::WithOptions:
-      if (!hooks.askProgramInputs) {
-        ShowMissingDialog(desktop, owner);
-        return false;
-      }
-      if (!hooks.askProgramInputs(owner, typed, current)) return false;
+      if (!windows.askProgramInputs(owner, typed, current)) return false;
       break;
   }
   command.addUserText(typed);
@@ -72,7 +58,8 @@ bool AskByLevel(Desktop& desktop, WindowId owner, ExecLevel level, ShellCommand&
 
 }  // namespace
 
-RunFileResult RunFile(Desktop& desktop, WindowId owner, const std::string& text, ExecLevel level) {
+RunFileResult RunFile(Desktop& desktop, LaunchWindows& windows, WindowId owner,
+                      const std::string& text, ExecLevel level) {
   std::string trimmed = text;
   TrimLeft(kBlanks, TrimRight(kBlanks, trimmed));
   ShellCommand command;
@@ -92,7 +79,7 @@ RunFileResult RunFile(Desktop& desktop, WindowId owner, const std::string& text,
       return view ? RunFileResult::ViewInstead : RunFileResult::Stopped;
     }
   }
-  if (!AskByLevel(desktop, owner, level, command)) return RunFileResult::Stopped;
+  if (!AskByLevel(windows, owner, level, command)) return RunFileResult::Stopped;
   ExecuteCommand(desktop, ExecFlagsFrom(CurrentLaunchFlags()), owner, command);
   return RunFileResult::Ran;
 }

@@ -7,6 +7,8 @@
 
 namespace qx {
 
+class LaunchWindows;
+
 enum class RunFileResult {
   Ran,          // an association or the program was started (or its start reported)
   Stopped,      // nothing to do: refused, cancelled
@@ -16,6 +18,7 @@ enum class RunFileResult {
 // Runs `text` (a file name, possibly followed by arguments) at `level`: the
 // first fitting association, else the program or command file itself, with
 // the arguments and launch options the level asks for.
-RunFileResult RunFile(Desktop& desktop, WindowId owner, const std::string& text, ExecLevel level);
+RunFileResult RunFile(Desktop& desktop, LaunchWindows& windows, WindowId owner,
+                      const std::string& text, ExecLevel level);
 
 }  // namespace qx

@@ -7,7 +7,7 @@
 #include "frame/frame_state.h"
 #include "frame/messages.h"
 #include "launch/execute.h"
-#include "launch/launch_hooks.h"
+#include "launch/launch_windows.h"
 #include "launch/program_check.h"
 
 namespace qx {
@@ -25,17 +25,6 @@ const ViewerRule kViewerRules[] = {
     {{".PKT"}, &Settings::Pktviewer}, {{".ICO", ".PTR"}, &Settings::Iconviewer},
     {{".GIF"}, &Settings::Gifviewer}, {{".BMP"}, &Settings::Bitviewer},
 };
-
-void OpenBuiltIn(Desktop& desktop, WindowId owner, const std::string& path, bool edit) {
-  if (TheLaunchHooks().openBuiltInViewer) {
-    TheLaunchHooks().openBuiltInViewer(owner, path, edit);
-    return;
-  }
-  ShowMessage(desktop, {Buttons::Enter, Icon::Warning}, owner,
-              "The built-in viewer is not available, so \"%s\" can't be shown.  Name a viewer "
-              "or editor program in Prog Setup.",
-              path.c_str());
-}
 
 }  // namespace
 
@@ -61,19 +50,19 @@ std::string ViewerFor(const Settings& settings, const std::string& path) {
   return settings.Reader;
 }
 
-void ViewFile(Desktop& desktop, WindowId owner, const std::string& path) {
+void ViewFile(Desktop& desktop, LaunchWindows& windows, WindowId owner, const std::string& path) {
   const Settings& settings = TheFrame().settings;
   const std::string viewer = ViewerFor(settings, path);
   if (viewer.empty())
-    OpenBuiltIn(desktop, owner, path, settings.EditMode);
+    windows.openBuiltInViewer(owner, path, settings.EditMode);
   else
     StartViewerProgram(desktop, owner, viewer, path);
 }
 
-void EditFile(Desktop& desktop, WindowId owner, const std::string& file) {
+void EditFile(Desktop& desktop, LaunchWindows& windows, WindowId owner, const std::string& file) {
   const std::string& editor = TheFrame().settings.Editor;
   if (editor.empty())
-    OpenBuiltIn(desktop, owner, file, true);
+    windows.openBuiltInViewer(owner, file, true);
   else
     StartViewerProgram(desktop, owner, editor, file);
 }

@@ -8,6 +8,8 @@
 
 namespace qx {
 
+class LaunchWindows;
+
 // The viewer program for `path` by its extension; empty means the built-in viewer.
 std::string ViewerFor(const Settings& settings, const std::string& path);
 
@@ -17,9 +19,9 @@ void StartViewerProgram(Desktop& desktop, WindowId owner, const std::string& pro
 
 // Starts the viewer on the file, or opens the built-in viewer (for editing
 // when EditMode is on).
-void ViewFile(Desktop& desktop, WindowId owner, const std::string& path);
+void ViewFile(Desktop& desktop, LaunchWindows& windows, WindowId owner, const std::string& path);
 
 // Starts the Editor program on the file, or opens the built-in editor.
-void EditFile(Desktop& desktop, WindowId owner, const std::string& file);
+void EditFile(Desktop& desktop, LaunchWindows& windows, WindowId owner, const std::string& file);
 
 }  // namespace qx

@@ -69,6 +69,13 @@ class Desktop {
 
   virtual std::optional<FramePosition> framePosition(WindowId frame) = 0;
   virtual void setFramePosition(WindowId frame, const FramePosition& pos) = 0;
+
+  // Posts internal message `message` (a UM_* number) to a window; nothing
+  // happens once the window is gone.
+  virtual void postMessage(WindowId window, int message) = 0;
+  // Asks the application to quit: the request a pump reports to its caller,
+  // posted again by a caller that met it and cannot end the program itself.
+  virtual void requestQuit() = 0;
 };
 
 // Shows `pointer` while it lives; the arrow comes back on every way out of

@@ -144,6 +144,11 @@ bool QtDesktop::pumpMessages() {
   return catcher.quitSeen;
 }
 
+void QtDesktop::postMessage(WindowId window, int message) {
+  if (QWidget* widget = widgetOf(window))
+    QCoreApplication::postEvent(widget, new QEvent(MessageEvent(message)));
+}
+
 void QtDesktop::requestQuit() { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); }
 
 std::optional<std::string> QtDesktop::loadString(int id) { return StringTableText(id); }

@@ -3,12 +3,19 @@
 // event pump, the string table, the help window and widget geometry.
 #include <memory>
 
+#include <QEvent>
+
 #include "platform/desktop.h"
 
 class QTextBrowser;
 class QWidget;
 
 namespace qx {
+
+// The event type a widget receives for internal message `message`.
+constexpr QEvent::Type MessageEvent(int message) {
+  return static_cast<QEvent::Type>(QEvent::User + message);
+}
 
 class QtDesktop : public Desktop {
  public:
@@ -25,14 +32,14 @@ class QtDesktop : public Desktop {
   void showHelp(int panel) override;
   std::optional<FramePosition> framePosition(WindowId frame) override;
   void setFramePosition(WindowId frame, const FramePosition& pos) override;
+  // The message arrives as an event of type MessageEvent(message).
+  void postMessage(WindowId window, int message) override;
+  void requestQuit() override;
 
   // Makes the help window; until then help requests are ignored.
   void createHelpInstance();
   QWidget* helpWindow() const;
   QTextBrowser* helpBrowser() const { return helpBrowser_; }
-
-  // Asks the application to quit: the request a pump reports to its caller.
-  static void requestQuit();
 
   // A widget's window id: a number the widget gets the first time it is asked
   // for and that no other widget ever gets, so a window made later at the

@@ -31,7 +31,7 @@ int ViewerWindow::readFile(bool quiet, bool ask, std::string& bytes) {
     const PointerGuard wait(desktop_, Pointer::Wait);
     return ReadViewerFile(desktop_, QtDesktop::idOf(this), path, quiet, bytes, quitSeen);
   }();
-  if (quitSeen) QtDesktop::requestQuit();
+  if (quitSeen) desktop_.requestQuit();
   return result;
 }
 

@@ -16,7 +16,6 @@
 #include <optional>
 
 #include "frame/frame_state.h"
-#include "frame/later_features.h"
 #include "frame/messages.h"
 #include "frame/qt_command_table.h"
 #include "platform/qt_dialog_runner.h"
@@ -51,7 +50,8 @@ std::optional<QFont>& ChosenFont() {
 
 }  // namespace
 
-QWidget* OpenViewerWindow(Desktop& desktop, const std::string& given, unsigned options) {
+QWidget* OpenViewerWindow(Desktop& desktop, LaterFeatures& later, const std::string& given,
+                          unsigned options) {
   ViewerRecord record;
   std::string name = given.empty() ? std::string("*") : given;
   if (!given.empty()) {
@@ -76,15 +76,16 @@ QWidget* OpenViewerWindow(Desktop& desktop, const std::string& given, unsigned o
   record.readOnly = !(options & kViewerEdit) || record.locked;
   if (record.readOnly && name.empty()) return nullptr;
   record.name = name;
-  auto* window = new ViewerWindow(desktop, std::move(record));
+  auto* window = new ViewerWindow(desktop, later, std::move(record));
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->show();
   window->activateWindow();
   return window;
 }
 
-ViewerWindow::ViewerWindow(Desktop& desktop, ViewerRecord record)
+ViewerWindow::ViewerWindow(Desktop& desktop, LaterFeatures& later, ViewerRecord record)
     : desktop_(desktop),
+      later_(later),
       record_(std::move(record)),
       stack_(new QStackedWidget(this)),
       pager_(new TextPageView(stack_)),
@@ -423,7 +424,7 @@ void ViewerWindow::runCommand(int command) {
     case kNew: return newText();
     case kLoad: return load();
     case kOpen:
-      OpenViewerWindow(desktop_, "", kViewerEdit | kViewerKeepPlace);
+      OpenViewerWindow(desktop_, later_, "", kViewerEdit | kViewerKeepPlace);
       return;
     case kImport: return import();
     case kSave: save(false); return;
@@ -541,7 +542,7 @@ void ViewerWindow::copyToClip() {
 void ViewerWindow::runMacro(int number) {
   if (record_.locked) return;
   // A viewer hands its macros eight empty texts.
-  RunMacro(desktop_, QtDesktop::idOf(this), number, MacroArguments{});
+  later_.runMacro(QtDesktop::idOf(this), number, MacroArguments{});
 }
 
 void ViewerWindow::closeEvent(QCloseEvent* event) {

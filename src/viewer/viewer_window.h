@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "frame/later_features.h"
 #include "frame/qt_command_table.h"
 #include "platform/desktop.h"
 #include "viewer/text_buffer.h"
@@ -24,8 +25,10 @@ class TextPageView;
 
 // Opens a viewer on `name` (empty: the file dialog asks) with the options of
 // ViewerOption. Nothing when no window opens: a missing file with
-// kViewerMustExist, or a viewer for viewing without a name.
-QWidget* OpenViewerWindow(Desktop& desktop, const std::string& name, unsigned options);
+// kViewerMustExist, or a viewer for viewing without a name. Its macro keys
+// go to `later`.
+QWidget* OpenViewerWindow(Desktop& desktop, LaterFeatures& later, const std::string& name,
+                          unsigned options);
 
 class ViewerWindow : public QMainWindow {
   Q_OBJECT
@@ -46,7 +49,7 @@ class ViewerWindow : public QMainWindow {
   // Menu 1000 and its key table.
   static const CommandTable& commandTable();
 
-  ViewerWindow(Desktop& desktop, ViewerRecord record);
+  ViewerWindow(Desktop& desktop, LaterFeatures& later, ViewerRecord record);
   ~ViewerWindow() override;
 
   void runCommand(int command);
@@ -120,6 +123,7 @@ class ViewerWindow : public QMainWindow {
   void findNext();
 
   Desktop& desktop_;
+  LaterFeatures& later_;
   ViewerRecord record_;
   TextBuffer buffer_;  // the text's bytes as read or last saved
   QStackedWidget* stack_;

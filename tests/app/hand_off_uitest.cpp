@@ -7,6 +7,7 @@
 
 #include "app/master_frame_window.h"
 #include "app/qt_startup_windows.h"
+#include "app/qt_subsystem_wiring.h"
 #include "platform/instance_guard.h"
 #include "platform/qt_desktop.h"
 #include "support/temp_dir.h"
@@ -34,7 +35,8 @@ class HandOffTest : public QObject {
     QVERIFY(!later.waitForFinished(700));
 
     QtDesktop desktop;
-    QtStartupWindows windows(desktop);
+    const SubsystemWiring wiring(desktop);
+    QtStartupWindows windows(desktop, wiring.doors());
     WindowId master = windows.createMasterWindow({});
     windows.acceptHandOffs(guard.publish(), master);
     auto* frame = qobject_cast<MasterFrameWindow*>(QtDesktop::widgetOf(master));

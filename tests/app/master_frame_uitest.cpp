@@ -6,6 +6,7 @@
 #include <QTextBrowser>
 
 #include "app/master_frame_window.h"
+#include "app/qt_subsystem_wiring.h"
 #include "launch/associate_dialog.h"
 #include "platform/qt_desktop.h"
 #include "support/qt_dialog_driver.h"
@@ -19,7 +20,8 @@ class MasterFrameTest : public QObject {
  private slots:
   void helpKeysShowTheirPanels() {
     QtDesktop desktop;
-    MasterFrameWindow frame(desktop, {});
+    const SubsystemWiring wiring(desktop);
+    MasterFrameWindow frame(wiring.doors(), {});
     QCOMPARE(frame.windowTitle(), QStringLiteral("QX:  Select (Master)"));
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
@@ -44,7 +46,8 @@ class MasterFrameTest : public QObject {
 
   void menuBarInOrderAndUnbuiltCommandsSaySo() {
     QtDesktop desktop;
-    MasterFrameWindow frame(desktop, {});
+    const SubsystemWiring wiring(desktop);
+    MasterFrameWindow frame(wiring.doors(), {});
     QStringList titles;
     for (QAction* a : frame.menuBar()->actions()) titles << a->text();
     QCOMPARE(titles, QStringList({"&Files", "&Dirs", "M&asks", "&Config", "&Misc", "&End",
@@ -81,7 +84,8 @@ class MasterFrameTest : public QObject {
   // Each key of the table runs its menu item; letters are case-sensitive.
   void keysRunTheirMenuItems() {
     QtDesktop desktop;
-    MasterFrameWindow frame(desktop, {});
+    const SubsystemWiring wiring(desktop);
+    MasterFrameWindow frame(wiring.doors(), {});
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     QString said;
@@ -112,7 +116,8 @@ class MasterFrameTest : public QObject {
   void associationsOpensTheAssociateDialog() {
     test::Sandbox sandbox;
     QtDesktop desktop;
-    MasterFrameWindow frame(desktop, {});
+    const SubsystemWiring wiring(desktop);
+    MasterFrameWindow frame(wiring.doors(), {});
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     QTest::keySequence(&frame, QKeySequence(Qt::ALT | Qt::Key_F8));
@@ -123,7 +128,8 @@ class MasterFrameTest : public QObject {
 
   void handedOverPathsAreKeptInOrder() {
     QtDesktop desktop;
-    MasterFrameWindow frame(desktop, {"first.zip"});
+    const SubsystemWiring wiring(desktop);
+    MasterFrameWindow frame(wiring.doors(), {"first.zip"});
     frame.openPath(QStringLiteral("b c.zip"), QStringLiteral("/somewhere"));
     QCOMPARE(frame.openedPaths(), QStringList({"first.zip", "b c.zip"}));
   }

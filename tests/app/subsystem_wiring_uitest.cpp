@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "frame/frame_state.h"
 #include "app/qt_subsystem_wiring.h"
+#include "frame/frame_state.h"
 #include "launch/viewers.h"
 #include "platform/qt_desktop.h"
 #include "support/temp_dir.h"
@@ -30,20 +30,20 @@ class SubsystemWiringTest : public QObject {
   void viewAndEditOpenTheBuiltInViewer() {
     test::Sandbox sandbox;
     QtDesktop desktop;
-    WireSubsystems(desktop);
+    const SubsystemWiring wiring(desktop);
     TheFrame().settings = Settings();
     TheFrame().settings.Reader.clear();
     TheFrame().settings.Editor.clear();
     const std::string path = sandbox.dir.write("a b.txt", "text\n").string();
 
-    ViewFile(desktop, kDesktopWindow, path);
+    ViewFile(desktop, wiring.doors().launch, kDesktopWindow, path);
     ViewerWindow* viewer = OpenViewer();
     QVERIFY(viewer);
     QCOMPARE(viewer->windowTitle(), QString::fromStdString("QX:  " + path));
     QCOMPARE(viewer->statusField(1)->text(), QStringLiteral(" Viewing"));
     delete viewer;
 
-    EditFile(desktop, kDesktopWindow, path);
+    EditFile(desktop, wiring.doors().launch, kDesktopWindow, path);
     viewer = OpenViewer();
     QVERIFY(viewer);
     QCOMPARE(viewer->statusField(1)->text(), QStringLiteral(" Editting"));

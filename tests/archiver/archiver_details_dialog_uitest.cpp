@@ -14,18 +14,18 @@
 #include <QtTest>
 #include <cstdlib>
 
+#include "app/master_frame_window.h"
+#include "app/qt_subsystem_wiring.h"
 #include "archiver/arc_listing.h"
 #include "archiver/archiver_details_dialog.h"
-#include "archiver/archivers.h"
 #include "archiver/archiver_dialogs.h"
 #include "archiver/archiver_file.h"
+#include "archiver/archivers.h"
 #include "archiver/qt_archiver_details.h"
 #include "archiver/select_archiver_dialog.h"
 #include "frame/frame_state.h"
-#include "app/master_frame_window.h"
-#include "app/qt_subsystem_wiring.h"
 #include "frame/work_directory.h"
-#include "launch/launch_hooks.h"
+#include "launch/program_input_dialog.h"
 #include "platform/qt_desktop.h"
 #include "support/qt_dialog_driver.h"
 #include "support/scripted_desktop.h"
@@ -90,8 +90,6 @@ class ArchiverDetailsDialogTest : public QObject {
   }
   void cleanup() {
     test::StopDrivingDialogs();
-    TheLaunchHooks() = LaunchHooks();
-    SetArchiverDetails(nullptr);
     TheArchivers().arcTypes = ArcTypeList();
     TheArchivers().archiversLoaded = false;
     RemoveWorkDirectory(*desktop);
@@ -362,11 +360,11 @@ class ArchiverDetailsDialogTest : public QObject {
     std::vector<std::string> asked;
     bool confirm = false;
     std::string typed;
-    TheLaunchHooks().askProgramInput = [&](WindowId, std::string& text) {
-      asked.push_back(text);
-      text = typed;
-      return confirm;
-    };
+    test::DriveDialogs<ProgramInputDialog>([&](ProgramInputDialog& d) {
+      asked.push_back(d.text());
+      d.entry()->setText(QString::fromStdString(typed));
+      confirm ? d.accept() : d.reject();
+    });
     ArcType type = SoundEntry();
     type.extractCmd.reset();
     type.addCmd = " \t" + archiver.string() + " -r -q";
@@ -444,7 +442,8 @@ class ArchiverDetailsDialogTest : public QObject {
   void masterWindowMenuItems() {
     TheArchivers().arcTypes.entries = {SoundEntry(), SoundEntry()};
     TheArchivers().arcTypes.entries.back().id = "SECOND";
-    MasterFrameWindow frame(*desktop, {});
+    const SubsystemWiring wiring(*desktop);
+    MasterFrameWindow frame(wiring.doors(), {});
     auto action = [&frame](const char* text) {
       for (QAction* a : frame.findChildren<QAction*>())
         if (a->text() == QLatin1String(text)) return a;
@@ -474,7 +473,7 @@ class ArchiverDetailsDialogTest : public QObject {
   // qx's wiring makes the dialog the editor that listings offer.
   void wiringInstallsTheDialogForListings() {
     QtDesktop qtDesktop;
-    WireSubsystems(qtDesktop);
+    const SubsystemWiring wiring(qtDesktop);
     list.entries = {SoundEntry()};
     bool opened = false;
     test::DriveDialogs<ArchiverDetailsDialog>([&](ArchiverDetailsDialog& d) {
@@ -482,7 +481,7 @@ class ArchiverDetailsDialogTest : public QObject {
       QCOMPARE(Lines(d), QStringList{"<Can't open file>"});
       d.reject();
     });
-    QVERIFY(!TheArchiverDetails().edit(0, list, list.head(), std::string("none.$$$"), "t.zip"));
+    QVERIFY(!wiring.doors().details.edit(0, list, list.head(), std::string("none.$$$"), "t.zip"));
     QVERIFY(opened);
   }
 
@@ -532,7 +531,7 @@ class ArchiverDetailsDialogTest : public QObject {
 
  private:
   // The shipped archivers, a zip archive of two members made by zip, and the
-  // dialog installed as listing's editor. Returns the ZIP entry.
+  // Returns the ZIP entry.
   ArcType& ListingFixture() {
     fs::copy_file(test::ShippedArchiverFile(), box->dir.path() / "ARCHIVER.BB2");
     box->env.set("DPATH", box->dir.str());
@@ -541,14 +540,14 @@ class ArchiverDetailsDialogTest : public QObject {
     box->dir.write("b c.txt", "b");
     Shell("zip -q t.zip a.txt 'b c.txt'");
     fs::create_directories(box->dir.path() / "work");
-    InstallQtArchiverDetails(*desktop);
     ArcType& zip = list.entries.front();
     [&] { QVERIFY(!list.NextSameSignature(&zip)); }();
     return zip;
   }
 
   std::optional<ArchiveListing> ListFixtureArchive() {
-    ListingContext context{list, *desktop, TheArchiverDetails()};
+    DialogArchiverDetails details(*desktop);
+    ListingContext context{list, *desktop, details};
     return ListArchive(context, "t.zip", (box->dir.path() / "work").string());
   }
 

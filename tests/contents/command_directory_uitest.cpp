@@ -11,8 +11,6 @@
 #include "contents/contents_window.h"
 #include "frame/frame_state.h"
 #include "frame/work_directory.h"
-#include "launch/launch_hooks.h"
-#include "launch/qt_launch_hooks.h"
 #include "platform/qt_desktop.h"
 #include "support/contents_windows.h"
 #include "support/message_box_answers.h"
@@ -55,6 +53,7 @@ class CommandDirectoryTest : public QObject {
  private:
   std::unique_ptr<test::Sandbox> box_;
   QtDesktop desktop_;
+  test::TestContentsDoors doors_{desktop_};
   std::unique_ptr<test::MessageBoxAnswers> boxes_;
 
   fs::path root() const { return box_->dir.path(); }
@@ -78,14 +77,11 @@ class CommandDirectoryTest : public QObject {
     box_->env.set("DPATH", box_->dir.str());
     test::PrepareContentsWork(root());
     QVERIFY(LoadArchivers(TheArchivers().arcTypes, desktop_) == 0);
-    InstallQtLaunchHooks(desktop_);
-    TheLaunchHooks().openBuiltInViewer = [](WindowId, const std::string&, bool) {};
     boxes_ = std::make_unique<test::MessageBoxAnswers>(QMessageBox::Ok);
   }
 
   void cleanup() {
     test::CloseAllWindows();
-    TheLaunchHooks() = LaunchHooks();
     boxes_.reset();
     box_.reset();
   }
@@ -97,8 +93,8 @@ class CommandDirectoryTest : public QObject {
     const std::string first = archive("one/first.slw", "a.txt");
     const std::string second = archive("two/second.slw", "b.txt");
     box_->dir.write("one/first.slw.hold", "");
-    ContentsWindow* waiting = test::OpenContentsWindow(desktop_, first, 1);
-    ContentsWindow* other = test::OpenContentsWindow(desktop_, second, 1);
+    ContentsWindow* waiting = test::OpenContentsWindow(doors_.doors, first, 1);
+    ContentsWindow* other = test::OpenContentsWindow(doors_.doors, second, 1);
     QVERIFY(waiting && other);
     const fs::path waitingDir = waiting->record().windowDir;
     pickOnly(waiting);

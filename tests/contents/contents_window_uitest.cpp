@@ -25,8 +25,6 @@
 #include "app/master_frame_window.h"
 #include "platform/shell_command.h"
 #include "frame/work_directory.h"
-#include "launch/launch_hooks.h"
-#include "launch/qt_launch_hooks.h"
 #include "platform/qt_desktop.h"
 #include "support/contents_windows.h"
 #include "support/message_box_answers.h"
@@ -86,6 +84,7 @@ class ContentsWindowTest : public QObject {
  private:
   std::unique_ptr<test::Sandbox> box_;
   RecordingDesktop desktop_;
+  test::TestContentsDoors doors_{desktop_};
   fs::path out_;
   std::vector<std::string> editedPaths_;
   std::unique_ptr<Boxes> boxes_;  // no test may meet a box nobody answers
@@ -114,7 +113,7 @@ class ContentsWindowTest : public QObject {
   }
 
   ContentsWindow* open(const std::string& path, std::size_t shown) {
-    return test::OpenContentsWindow(desktop_, path, shown);
+    return test::OpenContentsWindow(doors_.doors, path, shown);
   }
 
   int rowOf(ContentsWindow* w, const std::string& member) {
@@ -151,13 +150,12 @@ class ContentsWindowTest : public QObject {
         box_->dir.write("terminal", "#!/bin/sh\n[ \"$1\" = -e ] && shift\nexec \"$@\"\n");
     fs::permissions(terminal, fs::perms(0755));
     box_->env.set("TERMINAL", terminal.string());
-    InstallQtLaunchHooks(desktop_);
-    TheLaunchHooks().askProgramInputs = [](WindowId, std::string& text, LaunchFlags&) {
+    doors_.launch.inputs = [](std::string& text, LaunchFlags&) {
       text = "one two";
       return true;
     };
     editedPaths_.clear();
-    TheLaunchHooks().openBuiltInViewer = [this](WindowId, const std::string& path, bool edit) {
+    doors_.launch.onViewer = [this](const std::string& path, bool edit) {
       if (edit) editedPaths_.push_back(path);
     };
     desktop_.tones.clear();
@@ -166,7 +164,6 @@ class ContentsWindowTest : public QObject {
 
   void cleanup() {
     test::CloseAllWindows();
-    TheLaunchHooks() = LaunchHooks();
     boxes_.reset();
     box_.reset();
   }
@@ -468,7 +465,7 @@ class ContentsWindowTest : public QObject {
 
   void aPathHandedToTheMasterWindowOpensAsAnArchive() {
     const std::string path = zip("handed.zip", {"a.txt"});
-    MasterFrameWindow master(desktop_, {});
+    MasterFrameWindow master(doors_.doors, {});
     master.openPath(QStringLiteral("handed.zip"), QString::fromStdString(root().string()));
     ContentsWindow* w = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((w = master.findChild<ContentsWindow*>()) != nullptr, kWaitMs);
@@ -484,12 +481,12 @@ class ContentsWindowTest : public QObject {
     boxes_->answers = {QMessageBox::No};
     OpenRequest request;
     request.path = path;
-    QVERIFY(!OpenArchive(desktop_, request, true));
+    QVERIFY(!OpenArchive(doors_.doors, request, true));
     QVERIFY(boxes_->texts.contains(QString::fromStdString(path) +
                                    QStringLiteral(" may not be an archive.  View it?")));
     QCOMPARE(Viewers().size(), 0);
     boxes_->answers = {QMessageBox::Yes};
-    QVERIFY(qobject_cast<ViewerWindow*>(OpenArchive(desktop_, request, true)));
+    QVERIFY(qobject_cast<ViewerWindow*>(OpenArchive(doors_.doors, request, true)));
   }
 
   void aChangedArchiveIsListedAgainAfterTheCommand() {
@@ -674,7 +671,7 @@ class ContentsWindowTest : public QObject {
     TheFrame().settings.ConfirmView = true;
     const std::string path = (root() / "gone.zip").string();
     std::vector<std::string> viewed;
-    TheLaunchHooks().openBuiltInViewer = [&](WindowId, const std::string& file, bool) {
+    doors_.launch.onViewer = [&](const std::string& file, bool) {
       viewed.push_back(file);
     };
     for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {

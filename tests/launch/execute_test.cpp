@@ -10,7 +10,6 @@
 
 #include "platform/shell_command.h"
 #include "launch/launch_fixtures.h"
-#include "launch/launch_hooks.h"
 #include "support/scripted_desktop.h"
 
 namespace qx {
@@ -28,7 +27,6 @@ ShellCommand Typed(const std::string& text) { return ShellCommand::FromUser(text
 
 class ExecuteTest : public ::testing::Test {
  protected:
-  void TearDown() override { TheLaunchHooks() = {}; }
   Sandbox box;
   ScriptedDesktop desktop;
   fs::path record = box.dir.path() / "record";
@@ -182,8 +180,6 @@ TEST_F(ExecuteTest, ADirectoryThatCannotBeEnteredStopsTheCommandFirst) {
 
 TEST_F(ExecuteTest, RelatedSessionReturnsAfterItsEndAndTellsTheOwner) {
   QX_NEED_TERMINAL(box.env);
-  std::vector<WindowId> told;
-  TheLaunchHooks().postSessionEnded = [&told](WindowId owner) { told.push_back(owner); };
   const fs::path script = RecordingScript(box.dir, "rec", record);
   const int related = ExecFlags::kWindowedSession | ExecFlags::kRelated;
   EXPECT_EQ(ExecuteCommand(desktop, related, kOwner,
@@ -191,13 +187,14 @@ TEST_F(ExecuteTest, RelatedSessionReturnsAfterItsEndAndTellsTheOwner) {
             0);
   ASSERT_TRUE(fs::exists(record));
   EXPECT_EQ(WaitForRecord(record), std::vector<std::string>{"a b"});
-  EXPECT_EQ(told, std::vector<WindowId>{kOwner});
+  const std::vector<std::pair<WindowId, int>> told = {{kOwner, UM_SESSIONENDED}};
+  EXPECT_EQ(desktop.messages, told);
 
   fs::remove(record);
   EXPECT_EQ(ExecuteCommand(desktop, related, kDesktopWindow, ShellCommand::Program(script.string())),
             0);
   EXPECT_TRUE(fs::exists(record));
-  EXPECT_EQ(told.size(), 1u);  // nothing posted to the desktop
+  EXPECT_EQ(desktop.messages, told);  // nothing posted to the desktop
   EXPECT_TRUE(desktop.boxes.empty());
 }
 
@@ -205,8 +202,6 @@ TEST_F(ExecuteTest, RelatedSessionReturnsAfterItsEndAndTellsTheOwner) {
 // session only ends when the test stops it.
 TEST_F(ExecuteTest, KeptSessionStaysOpenAfterItsProgramEnds) {
   QX_NEED_TERMINAL(box.env);
-  bool quitHandedOn = false;
-  TheLaunchHooks().requestQuit = [&quitHandedOn] { quitHandedOn = true; };
   const fs::path script =
       box.dir.write("keeper", "#!/bin/sh\necho $PPID > \"" + record.string() +
                                   ".pid\"\n"
@@ -217,7 +212,7 @@ TEST_F(ExecuteTest, KeptSessionStaysOpenAfterItsProgramEnds) {
   const int keep = ExecFlags::kKeep | ExecFlags::kWindowed | ExecFlags::kRelated;
   EXPECT_EQ(ExecuteCommand(desktop, keep, kOwner, ShellCommand::Program(script.string())), 0);
   ASSERT_TRUE(fs::exists(record));
-  EXPECT_TRUE(quitHandedOn);
+  EXPECT_EQ(desktop.quitRequests, 1);
   // The shell that keeps the terminal open is still there; end it.
   const pid_t keeper = std::stoi(test::ReadFile(record));
   EXPECT_EQ(kill(keeper, 0), 0);

@@ -4,8 +4,8 @@
 
 #include "frame/frame_state.h"
 #include "launch/launch_fixtures.h"
-#include "launch/launch_hooks.h"
 #include "launch/viewers.h"
+#include "support/launch_windows_double.h"
 #include "support/scripted_desktop.h"
 
 namespace qx {
@@ -134,31 +134,23 @@ class ViewFileTest : public ::testing::Test {
   void SetUp() override { saved = TheFrame().settings; }
   void TearDown() override {
     TheFrame().settings = saved;
-    TheLaunchHooks() = {};
   }
   Settings saved;
   Sandbox box;
   ScriptedDesktop desktop;
+  test::LaunchWindowsDouble windows;
 };
 
-TEST_F(ViewFileTest, BuiltInViewerGetsTheFileOrItsAbsenceIsSaid) {
+TEST_F(ViewFileTest, BuiltInViewerGetsTheFileWithoutAViewerOrEditorProgram) {
   TheFrame().settings.Reader.clear();
   TheFrame().settings.Editor.clear();
-  ViewFile(desktop, 3, "/x/a.txt");
-  ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_NE(desktop.boxes[0].text.find("built-in viewer is not available"), std::string::npos);
-
-  std::vector<std::pair<std::string, bool>> opened;
-  TheLaunchHooks().openBuiltInViewer = [&opened](WindowId, const std::string& path, bool edit) {
-    opened.emplace_back(path, edit);
-  };
   TheFrame().settings.EditMode = true;
-  ViewFile(desktop, 3, "/x/a.txt");
+  ViewFile(desktop, windows, 3, "/x/a.txt");
   TheFrame().settings.EditMode = false;
-  ViewFile(desktop, 3, "/x/b.txt");
-  EditFile(desktop, 3, "/x/c d.txt");
+  ViewFile(desktop, windows, 3, "/x/b.txt");
+  EditFile(desktop, windows, 3, "/x/c d.txt");
   using P = std::pair<std::string, bool>;
-  EXPECT_EQ(opened,
+  EXPECT_EQ(windows.opened,
             (std::vector<P>{P{"/x/a.txt", true}, P{"/x/b.txt", false}, P{"/x/c d.txt", true}}));
 }
 
@@ -168,8 +160,8 @@ TEST_F(ViewFileTest, ExternalViewerAndEditorReceiveTheFileAsOneArgument) {
   const fs::path edited = box.dir.path() / "edited";
   TheFrame().settings.Reader = test::RecordingScript(box.dir, "viewer", viewed).string();
   TheFrame().settings.Editor = test::RecordingScript(box.dir, "editor", edited).string();
-  ViewFile(desktop, 3, "/tmp/a b;c.txt");
-  EditFile(desktop, 3, "-x $(y)");
+  ViewFile(desktop, windows, 3, "/tmp/a b;c.txt");
+  EditFile(desktop, windows, 3, "-x $(y)");
   EXPECT_EQ(test::WaitForRecord(viewed), std::vector<std::string>{"/tmp/a b;c.txt"});
   // A relative name goes by its absolute name, never as an option.
   EXPECT_EQ(test::WaitForRecord(edited), std::vector<std::string>{(box.dir.path() / "-x $(y)")});

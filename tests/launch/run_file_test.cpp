@@ -5,7 +5,7 @@
 #include "frame/frame_state.h"
 #include "launch/association.h"
 #include "launch/launch_fixtures.h"
-#include "launch/launch_hooks.h"
+#include "support/launch_windows_double.h"
 #include "support/scripted_desktop.h"
 
 namespace qx {
@@ -28,13 +28,13 @@ class RunFileTest : public ::testing::Test {
   void TearDown() override {
     TheFrame().settings = saved;
     TheAssociations().list.clear();
-    TheLaunchHooks() = {};
     CurrentLaunchFlags() = {};
   }
 
   Settings saved;
   Sandbox box;
   ScriptedDesktop desktop;
+  test::LaunchWindowsDouble windows;
   fs::path record = box.dir.path() / "record";
 };
 
@@ -52,7 +52,7 @@ TEST_F(RunFileTest, AssociationReceivesAwkwardPathsAsOneArgument) {
     // Named in full or, as the master window names it, relative to its folder.
     for (const std::string& text : {file.string(), name}) {
       fs::remove(record);
-      EXPECT_EQ(RunFile(desktop, 1, text, ExecLevel::WithOptions), RunFileResult::Ran);
+      EXPECT_EQ(RunFile(desktop, windows, 1, text, ExecLevel::WithOptions), RunFileResult::Ran);
       EXPECT_EQ(WaitForRecord(record), (Args{file.string(), folder.string()})) << text;
     }
   }
@@ -64,7 +64,7 @@ TEST_F(RunFileTest, AssociationWinsOverAProgram) {
   const fs::path viewer = RecordingScript(box.dir, "viewer", record);
   const fs::path program = RecordingScript(box.dir, "prog.run", box.dir.path() / "ran");
   TheAssociations().list = {{"*.run", viewer.string(), {}}};
-  EXPECT_EQ(RunFile(desktop, 1, program.string(), ExecLevel::Now), RunFileResult::Ran);
+  EXPECT_EQ(RunFile(desktop, windows, 1, program.string(), ExecLevel::Now), RunFileResult::Ran);
   EXPECT_EQ(WaitForRecord(record), Args{program.string()});
   EXPECT_FALSE(fs::exists(box.dir.path() / "ran"));
 }
@@ -73,29 +73,30 @@ TEST_F(RunFileTest, LevelsAddTheTypedArgumentsAndPickTheLaunchOptions) {
   const fs::path script = RecordingScript(box.dir, "my prog", record);
   TheFrame().settings.fdMAX = true;
   std::string offered = "unset";
-  TheLaunchHooks().askProgramInput = [&offered](WindowId, std::string& text) {
+  windows.input = [&offered](std::string& text) {
     offered = text;
     text = "two 'words here'";
     return true;
   };
-  EXPECT_EQ(RunFile(desktop, 1, "  " + script.string() + "\t", ExecLevel::WithArgs),
+  EXPECT_EQ(RunFile(desktop, windows, 1, "  " + script.string() + "\t", ExecLevel::WithArgs),
             RunFileResult::Ran);
   EXPECT_EQ(offered, "");
   EXPECT_EQ(WaitForRecord(record), (Args{"two", "words here"}));
   EXPECT_EQ(CurrentLaunchFlags(), (LaunchFlags{false, true, false, false}));
 
   fs::remove(record);
-  TheLaunchHooks().askProgramInputs = [](WindowId, std::string& text, LaunchFlags& launch) {
+  windows.inputs = [](std::string& text, LaunchFlags& launch) {
     text = "-x";
     launch = {false, false, true, false};
     return true;
   };
-  EXPECT_EQ(RunFile(desktop, 1, script.string(), ExecLevel::WithOptions), RunFileResult::Ran);
+  EXPECT_EQ(RunFile(desktop, windows, 1, script.string(), ExecLevel::WithOptions),
+            RunFileResult::Ran);
   EXPECT_EQ(WaitForRecord(record), Args{"-x"});
   EXPECT_EQ(CurrentLaunchFlags(), (LaunchFlags{false, false, true, false}));
 
   fs::remove(record);
-  EXPECT_EQ(RunFile(desktop, 1, script.string(), ExecLevel::Now), RunFileResult::Ran);
+  EXPECT_EQ(RunFile(desktop, windows, 1, script.string(), ExecLevel::Now), RunFileResult::Ran);
   EXPECT_EQ(WaitForRecord(record), Args{});
   EXPECT_EQ(CurrentLaunchFlags(), (LaunchFlags{false, true, false, false}));
   EXPECT_TRUE(desktop.boxes.empty());
@@ -103,18 +104,18 @@ TEST_F(RunFileTest, LevelsAddTheTypedArgumentsAndPickTheLaunchOptions) {
 
 TEST_F(RunFileTest, CancelledDialogsStartNothing) {
   const fs::path script = RecordingScript(box.dir, "prog", record);
-  TheLaunchHooks().askProgramInput = [](WindowId, std::string&) { return false; };
-  TheLaunchHooks().askProgramInputs = [](WindowId, std::string&, LaunchFlags&) { return false; };
   CurrentLaunchFlags() = {true, false, false, true};
-  EXPECT_EQ(RunFile(desktop, 1, script.string(), ExecLevel::WithArgs), RunFileResult::Stopped);
-  EXPECT_EQ(RunFile(desktop, 1, script.string(), ExecLevel::WithOptions), RunFileResult::Stopped);
+  EXPECT_EQ(RunFile(desktop, windows, 1, script.string(), ExecLevel::WithArgs),
+            RunFileResult::Stopped);
+  EXPECT_EQ(RunFile(desktop, windows, 1, script.string(), ExecLevel::WithOptions),
+            RunFileResult::Stopped);
   EXPECT_EQ(CurrentLaunchFlags(), (LaunchFlags{true, false, false, true}));
   EXPECT_FALSE(WaitForRecord(record, 1));
 }
 
 TEST_F(RunFileTest, EmptyTextStartsTheShell) {
   box.env.set("OS2_SHELL", RecordingScript(box.dir, "shell", record).string());
-  EXPECT_EQ(RunFile(desktop, 1, " \t ", ExecLevel::Now), RunFileResult::Ran);
+  EXPECT_EQ(RunFile(desktop, windows, 1, " \t ", ExecLevel::Now), RunFileResult::Ran);
   EXPECT_EQ(WaitForRecord(record), Args{});
 }
 
@@ -127,12 +128,13 @@ TEST_F(RunFileTest, CommandFilesWithoutExecutePermissionRunThroughTheShell) {
   const fs::path script = box.dir.write("job", "#!/bin/sh\n" + body);
   for (const fs::path& file : {shellFile, script}) {
     fs::remove(record);
-    EXPECT_EQ(RunFile(desktop, 1, file.string() + " a", ExecLevel::Now), RunFileResult::Ran);
+    EXPECT_EQ(RunFile(desktop, windows, 1, file.string() + " a", ExecLevel::Now),
+              RunFileResult::Ran);
     EXPECT_EQ(WaitForRecord(record), (Args{file.string(), "a"})) << file;
   }
   // Named relative to the current directory, the file is taken from there.
   fs::remove(record);
-  EXPECT_EQ(RunFile(desktop, 1, "job 'b c'", ExecLevel::Now), RunFileResult::Ran);
+  EXPECT_EQ(RunFile(desktop, windows, 1, "job 'b c'", ExecLevel::Now), RunFileResult::Ran);
   EXPECT_EQ(WaitForRecord(record), (Args{script.string(), "b c"}));
 
   // An executable ".sh" file naming its own interpreter gets that interpreter.
@@ -140,7 +142,7 @@ TEST_F(RunFileTest, CommandFilesWithoutExecutePermissionRunThroughTheShell) {
   const fs::path own = box.dir.write("own.sh", "#!" + interpreter.string() + "\n");
   test::MakeExecutable(own);
   fs::remove(record);
-  EXPECT_EQ(RunFile(desktop, 1, own.string() + " a", ExecLevel::Now), RunFileResult::Ran);
+  EXPECT_EQ(RunFile(desktop, windows, 1, own.string() + " a", ExecLevel::Now), RunFileResult::Ran);
   EXPECT_EQ(WaitForRecord(record), (Args{own.string(), "a"}));
 }
 
@@ -150,13 +152,14 @@ TEST_F(RunFileTest, NotAProgramIsOfferedForViewing) {
   const std::string library = test::CopyOfSharedLibrary(box.dir).string();
   TheFrame().settings.ConfirmView = true;
   desktop.answers = {Answer::No, Answer::Yes};
-  EXPECT_EQ(RunFile(desktop, 1, text.string(), ExecLevel::Now), RunFileResult::Stopped);
-  EXPECT_EQ(RunFile(desktop, 1, library, ExecLevel::Now), RunFileResult::ViewInstead);
+  EXPECT_EQ(RunFile(desktop, windows, 1, text.string(), ExecLevel::Now), RunFileResult::Stopped);
+  EXPECT_EQ(RunFile(desktop, windows, 1, library, ExecLevel::Now), RunFileResult::ViewInstead);
   ASSERT_EQ(desktop.boxes.size(), 2u);
   EXPECT_EQ(desktop.boxes[0].text, "This file doesn't appear to be executable. View it?");
   EXPECT_EQ(desktop.boxes[0].buttons, Buttons::YesNo);
   TheFrame().settings.ConfirmView = false;
-  EXPECT_EQ(RunFile(desktop, 1, "no-such-thing", ExecLevel::Now), RunFileResult::ViewInstead);
+  EXPECT_EQ(RunFile(desktop, windows, 1, "no-such-thing", ExecLevel::Now),
+            RunFileResult::ViewInstead);
   EXPECT_EQ(desktop.boxes.size(), 2u);
 }
 

@@ -4,7 +4,6 @@
 #include <QtTest>
 
 #include "launch/execute.h"
-#include "launch/qt_launch_hooks.h"
 #include "platform/qt_desktop.h"
 #include "support/temp_dir.h"
 
@@ -19,7 +18,7 @@ class Owner : public QWidget {
 
  protected:
   bool event(QEvent* e) override {
-    if (e->type() == kSessionEndedEvent) {
+    if (e->type() == MessageEvent(UM_SESSIONENDED)) {
       ++sessionsEnded;
       return true;
     }
@@ -33,8 +32,6 @@ class SessionEndTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { InstallQtLaunchHooks(desktop); }
-
   // A related session's end reaches a live owner as one event, after the
   // call that waited for it; the windows went on meanwhile.
   void relatedSessionEndReachesTheOwner() {
@@ -62,10 +59,10 @@ class SessionEndTest : public QObject {
     auto* owner = new Owner;
     const WindowId id = QtDesktop::idOf(owner);
     delete owner;
-    TheLaunchHooks().postSessionEnded(id);
+    desktop.postMessage(id, UM_SESSIONENDED);
     QCoreApplication::processEvents();
     Owner live;
-    TheLaunchHooks().postSessionEnded(QtDesktop::idOf(&live));
+    desktop.postMessage(QtDesktop::idOf(&live), UM_SESSIONENDED);
     QTRY_COMPARE(live.sessionsEnded, 1);
   }
 

@@ -120,7 +120,7 @@ class QtDesktopTest : public QObject {
     QtDesktop desktop;
     bool dispatched = false;
     QTimer::singleShot(0, [&dispatched] { dispatched = true; });
-    QtDesktop::requestQuit();
+    desktop.requestQuit();
     QVERIFY(desktop.pumpMessages());
     QVERIFY(dispatched);
     QVERIFY(!desktop.pumpMessages());

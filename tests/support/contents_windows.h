@@ -7,13 +7,32 @@
 #include <filesystem>
 #include <string>
 
+#include "archiver/archiver_details.h"
+#include "contents/contents_doors.h"
 #include "contents/contents_window.h"
 #include "frame/frame_state.h"
+#include "frame/later_features.h"
 #include "frame/work_directory.h"
+#include "support/launch_windows_double.h"
 
 namespace qx::test {
 
 inline constexpr int kContentsWaitMs = 20000;
+
+// The doors a contents window test hands its windows: its desktop, a double
+// for the window side of starting programs, the features not built yet, and
+// listings that offer no Archiver Details.
+struct TestContentsDoors {
+  explicit TestContentsDoors(Desktop& desktop)
+      : later(desktop), doors{desktop, launch, later, details} {}
+  TestContentsDoors(const TestContentsDoors&) = delete;
+  TestContentsDoors& operator=(const TestContentsDoors&) = delete;
+
+  LaunchWindowsDouble launch;
+  LaterFeatures later;
+  ArchiverDetails details;
+  ContentsDoors doors;
+};
 
 // Default settings but for no session in front and no question before
 // viewing, and `root` as the start directory holding the work directory "Z$".
@@ -28,11 +47,11 @@ inline void PrepareContentsWork(const std::filesystem::path& root) {
 
 // The contents window of `path` once it shows `shown` members; none when it
 // does not come up with them.
-inline ContentsWindow* OpenContentsWindow(Desktop& desktop, const std::string& path,
+inline ContentsWindow* OpenContentsWindow(const ContentsDoors& doors, const std::string& path,
                                           std::size_t shown) {
   OpenRequest request;
   request.path = path;
-  auto* window = qobject_cast<ContentsWindow*>(OpenArchive(desktop, request, true));
+  auto* window = qobject_cast<ContentsWindow*>(OpenArchive(doors, request, true));
   if (!window) return nullptr;
   if (!QTest::qWaitFor([&] { return window->record().shownCount() == shown; }, kContentsWaitMs))
     return nullptr;

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -37,6 +38,10 @@ class ScriptedDesktop : public Desktop {
   void setFramePosition(WindowId frame, const FramePosition& pos) override {
     frames[frame] = pos;
   }
+  void postMessage(WindowId window, int message) override {
+    messages.push_back({window, message});
+  }
+  void requestQuit() override { ++quitRequests; }
 
   // Script.
   std::deque<Answer> answers;
@@ -49,8 +54,10 @@ class ScriptedDesktop : public Desktop {
   std::vector<Pointer> pointers;
   std::vector<int> helpPanels;
   std::map<WindowId, FramePosition> frames;
+  std::vector<std::pair<WindowId, int>> messages;
   int alarms = 0;
   int pumps = 0;
+  int quitRequests = 0;
 };
 
 }  // namespace qx::test

@@ -78,8 +78,9 @@ struct Entries {
   QStringList prompts;
 };
 
-ViewerWindow* Open(Desktop& desktop, const std::string& name, unsigned options) {
-  return qobject_cast<ViewerWindow*>(OpenViewerWindow(desktop, name, options));
+ViewerWindow* Open(Desktop& desktop, LaterFeatures& later, const std::string& name,
+                   unsigned options) {
+  return qobject_cast<ViewerWindow*>(OpenViewerWindow(desktop, later, name, options));
 }
 
 QString Text(ViewerWindow* w) { return w->editor()->toPlainText(); }
@@ -92,6 +93,7 @@ class ViewerWindowTest : public QObject {
  private:
   std::unique_ptr<test::Sandbox> sandbox_;
   RecordingDesktop desktop_;
+  LaterFeatures later_{desktop_};
 
   std::string file(const std::string& name, const std::string& content) {
     return sandbox_->dir.write(name, content).string();
@@ -117,7 +119,7 @@ class ViewerWindowTest : public QObject {
 
   void viewingModeShowsTheFileWithEditingItemsDisabled() {
     const std::string path = file("view.txt", "first\nsecond\n");
-    QPointer<ViewerWindow> w = Open(desktop_, path, 0);
+    QPointer<ViewerWindow> w = Open(desktop_, later_, path, 0);
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QString::fromStdString("QX:  " + path));
     QCOMPARE(w->statusField(0)->text(), QString());
@@ -146,7 +148,7 @@ class ViewerWindowTest : public QObject {
 
   void editingModeAsksBeforeLosingChanges() {
     const std::string path = file("edit.txt", "text\n");
-    QPointer<ViewerWindow> w = Open(desktop_, path, kViewerEdit);
+    QPointer<ViewerWindow> w = Open(desktop_, later_, path, kViewerEdit);
     QCOMPARE(w->statusField(1)->text(), QStringLiteral(" Editting"));
     QCOMPARE(w->menuItem(ViewerWindow::kExit)->text(), QStringLiteral("E&xit\tF3"));
     QVERIFY(w->menuItem(ViewerWindow::kSave)->isEnabled());
@@ -173,7 +175,7 @@ class ViewerWindowTest : public QObject {
 
   void editsCarriedIntoViewingModeAreNotLostOnClose() {
     const std::string path = file("carried.txt", "text\n");
-    QPointer<ViewerWindow> w = Open(desktop_, path, kViewerEdit);
+    QPointer<ViewerWindow> w = Open(desktop_, later_, path, kViewerEdit);
     QTest::keyClicks(w->editor(), "more ");
     w->menuItem(ViewerWindow::kReadOnly)->trigger();
     QCOMPARE(w->statusField(0)->text(), QString());
@@ -189,27 +191,27 @@ class ViewerWindowTest : public QObject {
   void openingRules() {
     Boxes boxes;
     FileDialogs dialogs;
-    QVERIFY(!Open(desktop_, "missing.txt", kViewerMustExist));
+    QVERIFY(!Open(desktop_, later_, "missing.txt", kViewerMustExist));
     QCOMPARE(boxes.texts, QStringList{"Can't find or open \"missing.txt\""});
     // No name: the file dialog asks; cancelled, a viewer does not open, an editor
     // opens untitled.
-    QVERIFY(!Open(desktop_, "", 0));
-    ViewerWindow* w = Open(desktop_, "", kViewerEdit);
+    QVERIFY(!Open(desktop_, later_, "", 0));
+    ViewerWindow* w = Open(desktop_, later_, "", kViewerEdit);
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("QX:  <Untitled>"));
     QCOMPARE(dialogs.titles, QStringList({"QX:  Enter filename", "QX:  Enter filename"}));
     // A file whose name holds "?" or "*" opens as it is; a pattern asks.
     const std::string odd = file("what?*.txt", "odd");
-    ViewerWindow* named = Open(desktop_, odd, 0);
+    ViewerWindow* named = Open(desktop_, later_, odd, 0);
     QVERIFY(named);
     QCOMPARE(named->record().name, odd);
     QCOMPARE(named->textBytes(), std::string("odd"));
     QCOMPARE(dialogs.titles.size(), 2);
-    QVERIFY(!Open(desktop_, sandbox_->dir.str() + "/*.none", 0));
+    QVERIFY(!Open(desktop_, later_, sandbox_->dir.str() + "/*.none", 0));
     QCOMPARE(dialogs.titles.size(), 3);
     // Locked: viewing for good, and no macros.
     const std::string path = file("locked.txt", "x");
-    ViewerWindow* locked = Open(desktop_, path, kViewerEdit | kViewerLocked);
+    ViewerWindow* locked = Open(desktop_, later_, path, kViewerEdit | kViewerLocked);
     QVERIFY(locked->record().readOnly);
     locked->runCommand(ViewerWindow::kReadOnly);
     QVERIFY(locked->record().readOnly);
@@ -240,7 +242,7 @@ class ViewerWindowTest : public QObject {
     QFETCH(QByteArray, edited);
     const std::string original = content.toStdString();
     const std::string path = file("bytes.txt", original);
-    ViewerWindow* w = Open(desktop_, path, kViewerEdit);
+    ViewerWindow* w = Open(desktop_, later_, path, kViewerEdit);
     // Through viewing mode and back, then saved unchanged.
     w->runCommand(ViewerWindow::kReadOnly);
     QVERIFY(w->record().readOnly);
@@ -261,7 +263,7 @@ class ViewerWindowTest : public QObject {
     FileDialogs dialogs;
     const std::string target = sandbox_->dir.str() + "/new.txt";
     dialogs.names = {QString()};
-    ViewerWindow* w = Open(desktop_, "", kViewerEdit);
+    ViewerWindow* w = Open(desktop_, later_, "", kViewerEdit);
     QTest::keyClicks(w->editor(), "hello");
     // Save of an untitled text asks, and the name is kept.
     dialogs.names = {QString::fromStdString(target)};
@@ -305,7 +307,7 @@ class ViewerWindowTest : public QObject {
   void aReadOnlyFileIsNotSavedAndTheTextStays() {
     const std::string path = file("ro.txt", "original\n");
     chmod(path.c_str(), 0444);
-    QPointer<ViewerWindow> w = Open(desktop_, path, kViewerEdit);
+    QPointer<ViewerWindow> w = Open(desktop_, later_, path, kViewerEdit);
     QTest::keyClicks(w->editor(), "edit ");
     Boxes boxes;
     QTest::keyClick(w->editor(), Qt::Key_S, Qt::ControlModifier);
@@ -326,7 +328,7 @@ class ViewerWindowTest : public QObject {
     FileDialogs dialogs;
     const std::string path = file("a.txt", "alpha");
     const std::string other = file("b.txt", "beta");
-    QPointer<ViewerWindow> w = Open(desktop_, path, kViewerEdit);
+    QPointer<ViewerWindow> w = Open(desktop_, later_, path, kViewerEdit);
     dialogs.names = {QString::fromStdString(other)};
     boxes.answers = {QMessageBox::No};
     QTest::keyClick(w->editor(), Qt::Key_C, Qt::ControlModifier);
@@ -350,7 +352,7 @@ class ViewerWindowTest : public QObject {
     Boxes boxes;
     FileDialogs dialogs;
     const std::string path = file("load.txt", "loaded");
-    ViewerWindow* w = Open(desktop_, file("start.txt", "start"), kViewerEdit);
+    ViewerWindow* w = Open(desktop_, later_, file("start.txt", "start"), kViewerEdit);
     dialogs.names = {QString::fromStdString(path)};
     QTest::keyClick(w->editor(), Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(Text(w), QStringLiteral("loaded"));
@@ -375,7 +377,7 @@ class ViewerWindowTest : public QObject {
   void searchAndReplace() {
     Boxes boxes;
     const std::string path = file("s.txt", "one two one two one");
-    ViewerWindow* w = Open(desktop_, path, kViewerEdit);
+    ViewerWindow* w = Open(desktop_, later_, path, kViewerEdit);
     auto dialogAnswer = [](const char* find, const char* replace, bool ask, bool all) {
       test::DriveDialogs<SearchReplaceDialog>([=](SearchReplaceDialog& d) {
         d.searchField()->setText(find);
@@ -428,7 +430,7 @@ class ViewerWindowTest : public QObject {
   void replaceAllAfterAViewingSearch() {
     Boxes boxes;
     Entries entries;
-    ViewerWindow* w = Open(desktop_, file("r.txt", "a foo b foo"), kViewerEdit);
+    ViewerWindow* w = Open(desktop_, later_, file("r.txt", "a foo b foo"), kViewerEdit);
     QTest::keyClick(w->editor(), Qt::Key_End, Qt::ControlModifier);
     test::DriveDialogs<SearchReplaceDialog>([](SearchReplaceDialog& d) {
       d.searchField()->setText("foo");
@@ -453,7 +455,7 @@ class ViewerWindowTest : public QObject {
     Boxes boxes;
     Entries entries;
     const std::string path = file("v.txt", "alpha\r\nBeta\r\nbeta\r\n");
-    ViewerWindow* w = Open(desktop_, path, 0);
+    ViewerWindow* w = Open(desktop_, later_, path, 0);
     // Find next with no search string asks like Find first.
     entries.answers = {"beta"};
     QTest::keyClick(w->pager(), Qt::Key_F5);
@@ -465,7 +467,7 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(boxes.texts, QStringList{"\"beta\" not found."});
     // In a Latin-1 text a letter is found by its one byte; a character
     // beyond Latin-1 is not taken for a "?".
-    ViewerWindow* latin = Open(desktop_, file("l.txt", "? gr\xFC\xDF\n"), 0);
+    ViewerWindow* latin = Open(desktop_, later_, file("l.txt", "? gr\xFC\xDF\n"), 0);
     entries.answers = {"\u00FC", "\u20AC"};
     QTest::keyClick(latin->pager(), Qt::Key_F4);
     QCOMPARE(latin->pager()->selectedBytes(), std::string("\xFC"));
@@ -478,7 +480,7 @@ class ViewerWindowTest : public QObject {
     Entries entries;
     std::string content;
     for (int i = 1; i <= 300; ++i) content += "line " + std::to_string(i) + "\r\n";
-    ViewerWindow* w = Open(desktop_, file("lines.txt", content), kViewerEdit);
+    ViewerWindow* w = Open(desktop_, later_, file("lines.txt", content), kViewerEdit);
     w->resize(400, 300);
     QVERIFY(QTest::qWaitForWindowExposed(w));
     for (bool viewing : {false, true}) {
@@ -522,11 +524,11 @@ class ViewerWindowTest : public QObject {
     FileDialogs dialogs;
     TheFrame().settings.SaveTimer = 50;
     const std::string path = file("auto.txt", "abc");
-    ViewerWindow* named = Open(desktop_, path, kViewerEdit);
+    ViewerWindow* named = Open(desktop_, later_, path, kViewerEdit);
     QVERIFY(named->saveTimer()->isActive());
     QCOMPARE(named->saveTimer()->interval(), 50);
     dialogs.names = {QString()};
-    ViewerWindow* untitled = Open(desktop_, "", kViewerEdit);
+    ViewerWindow* untitled = Open(desktop_, later_, "", kViewerEdit);
     QTest::keyClicks(untitled->editor(), "nobody saves me");
     QTest::keyClicks(named->editor(), "x");
     QTRY_COMPARE(ReadFile(path), std::string("xabc"));
@@ -539,12 +541,12 @@ class ViewerWindowTest : public QObject {
     FramePosition saved;
     saved.x = 40, saved.y = 60, saved.cx = 500, saved.cy = 350;
     WriteFramePosition(TheFrame().profile, kViewPosKey, saved);
-    ViewerWindow* w = Open(desktop_, file("p.txt", "p"), 0);
+    ViewerWindow* w = Open(desktop_, later_, file("p.txt", "p"), 0);
     QCOMPARE(w->size(), QSize(500, 350));
     QCOMPARE(w->geometry().topLeft(), QPoint(40, 60));
     // Editing, or keeping its place: the saved size only.
     for (unsigned options : {unsigned(kViewerEdit), unsigned(kViewerKeepPlace)}) {
-      ViewerWindow* other = Open(desktop_, file("q.txt", "q"), options);
+      ViewerWindow* other = Open(desktop_, later_, file("q.txt", "q"), options);
       QCOMPARE(other->size(), QSize(500, 350));
       QVERIFY(other->geometry().topLeft() != QPoint(40, 60));
     }
