@@ -12,11 +12,11 @@
 #include "frame/frame_state.h"
 #include "frame/messages.h"
 #include "frame/password_hash.h"
-#include "resources/string_table.h"
 #include "frame/work_directory.h"
 #include "launch/association.h"
 #include "platform/exit_routines.h"
 #include "platform/object_classes.h"
+#include "resources/string_table.h"
 
 namespace qx {
 

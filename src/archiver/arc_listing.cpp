@@ -15,9 +15,9 @@
 #include "frame/file_search.h"
 #include "frame/messages.h"
 #include "frame/open_stream.h"
-#include "platform/shell_command.h"
 #include "frame/text_helpers.h"
 #include "platform/command_processor.h"
+#include "platform/shell_command.h"
 
 namespace qx {
 

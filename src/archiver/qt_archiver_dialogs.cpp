@@ -6,9 +6,9 @@
 #include "archiver/archivers.h"
 #include "archiver/select_archiver_dialog.h"
 #include "frame/frame_state.h"
-#include "platform/qt_dialog_runner.h"
 #include "frame/work_directory.h"
 #include "platform/qt_desktop.h"
+#include "platform/qt_dialog_runner.h"
 
 namespace qx {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "archiver/arc_entry.h"
-#include "platform/shell_command.h"
 #include "platform/desktop.h"
+#include "platform/shell_command.h"
 
 namespace qx {
 

@@ -7,10 +7,10 @@
 #include "frame/frame_state.h"
 #include "frame/messages.h"
 #include "launch/command_directory.h"
-#include "resources/string_table.h"
 #include "launch/execute.h"
 #include "launch/launch_flags.h"
 #include "launch/launch_windows.h"
+#include "resources/string_table.h"
 
 namespace qx {
 

@@ -7,9 +7,9 @@
 
 #include "frame/messages.h"
 #include "frame/qt_button_row.h"
+#include "platform/qt_desktop.h"
 #include "platform/qt_dialog_runner.h"
 #include "resources/string_table.h"
-#include "platform/qt_desktop.h"
 
 namespace qx {
 

@@ -3,8 +3,8 @@
 #include <strings.h>
 
 #include "frame/messages.h"
-#include "resources/string_table.h"
 #include "launch/program_check.h"
+#include "resources/string_table.h"
 
 namespace qx {
 

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include "frame/messages.h"
-#include "resources/string_table.h"
 #include "launch/program_check.h"
+#include "resources/string_table.h"
 
 namespace qx {
 

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/shell_command.h"
 #include "launch/launch_flags.h"
 #include "platform/desktop.h"
+#include "platform/shell_command.h"
 
 namespace qx {
 

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "platform/qt_dialog_runner.h"
 #include "launch/qt_dialog_buttons.h"
 #include "platform/qt_desktop.h"
+#include "platform/qt_dialog_runner.h"
 
 namespace qx {
 

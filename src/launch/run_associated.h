@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/shell_command.h"
 #include "platform/desktop.h"
+#include "platform/shell_command.h"
 
 namespace qx {
 

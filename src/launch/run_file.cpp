@@ -5,13 +5,13 @@
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "frame/messages.h"
-#include "resources/string_table.h"
 #include "frame/text_helpers.h"
 #include "launch/execute.h"
 #include "launch/launch_windows.h"
 #include "launch/program_check.h"
 #include "launch/run_associated.h"
 #include "platform/command_processor.h"
+#include "resources/string_table.h"
 
 namespace qx {
 

@@ -3,8 +3,8 @@
 // output in a file, while the windows stay alive.
 #include <string>
 
-#include "platform/shell_command.h"
 #include "platform/desktop.h"
+#include "platform/shell_command.h"
 
 namespace qx {
 

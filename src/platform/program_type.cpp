@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/path_search.h"
 #include "platform/file_descriptor.h"
+#include "platform/path_search.h"
 
 namespace qx {
 

@@ -9,8 +9,8 @@
 
 #include "frame/messages.h"
 #include "frame/qt_button_row.h"
-#include "platform/qt_dialog_runner.h"
 #include "platform/qt_desktop.h"
+#include "platform/qt_dialog_runner.h"
 
 namespace qx {
 

@@ -13,8 +13,8 @@
 
 #include "archiver/arc_listing.h"
 #include "archiver/archiver_file.h"
-#include "platform/shell_command.h"
 #include "platform/command_processor.h"
+#include "platform/shell_command.h"
 #include "shipped_archivers.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"

@@ -15,6 +15,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "app/master_frame_window.h"
 #include "archiver/archiver_file.h"
 #include "archiver/archivers.h"
 #include "archiver/shipped_archivers.h"
@@ -22,10 +23,9 @@
 #include "contents/window_directory.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
-#include "app/master_frame_window.h"
-#include "platform/shell_command.h"
 #include "frame/work_directory.h"
 #include "platform/qt_desktop.h"
+#include "platform/shell_command.h"
 #include "support/contents_windows.h"
 #include "support/message_box_answers.h"
 #include "support/temp_dir.h"

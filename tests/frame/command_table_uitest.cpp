@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "contents/contents_window.h"
 #include "app/master_frame_window.h"
+#include "contents/contents_window.h"
 #include "frame/qt_command_table.h"
 #include "viewer/viewer_window.h"
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/shell_command.h"
 #include "launch/launch_fixtures.h"
+#include "platform/shell_command.h"
 #include "support/scripted_desktop.h"
 
 namespace qx {
