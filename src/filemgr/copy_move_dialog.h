@@ -1,0 +1,56 @@
+#pragma once
+// The Copy/Move dialog (870): copies or moves one file under a new name or
+// into another directory, or chooses a directory path for other commands.
+#include <QDialog>
+
+#include "filemgr/copy_move_request.h"
+#include "platform/desktop.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+namespace qx {
+
+class LaterFeatures;
+
+class CopyMoveDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  CopyMoveDialog(Desktop& desktop, LaterFeatures& later, QWidget* owner,
+                 CopyMoveRequest& request);
+
+  QLabel* sourceLabel() const { return source_; }      // null in select-path mode
+  QLineEdit* targetName() const { return target_; }    // null in select-path mode
+  QLineEdit* pathField() const { return path_; }
+  QComboBox* drives() const { return drives_; }
+  QListWidget* directories() const { return directories_; }
+  QPushButton* okayButton() const { return okay_; }
+  QPushButton* treeButton() const { return tree_; }
+  QPushButton* cancelButton() const { return cancel_; }
+
+ private:
+  void fillLists();
+  void enterItem(QListWidgetItem* item);
+  void chooseDrive(int index);
+  void pickFromTree();
+  void okay();
+
+  Desktop& desktop_;
+  LaterFeatures& later_;
+  CopyMoveRequest& request_;
+  QLabel* source_ = nullptr;
+  QLineEdit* target_ = nullptr;
+  QLineEdit* path_;
+  QComboBox* drives_;
+  QListWidget* directories_;
+  QPushButton* okay_;
+  QPushButton* tree_;
+  QPushButton* cancel_;
+};
+
+}  // namespace qx
