@@ -7,6 +7,7 @@
 #include "platform/desktop.h"
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -21,7 +22,8 @@ class CopyMoveDialog : public QDialog {
   Q_OBJECT
 
  public:
-  CopyMoveDialog(Desktop& desktop, LaterFeatures& later, QWidget* owner,
+  // `dialogs` shows the progress of a large copy or move.
+  CopyMoveDialog(Desktop& desktop, FileOpDialogs& dialogs, LaterFeatures& later, QWidget* owner,
                  CopyMoveRequest& request);
 
   QLabel* sourceLabel() const { return source_; }      // null in select-path mode
@@ -30,8 +32,13 @@ class CopyMoveDialog : public QDialog {
   QComboBox* drives() const { return drives_; }
   QListWidget* directories() const { return directories_; }
   QPushButton* okayButton() const { return okay_; }
+  QPushButton* helpButton() const { return help_; }
   QPushButton* treeButton() const { return tree_; }
   QPushButton* cancelButton() const { return cancel_; }
+
+ protected:
+  // Enter on the directory list enters the directory; it is not "Okay".
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void fillLists();
@@ -41,6 +48,7 @@ class CopyMoveDialog : public QDialog {
   void okay();
 
   Desktop& desktop_;
+  FileOpDialogs& dialogs_;
   LaterFeatures& later_;
   CopyMoveRequest& request_;
   QLabel* source_ = nullptr;
@@ -49,6 +57,7 @@ class CopyMoveDialog : public QDialog {
   QComboBox* drives_;
   QListWidget* directories_;
   QPushButton* okay_;
+  QPushButton* help_;
   QPushButton* tree_;
   QPushButton* cancel_;
 };

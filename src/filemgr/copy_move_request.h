@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "filemgr/file_op_dialogs.h"
+#include "filemgr/operation_request.h"
 #include "platform/desktop.h"
 
 namespace qx {
@@ -21,6 +22,7 @@ struct CopyMoveRequest {
   std::string startDirectory;    // where the dialog starts when it names a directory
   std::string openingDirectory;  // the caller's current directory (relative names)
   std::vector<std::string> drives;  // the mount points the Drives list offers
+  bool showHidden = false;       // list hidden directories (the Hidden setting)
 
   // Kept by the dialog.
   std::string dialogDirectory;   // the directory the dialog shows
@@ -57,9 +59,10 @@ enum class DialogStep { StayOpen, Close };
 
 // "Okay" in copy or move mode with the target name field's text: asks before
 // replacing a file, carries out the transfer (reporting its failure) and
-// closes; stays open when there is nothing to do or the user says No.
-DialogStep CopyMoveOkay(Desktop& desktop, WindowId owner, CopyMoveRequest& request,
-                        const std::string& targetName);
+// closes; stays open when there is nothing to do or the user says No. A file
+// over kProgressThreshold shows its progress through `dialogs`.
+DialogStep CopyMoveOkay(Desktop& desktop, FileOpDialogs& dialogs, WindowId owner,
+                        CopyMoveRequest& request, const std::string& targetName);
 
 // "Okay" in select-path mode with the path field's text: checks the path
 // (must be new, or is made a directory after asking) and puts the full path
@@ -67,10 +70,15 @@ DialogStep CopyMoveOkay(Desktop& desktop, WindowId owner, CopyMoveRequest& reque
 DialogStep SelectPathOkay(Desktop& desktop, WindowId owner, CopyMoveRequest& request,
                           const std::string& pathText);
 
-// Runs the dialog in select-path mode, starting in `path` (taken against
-// `currentDirectory` when relative) and writing the chosen path over it.
-// True when a path was chosen (an empty path field leaves `path` as it was).
-bool SelectPath(FileOpDialogs& dialogs, WindowId owner, std::string& path, bool mustNotExist,
-                const std::string& currentDirectory, const std::vector<std::string>& drives);
+// Runs the dialog in select-path mode for the window of `request` (its
+// current directory and drives), starting in `path` (taken against the current
+// directory when relative) and writing the chosen full path over it. True when
+// the dialog was confirmed (an empty path field leaves `path` as it was).
+bool SelectPath(FileOpDoors& doors, WindowId owner, std::string& path, bool mustNotExist,
+                const OperationRequest& request);
+
+// The text a failed transfer is reported with: the result as an unsigned
+// number ("4294967295" for -1), or words for a transfer onto the file itself.
+std::string TransferFailureText(int result);
 
 }  // namespace qx

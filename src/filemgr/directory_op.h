@@ -6,6 +6,8 @@
 // directory tree makes stale.
 #include <string>
 
+#include "platform/desktop.h"
+
 namespace qx {
 
 enum class DirOperation { Change, Make, Remove, MakeAllLevels, Wipe };
@@ -19,19 +21,24 @@ inline constexpr std::size_t kMaxDirectoryPath = 1025;
 std::string ResolvePath(const std::string& base, const std::string& path);
 
 // Carries out `operation` on `path` (resolved against `base`). 0 on success,
-// -1 for an empty or too long path, else the errno of the failure. Change
+// -1 for an empty path, else the errno of the failure (ENAMETOOLONG for a
+// path over kMaxDirectoryPath). Change
 // checks that the path is a directory that can be entered and puts its full
 // path into `*changedTo` (and remembers it as its mount's last visited one);
 // the caller adopts it as its current directory. Make, Remove and
-// MakeAllLevels delete the stale tree cache of the mount. Wipe: WipeDirectory.
+// MakeAllLevels delete the stale tree cache of the mount. Wipe: WipeDirectory
+// (the messages pumped with `desktop` when given).
 int DirectoryOp(DirOperation operation, const std::string& base, const std::string& path,
-                std::string* changedTo = nullptr);
+                std::string* changedTo = nullptr, Desktop* desktop = nullptr);
 
 // Deletes everything inside `directory`, depth first, hidden entries too. A
 // symbolic link is removed, never followed, and no other mounted file system
 // is entered (a mount point inside is left alone, so removing it fails later).
-// Failures are passed over; 0, or -1 when `directory` is empty or not a directory.
-int WipeDirectory(const std::string& directory);
+// Before each subdirectory the window messages waiting are handled through
+// `desktop` (when given); a quit request met there is posted again for the
+// caller. Failures are passed over; 0, or -1 when `directory` is empty or
+// not a directory.
+int WipeDirectory(const std::string& directory, Desktop* desktop = nullptr);
 
 // The mount point of the file system holding `path` (an existing path).
 std::string MountPointOf(const std::string& path);

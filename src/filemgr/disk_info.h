@@ -11,11 +11,12 @@ namespace qx {
 
 struct DiskFigures {
   std::string mountPoint;
-  std::string fileSystem;        // its type from the mount table ("ext4", "tmpfs")
-  std::uint64_t fileSystemId = 0;
-  std::uint64_t blockSize = 0;   // bytes per unit of f_frsize
-  std::uint64_t blocks = 0;
-  std::uint64_t blocksAvailable = 0;  // for an unprivileged user
+  std::uint64_t fileSystemId = 0;    // the file system's type number (statfs f_type)
+  std::uint64_t serial = 0;          // the file system's id (f_fsid)
+  std::string volume;                // its label, else the device mounted there
+  std::uint64_t bytesPerUnit = 0;    // f_frsize
+  std::uint64_t units = 0;           // f_blocks
+  std::uint64_t unitsAvailable = 0;  // f_bavail: free for an unprivileged user
 };
 
 // The figures of the file system mounted at `mountPoint`; none when it cannot be read.

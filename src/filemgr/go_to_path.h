@@ -17,10 +17,10 @@ struct GoToPathOutcome {
   std::string file;       // for kPathIsFile: the full path
 };
 
-// Goes to `path` from the directory `current`: "" and "/" alone stay or go to
-// the root; "~" and "~/..." name the home directory; a name without "/" is
-// entered when it is a directory, else it is a file in `current`; otherwise the
-// part before the last "/" is entered and what follows is a file name there.
+// Goes to `path` from the directory `current` ("~" and "~/..." name the home
+// directory, "" stays): a path that names a directory is entered; else a name
+// without "/" is a file in `current`, and otherwise the part before the last
+// "/" is entered and what follows is a file name there.
 // A directory entered is remembered as its mount's last visited one.
 GoToPathOutcome GoToPath(const std::string& current, const std::string& path);
 

@@ -1,0 +1,234 @@
+#include "filemgr/transfer_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/file_descriptor.h"
+#include "platform/write_all.h"
+
+namespace qx {
+namespace {
+
+constexpr std::size_t kChunk = 16u << 20;      // bytes per copy call: the watch hears often enough
+constexpr std::size_t kBufferSize = 1u << 20;  // read/write and compare buffers
+
+std::string ParentOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A temporary file beside the destination that is removed unless kept.
+class PartFile {
+ public:
+  explicit PartFile(const std::string& destination)
+      : path_(ParentOf(destination) + "/." + BaseOf(destination) + ".qxpart-XXXXXX") {
+    std::vector<char> name(path_.begin(), path_.end());
+    name.push_back('\0');
+    fd_ = UniqueFd(mkostemp(name.data(), O_CLOEXEC));
+    path_ = name.data();
+  }
+  ~PartFile() {
+    if (!kept_ && fd_.valid()) unlink(path_.c_str());
+  }
+  PartFile(const PartFile&) = delete;
+  PartFile& operator=(const PartFile&) = delete;
+
+  bool valid() const { return fd_.valid(); }
+  int fd() const { return fd_.get(); }
+  const std::string& path() const { return path_; }
+  // Renames the part over `destination`; 0 or errno.
+  int commit(const std::string& destination) {
+    if (rename(path_.c_str(), destination.c_str()) != 0) return errno;
+    kept_ = true;
+    return 0;
+  }
+
+ private:
+  std::string path_;
+  UniqueFd fd_;
+  bool kept_ = false;
+};
+
+int CopyByReading(int in, int out, std::uint64_t done, std::uint64_t total, TransferWatch* watch) {
+  std::unique_ptr<char[]> buffer(new char[kBufferSize]);
+  for (;;) {
+    const ssize_t n = read(in, buffer.get(), kBufferSize);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    if (!WriteAll(out, {buffer.get(), static_cast<std::size_t>(n)})) return errno ? errno : EIO;
+    done += n;
+    if (watch) watch->copied(done, total);
+  }
+}
+
+// The data of `in` into `out`: in the kernel where it can, else through a buffer.
+int CopyData(int in, int out, std::uint64_t total, TransferWatch* watch) {
+  std::uint64_t done = 0;
+  for (;;) {
+    const ssize_t n = copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && done == 0 &&
+        (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+      return CopyByReading(in, out, done, total, watch);
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    done += n;
+    if (watch) watch->copied(done, total);
+  }
+}
+
+// Extended attributes of `in` onto `out`; those the target refuses are passed over.
+void CopyAttributes(int in, int out) {
+  const ssize_t size = flistxattr(in, nullptr, 0);
+  if (size <= 0) return;
+  std::vector<char> names(size);
+  const ssize_t got = flistxattr(in, names.data(), names.size());
+  for (ssize_t at = 0; at < got; at += std::strlen(names.data() + at) + 1) {
+    const char* name = names.data() + at;
+    const ssize_t length = fgetxattr(in, name, nullptr, 0);
+    if (length < 0) continue;
+    std::vector<char> value(length);
+    if (fgetxattr(in, name, value.data(), value.size()) == length)
+      fsetxattr(out, name, value.data(), value.size(), 0);
+  }
+}
+
+// Owner where permitted, then the mode (a change of owner clears set-id bits),
+// the attributes and last the times.
+void CopyMetadata(int in, int out, const struct stat& st) {
+  if (fchown(out, st.st_uid, st.st_gid) != 0) (void)fchown(out, -1, st.st_gid);
+  fchmod(out, st.st_mode & 07777);
+  CopyAttributes(in, out);
+  const struct timespec times[2] = {st.st_atim, st.st_mtim};
+  futimens(out, times);
+}
+
+int ReadFully(int fd, char* buffer, std::size_t size, std::size_t& got) {
+  got = 0;
+  while (got < size) {
+    const ssize_t n = read(fd, buffer + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) break;
+    got += n;
+  }
+  return 0;
+}
+
+// 0 when both files hold the same bytes, EIO when they differ, else errno.
+int CompareFiles(int a, int b) {
+  if (lseek(a, 0, SEEK_SET) < 0 || lseek(b, 0, SEEK_SET) < 0) return errno;
+  posix_fadvise(a, 0, 0, POSIX_FADV_SEQUENTIAL);
+  posix_fadvise(b, 0, 0, POSIX_FADV_SEQUENTIAL);
+  std::unique_ptr<char[]> left(new char[kBufferSize]), right(new char[kBufferSize]);
+  for (;;) {
+    std::size_t gotLeft = 0, gotRight = 0;
+    if (const int e = ReadFully(a, left.get(), kBufferSize, gotLeft)) return e;
+    if (const int e = ReadFully(b, right.get(), kBufferSize, gotRight)) return e;
+    if (gotLeft != gotRight || std::memcmp(left.get(), right.get(), gotLeft) != 0) return EIO;
+    if (gotLeft == 0) return 0;
+  }
+}
+
+int SyncDirectoryOf(const std::string& path) {
+  const UniqueFd dir(open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.valid()) return errno;
+  return fsync(dir.get()) == 0 ? 0 : errno;
+}
+
+enum class Check { None, Compare };
+
+// Copies the regular file `source` to a part file and renames it over
+// `destination`. `durable`: flushed to the disk first, and the rename too;
+// with Compare the part is compared with the source before the rename.
+int CopyOver(const std::string& source, const std::string& destination, bool durable, Check check,
+             TransferWatch* watch) {
+  const UniqueFd in(open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!in.valid()) return errno;
+  struct stat st;
+  if (fstat(in.get(), &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return EINVAL;
+  PartFile part(destination);
+  if (!part.valid()) return errno;
+  posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  if (const int e = CopyData(in.get(), part.fd(), st.st_size, watch)) return e;
+  CopyMetadata(in.get(), part.fd(), st);
+  if (durable && fsync(part.fd()) != 0) return errno;
+  if (check == Check::Compare) {
+    const UniqueFd copy(open(part.path().c_str(), O_RDONLY | O_CLOEXEC));
+    if (!copy.valid()) return errno;
+    if (const int e = CompareFiles(in.get(), copy.get())) return e;
+  }
+  if (const int e = part.commit(destination)) return e;
+  return durable ? SyncDirectoryOf(destination) : 0;
+}
+
+// A symbolic link moved to another file system: the link itself, made anew.
+int RelinkOver(const std::string& source, const std::string& destination) {
+  std::vector<char> target(4096);
+  const ssize_t n = readlink(source.c_str(), target.data(), target.size() - 1);
+  if (n < 0) return errno;
+  target[n] = '\0';
+  std::string part = ParentOf(destination) + "/." + BaseOf(destination) + ".qxlink";
+  unlink(part.c_str());
+  if (symlink(target.data(), part.c_str()) != 0) return errno;
+  if (rename(part.c_str(), destination.c_str()) != 0) {
+    const int e = errno;
+    unlink(part.c_str());
+    return e;
+  }
+  return SyncDirectoryOf(destination);
+}
+
+int MoveAcross(const std::string& source, const std::string& destination, const struct stat& st,
+               TransferWatch* watch) {
+  const int copied = S_ISLNK(st.st_mode)
+                         ? RelinkOver(source, destination)
+                         : CopyOver(source, destination, true, Check::Compare, watch);
+  if (copied != 0) return copied;
+  return unlink(source.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+int TransferFile(TransferMode mode, const std::string& source, const std::string& destination,
+                 TransferWatch* watch) {
+  if (source.empty() || destination.empty()) return kTransferEmptyPath;
+  if (source.size() > kMaxTransferPath || destination.size() > kMaxTransferPath)
+    return ENAMETOOLONG;
+  struct stat from;
+  if (lstat(source.c_str(), &from) != 0) return kTransferNoSource;
+  if (mode != TransferMode::Move && mode != TransferMode::Copy) return kTransferBadMode;
+
+  // The same file under both names: refused before anything is opened.
+  const bool copy = mode == TransferMode::Copy;
+  struct stat to;
+  const bool replacing = lstat(destination.c_str(), &to) == 0;
+  if (copy && stat(source.c_str(), &from) == 0 && stat(destination.c_str(), &to) == 0 &&
+      SameFile(from, to))
+    return kTransferSameFile;
+  if (!copy && replacing && SameFile(from, to)) return kTransferSameFile;
+
+  if (copy) return CopyOver(source, destination, replacing, Check::None, watch);
+  if (rename(source.c_str(), destination.c_str()) == 0) return kTransferDone;
+  if (errno != EXDEV) return errno;
+  return MoveAcross(source, destination, from, watch);
+}
+
+}  // namespace qx
