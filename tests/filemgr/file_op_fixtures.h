@@ -91,18 +91,20 @@ struct TestDoors {
 
 inline constexpr uid_t kNobody = 65534;
 
+// Hands the `trees` to the user nobody when running as root, for RunUnprivileged.
+inline void HandOver(const std::vector<std::filesystem::path>& trees) {
+  if (geteuid() != 0) return;
+  for (const auto& tree : trees) {
+    (void)chown(tree.c_str(), kNobody, kNobody);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tree))
+      (void)lchown(entry.path().c_str(), kNobody, kNobody);
+  }
+}
+
 // Runs `work` in a child process as the user nobody (when running as root;
-// otherwise as the user itself) after handing `tree` to that user, and returns
-// the text `work` returns. Lines of the result tell the parent what happened.
-inline std::string RunUnprivileged(const std::vector<std::filesystem::path>& trees,
-                                   const std::function<std::string()>& work) {
+// otherwise as the user itself) and returns the text `work` returns.
+inline std::string RunUnprivileged(const std::function<std::string()>& work) {
   const bool root = geteuid() == 0;
-  if (root)
-    for (const auto& tree : trees) {
-      (void)chown(tree.c_str(), kNobody, kNobody);
-      for (const auto& entry : std::filesystem::recursive_directory_iterator(tree))
-        (void)lchown(entry.path().c_str(), kNobody, kNobody);
-    }
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return "pipe failed";
   const pid_t child = fork();
