@@ -71,7 +71,7 @@ CopyMoveDialog::CopyMoveDialog(Desktop& desktop, FileOpDialogs& dialogs, LaterFe
 
 void CopyMoveDialog::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && directories_->hasFocus()) return;
+  if (enter && focusWidget() == directories_) return;
   QDialog::keyPressEvent(event);
 }
 
