@@ -1,10 +1,12 @@
 #include "filemgr/transfer_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -17,7 +19,8 @@ namespace qx {
 namespace {
 
 constexpr std::size_t kChunk = 16u << 20;      // bytes per copy call: the watch hears often enough
-constexpr std::size_t kBufferSize = 1u << 20;  // read/write and compare buffers
+constexpr std::size_t kBufferSize = 1u << 20;      // read/write buffer
+constexpr std::size_t kCompareWindow = 8u << 20;   // bytes compared at a time
 
 std::string ParentOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -118,31 +121,39 @@ void CopyMetadata(int in, int out, const struct stat& st) {
   futimens(out, times);
 }
 
-int ReadFully(int fd, char* buffer, std::size_t size, std::size_t& got) {
-  got = 0;
+int ReadFully(int fd, char* buffer, std::size_t size) {
+  std::size_t got = 0;
   while (got < size) {
     const ssize_t n = read(fd, buffer + got, size - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) break;
+    if (n <= 0) return n < 0 ? errno : EIO;  // the source shrank meanwhile
     got += n;
   }
   return 0;
 }
 
-// 0 when both files hold the same bytes, EIO when they differ, else errno.
-int CompareFiles(int a, int b) {
-  if (lseek(a, 0, SEEK_SET) < 0 || lseek(b, 0, SEEK_SET) < 0) return errno;
-  posix_fadvise(a, 0, 0, POSIX_FADV_SEQUENTIAL);
-  posix_fadvise(b, 0, 0, POSIX_FADV_SEQUENTIAL);
-  std::unique_ptr<char[]> left(new char[kBufferSize]), right(new char[kBufferSize]);
-  for (;;) {
-    std::size_t gotLeft = 0, gotRight = 0;
-    if (const int e = ReadFully(a, left.get(), kBufferSize, gotLeft)) return e;
-    if (const int e = ReadFully(b, right.get(), kBufferSize, gotRight)) return e;
-    if (gotLeft != gotRight || std::memcmp(left.get(), right.get(), gotLeft) != 0) return EIO;
-    if (gotLeft == 0) return 0;
+// 0 when the source holds the bytes of our copy, EIO when they differ, else
+// errno. The copy, a file of our own, is mapped a window at a time, so its
+// data is compared where the page cache holds it; the source, which others
+// may change meanwhile, is read.
+int CompareWithCopy(int source, int copy) {
+  struct stat ss, sc;
+  if (fstat(source, &ss) != 0 || fstat(copy, &sc) != 0) return errno;
+  if (ss.st_size != sc.st_size) return EIO;
+  if (lseek(source, 0, SEEK_SET) < 0) return errno;
+  const std::uint64_t size = sc.st_size;
+  std::unique_ptr<char[]> buffer(new char[kCompareWindow]);
+  for (std::uint64_t at = 0; at < size; at += kCompareWindow) {
+    const std::size_t length = std::min<std::uint64_t>(kCompareWindow, size - at);
+    if (const int e = ReadFully(source, buffer.get(), length)) return e;
+    void* mapped = mmap(nullptr, length, PROT_READ, MAP_SHARED, copy, at);
+    if (mapped == MAP_FAILED) return errno;
+    madvise(mapped, length, MADV_SEQUENTIAL);
+    const bool same = std::memcmp(buffer.get(), mapped, length) == 0;
+    munmap(mapped, length);
+    if (!same) return EIO;
   }
+  return 0;
 }
 
 int SyncDirectoryOf(const std::string& path) {
@@ -173,7 +184,7 @@ int CopyOver(const std::string& source, const std::string& destination, bool dur
   if (check == Check::Compare) {
     const UniqueFd copy(open(part.path().c_str(), O_RDONLY | O_CLOEXEC));
     if (!copy.valid()) return errno;
-    if (const int e = CompareFiles(in.get(), copy.get())) return e;
+    if (const int e = CompareWithCopy(in.get(), copy.get())) return e;
   }
   if (const int e = part.commit(destination)) return e;
   return durable ? SyncDirectoryOf(destination) : 0;
