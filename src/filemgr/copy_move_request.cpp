@@ -7,6 +7,7 @@
 
 #include "filemgr/directory_op.h"
 #include "filemgr/ensure_directory.h"
+#include "filemgr/file_commands.h"
 #include "filemgr/go_to_path.h"
 #include "filemgr/operation_progress.h"
 #include "filemgr/transfer_file.h"
@@ -15,16 +16,6 @@
 
 namespace qx {
 namespace {
-
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool SameFile(const struct stat& a, const std::string& path) {
-  struct stat b;
-  return stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 std::string LastComponent(const std::string& name) {
   const std::size_t slash = name.rfind('/');
@@ -43,11 +34,7 @@ bool DestinationAccepted(Desktop& desktop, WindowId owner, const std::string& so
                 "Selection exists and is not a normal file");
     return false;
   }
-  // The transfer refuses a file onto itself and says so.
-  if (SameFile(st, source)) return true;
-  return ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner,
-                     "File \"%s\"already exists.  Overwrite?",
-                     destination.c_str()) == Answer::Yes;
+  return MayReplace(desktop, owner, source, destination);
 }
 
 }  // namespace

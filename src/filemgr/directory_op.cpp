@@ -66,11 +66,6 @@ void WipeAt(int dirfd, const MountIdentity& mount, Desktop* desktop, bool& quitS
   closedir(dir);
 }
 
-std::string ParentOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
-}
-
 std::string CanonicalPath(const std::string& path) {
   char* real = realpath(path.c_str(), nullptr);
   if (!real) return path;
@@ -104,12 +99,18 @@ std::map<std::string, std::string>& VisitedByMount() {
   return visited;
 }
 
+}  // namespace
+
+std::string ParentDirectory(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 bool IsDirectory(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
-
-}  // namespace
 
 std::string ResolvePath(const std::string& base, const std::string& path) {
   std::string full = ExpandHome(path);
@@ -161,7 +162,7 @@ std::string MountPointOf(const std::string& path) {
   const auto mount = IdentityOf(at);
   if (!mount) return "/";
   while (at != "/") {
-    const std::string parent = ParentOf(at);
+    const std::string parent = ParentDirectory(at);
     const auto above = IdentityOf(parent);
     if (!above || !(*above == *mount)) break;
     at = parent;
@@ -195,7 +196,7 @@ std::string TreeCacheFile(const std::string& mountPoint) {
 
 void DeleteTreeCacheOf(const std::string& path) {
   std::string existing = path;
-  while (existing != "/" && access(existing.c_str(), F_OK) != 0) existing = ParentOf(existing);
+  while (existing != "/" && access(existing.c_str(), F_OK) != 0) existing = ParentDirectory(existing);
   unlink(TreeCacheFile(MountPointOf(existing)).c_str());
 }
 

@@ -40,6 +40,13 @@ int DirectoryOp(DirOperation operation, const std::string& base, const std::stri
 // not a directory.
 int WipeDirectory(const std::string& directory, Desktop* desktop = nullptr);
 
+// The directory part of `path`: "/" for a name right below the root, "." for
+// a path without "/".
+std::string ParentDirectory(const std::string& path);
+
+// Whether `path` is a directory (a link to one counts).
+bool IsDirectory(const std::string& path);
+
 // The mount point of the file system holding `path` (an existing path).
 std::string MountPointOf(const std::string& path);
 

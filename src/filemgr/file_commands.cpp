@@ -35,23 +35,6 @@ bool NextFile(Desktop& desktop, OperationProgress& progress) {
   return !progress.cancelled();
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
-
-// Whether `destination` may be written: true when it is new or the same file
-// as the source (the transfer refuses that itself), else after Yes.
-bool MayReplace(Desktop& desktop, WindowId owner, const std::string& source,
-                const std::string& destination) {
-  struct stat st;
-  if (lstat(destination.c_str(), &st) != 0 || SameFile(source, destination)) return true;
-  return ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner,
-                     "File \"%s\"already exists.  Overwrite?",
-                     destination.c_str()) == Answer::Yes;
-}
-
 OperationOutcome TransferMarked(FileOpDoors& doors, WindowId owner,
                                 const OperationRequest& request, TransferMode mode) {
   const bool copy = mode == TransferMode::Copy;
@@ -67,7 +50,9 @@ OperationOutcome TransferMarked(FileOpDoors& doors, WindowId owner,
       ShowNoTarget(doors.desktop, owner);
       return out;
     }
-    return MoveDirectory(doors, owner, request);
+    OperationOutcome moved = MoveDirectory(doors, owner, request);
+    moved.targetDirectory = out.targetDirectory;
+    return moved;
   }
   const std::string into = ResolvePath(request.currentDirectory, target);
   const char* separator = target.back() == '/' ? "" : "/";
@@ -98,6 +83,15 @@ OperationOutcome TransferMarked(FileOpDoors& doors, WindowId owner,
 }
 
 }  // namespace
+
+bool MayReplace(Desktop& desktop, WindowId owner, const std::string& source,
+                const std::string& destination) {
+  struct stat st;
+  if (lstat(destination.c_str(), &st) != 0 || SameFile(source, destination)) return true;
+  return ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner,
+                     "File \"%s\"already exists.  Overwrite?",
+                     destination.c_str()) == Answer::Yes;
+}
 
 void ShowNoTarget(Desktop& desktop, WindowId owner) {
   desktop.tone(100, 100);

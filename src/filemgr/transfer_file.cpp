@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "filemgr/directory_op.h"
 #include "platform/file_descriptor.h"
 #include "platform/write_all.h"
 
@@ -22,15 +23,9 @@ constexpr std::size_t kChunk = 16u << 20;      // bytes per copy call: the watch
 constexpr std::size_t kBufferSize = 1u << 20;      // read/write buffer
 constexpr std::size_t kCompareWindow = 8u << 20;   // bytes compared at a time
 
-std::string ParentOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string BaseOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-bool SameFile(const struct stat& a, const struct stat& b) {
+bool SameInode(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
@@ -38,7 +33,7 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 class PartFile {
  public:
   explicit PartFile(const std::string& destination)
-      : path_(ParentOf(destination) + "/." + BaseOf(destination) + ".qxpart-XXXXXX") {
+      : path_(ParentDirectory(destination) + "/." + BaseOf(destination) + ".qxpart-XXXXXX") {
     std::vector<char> name(path_.begin(), path_.end());
     name.push_back('\0');
     fd_ = UniqueFd(mkostemp(name.data(), O_CLOEXEC));
@@ -157,7 +152,7 @@ int CompareWithCopy(int source, int copy) {
 }
 
 int SyncDirectoryOf(const std::string& path) {
-  const UniqueFd dir(open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const UniqueFd dir(open(ParentDirectory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.valid()) return errno;
   return fsync(dir.get()) == 0 ? 0 : errno;
 }
@@ -196,7 +191,7 @@ int RelinkOver(const std::string& source, const std::string& destination) {
   const ssize_t n = readlink(source.c_str(), target.data(), target.size() - 1);
   if (n < 0) return errno;
   target[n] = '\0';
-  std::string part = ParentOf(destination) + "/." + BaseOf(destination) + ".qxlink";
+  std::string part = ParentDirectory(destination) + "/." + BaseOf(destination) + ".qxlink";
   unlink(part.c_str());
   if (symlink(target.data(), part.c_str()) != 0) return errno;
   if (rename(part.c_str(), destination.c_str()) != 0) {
@@ -218,6 +213,11 @@ int MoveAcross(const std::string& source, const std::string& destination, const 
 
 }  // namespace
 
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && SameInode(sa, sb);
+}
+
 int TransferFile(TransferMode mode, const std::string& source, const std::string& destination,
                  TransferWatch* watch) {
   if (source.empty() || destination.empty()) return kTransferEmptyPath;
@@ -232,9 +232,9 @@ int TransferFile(TransferMode mode, const std::string& source, const std::string
   struct stat to;
   const bool replacing = lstat(destination.c_str(), &to) == 0;
   if (copy && stat(source.c_str(), &from) == 0 && stat(destination.c_str(), &to) == 0 &&
-      SameFile(from, to))
+      SameInode(from, to))
     return kTransferSameFile;
-  if (!copy && replacing && SameFile(from, to)) return kTransferSameFile;
+  if (!copy && replacing && SameInode(from, to)) return kTransferSameFile;
 
   if (copy) return CopyOver(source, destination, replacing, Check::None, watch);
   if (rename(source.c_str(), destination.c_str()) == 0) return kTransferDone;

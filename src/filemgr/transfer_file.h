@@ -27,6 +27,9 @@ class TransferWatch {
   virtual void copied(std::uint64_t bytesDone, std::uint64_t bytesTotal) = 0;
 };
 
+// Whether `a` and `b` name one file (links followed).
+bool SameFile(const std::string& a, const std::string& b);
+
 // Copies or moves the file `source` to `destination` (both full paths).
 // A copy replaces an existing destination; it goes to a temporary file beside
 // the destination that is flushed and then renamed over it, so a failed copy

@@ -40,6 +40,16 @@ struct CancellingDesktop : test::ScriptedDesktop {
   }
 };
 
+// The real dialogs over a given desktop.
+struct QtDoors {
+  explicit QtDoors(Desktop& desktop)
+      : later(desktop), dialogs(desktop, later), doors{desktop, dialogs, later, settings, nullptr} {}
+  LaterFeatures later;
+  QtFileOpDialogs dialogs;
+  Settings settings;
+  FileOpDoors doors;
+};
+
 }  // namespace
 
 class CopyMoveDialogTest : public QObject {
@@ -54,10 +64,7 @@ class CopyMoveDialogTest : public QObject {
     box.dir.write("w/a.txt", "a");
     fs::create_directories(root + "/sub");
     test::ScriptedDesktop desktop;
-    LaterFeatures later(desktop);
-    QtFileOpDialogs dialogs(desktop, later);
-    Settings settings;
-    FileOpDoors doors{desktop, dialogs, later, settings, nullptr};
+    QtDoors qt(desktop);
     OperationRequest request;
     request.currentDirectory = root;
     request.filename = "a.txt";
@@ -81,7 +88,7 @@ class CopyMoveDialogTest : public QObject {
       pathAfter = d.pathField()->text();
       d.okayButton()->click();
     });
-    const OperationOutcome out = RenameFile(doors, 0, request);
+    const OperationOutcome out = RenameFile(qt.doors, 0, request);
     QCOMPARE(title, QStringLiteral("QX: Move File"));
     QCOMPARE(listed, (QStringList{"..", "sub"}));
     QCOMPARE(pathBefore, QString::fromStdString(root));
@@ -96,10 +103,7 @@ class CopyMoveDialogTest : public QObject {
     const std::string root = fs::canonical(box.dir.path()).string() + "/w";
     fs::create_directories(root + "/there");
     test::ScriptedDesktop desktop;
-    LaterFeatures later(desktop);
-    QtFileOpDialogs dialogs(desktop, later);
-    Settings settings;
-    FileOpDoors doors{desktop, dialogs, later, settings, nullptr};
+    QtDoors qt(desktop);
     OperationRequest request;
     request.currentDirectory = root;
 
@@ -115,29 +119,26 @@ class CopyMoveDialogTest : public QObject {
       d.okayButton()->click();
     });
     std::string path = root;
-    QVERIFY(SelectPath(doors, 0, path, true, request));
+    QVERIFY(SelectPath(qt.doors, 0, path, true, request));
     QCOMPARE(QString::fromStdString(path), QString::fromStdString(root + "/new"));
     QCOMPARE(desktop.boxes.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(desktop.boxes[0].text),
              QStringLiteral("Pathname \"there\" exists."));
 
     test::DriveDialogs<CopyMoveDialog>([](CopyMoveDialog& d) { d.cancelButton()->click(); });
-    QVERIFY(!SelectPath(doors, 0, path, true, request));
+    QVERIFY(!SelectPath(qt.doors, 0, path, true, request));
   }
 
   void progressCancelStopsBeforeTheNextFile() {
     test::Sandbox box;
     for (const char* name : {"1", "2", "3", "4"}) box.dir.write(name, name);
     CancellingDesktop desktop;
-    LaterFeatures later(desktop);
-    QtFileOpDialogs dialogs(desktop, later);
-    Settings settings;
-    settings.ConfirmDelete = false;
-    FileOpDoors doors{desktop, dialogs, later, settings, nullptr};
+    QtDoors qt(desktop);
+    qt.settings.ConfirmDelete = false;
     OperationRequest request;
     request.currentDirectory = box.dir.str();
     request.marked = {"1", "2", "3", "4"};
-    const OperationOutcome out = DeleteMarked(doors, 0, request);
+    const OperationOutcome out = DeleteMarked(qt.doors, 0, request);
     QCOMPARE(out.unlisted, std::vector<std::string>{"1"});
     QCOMPARE(desktop.shownName, QStringLiteral("1"));
     QCOMPARE(desktop.shownCounts, QStringLiteral("1 of 4 bytes, 1 of 4 files"));

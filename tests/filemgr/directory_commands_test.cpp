@@ -4,6 +4,8 @@
 #include "filemgr/directory_commands.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -93,6 +95,33 @@ TEST(DirectoryCommandsTest, WipeRemovesLinksAndNeverWhatTheyPointAt) {
   EXPECT_FALSE(fs::exists(box.dir.path() / "tree"));
   EXPECT_EQ(test::ReadFile(outside / "precious.txt"), "keep");
   EXPECT_GT(t.desktop.pumps, 0);  // the windows stay alive during a wipe
+}
+
+TEST(DirectoryCommandsTest, WipeStaysOnItsOwnFileSystem) {
+  test::Sandbox box;
+  box.dir.write("tree/file.txt", "x");
+  box.dir.write("tree/mnt/under.txt", "hidden by the mount");
+  const fs::path mount = box.dir.path() / "tree/mnt";
+  // In a mount namespace of its own, so that nothing stays mounted after the test.
+  const std::string result = test::RunInChild([&]() -> std::string {
+    if (unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("qxtest", mount.c_str(), "tmpfs", 0, nullptr) != 0)
+      return "skip";
+    std::ofstream(mount / "mounted.txt") << "keep";
+    test::TestDoors t;
+    t.desktop.answers = {Answer::Yes};
+    OperationRequest request;
+    request.currentDirectory = box.dir.str();
+    request.highlighted = "tree";
+    DeleteDirectory(t.doors, 1, request);
+    std::string seen = t.boxTexts().back() + "\n";
+    seen += fs::exists(box.dir.path() / "tree/file.txt") ? "file kept\n" : "file wiped\n";
+    seen += test::ReadFile(mount / "mounted.txt") + "\n";
+    return seen;
+  });
+  if (result == "skip") GTEST_SKIP() << "no mount namespace for a test mount here";
+  EXPECT_EQ(result, "Unable to remove directory \"" + box.dir.str() + "/tree\"\nfile wiped\nkeep\n");
+  EXPECT_EQ(test::ReadFile(mount / "under.txt"), "hidden by the mount");
 }
 
 TEST(DirectoryCommandsTest, MakeCreatesEveryLevelAndDropsTheTreeCache) {

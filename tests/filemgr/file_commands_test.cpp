@@ -30,13 +30,6 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::vector<std::string> Names(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 using Command = OperationOutcome (*)(FileOpDoors&, WindowId, const OperationRequest&);
 
 TEST(FileCommandsTest, AFileThatFailsInTheMiddleIsReportedAndTheOthersAreDone) {
@@ -88,9 +81,9 @@ TEST(FileCommandsTest, AFileThatFailsInTheMiddleIsReportedAndTheOthersAreDone) {
     char failure[512];
     std::snprintf(failure, sizeof failure, c.failure, target.c_str());
     EXPECT_EQ(result, Joined({failure, "unlisted:"}) + Joined(c.unlisted));
-    EXPECT_EQ(Names(work), c.left);
+    EXPECT_EQ(test::Names(work), c.left);
     if (!deleting) {
-      EXPECT_EQ(Names(target), c.arrived);
+      EXPECT_EQ(test::Names(target), c.arrived);
     }
     fs::remove_all(work);
     if (c.otherFileSystem) fs::remove_all(target);

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -89,6 +90,15 @@ struct TestDoors {
   }
 };
 
+// The names in `dir`, sorted.
+inline std::vector<std::string> Names(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 inline constexpr uid_t kNobody = 65534;
 
 // Hands the `trees` to the user nobody when running as root, for RunUnprivileged.
@@ -101,17 +111,13 @@ inline void HandOver(const std::vector<std::filesystem::path>& trees) {
   }
 }
 
-// Runs `work` in a child process as the user nobody (when running as root;
-// otherwise as the user itself) and returns the text `work` returns.
-inline std::string RunUnprivileged(const std::function<std::string()>& work) {
-  const bool root = geteuid() == 0;
+// Runs `work` in a child process and returns the text it returns.
+inline std::string RunInChild(const std::function<std::string()>& work) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return "pipe failed";
   const pid_t child = fork();
   if (child == 0) {
     close(pipeFds[0]);
-    if (root && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-      _exit(2);
     const std::string result = work();
     (void)!write(pipeFds[1], result.data(), result.size());
     _exit(0);
@@ -125,6 +131,17 @@ inline std::string RunUnprivileged(const std::function<std::string()>& work) {
   waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
   return result;
+}
+
+// Runs `work` as the user nobody when running as root (otherwise as the user
+// itself) in a child process, and returns the text it returns.
+inline std::string RunUnprivileged(const std::function<std::string()>& work) {
+  return RunInChild([&]() -> std::string {
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+      return "cannot become nobody";
+    return work();
+  });
 }
 
 }  // namespace qx::test

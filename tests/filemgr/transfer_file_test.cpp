@@ -12,19 +12,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "file_op_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace qx {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> Entries(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 struct stat StatOf(const fs::path& path) {
   struct stat st{};
@@ -63,7 +57,7 @@ TEST(TransferFileTest, CopyKeepsModeTimesAttributesAndReplacesWhole) {
     EXPECT_EQ(getxattr(destination.c_str(), "user.qx", value, sizeof value), 2);
     EXPECT_STREQ(value, "v1");
   }
-  EXPECT_EQ(Entries(dir.path() / "dst"), std::vector<std::string>{"data.bin"});  // no part file
+  EXPECT_EQ(test::Names(dir.path() / "dst"), std::vector<std::string>{"data.bin"});  // no part file
   EXPECT_TRUE(fs::exists(source));
 }
 
@@ -95,7 +89,7 @@ TEST(TransferFileTest, RefusalsComeBeforeAnythingIsWritten) {
     EXPECT_EQ(TransferFile(c.mode, c.source, c.destination), c.result);
   }
   EXPECT_EQ(test::ReadFile(file), "keep me");
-  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"a.txt", "link.txt", "sub"}));
+  EXPECT_EQ(test::Names(dir.path()), (std::vector<std::string>{"a.txt", "link.txt", "sub"}));
 }
 
 TEST(TransferFileTest, MoveOnOneFileSystemIsARename) {
@@ -128,7 +122,7 @@ TEST(TransferFileTest, MoveAcrossFileSystemsCopiesThenDeletes) {
   // A link moves as a link.
   EXPECT_EQ(TransferFile(TransferMode::Move, link, *other / "link"), kTransferDone);
   EXPECT_EQ(fs::read_symlink(*other / "link"), "big.bin");
-  EXPECT_EQ(Entries(*other), (std::vector<std::string>{"big.bin", "link"}));
+  EXPECT_EQ(test::Names(*other), (std::vector<std::string>{"big.bin", "link"}));
   fs::remove_all(*other);
 }
 
