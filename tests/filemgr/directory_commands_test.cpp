@@ -8,6 +8,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -19,6 +20,17 @@ namespace qx {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The directory Delete of `name` in `current`, the desktop answering `answers`.
+OperationOutcome DeleteAnswering(test::TestDoors& t, const std::string& current,
+                                 const std::string& name, std::deque<Answer> answers) {
+  t.desktop.boxes.clear();
+  t.desktop.answers = std::move(answers);
+  OperationRequest request;
+  request.currentDirectory = current;
+  request.highlighted = name;
+  return DeleteDirectory(t.doors, 1, request);
+}
 
 TEST(DirectoryCommandsTest, DeleteGuards) {
   test::Sandbox box;
@@ -37,10 +49,7 @@ TEST(DirectoryCommandsTest, DeleteGuards) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.current + " " + c.name);
     test::TestDoors t;
-    OperationRequest request;
-    request.currentDirectory = c.current;
-    request.highlighted = c.name;
-    const OperationOutcome out = DeleteDirectory(t.doors, 1, request);
+    const OperationOutcome out = DeleteAnswering(t, c.current, c.name, {});
     EXPECT_EQ(t.boxTexts(), std::vector<std::string>{c.message});
     EXPECT_EQ(t.desktop.boxes[0].buttons, Buttons::Cancel);
     EXPECT_TRUE(out.rescanDirectories);
@@ -50,11 +59,8 @@ TEST(DirectoryCommandsTest, DeleteGuards) {
   // A system directory is warned about with three tones; Cancel to the wipe
   // question leaves everything and refreshes nothing.
   test::TestDoors t;
-  t.desktop.answers = {Answer::Enter, Answer::Cancel};
-  OperationRequest request;
-  request.currentDirectory = "/usr/";
-  request.highlighted = "share";
-  const OperationOutcome out = DeleteDirectory(t.doors, 1, request);
+  const OperationOutcome out =
+      DeleteAnswering(t, "/usr/", "share", {Answer::Enter, Answer::Cancel});
   EXPECT_EQ(t.boxTexts(),
             (std::vector<std::string>{
                 "WARNING:  \"/usr/share\" smells like a system directory!",
@@ -79,17 +85,11 @@ TEST(DirectoryCommandsTest, WipeRemovesLinksAndNeverWhatTheyPointAt) {
 
   // No to the wipe: the directory is not empty and stays.
   test::TestDoors t;
-  t.desktop.answers = {Answer::No};
-  OperationRequest request;
-  request.currentDirectory = box.dir.str();
-  request.highlighted = "tree";
-  DeleteDirectory(t.doors, 1, request);
+  DeleteAnswering(t, box.dir.str(), "tree", {Answer::No});
   EXPECT_EQ(t.boxTexts().back(), "Unable to remove directory \"" + box.dir.str() + "/tree\"");
   EXPECT_TRUE(fs::exists(box.dir.path() / "tree/file.txt"));
 
-  t.desktop.boxes.clear();
-  t.desktop.answers = {Answer::Yes};
-  const OperationOutcome out = DeleteDirectory(t.doors, 1, request);
+  const OperationOutcome out = DeleteAnswering(t, box.dir.str(), "tree", {Answer::Yes});
   EXPECT_EQ(t.desktop.boxes.size(), 1u);  // the question alone
   EXPECT_TRUE(out.rescanDirectories);
   EXPECT_FALSE(fs::exists(box.dir.path() / "tree"));
@@ -104,23 +104,21 @@ TEST(DirectoryCommandsTest, WipeStaysOnItsOwnFileSystem) {
   const fs::path mount = box.dir.path() / "tree/mnt";
   // In a mount namespace of its own, so that nothing stays mounted after the test.
   const std::string result = test::RunInChild([&]() -> std::string {
-    if (unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("qxtest", mount.c_str(), "tmpfs", 0, nullptr) != 0)
       return "skip";
     std::ofstream(mount / "mounted.txt") << "keep";
     test::TestDoors t;
-    t.desktop.answers = {Answer::Yes};
-    OperationRequest request;
-    request.currentDirectory = box.dir.str();
-    request.highlighted = "tree";
-    DeleteDirectory(t.doors, 1, request);
+    DeleteAnswering(t, box.dir.str(), "tree", {Answer::Yes});
     std::string seen = t.boxTexts().back() + "\n";
     seen += fs::exists(box.dir.path() / "tree/file.txt") ? "file kept\n" : "file wiped\n";
     seen += test::ReadFile(mount / "mounted.txt") + "\n";
     return seen;
   });
   if (result == "skip") GTEST_SKIP() << "no mount namespace for a test mount here";
-  EXPECT_EQ(result, "Unable to remove directory \"" + box.dir.str() + "/tree\"\nfile wiped\nkeep\n");
+  EXPECT_EQ(result,
+            "Unable to remove directory \"" + box.dir.str() + "/tree\"\nfile wiped\nkeep\n");
   EXPECT_EQ(test::ReadFile(mount / "under.txt"), "hidden by the mount");
 }
 
