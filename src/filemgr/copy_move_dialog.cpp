@@ -66,7 +66,13 @@ CopyMoveDialog::CopyMoveDialog(Desktop& desktop, FileOpDialogs& dialogs, LaterFe
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(help_, &QPushButton::clicked, this, [this] { desktop_.showHelp(kHelpPanel); });
   fillLists();
-  if (request_.selectPath) directories_->setFocus();
+  // Select-path mode starts at the directories; copy and move at the new name.
+  if (request_.selectPath) {
+    directories_->setFocus();
+  } else {
+    target_->setFocus();
+    target_->selectAll();
+  }
 }
 
 void CopyMoveDialog::keyPressEvent(QKeyEvent* event) {
@@ -80,6 +86,7 @@ void CopyMoveDialog::fillLists() {
   directories_->clear();
   for (const std::string& name : DialogSubdirectories(request_))
     directories_->addItem(Text(name));
+  directories_->setCurrentRow(0);
   drives_->clear();
   const std::string mount = MountPointOf(request_.dialogDirectory);
   for (const std::string& drive : request_.drives) {

@@ -31,12 +31,15 @@ ProgressDialog::ProgressDialog(QWidget* owner, const QString& title)
   layout->addWidget(bar_);
   layout->addWidget(cancel_, 0, Qt::AlignRight);
   connect(cancel_, &QPushButton::clicked, this, [this] {
+    if (cancelled_) return;
     cancelled_ = true;
     cancel_->setEnabled(false);
     cancel_->setText(QStringLiteral("Stopping after this file"));
   });
   QDialog::show();
 }
+
+void ProgressDialog::reject() { cancel_->click(); }
 
 void ProgressDialog::show(const ProgressCounts& counts) {
   const QLocale locale;

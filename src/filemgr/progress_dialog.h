@@ -25,6 +25,10 @@ class ProgressDialog : public QDialog, public ProgressDisplay {
   QLabel* countsLabel() const { return counts_; }
   QPushButton* cancelButton() const { return cancel_; }
 
+ protected:
+  // Escape and closing the window are Cancel: the work must learn of it.
+  void reject() override;
+
  private:
   QLabel* name_;
   QLabel* counts_;
