@@ -86,8 +86,10 @@ OperationOutcome TransferMarked(FileOpDoors& doors, WindowId owner,
 
 bool MayReplace(Desktop& desktop, WindowId owner, const std::string& source,
                 const std::string& destination) {
+  // A directory in the way is not replaced: the transfer fails and says so.
   struct stat st;
-  if (lstat(destination.c_str(), &st) != 0 || SameFile(source, destination)) return true;
+  if (lstat(destination.c_str(), &st) != 0 || S_ISDIR(st.st_mode) || SameFile(source, destination))
+    return true;
   return ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner,
                      "File \"%s\"already exists.  Overwrite?",
                      destination.c_str()) == Answer::Yes;

@@ -18,9 +18,9 @@ inline constexpr std::uint64_t kProgressThreshold = 64ull << 20;
 // finds nothing to act on.
 void ShowNoTarget(Desktop& desktop, WindowId owner);
 
-// Whether `destination` may be written: true when it does not exist or is
-// the source itself (the transfer refuses that and says so), else after the
-// question "File "..."already exists.  Overwrite?" is answered Yes.
+// Whether `destination` may be written: true when it does not exist, is a
+// directory or is the source itself (the transfer refuses those and says so),
+// else after the question "File "..."already exists.  Overwrite?" is answered Yes.
 bool MayReplace(Desktop& desktop, WindowId owner, const std::string& source,
                 const std::string& destination);
 

@@ -23,17 +23,16 @@ constexpr std::size_t kChunk = 16u << 20;      // bytes per copy call: the watch
 constexpr std::size_t kBufferSize = 1u << 20;      // read/write buffer
 constexpr std::size_t kCompareWindow = 8u << 20;   // bytes compared at a time
 
-std::string BaseOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
 bool SameInode(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// A temporary file beside the destination that is removed unless kept.
+// A temporary file beside the destination that is removed unless kept. Its
+// name is short, so a destination of the longest name still has room for it.
 class PartFile {
  public:
   explicit PartFile(const std::string& destination)
-      : path_(ParentDirectory(destination) + "/." + BaseOf(destination) + ".qxpart-XXXXXX") {
+      : path_(ParentDirectory(destination) + "/.qxpart-XXXXXX") {
     std::vector<char> name(path_.begin(), path_.end());
     name.push_back('\0');
     fd_ = UniqueFd(mkostemp(name.data(), O_CLOEXEC));
@@ -191,7 +190,7 @@ int RelinkOver(const std::string& source, const std::string& destination) {
   const ssize_t n = readlink(source.c_str(), target.data(), target.size() - 1);
   if (n < 0) return errno;
   target[n] = '\0';
-  std::string part = ParentDirectory(destination) + "/." + BaseOf(destination) + ".qxlink";
+  const std::string part = ParentDirectory(destination) + "/.qxlink-" + std::to_string(getpid());
   unlink(part.c_str());
   if (symlink(target.data(), part.c_str()) != 0) return errno;
   if (rename(part.c_str(), destination.c_str()) != 0) {

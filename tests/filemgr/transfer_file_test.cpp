@@ -59,6 +59,11 @@ TEST(TransferFileTest, CopyKeepsModeTimesAttributesAndReplacesWhole) {
   }
   EXPECT_EQ(test::Names(dir.path() / "dst"), std::vector<std::string>{"data.bin"});  // no part file
   EXPECT_TRUE(fs::exists(source));
+
+  // The longest name a directory takes is copied too.
+  const std::string longest(255, 'L');
+  EXPECT_EQ(TransferFile(TransferMode::Copy, source, dir.path() / "dst" / longest), kTransferDone);
+  EXPECT_EQ(test::ReadFile(dir.path() / "dst" / longest), test::ReadFile(source));
 }
 
 TEST(TransferFileTest, RefusalsComeBeforeAnythingIsWritten) {
