@@ -32,8 +32,9 @@ bool SameFile(const std::string& a, const std::string& b);
 
 // Copies or moves the file `source` to `destination` (both full paths).
 // A copy replaces an existing destination; it goes to a temporary file beside
-// the destination that is flushed and then renamed over it, so a failed copy
-// leaves the old destination whole and no partial file behind. The copy keeps
+// the destination that is renamed over it (flushed first when it replaces a
+// file), so a failed copy leaves the old destination whole and no partial
+// file behind. The copy keeps
 // the mode, the owner where permitted, the times and the extended attributes.
 // A move is a rename; across file systems it copies as above, compares the copy
 // with the source and deletes the source only once the copy is complete,
