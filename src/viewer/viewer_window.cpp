@@ -20,10 +20,12 @@
 #include "frame/qt_command_table.h"
 #include "frame/string_entry_dialog.h"
 #include "platform/qt_desktop.h"
+#include "platform/path_search.h"
 #include "platform/qt_dialog_runner.h"
 #include "viewer/qt_file_prompt.h"
 #include "viewer/qt_text_codec.h"
 #include "viewer/qt_text_page_view.h"
+#include "viewer/viewer_file_io.h"
 
 namespace qx {
 
@@ -75,6 +77,13 @@ QWidget* OpenViewerWindow(Desktop& desktop, LaterFeatures& later, const std::str
   record.keepPlace = options & kViewerKeepPlace;
   record.readOnly = !(options & kViewerEdit) || record.locked;
   if (record.readOnly && name.empty()) return nullptr;
+  // A file we may not read would show as an empty text, and an editor's Save
+  // would then replace it by nothing. An editor may name a file not made yet.
+  if (!name.empty() && (record.readOnly || PathExists(name)) && !CanReadFile(name)) {
+    ShowMessage(desktop, {Buttons::Enter, Icon::Warning}, kDesktopWindow,
+                "Can't open file \"%s\"", name.c_str());
+    return nullptr;
+  }
   record.name = name;
   auto* window = new ViewerWindow(desktop, later, std::move(record));
   window->setAttribute(Qt::WA_DeleteOnClose);

@@ -69,6 +69,7 @@ TEST(ViewerFileIoTest, ReadFailures) {
 }
 
 TEST(ViewerFileIoTest, WritesOverwriteOrAppendAndKeepLinks) {
+  test::Sandbox sandbox;  // the backups go to its home
   TempDir dir;
   const auto path = dir.write("out.txt", "old\n");
   ScriptedDesktop desktop;
@@ -91,6 +92,7 @@ TEST(ViewerFileIoTest, WritesOverwriteOrAppendAndKeepLinks) {
 }
 
 TEST(ViewerFileIoTest, AFileWeMayNotWriteIsLeftAsItWas) {
+  test::Sandbox sandbox;
   TempDir dir;
   const auto path = dir.write("ro.txt", "keep me");
   chmod(path.c_str(), 0444);

@@ -23,6 +23,7 @@
 #include "support/message_box_answers.h"
 #include "support/qt_dialog_driver.h"
 #include "support/temp_dir.h"
+#include "viewer/ordinary_user.h"
 #include "viewer/qt_text_page_view.h"
 #include "viewer/search_replace_dialog.h"
 #include "viewer/viewer_window.h"
@@ -219,6 +220,20 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(boxes.texts.size(), 1);
     QTest::keyClick(w->editor(), Qt::Key_F1, Qt::ShiftModifier);
     QCOMPARE(boxes.texts.last(), QStringLiteral("\"Macro 0\" is not available in this version of QX yet."));
+  }
+
+  // A file we may not read opens nothing and says so, in either mode: an empty
+  // editor saved would replace it by nothing.
+  void anUnreadableFileSaysSoAndOpensNothing() {
+    const std::string path = file("secret.txt", "hidden\n");
+    chmod(path.c_str(), 0);
+    test::OrdinaryUser user(sandbox_->dir.path());
+    if (!user.ordinary()) QSKIP("cannot give up root's rights, who reads every file");
+    Boxes boxes;
+    QVERIFY(!Open(desktop_, later_, path, 0));
+    QVERIFY(!Open(desktop_, later_, path, kViewerEdit));
+    const QString said = QString::fromStdString("Can't open file \"" + path + "\"");
+    QCOMPARE(boxes.texts, QStringList({said, said}));
   }
 
   // Files that are not UTF-8, hold NUL bytes or CR LF line ends are written
