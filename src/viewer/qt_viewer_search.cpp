@@ -1,51 +1,47 @@
 // The search commands of the viewer window: Find first, Find next and the
 // Search & Replace dialog's search.
-#include <QPlainTextEdit>
-#include <QTextDocument>
 
 #include "frame/messages.h"
 #include "frame/string_entry_dialog.h"
 #include "platform/qt_desktop.h"
-#include "viewer/qt_text_codec.h"
+#include "viewer/qt_byte_editor.h"
 #include "viewer/qt_text_page_view.h"
 #include "viewer/search_replace_dialog.h"
+#include "viewer/text_search.h"
 #include "viewer/viewer_window.h"
 
 namespace qx {
 
 // Searches for the record's string from `start`, selecting the match; with
-// `replaceEvery` every match from there to the end is replaced at once.
+// `replaceEvery` every match from there to the end is replaced at once, as
+// one step to undo.
 bool ViewerWindow::search(long start, bool replaceEvery) {
   SearchRecord& s = record_.search;
   s.start = start;
-  if (record_.readOnly) {
-    // The bytes the string would have in this text: in a Latin-1 text a
-    // character beyond Latin-1 is never a "?" that happens to be there.
-    const std::string needle = EncodeText(QString::fromStdString(s.find), buffer_.encoding());
-    const auto at = buffer_.find(needle, std::size_t(std::max(start, 0L)), record_.insensitive);
-    if (!at) return false;
-    pager_->select(*at, *at + needle.size());
-    s.start = long(*at);
-    s.found = long(needle.size());
+  const std::size_t from = std::size_t(std::max(start, 0L));
+  const bool viewing = record_.readOnly;
+  const std::string_view text = viewing ? std::string_view(buffer_.bytes()) : editor_->bytes();
+  const TextEncoding encoding = viewing ? buffer_.encoding() : TextEncoding::Utf8;
+  const auto match = FindText(text, s.find, from, record_.insensitive, encoding);
+  if (!match) return false;
+  s.start = long(match->position);
+  s.found = long(match->length);
+  if (viewing) {
+    pager_->select(match->position, match->position + match->length);
     return true;
   }
-  QTextDocument& document = *editor_->document();
-  const QString needle = QString::fromStdString(s.find);
-  const QTextDocument::FindFlags flags =
-      record_.insensitive ? QTextDocument::FindFlags() : QTextDocument::FindCaseSensitively;
-  QTextCursor match = document.find(needle, int(std::max(start, 0L)), flags);
-  if (match.isNull()) return false;
-  s.start = match.selectionStart();
-  s.found = match.selectionEnd() - match.selectionStart();
-  if (replaceEvery) {
-    const QString replacement = QString::fromStdString(s.replace);
-    QTextCursor edit(&document);
-    edit.beginEditBlock();
-    for (; !match.isNull(); match = document.find(needle, match.position(), flags))
-      match.insertText(replacement);
-    edit.endEditBlock();
+  if (!replaceEvery) {
+    editor_->select(long(match->position), long(match->position + match->length));
+    return true;
   }
-  editor_->setTextCursor(match.isNull() ? editor_->textCursor() : match);
+  std::string replaced;
+  std::size_t done = match->position;
+  for (auto m = match; m; m = FindText(text, s.find, done, record_.insensitive, encoding)) {
+    replaced.append(text.substr(done, m->position - done)).append(s.replace);
+    done = m->position + m->length;
+  }
+  replaced.append(text.substr(done));
+  editor_->replaceRange(long(match->position), long(text.size()), replaced);
   return true;
 }
 
@@ -62,8 +58,8 @@ bool ViewerWindow::askReplace() {
                                     QtDesktop::idOf(this), "Replace with \"%s\"?",
                                     record_.replaceText.c_str());
   if (answer == Answer::Yes) {
-    editor_->textCursor().insertText(QString::fromStdString(record_.replaceText));
-    record_.search.start = editor_->textCursor().position() - 1;
+    editor_->replaceSelectedText(QString::fromStdString(record_.replaceText));
+    record_.search.start = editor_->cursor() - 1;
   }
   return answer == Answer::Yes || answer == Answer::No;
 }

@@ -1,7 +1,6 @@
 #include "viewer/text_buffer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "frame/case_fold.h"
@@ -24,18 +23,25 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 void TextBuffer::assign(std::string bytes) {
+  const TextEncoding encoding = IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
+  assign(std::move(bytes), encoding);
+}
+
+void TextBuffer::assign(std::string bytes, TextEncoding encoding) {
   bytes_ = std::move(bytes);
-  encoding_ = IsValidUtf8(bytes_) ? TextEncoding::Utf8 : TextEncoding::Latin1;
+  encoding_ = encoding;
   starts_.assign(1, 0);
   longest_ = 0;
-  lineEnd_ = LineEnd::Lf;
   const char* data = bytes_.data();
   const std::size_t size = bytes_.size();
+  const std::size_t firstEnd = bytes_.find_first_of("\r\n");
+  lineEnd_ = firstEnd == std::string::npos || data[firstEnd] == '\n' ? LineEnd::Lf
+             : firstEnd + 1 < size && data[firstEnd + 1] == '\n' ? LineEnd::CrLf
+                                                                 : LineEnd::Cr;
   std::size_t pos = 0;
   while (pos < size) {
     const void* hit = std::memchr(data + pos, '\n', size - pos);
     const std::size_t end = hit ? static_cast<const char*>(hit) - data : size;
-    if (hit && starts_.size() == 1 && end > 0 && data[end - 1] == '\r') lineEnd_ = LineEnd::CrLf;
     while (end - pos > kLongestLine) {
       std::size_t cut = pos + kLongestLine;
       if (encoding_ == TextEncoding::Utf8)
@@ -90,62 +96,22 @@ std::size_t TextBuffer::previousPosition(std::size_t position) const {
   return position;
 }
 
-std::optional<std::size_t> TextBuffer::find(std::string_view needle, std::size_t from,
-                                            bool insensitive) const {
-  if (needle.empty() || from >= bytes_.size()) return std::nullopt;
-  const std::string_view text(bytes_);
-  if (!insensitive) {
-    const std::size_t at = text.find(needle, from);
-    return at == std::string_view::npos ? std::nullopt : std::optional(at);
-  }
-  // Only positions whose first byte could start a match are compared whole.
-  const unsigned char first = needle[0];
-  const bool asciiFirst = first < 0x80;
-  const char lower = static_cast<char>(std::tolower(first));
-  const char upper = static_cast<char>(std::toupper(first));
-  for (std::size_t pos = from; pos < text.size(); ++pos) {
-    const char c = text[pos];
-    if (asciiFirst && c != lower && c != upper) continue;
-    if (encoding_ == TextEncoding::Utf8 && IsUtf8Continuation(c)) continue;
-    if (StartsWithNoCase(text.substr(pos), needle)) return pos;
-  }
-  return std::nullopt;
-}
-
-namespace {
-
-// The code units the byte at `i` adds to the edit control's text.
-std::size_t UnitsOfByte(std::string_view text, std::size_t i, TextEncoding encoding) {
-  const unsigned char c = text[i];
-  if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') return 0;
-  if (encoding == TextEncoding::Latin1) return 1;
-  if (IsUtf8Continuation(c)) return 0;
-  return c >= 0xF0 ? 2 : 1;
-}
-
-}  // namespace
-
+// In UTF-8 a Latin-1 byte from 0x80 on takes two bytes; a UTF-8 text is the
+// editor's text as it stands.
 std::size_t TextBuffer::toEditorPosition(std::size_t position) const {
-  std::size_t units = 0;
   const std::size_t end = std::min(position, bytes_.size());
-  for (std::size_t i = 0; i < end; ++i) units += UnitsOfByte(bytes_, i, encoding_);
+  if (encoding_ == TextEncoding::Utf8) return end;
+  std::size_t units = end;
+  for (std::size_t i = 0; i < end; ++i) units += static_cast<unsigned char>(bytes_[i]) >> 7;
   return units;
 }
 
 std::size_t TextBuffer::fromEditorPosition(std::size_t units) const {
+  if (encoding_ == TextEncoding::Utf8) return std::min(units, bytes_.size());
   std::size_t i = 0;
-  while (i < bytes_.size() && units > 0) {
-    std::size_t length = 1;  // one character, or a CR LF
-    std::size_t take = 1;
-    if (bytes_[i] == '\r' && i + 1 < bytes_.size() && bytes_[i + 1] == '\n') {
-      length = 2;
-    } else if (encoding_ == TextEncoding::Utf8) {
-      take = static_cast<unsigned char>(bytes_[i]) >= 0xF0 ? 2 : 1;
-      while (i + length < bytes_.size() && IsUtf8Continuation(bytes_[i + length])) ++length;
-    }
-    if (take > units) break;
-    units -= take;
-    i += length;
+  for (std::size_t taken = 0; i < bytes_.size(); ++i) {
+    taken += 1 + (static_cast<unsigned char>(bytes_[i]) >> 7);
+    if (taken > units) break;
   }
   return i;
 }
@@ -174,13 +140,34 @@ std::size_t BytesForUnits(std::string_view bytes, std::size_t units, TextEncodin
   return pos;
 }
 
-std::string WithLineEnds(std::string_view text, LineEnd lineEnd) {
-  if (lineEnd == LineEnd::Lf) return std::string(text);
+std::string Latin1ToUtf8(std::string_view latin1) {
   std::string out;
-  out.reserve(text.size() + text.size() / 32);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-    out += text[i];
+  out.reserve(latin1.size() + latin1.size() / 8);
+  for (const char c : latin1) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out += c;
+      continue;
+    }
+    out += static_cast<char>(0xC0 | (byte >> 6));
+    out += static_cast<char>(0x80 | (byte & 0x3F));
+  }
+  return out;
+}
+
+std::optional<std::string> Utf8ToLatin1(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte < 0x80) {
+      out += utf8[i];
+      continue;
+    }
+    // Only C2 and C3 lead the characters U+0080 to U+00FF.
+    if ((byte != 0xC2 && byte != 0xC3) || i + 1 >= utf8.size() || !IsUtf8Continuation(utf8[i + 1]))
+      return std::nullopt;
+    out += static_cast<char>(((byte & 0x03) << 6) | (utf8[++i] & 0x3F));
   }
   return out;
 }

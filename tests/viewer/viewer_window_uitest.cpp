@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -24,6 +23,7 @@
 #include "support/qt_dialog_driver.h"
 #include "support/temp_dir.h"
 #include "viewer/ordinary_user.h"
+#include "viewer/qt_byte_editor.h"
 #include "viewer/qt_text_page_view.h"
 #include "viewer/search_replace_dialog.h"
 #include "viewer/viewer_window.h"
@@ -84,7 +84,15 @@ ViewerWindow* Open(Desktop& desktop, LaterFeatures& later, const std::string& na
   return qobject_cast<ViewerWindow*>(OpenViewerWindow(desktop, later, name, options));
 }
 
-QString Text(ViewerWindow* w) { return w->editor()->toPlainText(); }
+QString Text(ViewerWindow* w) { return w->editor()->text(); }
+
+// Types characters that no key of a US keyboard gives.
+void TypeText(QWidget* control, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(control, &press);
+  }
+}
 
 }  // namespace
 
@@ -249,7 +257,10 @@ class ViewerWindowTest : public QObject {
     QTest::newRow("nul and junk") << QByteArray("a\0b\xFF\xFE\n", 7)
                                   << QByteArray("Xa\0b\xFF\xFE\n", 8);
     QTest::newRow("no-break space") << QByteArray("a\xA0" "b\n") << QByteArray("Xa\xA0" "b\n");
-    QTest::newRow("mixed ends") << QByteArray("a\r\nb\nc\rd") << QByteArray();
+    QTest::newRow("mixed ends") << QByteArray("a\r\nb\nc\rd\r\n")
+                                << QByteArray("Xa\r\nb\nc\rd\r\n");
+    QTest::newRow("binary, lone CRs") << QByteArray("\x01\r\0\x02\xFF\r\r\n\x7F\x80\x9B\rend\r", 16)
+                                      << QByteArray("X\x01\r\0\x02\xFF\r\r\n\x7F\x80\x9B\rend\r", 17);
   }
 
   void bytesRoundTrip() {
@@ -271,6 +282,39 @@ class ViewerWindowTest : public QObject {
     w->runCommand(ViewerWindow::kSave);
     QCOMPARE(ReadFile(path), edited.toStdString());
     QCOMPARE(w->statusField(0)->text(), QString());
+  }
+
+  // A Latin-1 file is never written as a mix of Latin-1 and UTF-8: a
+  // character Latin-1 cannot hold makes the save ask whether to convert.
+  void aTextLatin1CannotHoldIsSavedAsUtf8OnlyWhenTheUserAgrees() {
+    const std::string path = file("latin.txt", "gr\xFC\xDF\n");
+    QPointer<ViewerWindow> w = Open(desktop_, later_, path, kViewerEdit);
+    TypeText(w->editor(), QStringLiteral("\u00E9"));
+    Boxes boxes;
+    QTest::keyClick(w->editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadFile(path), std::string("\xE9gr\xFC\xDF\n"));
+    QCOMPARE(boxes.texts, QStringList());
+    TypeText(w->editor(), QStringLiteral("\u20AC"));
+    boxes.answers = {QMessageBox::Cancel};
+    QTest::keyClick(w->editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(boxes.texts, QStringList{"The text holds characters that Latin-1, the file's encoding, "
+                                      "cannot hold.\r\rOK saves it as UTF-8, converting the whole "
+                                      "text; Cancel saves nothing."});
+    QCOMPARE(ReadFile(path), std::string("\xE9gr\xFC\xDF\n"));
+    QCOMPARE(w->statusField(0)->text(), QStringLiteral(" Changed"));
+    boxes.answers = {QMessageBox::Ok};
+    QTest::keyClick(w->editor(), Qt::Key_S, Qt::ControlModifier);
+    const std::string utf8 = "\xC3\xA9\xE2\x82\xACgr\xC3\xBC\xC3\x9F\n";
+    QCOMPARE(ReadFile(path), utf8);
+    // UTF-8 from now on: no more questions, also through viewing mode.
+    w->runCommand(ViewerWindow::kReadOnly);
+    QCOMPARE(w->textBytes(), utf8);
+    w->runCommand(ViewerWindow::kReadOnly);
+    QTest::keyClick(w->editor(), Qt::Key_Home, Qt::ControlModifier);
+    TypeText(w->editor(), QStringLiteral("\u00E9"));
+    QTest::keyClick(w->editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(boxes.texts.size(), 2);
+    QCOMPARE(ReadFile(path), "\xC3\xA9" + utf8);
   }
 
   void saveAsksForANameAndOverwritesOrAppends() {
@@ -526,7 +570,7 @@ class ViewerWindowTest : public QObject {
     w->runCommand(ViewerWindow::kReadOnly);
     QTest::keyClick(w->editor(), Qt::Key_3, Qt::ControlModifier);
     QCOMPARE(Text(w).left(int(w->cursorPosition())).count('\n'), 119);
-    QCOMPARE(w->editor()->textCursor().positionInBlock(), 0);
+    QCOMPARE(w->editor()->lineStart(w->editor()->lineOf(w->cursorPosition())), w->cursorPosition());
     // The Restore menu offers only the bookmarks that are set.
     auto* restore = qobject_cast<QMenu*>(w->menuItem(ViewerWindow::kBookmarkRestore)->parent());
     QVERIFY(restore);
