@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTimer>
@@ -324,6 +325,9 @@ bool ViewerWindow::fillEditor() {
   const std::string& bytes = buffer_.bytes();
   const bool latin1 = buffer_.encoding() == TextEncoding::Latin1;
   QScopedValueRollback busy(busy_, true);
+  // Nothing is typed into a text being filled.
+  editor_->setEnabled(false);
+  const auto enable = qScopeGuard([this] { editor_->setEnabled(true); });
   editor_->beginFill(buffer_.toEditorPosition(bytes.size()));
   LongTask task(desktop_, this, QStringLiteral("Preparing the text for editing..."), bytes.size(),
                 kProgressDelayMs);

@@ -129,7 +129,8 @@ class ViewerWindow : public QMainWindow {
   void changeName();
 
   // Search.
-  bool search(long start, bool replaceEvery);
+  enum class Found { Yes, No, Stopped };
+  Found search(long start, bool replaceEvery);
   bool askReplace();
   void notFound();
   void findFirst();

@@ -35,9 +35,15 @@ TEST(TextSearchTest, CaseRulesAreTheSameInEveryEncoding) {
       {latin1, kLatin1, "\xC3\x84RGER", 0, true, 17, 5},
       {latin1, kLatin1, "\xC3\xA4rger", 0, false, 23, 5},
       {latin1, kLatin1, "\xC3\xA4rger", 18, true, 23, 5},
-      {latin1, kLatin1, "\xC5\xB8", 0, true, std::nullopt, 0},  // Ÿ is beyond Latin-1
+      {latin1, kLatin1, "\xC5\xB8", 0, true, 29, 1},  // Ÿ, beyond Latin-1, finds ÿ
+      {latin1, kLatin1, "\xC5\xB8", 0, false, std::nullopt, 0},
+      {utf8, kUtf8, "\xC3\xA4RGER", 0, true, 17, 6},
       {latin1, kLatin1, "\xC3\xBF\xC3\x9F", 0, true, 29, 2},
       {latin1, kLatin1, "ALPHA", 1, true, 11, 5},
+      // Dotless i and long s are upper-case I and S: a match longer than the
+      // string, looked for by its rare last letter.
+      {"a \xC4\xB1\xC5\xBFz", kUtf8, "ISZ", 0, true, 2, 5},
+      {"a \xC4\xB1\xC5\xBFz", kUtf8, "ISZ", 0, false, std::nullopt, 0},
       {utf8, kUtf8, "", 0, true, std::nullopt, 0},
       {utf8, kUtf8, "x", 100, true, std::nullopt, 0},
   };

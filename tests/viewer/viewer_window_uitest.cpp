@@ -533,6 +533,11 @@ class ViewerWindowTest : public QObject {
     QTest::keyClick(latin->pager(), Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(latin->pager(), Qt::Key_F4);
     QCOMPARE(boxes.texts.last(), QStringLiteral("\"\u20AC\" not found."));
+    // Without regard to case an accented capital finds its small letter.
+    entries.answers = {"GR\u00DC"};
+    QTest::keyClick(latin->pager(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(latin->pager(), Qt::Key_F4);
+    QCOMPARE(latin->pager()->selectedBytes(), std::string("gr\xFC"));
   }
 
   void bookmarksAndJumpToLine() {
