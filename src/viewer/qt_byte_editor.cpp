@@ -10,7 +10,7 @@ using Sci = QsciScintillaBase;
 
 constexpr unsigned long kTextChanges = Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT;
 
-int EolMode(LineEnd end) {
+int ScintillaEolMode(LineEnd end) {
   switch (end) {
     case LineEnd::CrLf: return Sci::SC_EOL_CRLF;
     case LineEnd::Cr: return Sci::SC_EOL_CR;
@@ -35,6 +35,9 @@ long ByteEditor::send(unsigned message, unsigned long wParam, long lParam) const
 }
 
 void ByteEditor::beginFill(std::size_t size) {
+  // Lines are wrapped once the text is whole, and only as they are shown.
+  wrapAfterFill_ = wrapMode();
+  setWrapMode(WrapNone);
   send(Sci::SCI_SETMODEVENTMASK, 0);
   send(Sci::SCI_SETUNDOCOLLECTION, 0);
   // A document without style bytes, its room taken at once, holds the text in
@@ -52,7 +55,8 @@ void ByteEditor::appendBytes(std::string_view bytes) {
 }
 
 void ByteEditor::endFill(LineEnd newLines) {
-  send(Sci::SCI_SETEOLMODE, EolMode(newLines));
+  send(Sci::SCI_SETEOLMODE, ScintillaEolMode(newLines));
+  setWrapMode(wrapAfterFill_);
   send(Sci::SCI_SETUNDOCOLLECTION, 1);
   send(Sci::SCI_EMPTYUNDOBUFFER);
   send(Sci::SCI_GOTOPOS, 0);

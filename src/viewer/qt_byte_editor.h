@@ -60,6 +60,7 @@ class ByteEditor : public QsciScintilla {
   long send(unsigned message, unsigned long wParam = 0, long lParam = 0) const;
 
   bool marked_ = false;
+  WrapMode wrapAfterFill_ = WrapNone;
 };
 
 }  // namespace qx

@@ -1,5 +1,6 @@
 // The file commands of the viewer window: reading, writing, New, Load, Import,
 // Save, Save As, Export and Change Name.
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 #include "frame/file_search.h"
@@ -8,11 +9,19 @@
 #include "platform/qt_desktop.h"
 #include "viewer/qt_byte_editor.h"
 #include "viewer/qt_file_prompt.h"
+#include "viewer/qt_long_task.h"
 #include "viewer/qt_text_page_view.h"
 #include "viewer/viewer_file_io.h"
 #include "viewer/viewer_window.h"
 
 namespace qx {
+
+namespace {
+
+// A save shows its progress once it has taken this long.
+constexpr int kSaveProgressDelayMs = 1000;
+
+}  // namespace
 
 // Reads `name` (or, when it is empty or `ask`, a file the user chooses) into
 // `bytes`; what was read before a failure is kept there.
@@ -72,9 +81,15 @@ int ViewerWindow::writeFile(bool selection, bool ask) {
   const std::optional<SaveText> text = textToSave(selection);
   if (!text) return kIoCancelled;
   QScopedValueRollback busy(busy_, true);
+  // The text stays as it is while the windows run.
+  editor_->setReadOnly(true);
+  const auto editable = qScopeGuard([this] { editor_->setReadOnly(false); });
   const int result = [&] {
-    const PointerGuard wait(desktop_, Pointer::Wait);
-    return WriteViewerFile(desktop_, self, path, text->bytes(), append);
+    LongTask task(desktop_, this, QStringLiteral("Saving..."), 1000, kSaveProgressDelayMs);
+    return WriteViewerFile(desktop_, self, path, text->bytes(), append,
+                           [&](std::size_t done, std::size_t total) {
+                             return task.step(std::size_t(double(done) / total * 1000));
+                           });
   }();
   // A text saved as UTF-8 is UTF-8 from now on.
   if (result == kIoDone && !selection) fileEncoding_ = text->encoding;

@@ -28,9 +28,10 @@ void TextBuffer::assign(std::string bytes) {
 }
 
 void TextBuffer::assign(std::string bytes, TextEncoding encoding) {
-  bytes_ = std::move(bytes);
+  // Swapped rather than assigned, so that the old text's memory goes with it.
+  std::string(std::move(bytes)).swap(bytes_);
+  std::vector<std::size_t>(1, 0).swap(starts_);
   encoding_ = encoding;
-  starts_.assign(1, 0);
   longest_ = 0;
   const char* data = bytes_.data();
   const std::size_t size = bytes_.size();

@@ -11,7 +11,6 @@
 
 #include "frame/messages.h"
 #include "platform/file_descriptor.h"
-#include "viewer/in_place_save.h"
 
 namespace qx {
 
@@ -77,10 +76,11 @@ int ReadViewerFile(Desktop& desktop, WindowId owner, const std::string& path, bo
 }
 
 int WriteViewerFile(Desktop& desktop, WindowId owner, const std::string& path,
-                    std::string_view bytes, bool append) {
-  const SaveResult result = SaveInPlace(path, bytes, append, BackupDirectory());
+                    std::string_view bytes, bool append, const SaveStep& step) {
+  const SaveResult result = SaveInPlace(path, bytes, append, BackupDirectory(), step);
   switch (result.outcome) {
     case SaveOutcome::Saved: return kIoDone;
+    case SaveOutcome::Cancelled: return kIoCancelled;
     case SaveOutcome::CannotOpen:
       ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
                   "Unable to open file \"%s\" for output.", path.c_str());

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/desktop.h"
+#include "viewer/in_place_save.h"
 
 namespace qx {
 
@@ -37,7 +38,9 @@ int ReadViewerFile(Desktop& desktop, WindowId owner, const std::string& path, bo
 // Writes `bytes` into the file `path`, or after its present contents when
 // `append`, keeping the file itself (SaveInPlace); a failure says where the
 // old contents are kept. A symbolic link is written through to its target.
+// `step` is called between the pieces of the write (SaveInPlace); a write it
+// stops leaves the file as it was and gives kIoCancelled.
 int WriteViewerFile(Desktop& desktop, WindowId owner, const std::string& path,
-                    std::string_view bytes, bool append);
+                    std::string_view bytes, bool append, const SaveStep& step = {});
 
 }  // namespace qx

@@ -120,6 +120,26 @@ TEST_F(InPlaceSaveTest, AFailedWriteLeavesTheOldContentsInTheBackup) {
   EXPECT_EQ(ReadFile(BackupPath(backups, path)), "old\n");
 }
 
+// A save stopped while the backup is made or while the file is written
+// leaves the file as it was, and no backup.
+TEST_F(InPlaceSaveTest, AStoppedSaveLeavesTheFileAsItWas) {
+  const std::string old(9 << 20, 'o'), text(17 << 20, 'n');
+  const fs::path path = dir.write("f.txt", old);
+  for (const std::size_t stopAt : {std::size_t(1), old.size() + 1}) {
+    std::size_t steps = 0;
+    const SaveResult result =
+        SaveInPlace(path, text, false, backups, [&](std::size_t done, std::size_t total) {
+          ++steps;
+          EXPECT_EQ(total, old.size() + text.size());
+          return done < stopAt;
+        });
+    EXPECT_EQ(result.outcome, SaveOutcome::Cancelled) << stopAt;
+    EXPECT_GE(steps, 1u);
+    EXPECT_TRUE(ReadFile(path) == old) << stopAt;
+    EXPECT_EQ(EntriesIn(backups), 0u);
+  }
+}
+
 // Killed at any moment of a save, the file or its backup is whole: the old
 // contents or the new.
 TEST_F(InPlaceSaveTest, KilledDuringSavesTheFileOrItsBackupIsWhole) {

@@ -284,6 +284,22 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(w->statusField(0)->text(), QString());
   }
 
+  // A new line takes the line end of the file's first line.
+  void aNewLineTakesTheFirstLinesEnd() {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\r\nb\n", "a\r\nb\n\r\nc"}, {"a\rb", "a\rb\rc"}, {"a\nb\r\n", "a\nb\r\n\nc"}};
+    for (const auto& [content, saved] : cases) {
+      const std::string path = file("ends.txt", content);
+      ViewerWindow* w = Open(desktop_, later_, path, kViewerEdit);
+      QTest::keyClick(w->editor(), Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClick(w->editor(), Qt::Key_Return);
+      QTest::keyClicks(w->editor(), "c");
+      w->runCommand(ViewerWindow::kSave);
+      QCOMPARE(ReadFile(path), saved);
+      delete w;
+    }
+  }
+
   // A Latin-1 file is never written as a mix of Latin-1 and UTF-8: a
   // character Latin-1 cannot hold makes the save ask whether to convert.
   void aTextLatin1CannotHoldIsSavedAsUtf8OnlyWhenTheUserAgrees() {
