@@ -65,7 +65,10 @@ void InChunks(const std::string& bytes, Figures& f,
   }
 }
 
-Figures MeasurePlainTextEdit(const std::string& path, const std::string& out) {
+// Makes a `Component`, takes the file into it with `load` and writes its
+// text out with `save`, measuring both.
+template <class Component, class Load, class Save>
+Figures Measure(const std::string& path, const std::string& out, Load load, Save save) {
   Figures f;
   std::string bytes = ReadAll(path);
   const long base = StatusKb("VmRSS:");
@@ -73,15 +76,9 @@ Figures MeasurePlainTextEdit(const std::string& path, const std::string& out) {
   QElapsedTimer timer;
   timer.start();
   {
-    QPlainTextEdit edit;
+    Component edit;
     edit.resize(700, 500);
-    edit.show();
-    edit.setUndoRedoEnabled(false);
-    QTextCursor cursor(edit.document());
-    InChunks(bytes, f, [&](const char* data, std::size_t size) {
-      cursor.insertText(QString::fromLatin1(data, qsizetype(size)));
-    });
-    edit.setUndoRedoEnabled(true);
+    load(edit, bytes, f);
     QCoreApplication::processEvents();
     f.loadMs = timer.nsecsElapsed() / 1e6;
     f.loadPeakKb = StatusKb("VmHWM:") - base;
@@ -90,8 +87,7 @@ Figures MeasurePlainTextEdit(const std::string& path, const std::string& out) {
     ResetPeak();
     const long before = StatusKb("VmRSS:");
     timer.restart();
-    const QByteArray text = edit.document()->toRawText().toLatin1();
-    WriteAll(out, text.data(), std::size_t(text.size()));
+    save(edit, out);
     f.saveMs = timer.nsecsElapsed() / 1e6;
     f.savePeakKb = StatusKb("VmHWM:") - before + (before - base);
   }
@@ -99,45 +95,50 @@ Figures MeasurePlainTextEdit(const std::string& path, const std::string& out) {
   return f;
 }
 
+Figures MeasurePlainTextEdit(const std::string& path, const std::string& out) {
+  return Measure<QPlainTextEdit>(
+      path, out,
+      [](QPlainTextEdit& edit, const std::string& bytes, Figures& f) {
+        edit.show();
+        edit.setUndoRedoEnabled(false);
+        QTextCursor cursor(edit.document());
+        InChunks(bytes, f, [&](const char* data, std::size_t size) {
+          cursor.insertText(QString::fromLatin1(data, qsizetype(size)));
+        });
+        edit.setUndoRedoEnabled(true);
+      },
+      [](QPlainTextEdit& edit, const std::string& out) {
+        const QByteArray text = edit.document()->toRawText().toLatin1();
+        WriteAll(out, text.data(), std::size_t(text.size()));
+      });
+}
+
+// As the viewer's editor does it: a document without style bytes, its room
+// taken at once, no undo and no change notices while it is filled.
 Figures MeasureScintilla(const std::string& path, const std::string& out) {
-  Figures f;
-  std::string bytes = ReadAll(path);
-  const long base = StatusKb("VmRSS:");
-  ResetPeak();
-  QElapsedTimer timer;
-  timer.start();
-  {
-    QsciScintilla edit;
-    edit.resize(700, 500);
-    const long document = edit.SendScintilla(QsciScintillaBase::SCI_CREATEDOCUMENT,
-                                             static_cast<unsigned long>(bytes.size() + 1),
-                                             long(QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE));
-    edit.SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0ul, reinterpret_cast<void*>(document));
-    edit.SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0ul, reinterpret_cast<void*>(document));
-    edit.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0ul);
-    edit.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0ul);
-    edit.show();
-    InChunks(bytes, f, [&](const char* data, std::size_t size) {
-      edit.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(size), data);
-    });
-    edit.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1ul);
-    edit.setWrapMode(QsciScintilla::WrapWord);
-    QCoreApplication::processEvents();
-    f.loadMs = timer.nsecsElapsed() / 1e6;
-    f.loadPeakKb = StatusKb("VmHWM:") - base;
-    bytes.clear();
-    bytes.shrink_to_fit();
-    ResetPeak();
-    const long before = StatusKb("VmRSS:");
-    timer.restart();
-    const auto* text = reinterpret_cast<const char*>(
-        edit.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    WriteAll(out, text, std::size_t(edit.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)));
-    f.saveMs = timer.nsecsElapsed() / 1e6;
-    f.savePeakKb = StatusKb("VmHWM:") - before + (before - base);
-  }
-  QCoreApplication::processEvents();
-  return f;
+  using Sci = QsciScintillaBase;
+  return Measure<QsciScintilla>(
+      path, out,
+      [](QsciScintilla& edit, const std::string& bytes, Figures& f) {
+        const long document = edit.SendScintilla(Sci::SCI_CREATEDOCUMENT,
+                                                 static_cast<unsigned long>(bytes.size() + 1),
+                                                 long(Sci::SC_DOCUMENTOPTION_STYLES_NONE));
+        edit.SendScintilla(Sci::SCI_SETDOCPOINTER, 0ul, reinterpret_cast<void*>(document));
+        edit.SendScintilla(Sci::SCI_RELEASEDOCUMENT, 0ul, reinterpret_cast<void*>(document));
+        edit.SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0ul);
+        edit.SendScintilla(Sci::SCI_SETMODEVENTMASK, 0ul);
+        edit.show();
+        InChunks(bytes, f, [&](const char* data, std::size_t size) {
+          edit.SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(size), data);
+        });
+        edit.SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1ul);
+        edit.setWrapMode(QsciScintilla::WrapWord);
+      },
+      [](QsciScintilla& edit, const std::string& out) {
+        const auto* text =
+            reinterpret_cast<const char*>(edit.SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
+        WriteAll(out, text, std::size_t(edit.SendScintilla(Sci::SCI_GETLENGTH)));
+      });
 }
 
 void Print(const char* name, std::size_t mb, const Figures& f) {

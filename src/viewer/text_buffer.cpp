@@ -1,6 +1,8 @@
 #include "viewer/text_buffer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "frame/case_fold.h"
@@ -8,11 +10,39 @@
 
 namespace qx {
 
+namespace {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+std::uint64_t Word(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// The bytes from 0x80 on in `text`, eight at a time.
+std::size_t HighBytes(std::string_view text) {
+  std::size_t count = 0, i = 0;
+  for (; i + 8 <= text.size(); i += 8) count += std::popcount(Word(text.data() + i) & kHighBits);
+  for (; i < text.size(); ++i) count += static_cast<unsigned char>(text[i]) >> 7;
+  return count;
+}
+
+// How many bytes from `at` on are below 0x80.
+std::size_t AsciiRun(std::string_view text, std::size_t at) {
+  std::size_t i = at;
+  while (i + 8 <= text.size() && (Word(text.data() + i) & kHighBits) == 0) i += 8;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i - at;
+}
+
+}  // namespace
+
 bool IsValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      ++i;
+      i += AsciiRun(bytes, i);
       continue;
     }
     const Utf8Char c = DecodeUtf8(bytes, i);
@@ -102,9 +132,7 @@ std::size_t TextBuffer::previousPosition(std::size_t position) const {
 std::size_t TextBuffer::toEditorPosition(std::size_t position) const {
   const std::size_t end = std::min(position, bytes_.size());
   if (encoding_ == TextEncoding::Utf8) return end;
-  std::size_t units = end;
-  for (std::size_t i = 0; i < end; ++i) units += static_cast<unsigned char>(bytes_[i]) >> 7;
-  return units;
+  return end + HighBytes(std::string_view(bytes_).substr(0, end));
 }
 
 std::size_t TextBuffer::fromEditorPosition(std::size_t units) const {
@@ -143,13 +171,13 @@ std::size_t BytesForUnits(std::string_view bytes, std::size_t units, TextEncodin
 
 std::string Latin1ToUtf8(std::string_view latin1) {
   std::string out;
-  out.reserve(latin1.size() + latin1.size() / 8);
-  for (const char c : latin1) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out += c;
-      continue;
-    }
+  out.reserve(latin1.size() + HighBytes(latin1));
+  for (std::size_t i = 0; i < latin1.size(); ++i) {
+    const std::size_t run = AsciiRun(latin1, i);
+    out.append(latin1.substr(i, run));
+    i += run;
+    if (i == latin1.size()) break;
+    const auto byte = static_cast<unsigned char>(latin1[i]);
     out += static_cast<char>(0xC0 | (byte >> 6));
     out += static_cast<char>(0x80 | (byte & 0x3F));
   }
@@ -160,12 +188,12 @@ std::optional<std::string> Utf8ToLatin1(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(utf8[i]);
-    if (byte < 0x80) {
-      out += utf8[i];
-      continue;
-    }
+    const std::size_t run = AsciiRun(utf8, i);
+    out.append(utf8.substr(i, run));
+    i += run;
+    if (i == utf8.size()) break;
     // Only C2 and C3 lead the characters U+0080 to U+00FF.
+    const auto byte = static_cast<unsigned char>(utf8[i]);
     if ((byte != 0xC2 && byte != 0xC3) || i + 1 >= utf8.size() || !IsUtf8Continuation(utf8[i + 1]))
       return std::nullopt;
     out += static_cast<char>(((byte & 0x03) << 6) | (utf8[++i] & 0x3F));
