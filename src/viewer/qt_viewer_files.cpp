@@ -78,12 +78,12 @@ int ViewerWindow::writeFile(bool selection, bool ask) {
     ShowMessage(desktop_, {Buttons::Cancel, Icon::Information}, self, "No text in selection.");
     return kIoDone;
   }
-  const std::optional<SaveText> text = textToSave(selection);
-  if (!text) return kIoCancelled;
   QScopedValueRollback busy(busy_, true);
   // The text stays as it is while the windows run.
   editor_->setReadOnly(true);
   const auto editable = qScopeGuard([this] { editor_->setReadOnly(false); });
+  const std::optional<SaveText> text = textToSave(selection);
+  if (!text) return kIoCancelled;
   const int result = [&] {
     LongTask task(desktop_, this, QStringLiteral("Saving..."), 1000, kSaveProgressDelayMs);
     return WriteViewerFile(desktop_, self, path, text->bytes(), append,
@@ -109,8 +109,15 @@ std::optional<ViewerWindow::SaveText> ViewerWindow::textToSave(bool selection) {
   if (text.encoding == fileEncoding_) return text;
   // UTF-8 text of a Latin-1 file: written in Latin-1 when it can be, never
   // as a mix of the two.
-  if (auto latin1 = Utf8ToLatin1(text.bytes()))
-    return SaveText{std::move(latin1), {}, TextEncoding::Latin1};
+  std::string latin1;
+  const Conversion conversion = [&] {
+    LongTask task(desktop_, this, QStringLiteral("Saving..."), text.bytes().size(),
+                  kSaveProgressDelayMs);
+    return Utf8ToLatin1(text.bytes(), latin1, [&](std::size_t done) { return task.step(done); });
+  }();
+  if (conversion == Conversion::Stopped) return std::nullopt;
+  if (conversion == Conversion::Done) return SaveText{std::move(latin1), {}, TextEncoding::Latin1};
+  latin1 = std::string();
   if (ShowMessage(desktop_, {Buttons::OkCancel, Icon::Warning}, QtDesktop::idOf(this),
                   "The text holds characters that Latin-1, the file's encoding, cannot "
                   "hold.\r\rOK saves it as UTF-8, converting the whole text; Cancel saves "

@@ -186,19 +186,34 @@ std::string Latin1ToUtf8(std::string_view latin1) {
 
 std::optional<std::string> Utf8ToLatin1(std::string_view utf8) {
   std::string out;
+  if (Utf8ToLatin1(utf8, out, [](std::size_t) { return true; }) != Conversion::Done)
+    return std::nullopt;
+  return out;
+}
+
+Conversion Utf8ToLatin1(std::string_view utf8, std::string& out,
+                        const std::function<bool(std::size_t)>& step) {
+  constexpr std::size_t kPiece = 8 << 20;
+  out.clear();
   out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const std::size_t run = AsciiRun(utf8, i);
+  for (std::size_t i = 0, pieceEnd = kPiece; i < utf8.size();) {
+    if (i >= pieceEnd) {
+      if (!step(i)) return Conversion::Stopped;
+      pieceEnd = i + kPiece;
+    }
+    const std::string_view piece = utf8.substr(0, pieceEnd);
+    const std::size_t run = AsciiRun(piece, i);
     out.append(utf8.substr(i, run));
     i += run;
-    if (i == utf8.size()) break;
+    if (i >= piece.size()) continue;
     // Only C2 and C3 lead the characters U+0080 to U+00FF.
     const auto byte = static_cast<unsigned char>(utf8[i]);
     if ((byte != 0xC2 && byte != 0xC3) || i + 1 >= utf8.size() || !IsUtf8Continuation(utf8[i + 1]))
-      return std::nullopt;
-    out += static_cast<char>(((byte & 0x03) << 6) | (utf8[++i] & 0x3F));
+      return Conversion::CannotHold;
+    out += static_cast<char>(((byte & 0x03) << 6) | (utf8[i + 1] & 0x3F));
+    i += 2;
   }
-  return out;
+  return Conversion::Done;
 }
 
 }  // namespace qx

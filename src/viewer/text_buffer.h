@@ -4,6 +4,7 @@
 // encoding (UTF-8 when the whole text is valid UTF-8, else Latin-1, where every
 // byte is one character), so a text saved unchanged is written back byte for byte.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,5 +72,9 @@ std::string Latin1ToUtf8(std::string_view latin1);
 // The Latin-1 bytes of the UTF-8 text `utf8`; nothing when it holds a
 // character that Latin-1 cannot hold.
 std::optional<std::string> Utf8ToLatin1(std::string_view utf8);
+// The same in pieces into `out`, with `step` told the bytes done between them.
+enum class Conversion { Done, CannotHold, Stopped };
+Conversion Utf8ToLatin1(std::string_view utf8, std::string& out,
+                        const std::function<bool(std::size_t done)>& step);
 
 }  // namespace qx

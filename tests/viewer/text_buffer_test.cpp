@@ -101,6 +101,15 @@ TEST(TextBufferTest, UnitsAndLatin1) {
   EXPECT_EQ(Utf8ToLatin1(Latin1ToUtf8(latin1)), latin1);
   EXPECT_EQ(Utf8ToLatin1("\xC3\x84 \xE2\x82\xAC"), std::nullopt);  // the euro sign
   EXPECT_EQ(Utf8ToLatin1("\xC5\x93"), std::nullopt);               // oe ligature
+  // In pieces, a long text can be stopped between them.
+  std::string out;
+  std::size_t steps = 0;
+  const std::string longText(20 << 20, 'a');
+  EXPECT_EQ(Utf8ToLatin1(longText, out, [&](std::size_t) { return ++steps < 2; }),
+            Conversion::Stopped);
+  EXPECT_EQ(steps, 2u);
+  EXPECT_EQ(Utf8ToLatin1(longText, out, [](std::size_t) { return true; }), Conversion::Done);
+  EXPECT_EQ(out, longText);
 }
 
 }  // namespace
