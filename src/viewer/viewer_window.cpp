@@ -344,21 +344,36 @@ bool ViewerWindow::fillEditor() {
 }
 
 // Makes the buffer from the editor's text, in the file's encoding when that
-// holds it; edits not yet saved stay marked.
-void ViewerWindow::takeEditorText() {
-  editsUnsaved_ = editor_->isChanged();
+// holds it; edits not yet saved stay marked. False when the user cancelled.
+bool ViewerWindow::takeEditorText() {
   const std::string_view text = editor_->bytes();
   if (fileEncoding_ == TextEncoding::Latin1) {
-    if (auto latin1 = Utf8ToLatin1(text)) return buffer_.assign(std::move(*latin1), TextEncoding::Latin1);
+    std::string latin1;
+    const Conversion conversion = [&] {
+      QScopedValueRollback busy(busy_, true);
+      editor_->setReadOnly(true);
+      const auto editable = qScopeGuard([this] { editor_->setReadOnly(false); });
+      LongTask task(desktop_, this, QStringLiteral("Preparing the text for viewing..."),
+                    text.size(), kProgressDelayMs);
+      return Utf8ToLatin1(text, latin1, [&](std::size_t done) { return task.step(done); });
+    }();
+    if (conversion == Conversion::Stopped) return false;
+    if (conversion == Conversion::Done) {
+      buffer_.assign(std::move(latin1), TextEncoding::Latin1);
+      editsUnsaved_ = editor_->isChanged();
+      return true;
+    }
   }
   buffer_.assign(std::string(text), TextEncoding::Utf8);
+  editsUnsaved_ = editor_->isChanged();
+  return true;
 }
 
 void ViewerWindow::setMode(bool readOnly) {
   // Positions move between the bytes and the editor's text.
   const long cursor = cursorPosition(), anchor = anchorPosition();
   const auto bookmarks = record_.bookmarks;
-  if (readOnly) takeEditorText();
+  if (readOnly && !takeEditorText()) return;
   auto convert = [&](long position) {
     return readOnly ? long(buffer_.fromEditorPosition(position))
                     : long(buffer_.toEditorPosition(position));

@@ -95,7 +95,7 @@ class ViewerWindow : public QMainWindow {
   void showLineFirst(std::size_t line);
   void showBuffer();
   bool fillEditor();
-  void takeEditorText();
+  bool takeEditorText();
 
   // Commands.
   bool editingOnly(int command) const;
