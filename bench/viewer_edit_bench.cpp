@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   qx::test::Sandbox sandbox;  // the saves' backups go to its home
+  sandbox.env.unset("XDG_STATE_HOME");
   qx::QtDesktop desktop;
   qx::LaterFeatures later(desktop);
   const std::size_t kMb = 1024 * 1024;

@@ -70,6 +70,7 @@ TEST(ViewerFileIoTest, ReadFailures) {
 
 TEST(ViewerFileIoTest, WritesOverwriteOrAppendAndKeepLinks) {
   test::Sandbox sandbox;  // the backups go to its home
+  sandbox.env.unset("XDG_STATE_HOME");
   TempDir dir;
   const auto path = dir.write("out.txt", "old\n");
   ScriptedDesktop desktop;
@@ -93,6 +94,7 @@ TEST(ViewerFileIoTest, WritesOverwriteOrAppendAndKeepLinks) {
 
 TEST(ViewerFileIoTest, AFileWeMayNotWriteIsLeftAsItWas) {
   test::Sandbox sandbox;
+  sandbox.env.unset("XDG_STATE_HOME");
   TempDir dir;
   const auto path = dir.write("ro.txt", "keep me");
   chmod(path.c_str(), 0444);

@@ -111,6 +111,7 @@ class ViewerWindowTest : public QObject {
  private slots:
   void init() {
     sandbox_ = std::make_unique<test::Sandbox>();
+    sandbox_->env.unset("XDG_STATE_HOME");  // the saves' backups stay in its home
     TheFrame().settings = Settings();
     TheFrame().profile.open(sandbox_->dir.str() + "/QX.INI");
     desktop_.tones.clear();
