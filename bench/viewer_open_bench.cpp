@@ -6,10 +6,9 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <string>
 
+#include "bench_support.h"
 #include "platform/qt_desktop.h"
 #include "support/temp_dir.h"
 #include "viewer/qt_text_page_view.h"
@@ -17,31 +16,9 @@
 
 namespace {
 
-// Lines of varied length, as in program sources and logs.
-std::string WriteTextFile(const std::filesystem::path& path, std::size_t size) {
-  std::ofstream out(path, std::ios::binary);
-  std::size_t written = 0;
-  for (unsigned n = 0; written < size; ++n) {
-    std::string line = "line " + std::to_string(n) + ": ";
-    const unsigned words = 3 + n * 7919 % 12;
-    for (unsigned w = 0; w < words; ++w) line += (w % 3 ? "lorem " : "ipsum_dolor ");
-    line += "\n";
-    out << line;
-    written += line.size();
-  }
-  return path.string();
-}
-
-// A value in kB from /proc/self/status.
-long StatusKb(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::strlen(key)));
-  return -1;
-}
-
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using qx::bench::ResetPeak;
+using qx::bench::StatusKb;
+using qx::bench::WriteTextFile;
 
 class PaintWatch : public QObject {
  public:

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+  libqscintilla2-qt6-dev
   libgtest-dev libgmock-dev libcrypt-dev
   xvfb xauth xterm x11-utils
   zip unzip p7zip-full tar gzip bzip2 xz-utils zstd lhasa arj

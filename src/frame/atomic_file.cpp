@@ -1,6 +1,8 @@
 #include "frame/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,12 +10,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "platform/write_all.h"
 
 namespace qx {
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// Named temporaries are ".<name>.<pid>.<six letters>": the process id tells a
+// left-over one (its writer is gone) from one being written.
+constexpr std::size_t kSuffixLength = 6;
 
 // The process's umask, read without changing it: umask(2) reads only by
 // setting, which races with other threads creating files. Kernels before 4.7
@@ -48,22 +57,103 @@ void SyncDirectory(const std::string& dir) {
   close(fd);
 }
 
+// The file a write goes to: the target of a symbolic link, so that the link stays.
+fs::path WriteTarget(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_symlink(path, ec)) return path;
+  const auto target = fs::weakly_canonical(path, ec);
+  return ec ? fs::path(path) : target;
+}
+
+std::string TemporaryName(const fs::path& target) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static thread_local std::mt19937 random{std::random_device{}()};
+  std::string suffix(kSuffixLength, 'x');
+  for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  return (dir / ("." + target.filename().string() + "." + std::to_string(getpid()) + "." + suffix))
+      .string();
+}
+
+// Gives the unnamed file `fd` the name `name`: by the descriptor itself when
+// privileged, else through /proc.
+bool LinkUnnamed(int fd, const std::string& name) {
+  if (linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Names the complete unnamed file `fd`, for as long as the rename takes.
+std::string NameUnnamed(int fd, const fs::path& target) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = TemporaryName(target);
+    if (LinkUnnamed(fd, name)) return name;
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
+// A new file in `dir` that has no name, or failing that a named temporary;
+// `name` tells which.
+int CreateTemporary(const fs::path& target, std::string& name) {
+  const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+  name.clear();
+  const int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = TemporaryName(target);
+    const int named = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (named >= 0 || errno != EEXIST) return named;
+  }
+  return -1;
+}
+
+// Whether `entry` is one of our temporaries whose writer is gone.
+bool IsLeftOver(const std::string& entry) {
+  if (entry.size() < kSuffixLength + 4 || entry[0] != '.') return false;
+  const std::size_t dot = entry.size() - kSuffixLength - 1;
+  if (entry[dot] != '.') return false;
+  const std::size_t pidDot = entry.rfind('.', dot - 1);
+  if (pidDot == std::string::npos || pidDot == 0 || pidDot + 1 == dot) return false;
+  const std::string pid = entry.substr(pidDot + 1, dot - pidDot - 1);
+  if (pid.find_first_not_of("0123456789") != std::string::npos || pid.size() > 9) return false;
+  return kill(std::stoi(pid), 0) != 0 && errno == ESRCH;
+}
+
 }  // namespace
 
-bool WriteFileAtomic(const std::string& path, std::string_view content) {
-  const std::filesystem::path target(path);
-  const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-  std::string temp = dir + "/." + target.filename().string() + ".XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+bool WriteFileAtomicWith(const std::string& path, const std::function<bool(int fd)>& fill) {
+  const fs::path target = WriteTarget(path);
+  std::string name;
+  const int fd = CreateTemporary(target, name);
   if (fd < 0) return false;
-  const bool written = TakeOverAttributes(fd, path) && WriteAll(fd, content) && fsync(fd) == 0;
-  const bool closed = close(fd) == 0;
-  if (!written || !closed || rename(temp.c_str(), path.c_str()) != 0) {
-    unlink(temp.c_str());
+  bool done = TakeOverAttributes(fd, target) && fill(fd) && fsync(fd) == 0;
+  if (done && name.empty()) {
+    name = NameUnnamed(fd, target);
+    done = !name.empty();
+  }
+  done = close(fd) == 0 && done;
+  if (!done || rename(name.c_str(), target.c_str()) != 0) {
+    if (!name.empty()) unlink(name.c_str());
     return false;
   }
-  SyncDirectory(dir);
+  SyncDirectory(target.has_parent_path() ? target.parent_path().string() : ".");
   return true;
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view content) {
+  return WriteFileAtomicWith(path, [content](int fd) { return WriteAll(fd, content); });
+}
+
+void RemoveLeftOverTemporaries(const std::string& path) {
+  const fs::path target = WriteTarget(path);
+  const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+  DIR* listing = opendir(dir.c_str());
+  if (!listing) return;
+  while (const dirent* entry = readdir(listing)) {
+    if (IsLeftOver(entry->d_name)) unlinkat(dirfd(listing), entry->d_name, 0);
+  }
+  closedir(listing);
 }
 
 }  // namespace qx

@@ -1,15 +1,27 @@
 #pragma once
 // Replacing a whole file so that a crash or a full disk never loses the old one.
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace qx {
 
 // Writes `content` to a temporary file in the directory of `path`, flushes it
-// to disk and renames it over `path` in one step. The new file keeps the mode
-// of the one it replaces (0666 less the umask when there was none), and its
-// owner and group as far as the process may give them. On failure
-// the temporary file is removed, `path` is left as it was, and false returned.
+// to disk and renames it over `path` in one step. The temporary file has no
+// name until it is complete (O_TMPFILE) where the file system allows, so a
+// crash leaves nothing behind; elsewhere it is named for
+// RemoveLeftOverTemporaries. The new file keeps the mode of the one it
+// replaces (0666 less the umask when there was none), and its owner and group
+// as far as the process may give them. A symbolic link is written through to
+// its target and stays. On failure `path` is left as it was, and false returned.
 bool WriteFileAtomic(const std::string& path, std::string_view content);
+
+// The same, with the content written by `fill` into the descriptor it is given;
+// `fill` returns false when it could not write it all.
+bool WriteFileAtomicWith(const std::string& path, const std::function<bool(int fd)>& fill);
+
+// Removes the named temporaries that writers of files in the directory of
+// `path` left behind when their process ended in the middle of a write.
+void RemoveLeftOverTemporaries(const std::string& path);
 
 }  // namespace qx

@@ -271,6 +271,8 @@ bool Profile::open(const std::string& path) {
   if (fd < 0) return false;
   ::close(fd);
   path_ = path;
+  // Writes cut short by a crash in an earlier run may have left temporaries.
+  RemoveLeftOverTemporaries(path_);
   return true;
 }
 

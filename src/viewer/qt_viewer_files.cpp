@@ -1,18 +1,27 @@
 // The file commands of the viewer window: reading, writing, New, Load, Import,
 // Save, Save As, Export and Change Name.
-#include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "frame/messages.h"
 #include "platform/qt_desktop.h"
+#include "viewer/qt_byte_editor.h"
 #include "viewer/qt_file_prompt.h"
-#include "viewer/qt_text_codec.h"
+#include "viewer/qt_long_task.h"
+#include "viewer/qt_text_page_view.h"
 #include "viewer/viewer_file_io.h"
 #include "viewer/viewer_window.h"
 
 namespace qx {
+
+namespace {
+
+// A save shows its progress once it has taken this long.
+constexpr int kSaveProgressDelayMs = 1000;
+
+}  // namespace
 
 // Reads `name` (or, when it is empty or `ask`, a file the user chooses) into
 // `bytes`; what was read before a failure is kept there.
@@ -64,26 +73,63 @@ int ViewerWindow::writeFile(bool selection, bool ask) {
       setTitle();
     }
   }
-  const std::string bytes = selection ? selectedBytes() : textBytes();
-  if (selection && bytes.empty()) {
+  const bool empty = record_.readOnly ? !pager_->hasSelection() : !editor_->hasSelectedText();
+  if (selection && empty) {
     ShowMessage(desktop_, {Buttons::Cancel, Icon::Information}, self, "No text in selection.");
     return kIoDone;
   }
   QScopedValueRollback busy(busy_, true);
+  // The text stays as it is while the windows run.
+  editor_->setReadOnly(true);
+  const auto editable = qScopeGuard([this] { editor_->setReadOnly(false); });
+  const std::optional<SaveText> text = textToSave(selection);
+  if (!text) return kIoCancelled;
   const int result = [&] {
-    const PointerGuard wait(desktop_, Pointer::Wait);
-    return WriteViewerFile(desktop_, self, path, bytes, append);
+    LongTask task(desktop_, this, QStringLiteral("Saving..."), 1000, kSaveProgressDelayMs);
+    return WriteViewerFile(desktop_, self, path, text->bytes(), append,
+                           [&](std::size_t done, std::size_t total) {
+                             return task.step(std::size_t(double(done) / total * 1000));
+                           });
   }();
-  // A saved text counts as unchanged from now on: its bytes are the ones kept.
-  if (result == kIoDone && !selection && !record_.readOnly && editor_->document()->isModified())
-    buffer_.assign(bytes);
+  // A text saved as UTF-8 is UTF-8 from now on.
+  if (result == kIoDone && !selection) fileEncoding_ = text->encoding;
   return result;
+}
+
+std::optional<ViewerWindow::SaveText> ViewerWindow::textToSave(bool selection) {
+  SaveText text;
+  if (record_.readOnly) {
+    if (selection) text.owned = pager_->selectedBytes();
+    text.view = buffer_.bytes();
+    text.encoding = buffer_.encoding();
+  } else {
+    if (selection) text.owned = editor_->selectedBytes();
+    text.view = editor_->bytes();
+  }
+  if (text.encoding == fileEncoding_) return text;
+  // UTF-8 text of a Latin-1 file: written in Latin-1 when it can be, never
+  // as a mix of the two.
+  std::string latin1;
+  const Conversion conversion = [&] {
+    LongTask task(desktop_, this, QStringLiteral("Saving..."), text.bytes().size(),
+                  kSaveProgressDelayMs);
+    return Utf8ToLatin1(text.bytes(), latin1, [&](std::size_t done) { return task.step(done); });
+  }();
+  if (conversion == Conversion::Stopped) return std::nullopt;
+  if (conversion == Conversion::Done) return SaveText{std::move(latin1), {}, TextEncoding::Latin1};
+  latin1 = std::string();
+  if (ShowMessage(desktop_, {Buttons::OkCancel, Icon::Warning}, QtDesktop::idOf(this),
+                  "The text holds characters that Latin-1, the file's encoding, cannot "
+                  "hold.\r\rOK saves it as UTF-8, converting the whole text; Cancel saves "
+                  "nothing.") != Answer::Ok)
+    return std::nullopt;
+  return text;
 }
 
 int ViewerWindow::save(bool ask) {
   const int result = writeFile(false, ask);
   if (result == kIoDone) {
-    editor_->document()->setModified(false);
+    editor_->markSaved();
     editsUnsaved_ = false;
     setChanged(false);
   }
@@ -91,29 +137,26 @@ int ViewerWindow::save(bool ask) {
 }
 
 void ViewerWindow::newText() {
-  if (TheFrame().settings.ConfirmDelete && editor_->document()->isModified() &&
+  if (TheFrame().settings.ConfirmDelete && editor_->isChanged() &&
       ShowMessage(desktop_, {Buttons::YesNo, Icon::None}, QtDesktop::idOf(this),
                   "Wipe current file?") != Answer::Yes)
     return;
-  buffer_.assign({});
-  showBuffer();
+  takeBytes({});
   record_.name.clear();
   setTitle();
   setChanged(false);
 }
 
 void ViewerWindow::load() {
-  if (TheFrame().settings.ConfirmDelete && editor_->document()->isModified() &&
+  if (TheFrame().settings.ConfirmDelete && editor_->isChanged() &&
       ShowMessage(desktop_, {Buttons::YesNo, Icon::None}, QtDesktop::idOf(this),
                   "Current file has changed.  Lose changes?") != Answer::Yes)
     return;
-  buffer_.assign({});
-  showBuffer();
+  takeBytes({});
   std::string bytes;
   const int result = readFile(false, true, bytes);
   record_.name = result == kIoDone ? record_.loadedName : std::string();
-  buffer_.assign(std::move(bytes));
-  showBuffer();
+  takeBytes(std::move(bytes));
   setTitle();
   setChanged(false);
 }
@@ -123,8 +166,7 @@ void ViewerWindow::import() {
   std::string bytes;
   readFile(false, true, bytes);
   if (bytes.empty()) return;
-  const TextEncoding encoding = IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
-  editor_->textCursor().insertText(DecodeText(bytes, encoding));
+  editor_->insertBytes(IsValidUtf8(bytes) ? bytes : Latin1ToUtf8(bytes));
 }
 
 void ViewerWindow::exportSelection() { writeFile(true, true); }
@@ -146,7 +188,7 @@ void ViewerWindow::changeName() {
   }
   record_.name = *chosen;
   setTitle();
-  editor_->document()->setModified(true);
+  editor_->markChanged();
   setChanged(true);
 }
 

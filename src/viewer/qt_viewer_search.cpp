@@ -1,52 +1,75 @@
 // The search commands of the viewer window: Find first, Find next and the
 // Search & Replace dialog's search.
-#include <QPlainTextEdit>
-#include <QTextDocument>
+
+#include <QScopedValueRollback>
 
 #include "frame/messages.h"
 #include "frame/string_entry_dialog.h"
 #include "platform/qt_desktop.h"
-#include "viewer/qt_text_codec.h"
+#include "viewer/qt_byte_editor.h"
+#include "viewer/qt_long_task.h"
 #include "viewer/qt_text_page_view.h"
 #include "viewer/search_replace_dialog.h"
+#include "viewer/text_search.h"
 #include "viewer/viewer_window.h"
 
 namespace qx {
 
+namespace {
+
+// A search looks through this much of the text between two looks at the windows.
+constexpr std::size_t kSearchSlice = 4 << 20;
+constexpr int kSearchProgressDelayMs = 200;
+
+}  // namespace
+
 // Searches for the record's string from `start`, selecting the match; with
-// `replaceEvery` every match from there to the end is replaced at once.
-bool ViewerWindow::search(long start, bool replaceEvery) {
+// `replaceEvery` every match from there to the end is replaced at once, as
+// one step to undo. A long search shows its progress and can be stopped.
+ViewerWindow::Found ViewerWindow::search(long start, bool replaceEvery) {
   SearchRecord& s = record_.search;
   s.start = start;
-  if (record_.readOnly) {
-    // The bytes the string would have in this text: in a Latin-1 text a
-    // character beyond Latin-1 is never a "?" that happens to be there.
-    const std::string needle = EncodeText(QString::fromStdString(s.find), buffer_.encoding());
-    const auto at = buffer_.find(needle, std::size_t(std::max(start, 0L)), record_.insensitive);
-    if (!at) return false;
-    pager_->select(*at, *at + needle.size());
-    s.start = long(*at);
-    s.found = long(needle.size());
-    return true;
+  const std::size_t from = std::size_t(std::max(start, 0L));
+  const bool viewing = record_.readOnly;
+  const std::string_view text = viewing ? std::string_view(buffer_.bytes()) : editor_->bytes();
+  if (from >= text.size()) return Found::No;
+  const TextEncoding encoding = viewing ? buffer_.encoding() : TextEncoding::Utf8;
+  const TextMatcher matcher(s.find, record_.insensitive, encoding, text.substr(from));
+  std::optional<TextMatch> match;
+  {
+    QScopedValueRollback busy(busy_, true);
+    // The text stays as it is while the windows run.
+    editor_->setReadOnly(true);
+    LongTask task(desktop_, this, QStringLiteral("Searching..."), text.size() - from,
+                  kSearchProgressDelayMs);
+    bool stopped = false;
+    for (std::size_t at = from; at < text.size() && !match && !stopped; at += kSearchSlice) {
+      match = matcher.find(text, at, at + kSearchSlice);
+      stopped = !match && !task.step(at + kSearchSlice - from);
+    }
+    editor_->setReadOnly(false);
+    if (stopped) return Found::Stopped;
   }
-  QTextDocument& document = *editor_->document();
-  const QString needle = QString::fromStdString(s.find);
-  const QTextDocument::FindFlags flags =
-      record_.insensitive ? QTextDocument::FindFlags() : QTextDocument::FindCaseSensitively;
-  QTextCursor match = document.find(needle, int(std::max(start, 0L)), flags);
-  if (match.isNull()) return false;
-  s.start = match.selectionStart();
-  s.found = match.selectionEnd() - match.selectionStart();
-  if (replaceEvery) {
-    const QString replacement = QString::fromStdString(s.replace);
-    QTextCursor edit(&document);
-    edit.beginEditBlock();
-    for (; !match.isNull(); match = document.find(needle, match.position(), flags))
-      match.insertText(replacement);
-    edit.endEditBlock();
+  if (!match) return Found::No;
+  s.start = long(match->position);
+  s.found = long(match->length);
+  if (viewing) {
+    pager_->select(match->position, match->position + match->length);
+    return Found::Yes;
   }
-  editor_->setTextCursor(match.isNull() ? editor_->textCursor() : match);
-  return true;
+  if (!replaceEvery) {
+    editor_->select(long(match->position), long(match->position + match->length));
+    return Found::Yes;
+  }
+  std::string replaced;
+  std::size_t done = match->position;
+  for (auto m = match; m; m = matcher.find(text, done)) {
+    replaced.append(text.substr(done, m->position - done)).append(s.replace);
+    done = m->position + m->length;
+  }
+  replaced.append(text.substr(done));
+  editor_->replaceRange(long(match->position), long(text.size()), replaced);
+  return Found::Yes;
 }
 
 void ViewerWindow::notFound() {
@@ -62,8 +85,8 @@ bool ViewerWindow::askReplace() {
                                     QtDesktop::idOf(this), "Replace with \"%s\"?",
                                     record_.replaceText.c_str());
   if (answer == Answer::Yes) {
-    editor_->textCursor().insertText(QString::fromStdString(record_.replaceText));
-    record_.search.start = editor_->textCursor().position() - 1;
+    editor_->replaceSelectedText(QString::fromStdString(record_.replaceText));
+    record_.search.start = editor_->cursor() - 1;
   }
   return answer == Answer::Yes || answer == Answer::No;
 }
@@ -74,14 +97,15 @@ void ViewerWindow::findFirst() {
     AskString(desktop_, this, "Enter string for which to search:", record_.searchText);
     if (record_.searchText.empty()) return;
     s = {record_.searchText, std::string(), cursorPosition(), -1, 0};
-    if (!search(s.start, false)) notFound();
+    if (search(s.start, false) == Found::No) notFound();
     return;
   }
   s = {record_.searchText, record_.replaceText, cursorPosition(), -1, 0};
   if (!SearchReplaceDialog::Ask(desktop_, this, record_)) return;
   s.find = record_.searchText;
   s.replace = record_.replaceText;
-  if (!search(s.start, record_.replaceAll)) return notFound();
+  if (const Found found = search(s.start, record_.replaceAll); found != Found::Yes)
+    return found == Found::No ? notFound() : void();
   if (!record_.searchAndReplace || record_.replaceAll) return;
   if (askReplace()) findNext();
 }
@@ -94,7 +118,8 @@ void ViewerWindow::findNext() {
   s.replace = record_.replaceText;
   const bool editing = !record_.readOnly;
   for (;;) {
-    if (!search(s.start + 1, editing && record_.replaceAll)) return notFound();
+    if (const Found found = search(s.start + 1, editing && record_.replaceAll); found != Found::Yes)
+      return found == Found::No ? notFound() : void();
     if (!editing || !record_.searchAndReplace || record_.replaceAll || !askReplace()) return;
   }
 }

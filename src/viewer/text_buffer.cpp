@@ -1,7 +1,8 @@
 #include "viewer/text_buffer.h"
 
 #include <algorithm>
-#include <cctype>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "frame/case_fold.h"
@@ -9,11 +10,39 @@
 
 namespace qx {
 
+namespace {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+std::uint64_t Word(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// The bytes from 0x80 on in `text`, eight at a time.
+std::size_t HighBytes(std::string_view text) {
+  std::size_t count = 0, i = 0;
+  for (; i + 8 <= text.size(); i += 8) count += std::popcount(Word(text.data() + i) & kHighBits);
+  for (; i < text.size(); ++i) count += static_cast<unsigned char>(text[i]) >> 7;
+  return count;
+}
+
+// How many bytes from `at` on are below 0x80.
+std::size_t AsciiRun(std::string_view text, std::size_t at) {
+  std::size_t i = at;
+  while (i + 8 <= text.size() && (Word(text.data() + i) & kHighBits) == 0) i += 8;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i - at;
+}
+
+}  // namespace
+
 bool IsValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      ++i;
+      i += AsciiRun(bytes, i);
       continue;
     }
     const Utf8Char c = DecodeUtf8(bytes, i);
@@ -24,18 +53,26 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 void TextBuffer::assign(std::string bytes) {
-  bytes_ = std::move(bytes);
-  encoding_ = IsValidUtf8(bytes_) ? TextEncoding::Utf8 : TextEncoding::Latin1;
-  starts_.assign(1, 0);
+  const TextEncoding encoding = IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
+  assign(std::move(bytes), encoding);
+}
+
+void TextBuffer::assign(std::string bytes, TextEncoding encoding) {
+  // Swapped rather than assigned, so that the old text's memory goes with it.
+  std::string(std::move(bytes)).swap(bytes_);
+  std::vector<std::size_t>(1, 0).swap(starts_);
+  encoding_ = encoding;
   longest_ = 0;
-  lineEnd_ = LineEnd::Lf;
   const char* data = bytes_.data();
   const std::size_t size = bytes_.size();
+  const std::size_t firstEnd = bytes_.find_first_of("\r\n");
+  lineEnd_ = firstEnd == std::string::npos || data[firstEnd] == '\n' ? LineEnd::Lf
+             : firstEnd + 1 < size && data[firstEnd + 1] == '\n' ? LineEnd::CrLf
+                                                                 : LineEnd::Cr;
   std::size_t pos = 0;
   while (pos < size) {
     const void* hit = std::memchr(data + pos, '\n', size - pos);
     const std::size_t end = hit ? static_cast<const char*>(hit) - data : size;
-    if (hit && starts_.size() == 1 && end > 0 && data[end - 1] == '\r') lineEnd_ = LineEnd::CrLf;
     while (end - pos > kLongestLine) {
       std::size_t cut = pos + kLongestLine;
       if (encoding_ == TextEncoding::Utf8)
@@ -90,62 +127,20 @@ std::size_t TextBuffer::previousPosition(std::size_t position) const {
   return position;
 }
 
-std::optional<std::size_t> TextBuffer::find(std::string_view needle, std::size_t from,
-                                            bool insensitive) const {
-  if (needle.empty() || from >= bytes_.size()) return std::nullopt;
-  const std::string_view text(bytes_);
-  if (!insensitive) {
-    const std::size_t at = text.find(needle, from);
-    return at == std::string_view::npos ? std::nullopt : std::optional(at);
-  }
-  // Only positions whose first byte could start a match are compared whole.
-  const unsigned char first = needle[0];
-  const bool asciiFirst = first < 0x80;
-  const char lower = static_cast<char>(std::tolower(first));
-  const char upper = static_cast<char>(std::toupper(first));
-  for (std::size_t pos = from; pos < text.size(); ++pos) {
-    const char c = text[pos];
-    if (asciiFirst && c != lower && c != upper) continue;
-    if (encoding_ == TextEncoding::Utf8 && IsUtf8Continuation(c)) continue;
-    if (StartsWithNoCase(text.substr(pos), needle)) return pos;
-  }
-  return std::nullopt;
-}
-
-namespace {
-
-// The code units the byte at `i` adds to the edit control's text.
-std::size_t UnitsOfByte(std::string_view text, std::size_t i, TextEncoding encoding) {
-  const unsigned char c = text[i];
-  if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') return 0;
-  if (encoding == TextEncoding::Latin1) return 1;
-  if (IsUtf8Continuation(c)) return 0;
-  return c >= 0xF0 ? 2 : 1;
-}
-
-}  // namespace
-
+// In UTF-8 a Latin-1 byte from 0x80 on takes two bytes; a UTF-8 text is the
+// editor's text as it stands.
 std::size_t TextBuffer::toEditorPosition(std::size_t position) const {
-  std::size_t units = 0;
   const std::size_t end = std::min(position, bytes_.size());
-  for (std::size_t i = 0; i < end; ++i) units += UnitsOfByte(bytes_, i, encoding_);
-  return units;
+  if (encoding_ == TextEncoding::Utf8) return end;
+  return end + HighBytes(std::string_view(bytes_).substr(0, end));
 }
 
 std::size_t TextBuffer::fromEditorPosition(std::size_t units) const {
+  if (encoding_ == TextEncoding::Utf8) return std::min(units, bytes_.size());
   std::size_t i = 0;
-  while (i < bytes_.size() && units > 0) {
-    std::size_t length = 1;  // one character, or a CR LF
-    std::size_t take = 1;
-    if (bytes_[i] == '\r' && i + 1 < bytes_.size() && bytes_[i + 1] == '\n') {
-      length = 2;
-    } else if (encoding_ == TextEncoding::Utf8) {
-      take = static_cast<unsigned char>(bytes_[i]) >= 0xF0 ? 2 : 1;
-      while (i + length < bytes_.size() && IsUtf8Continuation(bytes_[i + length])) ++length;
-    }
-    if (take > units) break;
-    units -= take;
-    i += length;
+  for (std::size_t taken = 0; i < bytes_.size(); ++i) {
+    taken += 1 + (static_cast<unsigned char>(bytes_[i]) >> 7);
+    if (taken > units) break;
   }
   return i;
 }
@@ -174,15 +169,51 @@ std::size_t BytesForUnits(std::string_view bytes, std::size_t units, TextEncodin
   return pos;
 }
 
-std::string WithLineEnds(std::string_view text, LineEnd lineEnd) {
-  if (lineEnd == LineEnd::Lf) return std::string(text);
+std::string Latin1ToUtf8(std::string_view latin1) {
   std::string out;
-  out.reserve(text.size() + text.size() / 32);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-    out += text[i];
+  out.reserve(latin1.size() + HighBytes(latin1));
+  for (std::size_t i = 0; i < latin1.size(); ++i) {
+    const std::size_t run = AsciiRun(latin1, i);
+    out.append(latin1.substr(i, run));
+    i += run;
+    if (i == latin1.size()) break;
+    const auto byte = static_cast<unsigned char>(latin1[i]);
+    out += static_cast<char>(0xC0 | (byte >> 6));
+    out += static_cast<char>(0x80 | (byte & 0x3F));
   }
   return out;
+}
+
+std::optional<std::string> Utf8ToLatin1(std::string_view utf8) {
+  std::string out;
+  if (Utf8ToLatin1(utf8, out, [](std::size_t) { return true; }) != Conversion::Done)
+    return std::nullopt;
+  return out;
+}
+
+Conversion Utf8ToLatin1(std::string_view utf8, std::string& out,
+                        const std::function<bool(std::size_t)>& step) {
+  constexpr std::size_t kPiece = 8 << 20;
+  out.clear();
+  out.reserve(utf8.size());
+  for (std::size_t i = 0, pieceEnd = kPiece; i < utf8.size();) {
+    if (i >= pieceEnd) {
+      if (!step(i)) return Conversion::Stopped;
+      pieceEnd = i + kPiece;
+    }
+    const std::string_view piece = utf8.substr(0, pieceEnd);
+    const std::size_t run = AsciiRun(piece, i);
+    out.append(utf8.substr(i, run));
+    i += run;
+    if (i >= piece.size()) continue;
+    // Only C2 and C3 lead the characters U+0080 to U+00FF.
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if ((byte != 0xC2 && byte != 0xC3) || i + 1 >= utf8.size() || !IsUtf8Continuation(utf8[i + 1]))
+      return Conversion::CannotHold;
+    out += static_cast<char>(((byte & 0x03) << 6) | (utf8[i + 1] & 0x3F));
+    i += 2;
+  }
+  return Conversion::Done;
 }
 
 }  // namespace qx

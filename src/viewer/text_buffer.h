@@ -4,6 +4,7 @@
 // encoding (UTF-8 when the whole text is valid UTF-8, else Latin-1, where every
 // byte is one character), so a text saved unchanged is written back byte for byte.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,19 +14,22 @@ namespace qx {
 
 enum class TextEncoding { Utf8, Latin1 };
 inline constexpr std::size_t kLongestLine = 8192;
-enum class LineEnd { Lf, CrLf };
+enum class LineEnd { Lf, CrLf, Cr };
 
 // True when `bytes` is a sequence of well-formed UTF-8 characters.
 bool IsValidUtf8(std::string_view bytes);
 
 class TextBuffer {
  public:
+  // The encoding is decided from the bytes, or given.
   void assign(std::string bytes);
+  void assign(std::string bytes, TextEncoding encoding);
 
   const std::string& bytes() const { return bytes_; }
   bool empty() const { return bytes_.empty(); }
   TextEncoding encoding() const { return encoding_; }
-  // The line end of the first line that has one; LF for a text without any.
+  // The line end of the first line that has one (LF, CR LF or a lone CR); LF
+  // for a text without any.
   LineEnd lineEnd() const { return lineEnd_; }
 
   // Lines are separated by LF; an empty text has none, any other at least one.
@@ -39,8 +43,8 @@ class TextBuffer {
   std::string_view lineBytes(std::size_t line) const;
   std::size_t longestLine() const { return longest_; }
 
-  // Between a byte position and the position of the same place in the text an
-  // edit control holds: UTF-16 code units, with a CR LF counted once.
+  // Between a byte position and the position of the same place in the text the
+  // editor holds, which is this text in UTF-8.
   std::size_t toEditorPosition(std::size_t position) const;
   std::size_t fromEditorPosition(std::size_t units) const;
 
@@ -48,11 +52,6 @@ class TextBuffer {
   // counts as one step.
   std::size_t nextPosition(std::size_t position) const;
   std::size_t previousPosition(std::size_t position) const;
-
-  // The first match of `needle` at or after `from`; without regard to case when
-  // `insensitive`.
-  std::optional<std::size_t> find(std::string_view needle, std::size_t from,
-                                  bool insensitive) const;
 
  private:
   std::string bytes_;
@@ -68,7 +67,14 @@ class TextBuffer {
 std::size_t Utf16Units(std::string_view bytes, TextEncoding encoding);
 std::size_t BytesForUnits(std::string_view bytes, std::size_t units, TextEncoding encoding);
 
-// Every LF becomes CR LF (a CR LF already there is kept as it is).
-std::string WithLineEnds(std::string_view text, LineEnd lineEnd);
+// Each Latin-1 byte as its UTF-8 character.
+std::string Latin1ToUtf8(std::string_view latin1);
+// The Latin-1 bytes of the UTF-8 text `utf8`; nothing when it holds a
+// character that Latin-1 cannot hold.
+std::optional<std::string> Utf8ToLatin1(std::string_view utf8);
+// The same in pieces into `out`, with `step` told the bytes done between them.
+enum class Conversion { Done, CannotHold, Stopped };
+Conversion Utf8ToLatin1(std::string_view utf8, std::string& out,
+                        const std::function<bool(std::size_t done)>& step);
 
 }  // namespace qx

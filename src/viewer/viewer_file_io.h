@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/desktop.h"
+#include "viewer/in_place_save.h"
 
 namespace qx {
 
@@ -23,6 +24,9 @@ inline constexpr std::size_t kReadChunk = 51200;
 // Text positions are 32-bit: a viewer holds at most this many bytes.
 inline constexpr std::size_t kMaxViewerText = 0x7FFFFFFF;
 
+// True when `path` is a regular file that we may read.
+bool CanReadFile(const std::string& path);
+
 // Reads the file `path` in chunks, appending to `out`, letting pending window
 // messages through between chunks and stopping when a quit is requested. Unless
 // `quiet`, an unopenable file is reported. Beyond `limit` bytes the rest is left
@@ -31,10 +35,12 @@ inline constexpr std::size_t kMaxViewerText = 0x7FFFFFFF;
 int ReadViewerFile(Desktop& desktop, WindowId owner, const std::string& path, bool quiet,
                    std::string& out, bool& quitSeen, std::size_t limit = kMaxViewerText);
 
-// Writes `bytes` to `path`, or after its present contents when `append`, into a
-// temporary file renamed over the old one, so that a failed write never leaves
-// a half-written file. A symbolic link is written through to its target.
+// Writes `bytes` into the file `path`, or after its present contents when
+// `append`, keeping the file itself (SaveInPlace); a failure says where the
+// old contents are kept. A symbolic link is written through to its target.
+// `step` is called between the pieces of the write (SaveInPlace); a write it
+// stops leaves the file as it was and gives kIoCancelled.
 int WriteViewerFile(Desktop& desktop, WindowId owner, const std::string& path,
-                    std::string_view bytes, bool append);
+                    std::string_view bytes, bool append, const SaveStep& step = {});
 
 }  // namespace qx

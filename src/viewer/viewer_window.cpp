@@ -8,9 +8,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
-#include <QTextBlock>
 #include <QTimer>
 #include <filesystem>
 #include <optional>
@@ -20,10 +20,14 @@
 #include "frame/qt_command_table.h"
 #include "frame/string_entry_dialog.h"
 #include "platform/qt_desktop.h"
+#include "platform/path_search.h"
 #include "platform/qt_dialog_runner.h"
+#include "viewer/qt_byte_editor.h"
 #include "viewer/qt_file_prompt.h"
+#include "viewer/qt_long_task.h"
 #include "viewer/qt_text_codec.h"
 #include "viewer/qt_text_page_view.h"
+#include "viewer/viewer_file_io.h"
 
 namespace qx {
 
@@ -33,6 +37,10 @@ constexpr int kHelpPanelViewer = 56;
 constexpr int kHelpPanelKeys = 9;
 constexpr const char* kExitViewing = "E~xit\tEsc";
 constexpr const char* kExitEditing = "E~xit\tF3";
+// The editor takes the text in pieces of this size, the windows repainting
+// between them.
+constexpr std::size_t kFillPiece = 1 << 20;
+constexpr int kProgressDelayMs = 1000;
 
 // The items disabled in viewing mode.
 constexpr int kEditingItems[] = {
@@ -75,6 +83,13 @@ QWidget* OpenViewerWindow(Desktop& desktop, LaterFeatures& later, const std::str
   record.keepPlace = options & kViewerKeepPlace;
   record.readOnly = !(options & kViewerEdit) || record.locked;
   if (record.readOnly && name.empty()) return nullptr;
+  // A file we may not read would show as an empty text, and an editor's Save
+  // would then replace it by nothing. An editor may name a file not made yet.
+  if (!name.empty() && (record.readOnly || PathExists(name)) && !CanReadFile(name)) {
+    ShowMessage(desktop, {Buttons::Enter, Icon::Warning}, kDesktopWindow,
+                "Can't open file \"%s\"", name.c_str());
+    return nullptr;
+  }
   record.name = name;
   auto* window = new ViewerWindow(desktop, later, std::move(record));
   window->setAttribute(Qt::WA_DeleteOnClose);
@@ -89,34 +104,30 @@ ViewerWindow::ViewerWindow(Desktop& desktop, LaterFeatures& later, ViewerRecord 
       record_(std::move(record)),
       stack_(new QStackedWidget(this)),
       pager_(new TextPageView(stack_)),
-      editor_(new QPlainTextEdit(stack_)),
+      editor_(new ByteEditor(stack_)),
       menus_(commandTable(), menuBar(), this, [this](int command) { runCommand(command); }),
       saveTimer_(new QTimer(this)) {
   setTitle();
   resize(720, 520);
   stack_->addWidget(pager_);
   stack_->addWidget(editor_);
-  editor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  editor_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  editor_->setWrapMode(QsciScintilla::WrapWord);
   pager_->setBuffer(&buffer_);
-  connect(editor_, &QPlainTextEdit::textChanged, this, &ViewerWindow::onTextChanged);
+  connect(editor_, &QsciScintilla::textChanged, this, &ViewerWindow::onTextChanged);
   buildMenus();
   new KeyDispatcher(commandTable(), this, [this](int command) { runCommand(command); });
   buildStatusLine();
   applyViewerFont();
 
-  if (!record_.name.empty()) {
-    std::string bytes;
-    readFile(record_.readOnly, false, bytes);
-    buffer_.assign(std::move(bytes));
-  }
-  showBuffer();
+  std::string bytes;
+  if (!record_.name.empty()) readFile(record_.readOnly, false, bytes);
+  takeBytes(std::move(bytes));
   showMode();
   setChanged(false);
 
   const auto& settings = TheFrame().settings;
   connect(saveTimer_, &QTimer::timeout, this, [this] {
-    if (!busy_ && !record_.name.empty() && !record_.readOnly && editor_->document()->isModified())
+    if (!busy_ && !record_.name.empty() && !record_.readOnly && editor_->isChanged())
       save(false);
   });
   if (settings.SaveTimer > 0) saveTimer_->start(settings.SaveTimer);
@@ -283,33 +294,86 @@ QWidget* ViewerWindow::textControl() const {
 }
 
 std::string ViewerWindow::textBytes() const {
-  if (record_.readOnly || !editor_->document()->isModified()) return buffer_.bytes();
-  return WithLineEnds(EncodeText(DocumentText(*editor_->document()), buffer_.encoding()),
-                      buffer_.lineEnd());
+  if (record_.readOnly) return buffer_.bytes();
+  const std::string_view text = editor_->bytes();
+  if (fileEncoding_ == TextEncoding::Latin1)
+    if (auto latin1 = Utf8ToLatin1(text)) return std::move(*latin1);
+  return std::string(text);
 }
 
 // Shows the buffer as the whole text, unchanged, in the control of the mode.
+// An editor whose filling was cancelled leaves the text for viewing.
 void ViewerWindow::showBuffer() {
   loading_ = true;
+  if (!record_.readOnly && !fillEditor()) record_.readOnly = true;
   if (record_.readOnly) {
-    editor_->clear();
+    editor_->releaseText();
     pager_->setBuffer(&buffer_);
   } else {
-    editor_->setPlainText(DecodeText(buffer_.bytes(), buffer_.encoding()));
+    if (editsUnsaved_) editor_->markChanged();
+    editsUnsaved_ = false;
+    // The editor holds the text now; the buffer is made again for viewing.
+    buffer_.assign({}, buffer_.encoding());
   }
-  editor_->document()->setModified(!record_.readOnly && editsUnsaved_);
-  if (!record_.readOnly) editsUnsaved_ = false;
   loading_ = false;
   stack_->setCurrentWidget(textControl());
 }
 
-void ViewerWindow::setMode(bool readOnly) {
-  // Positions move between the bytes and the edited characters.
-  const long cursor = cursorPosition(), anchor = anchorPosition();
-  if (readOnly && editor_->document()->isModified()) {
-    buffer_.assign(textBytes());
-    editsUnsaved_ = true;
+// Puts the buffer into the editor piece by piece, as UTF-8; false when the
+// user cancelled.
+bool ViewerWindow::fillEditor() {
+  const std::string& bytes = buffer_.bytes();
+  const bool latin1 = buffer_.encoding() == TextEncoding::Latin1;
+  QScopedValueRollback busy(busy_, true);
+  // Nothing is typed into a text being filled.
+  editor_->setEnabled(false);
+  const auto enable = qScopeGuard([this] { editor_->setEnabled(true); });
+  editor_->beginFill(buffer_.toEditorPosition(bytes.size()));
+  LongTask task(desktop_, this, QStringLiteral("Preparing the text for editing..."), bytes.size(),
+                kProgressDelayMs);
+  for (std::size_t at = 0; at < bytes.size(); at += kFillPiece) {
+    const std::string_view piece = std::string_view(bytes).substr(at, kFillPiece);
+    editor_->appendBytes(latin1 ? std::string_view(Latin1ToUtf8(piece)) : piece);
+    if (!task.step(at + piece.size())) {
+      editor_->releaseText();
+      return false;
+    }
   }
+  editor_->endFill(buffer_.lineEnd());
+  return true;
+}
+
+// Makes the buffer from the editor's text, in the file's encoding when that
+// holds it; edits not yet saved stay marked. False when the user cancelled.
+bool ViewerWindow::takeEditorText() {
+  const std::string_view text = editor_->bytes();
+  if (fileEncoding_ == TextEncoding::Latin1) {
+    std::string latin1;
+    const Conversion conversion = [&] {
+      QScopedValueRollback busy(busy_, true);
+      editor_->setReadOnly(true);
+      const auto editable = qScopeGuard([this] { editor_->setReadOnly(false); });
+      LongTask task(desktop_, this, QStringLiteral("Preparing the text for viewing..."),
+                    text.size(), kProgressDelayMs);
+      return Utf8ToLatin1(text, latin1, [&](std::size_t done) { return task.step(done); });
+    }();
+    if (conversion == Conversion::Stopped) return false;
+    if (conversion == Conversion::Done) {
+      buffer_.assign(std::move(latin1), TextEncoding::Latin1);
+      editsUnsaved_ = editor_->isChanged();
+      return true;
+    }
+  }
+  buffer_.assign(std::string(text), TextEncoding::Utf8);
+  editsUnsaved_ = editor_->isChanged();
+  return true;
+}
+
+void ViewerWindow::setMode(bool readOnly) {
+  // Positions move between the bytes and the editor's text.
+  const long cursor = cursorPosition(), anchor = anchorPosition();
+  const auto bookmarks = record_.bookmarks;
+  if (readOnly && !takeEditorText()) return;
   auto convert = [&](long position) {
     return readOnly ? long(buffer_.fromEditorPosition(position))
                     : long(buffer_.toEditorPosition(position));
@@ -319,6 +383,11 @@ void ViewerWindow::setMode(bool readOnly) {
   const long newCursor = convert(cursor), newAnchor = convert(anchor);
   record_.readOnly = readOnly;
   showBuffer();
+  if (record_.readOnly != readOnly) {
+    // Cancelled: the text stays as it was shown.
+    record_.bookmarks = bookmarks;
+    return;
+  }
   selectText(newAnchor, newCursor);
   record_.search.start = newCursor;
   if (readOnly) setChanged(false);
@@ -336,14 +405,20 @@ void ViewerWindow::showMode() {
                               : QStringLiteral(":/icons/viewer_edit.png")));
 }
 
+void ViewerWindow::takeBytes(std::string bytes) {
+  buffer_.assign(std::move(bytes));
+  fileEncoding_ = buffer_.encoding();
+  showBuffer();
+}
+
 // ---- The text control of the present mode.
 
 long ViewerWindow::cursorPosition() const {
-  return record_.readOnly ? long(pager_->cursorPosition()) : editor_->textCursor().position();
+  return record_.readOnly ? long(pager_->cursorPosition()) : editor_->cursor();
 }
 
 long ViewerWindow::anchorPosition() const {
-  return record_.readOnly ? long(pager_->anchorPosition()) : editor_->textCursor().anchor();
+  return record_.readOnly ? long(pager_->anchorPosition()) : editor_->anchor();
 }
 
 void ViewerWindow::selectText(long anchor, long cursor) {
@@ -351,31 +426,27 @@ void ViewerWindow::selectText(long anchor, long cursor) {
     pager_->select(anchor, cursor);
     return;
   }
-  QTextCursor c = editor_->textCursor();
-  const int end = editor_->document()->characterCount() - 1;
-  c.setPosition(std::clamp<long>(anchor, 0, end));
-  c.setPosition(std::clamp<long>(cursor, 0, end), QTextCursor::KeepAnchor);
-  editor_->setTextCursor(c);
+  editor_->select(anchor, cursor);
 }
 
 std::size_t ViewerWindow::lineCount() const {
   if (record_.readOnly) return buffer_.lineCount();
-  return editor_->document()->isEmpty() ? 0 : editor_->document()->blockCount();
+  return editor_->size() == 0 ? 0 : editor_->lines();
 }
 
 long ViewerWindow::lineStartPosition(std::size_t line) const {
   if (record_.readOnly) return long(buffer_.lineStart(line));
-  return editor_->document()->findBlockByNumber(int(line)).position();
+  return editor_->lineStart(line);
 }
 
 std::size_t ViewerWindow::lineOfPosition(long position) const {
   if (record_.readOnly) return buffer_.lineOf(std::size_t(position));
-  return editor_->document()->findBlock(int(position)).blockNumber();
+  return editor_->lineOf(position);
 }
 
 std::size_t ViewerWindow::firstVisibleLine() const {
   if (record_.readOnly) return pager_->firstVisibleLine();
-  return editor_->cursorForPosition(QPoint(0, 0)).blockNumber();
+  return editor_->firstVisibleLine();
 }
 
 void ViewerWindow::showLineFirst(std::size_t line) {
@@ -383,18 +454,7 @@ void ViewerWindow::showLineFirst(std::size_t line) {
     pager_->setFirstVisibleLine(line);
     return;
   }
-  // From the end, scrolling back to a line leaves it at the top.
-  editor_->moveCursor(QTextCursor::End);
-  QTextCursor c(editor_->document()->findBlockByNumber(int(line)));
-  editor_->setTextCursor(c);
-  editor_->ensureCursorVisible();
-}
-
-std::string ViewerWindow::selectedBytes() const {
-  if (record_.readOnly) return pager_->selectedBytes();
-  return WithLineEnds(
-      EncodeText(SelectionText(editor_->textCursor().selectedText()), buffer_.encoding()),
-      buffer_.lineEnd());
+  editor_->showLineFirst(line);
 }
 
 // ---- Keys and commands.
@@ -435,11 +495,10 @@ void ViewerWindow::runCommand(int command) {
     case kCopy: return copyToClip();
     case kCut: return editor_->cut();
     case kPaste: return editor_->paste();
-    case kClear: return editor_->textCursor().removeSelectedText();
-    case kDeleteLine: return deleteLine();
+    case kClear: return editor_->removeSelectedText();
+    case kDeleteLine: return editor_->deleteLine();
     case kSelectAll:
-      return selectText(0, record_.readOnly ? long(buffer_.bytes().size())
-                                            : editor_->document()->characterCount() - 1);
+      return selectText(0, long(record_.readOnly ? buffer_.bytes().size() : editor_->size()));
     case kDeselectAll: return selectText(cursorPosition(), cursorPosition());
     case kFindFirst: return findFirst();
     case kFindNext: return findNext();
@@ -468,7 +527,7 @@ void ViewerWindow::runCommand(int command) {
 void ViewerWindow::toggleWrap() {
   record_.wrap = !record_.wrap;
   menuItem(kWrap)->setChecked(record_.wrap);
-  editor_->setLineWrapMode(record_.wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  editor_->setWrapMode(record_.wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
   pager_->setWrap(record_.wrap);
   status_[2]->setText(record_.wrap ? QStringLiteral(" Wrap") : QString());
 }
@@ -479,7 +538,7 @@ void ViewerWindow::toggleInsensitive() {
 }
 
 void ViewerWindow::chooseFont() {
-  QFontDialog dialog(editor_->font(), this);
+  QFontDialog dialog(pager_->font(), this);
   dialog.setWindowTitle(QStringLiteral("Set Viewer Font"));
   if (RunDialog(dialog) != QDialog::Accepted) return;
   const QFont font = dialog.selectedFont();
@@ -522,17 +581,6 @@ void ViewerWindow::jumpToLine() {
   selectText(start, start);
 }
 
-// The whole line under the cursor goes, its line end with it; the clipboard is
-// left alone.
-void ViewerWindow::deleteLine() {
-  QTextCursor c = editor_->textCursor();
-  c.clearSelection();
-  c.movePosition(QTextCursor::StartOfBlock);
-  if (!c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor))
-    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-  c.removeSelectedText();
-}
-
 void ViewerWindow::copyToClip() {
   if (!record_.readOnly) return editor_->copy();
   if (pager_->hasSelection())
@@ -552,7 +600,7 @@ void ViewerWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   saveTimer_->stop();
-  if ((editsUnsaved_ || (!record_.readOnly && editor_->document()->isModified())) &&
+  if ((editsUnsaved_ || (!record_.readOnly && editor_->isChanged())) &&
       ShowMessage(desktop_, {Buttons::YesNo, Icon::None}, QtDesktop::idOf(this),
                   "Current file has changed.  Save changes?") == Answer::Yes &&
       save(false) != 0) {

@@ -2,10 +2,13 @@
 // The viewer/editor window: a text shown for viewing or edited, with menu 1000,
 // its key table, the status line, bookmarks, search and the file commands.
 // Viewing mode shows the file's bytes through a TextPageView; editing mode
-// holds the text in a QPlainTextEdit.
+// holds them in a ByteEditor. Only the control of the present mode holds the
+// text.
 #include <QMainWindow>
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "frame/later_features.h"
 #include "frame/qt_command_table.h"
@@ -15,12 +18,12 @@
 
 class QAction;
 class QLabel;
-class QPlainTextEdit;
 class QStackedWidget;
 class QTimer;
 
 namespace qx {
 
+class ByteEditor;
 class TextPageView;
 
 // Opens a viewer on `name` (empty: the file dialog asks) with the options of
@@ -57,7 +60,7 @@ class ViewerWindow : public QMainWindow {
   const ViewerRecord& record() const { return record_; }
   QAction* menuItem(int command) const { return menus_.item(command); }
   QLabel* statusField(int index) const { return status_[index]; }
-  QPlainTextEdit* editor() const { return editor_; }
+  ByteEditor* editor() const { return editor_; }
   TextPageView* pager() const { return pager_; }
   // The control that shows the text in the present mode.
   QWidget* textControl() const;
@@ -90,8 +93,9 @@ class ViewerWindow : public QMainWindow {
   long lineStartPosition(std::size_t line) const;
   std::size_t lineOfPosition(long position) const;
   void showLineFirst(std::size_t line);
-  std::string selectedBytes() const;
   void showBuffer();
+  bool fillEditor();
+  bool takeEditorText();
 
   // Commands.
   bool editingOnly(int command) const;
@@ -101,11 +105,20 @@ class ViewerWindow : public QMainWindow {
   void savePosition();
   void restoreBookmark(std::size_t index);
   void jumpToLine();
-  void deleteLine();
   void copyToClip();
   void runMacro(int number);
 
   // Files.
+  // The text or the selection as it is to be written: in the file's encoding,
+  // or as UTF-8 when that cannot hold it and the user agrees.
+  struct SaveText {
+    std::optional<std::string> owned;
+    std::string_view view;  // when not owned: the text where it lies
+    TextEncoding encoding = TextEncoding::Utf8;
+    std::string_view bytes() const { return owned ? std::string_view(*owned) : view; }
+  };
+  std::optional<SaveText> textToSave(bool selection);
+  void takeBytes(std::string bytes);
   int readFile(bool quiet, bool ask, std::string& bytes);
   int writeFile(bool selection, bool ask);
   int save(bool ask);
@@ -116,7 +129,8 @@ class ViewerWindow : public QMainWindow {
   void changeName();
 
   // Search.
-  bool search(long start, bool replaceEvery);
+  enum class Found { Yes, No, Stopped };
+  Found search(long start, bool replaceEvery);
   bool askReplace();
   void notFound();
   void findFirst();
@@ -125,10 +139,11 @@ class ViewerWindow : public QMainWindow {
   Desktop& desktop_;
   LaterFeatures& later_;
   ViewerRecord record_;
-  TextBuffer buffer_;  // the text's bytes as read or last saved
+  TextBuffer buffer_;  // the text in viewing mode; empty in editing mode
+  TextEncoding fileEncoding_ = TextEncoding::Utf8;  // how the file holds its text
   QStackedWidget* stack_;
   TextPageView* pager_;
-  QPlainTextEdit* editor_;
+  ByteEditor* editor_;
   std::array<QLabel*, 3> status_{};
   CommandMenus menus_;
   QTimer* saveTimer_;

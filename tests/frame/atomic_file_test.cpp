@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace qx {
@@ -83,6 +84,30 @@ TEST(AtomicFileTest, FailureLeavesEverythingAsItWas) {
   EXPECT_FALSE(WriteFileAtomic(dir.path() / "missing" / "f", "x"));  // no such directory
   EXPECT_EQ(Names(dir.path()), before);
   EXPECT_EQ(ReadFile(dir.path() / "target" / "inside"), "kept");
+}
+
+TEST(AtomicFileTest, ASymbolicLinkIsWrittenThroughAndStays) {
+  TempDir dir;
+  const fs::path target = dir.write("real.ini", "old");
+  fs::create_symlink(target, dir.path() / "QX.INI");
+  ASSERT_TRUE(WriteFileAtomic(dir.path() / "QX.INI", "new"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "QX.INI"));
+  EXPECT_EQ(ReadFile(target), "new");
+}
+
+// Only temporaries of our naming whose writer has ended are removed.
+TEST(AtomicFileTest, LeftOverTemporariesOfEndedWritersAreRemoved) {
+  TempDir dir;
+  const pid_t ended = test::StartChild([] {});
+  test::WaitChild(ended);
+  const std::string gone = ".QX.INI." + std::to_string(ended) + ".aB3xYz";
+  const std::string alive = ".QX.INI." + std::to_string(getpid()) + ".aB3xYz";
+  for (const std::string& name : {gone, alive, std::string(".QX.INI.aB3xYz"),
+                                  std::string("notes.1.aB3xYz"), std::string("QX.INI")})
+    dir.write(name, "x");
+  RemoveLeftOverTemporaries(dir.str() + "/QX.INI");
+  EXPECT_EQ(Names(dir.path()),
+            std::vector<std::string>({alive, ".QX.INI.aB3xYz", "QX.INI", "notes.1.aB3xYz"}));
 }
 
 }  // namespace

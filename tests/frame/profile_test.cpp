@@ -244,11 +244,19 @@ class ProfileKilledSaveTest : public ::testing::Test {
     return pid;
   }
 
-  bool temporaryFileExists() const {
-    for (const auto& entry : fs::directory_iterator(dir.path())) {
-      if (entry.path().filename() != "QX.INI") return true;
+  // Whether `pid` holds a file of the profile's directory other than the
+  // profile open: its temporary, named or not.
+  bool writingTemporary(pid_t pid) const {
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+      const std::string target = fs::read_symlink(fd.path(), ec).string();
+      if (target.rfind(dir.str() + "/", 0) == 0 && target != path) return true;
     }
     return false;
+  }
+
+  std::size_t filesBesideTheProfile() const {
+    return std::distance(fs::directory_iterator(dir.path()), {}) - 1;
   }
 
   std::optional<std::string> valueAfter() const {
@@ -266,7 +274,7 @@ TEST_F(ProfileKilledSaveTest, KillDuringWriteOfLargeValueKeepsOldFile) {
   const pid_t pid = startSave(std::string(48 << 20, 'n'));
   ASSERT_GT(pid, 0);
   bool seen = false;
-  while (!(seen = temporaryFileExists())) {
+  while (!(seen = writingTemporary(pid))) {
     if (waitpid(pid, nullptr, WNOHANG) == pid) break;
   }
   if (seen) kill(pid, SIGKILL);
@@ -276,22 +284,27 @@ TEST_F(ProfileKilledSaveTest, KillDuringWriteOfLargeValueKeepsOldFile) {
   ASSERT_TRUE(WIFSIGNALED(status));
 
   EXPECT_EQ(ReadFile(path), oldText);
+  EXPECT_EQ(filesBesideTheProfile(), 0u);
   EXPECT_EQ(valueAfter(), "old");
 }
 
-TEST_F(ProfileKilledSaveTest, KillAtAnyMomentLeavesOldOrNewValue) {
-  const std::string newValue(4 << 20, 'n');
+// The temporary has no name until it is complete; one killed in the moment
+// between naming and renaming it is removed when the profile is next opened.
+TEST_F(ProfileKilledSaveTest, KillAtAnyMomentLeavesOldOrNewValueAndNoLitter) {
+  const std::string newValue(1 << 20, 'n');
   std::mt19937 random(20240601);
-  std::uniform_int_distribution<long> delayNs(0, 40'000'000);
-  for (int round = 0; round < 8; ++round) {
+  std::uniform_int_distribution<long> delayNs(0, 20'000'000);
+  for (int round = 0; round < 100; ++round) {
     const pid_t pid = startSave(newValue);
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::nanoseconds(delayNs(random)));
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 
+    EXPECT_LE(filesBesideTheProfile(), 1u);
     const auto value = valueAfter();
     ASSERT_TRUE(value == "old" || value == newValue) << "round " << round;
+    ASSERT_EQ(filesBesideTheProfile(), 0u) << "round " << round;
     Profile profile;
     ASSERT_TRUE(profile.open(path));
     EXPECT_EQ(profile.readText("Keep", "", 256), "intact");

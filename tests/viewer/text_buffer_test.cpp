@@ -17,6 +17,7 @@ TEST(TextBufferTest, EncodingAndLineEndsAreDecidedFromTheBytes) {
       {"one", TextEncoding::Utf8, LineEnd::Lf, 1},
       {"a\nb\n", TextEncoding::Utf8, LineEnd::Lf, 3},
       {"a\r\nb\nc", TextEncoding::Utf8, LineEnd::CrLf, 3},
+      {"a\rb\nc", TextEncoding::Utf8, LineEnd::Cr, 2},
       {"gr\xC3\xBC\xC3\x9F", TextEncoding::Utf8, LineEnd::Lf, 1},
       {"gr\xFC\xDF\r\n", TextEncoding::Latin1, LineEnd::CrLf, 2},
       {std::string("nul\0byte", 8), TextEncoding::Utf8, LineEnd::Lf, 1},
@@ -68,21 +69,7 @@ TEST(TextBufferTest, ALongLineIsHeldInPiecesWithoutLosingBytes) {
   EXPECT_EQ(buffer.previousPosition(boundary), boundary - 3);
 }
 
-TEST(TextBufferTest, FindWithAndWithoutCase) {
-  TextBuffer buffer;
-  buffer.assign("Alpha beta ALPHA \xC3\x84rger \xC3\xA4rger");
-  EXPECT_EQ(buffer.find("alpha", 0, false), std::nullopt);
-  EXPECT_EQ(buffer.find("alpha", 0, true), 0u);
-  EXPECT_EQ(buffer.find("alpha", 1, true), 11u);
-  EXPECT_EQ(buffer.find("ALPHA", 1, false), 11u);
-  EXPECT_EQ(buffer.find("\xC3\xA4rger", 0, true), 17u);
-  EXPECT_EQ(buffer.find("\xC3\xA4rger", 0, false), 24u);
-  EXPECT_EQ(buffer.find("", 0, true), std::nullopt);
-  EXPECT_EQ(buffer.find("x", 100, true), std::nullopt);
-}
-
-// Positions in the bytes and in an edit control's text (UTF-16, CR LF once)
-// convert both ways.
+// Positions in the bytes and in the editor's UTF-8 text convert both ways.
 TEST(TextBufferTest, EditorPositionsRoundTrip) {
   struct Case {
     std::string bytes;
@@ -90,11 +77,10 @@ TEST(TextBufferTest, EditorPositionsRoundTrip) {
     std::size_t editorPosition;
   };
   const Case cases[] = {
-      {"ab\r\ncd", 4, 3},
-      {"ab\r\ncd", 6, 5},
-      {"\xC3\xA4\xF0\x9F\x98\x80x", 2, 1},  // a 2-byte, then a 4-byte character
-      {"\xC3\xA4\xF0\x9F\x98\x80x", 6, 3},
-      {"\xE4\xF6\r\n\xFC", 5, 4},  // Latin-1
+      {"ab\r\ncd", 4, 4},
+      {"\xC3\xA4\xF0\x9F\x98\x80x", 6, 6},  // UTF-8 as it stands
+      {"\xE4\xF6\r\n\xFC", 4, 6},            // Latin-1: two bytes from 0x80 on
+      {"\xE4\xF6\r\n\xFC", 5, 8},
       {"lone\rcr", 5, 5},
   };
   for (const Case& c : cases) {
@@ -105,13 +91,25 @@ TEST(TextBufferTest, EditorPositionsRoundTrip) {
   }
 }
 
-TEST(TextBufferTest, UnitsAndLineEnds) {
+TEST(TextBufferTest, UnitsAndLatin1) {
   EXPECT_EQ(Utf16Units("a\xC3\xA4\xF0\x9F\x98\x80", TextEncoding::Utf8), 4u);
   EXPECT_EQ(Utf16Units("a\xC3\xA4", TextEncoding::Latin1), 3u);
   EXPECT_EQ(BytesForUnits("a\xC3\xA4\xF0\x9F\x98\x80", 2, TextEncoding::Utf8), 3u);
   EXPECT_EQ(BytesForUnits("a\xC3\xA4\xF0\x9F\x98\x80", 3, TextEncoding::Utf8), 3u);  // mid-pair
-  EXPECT_EQ(WithLineEnds("a\nb\r\nc\n", LineEnd::CrLf), "a\r\nb\r\nc\r\n");
-  EXPECT_EQ(WithLineEnds("a\nb", LineEnd::Lf), "a\nb");
+  const std::string latin1("\0a\x80\xC4\xFF\r", 6);
+  EXPECT_EQ(Latin1ToUtf8(latin1), std::string("\0a\xC2\x80\xC3\x84\xC3\xBF\r", 9));
+  EXPECT_EQ(Utf8ToLatin1(Latin1ToUtf8(latin1)), latin1);
+  EXPECT_EQ(Utf8ToLatin1("\xC3\x84 \xE2\x82\xAC"), std::nullopt);  // the euro sign
+  EXPECT_EQ(Utf8ToLatin1("\xC5\x93"), std::nullopt);               // oe ligature
+  // In pieces, a long text can be stopped between them.
+  std::string out;
+  std::size_t steps = 0;
+  const std::string longText(20 << 20, 'a');
+  EXPECT_EQ(Utf8ToLatin1(longText, out, [&](std::size_t) { return ++steps < 2; }),
+            Conversion::Stopped);
+  EXPECT_EQ(steps, 2u);
+  EXPECT_EQ(Utf8ToLatin1(longText, out, [](std::size_t) { return true; }), Conversion::Done);
+  EXPECT_EQ(out, longText);
 }
 
 }  // namespace

@@ -69,6 +69,8 @@ TEST(ViewerFileIoTest, ReadFailures) {
 }
 
 TEST(ViewerFileIoTest, WritesOverwriteOrAppendAndKeepLinks) {
+  test::Sandbox sandbox;  // the backups go to its home
+  sandbox.env.unset("XDG_STATE_HOME");
   TempDir dir;
   const auto path = dir.write("out.txt", "old\n");
   ScriptedDesktop desktop;
@@ -91,6 +93,8 @@ TEST(ViewerFileIoTest, WritesOverwriteOrAppendAndKeepLinks) {
 }
 
 TEST(ViewerFileIoTest, AFileWeMayNotWriteIsLeftAsItWas) {
+  test::Sandbox sandbox;
+  sandbox.env.unset("XDG_STATE_HOME");
   TempDir dir;
   const auto path = dir.write("ro.txt", "keep me");
   chmod(path.c_str(), 0444);

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -23,6 +22,8 @@
 #include "support/message_box_answers.h"
 #include "support/qt_dialog_driver.h"
 #include "support/temp_dir.h"
+#include "viewer/ordinary_user.h"
+#include "viewer/qt_byte_editor.h"
 #include "viewer/qt_text_page_view.h"
 #include "viewer/search_replace_dialog.h"
 #include "viewer/viewer_window.h"
@@ -83,7 +84,15 @@ ViewerWindow* Open(Desktop& desktop, LaterFeatures& later, const std::string& na
   return qobject_cast<ViewerWindow*>(OpenViewerWindow(desktop, later, name, options));
 }
 
-QString Text(ViewerWindow* w) { return w->editor()->toPlainText(); }
+QString Text(ViewerWindow* w) { return w->editor()->text(); }
+
+// Types characters that no key of a US keyboard gives.
+void TypeText(QWidget* control, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(control, &press);
+  }
+}
 
 }  // namespace
 
@@ -102,6 +111,7 @@ class ViewerWindowTest : public QObject {
  private slots:
   void init() {
     sandbox_ = std::make_unique<test::Sandbox>();
+    sandbox_->env.unset("XDG_STATE_HOME");  // the saves' backups stay in its home
     TheFrame().settings = Settings();
     TheFrame().profile.open(sandbox_->dir.str() + "/QX.INI");
     desktop_.tones.clear();
@@ -221,6 +231,20 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(boxes.texts.last(), QStringLiteral("\"Macro 0\" is not available in this version of QX yet."));
   }
 
+  // A file we may not read opens nothing and says so, in either mode: an empty
+  // editor saved would replace it by nothing.
+  void anUnreadableFileSaysSoAndOpensNothing() {
+    const std::string path = file("secret.txt", "hidden\n");
+    chmod(path.c_str(), 0);
+    test::OrdinaryUser user(sandbox_->dir.path());
+    if (!user.ordinary()) QSKIP("cannot give up root's rights, who reads every file");
+    Boxes boxes;
+    QVERIFY(!Open(desktop_, later_, path, 0));
+    QVERIFY(!Open(desktop_, later_, path, kViewerEdit));
+    const QString said = QString::fromStdString("Can't open file \"" + path + "\"");
+    QCOMPARE(boxes.texts, QStringList({said, said}));
+  }
+
   // Files that are not UTF-8, hold NUL bytes or CR LF line ends are written
   // back byte for byte when unchanged, and keep their encoding and line ends
   // when edited.
@@ -234,7 +258,10 @@ class ViewerWindowTest : public QObject {
     QTest::newRow("nul and junk") << QByteArray("a\0b\xFF\xFE\n", 7)
                                   << QByteArray("Xa\0b\xFF\xFE\n", 8);
     QTest::newRow("no-break space") << QByteArray("a\xA0" "b\n") << QByteArray("Xa\xA0" "b\n");
-    QTest::newRow("mixed ends") << QByteArray("a\r\nb\nc\rd") << QByteArray();
+    QTest::newRow("mixed ends") << QByteArray("a\r\nb\nc\rd\r\n")
+                                << QByteArray("Xa\r\nb\nc\rd\r\n");
+    QTest::newRow("binary, lone CRs") << QByteArray("\x01\r\0\x02\xFF\r\r\n\x7F\x80\x9B\rend\r", 16)
+                                      << QByteArray("X\x01\r\0\x02\xFF\r\r\n\x7F\x80\x9B\rend\r", 17);
   }
 
   void bytesRoundTrip() {
@@ -256,6 +283,55 @@ class ViewerWindowTest : public QObject {
     w->runCommand(ViewerWindow::kSave);
     QCOMPARE(ReadFile(path), edited.toStdString());
     QCOMPARE(w->statusField(0)->text(), QString());
+  }
+
+  // A new line takes the line end of the file's first line.
+  void aNewLineTakesTheFirstLinesEnd() {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\r\nb\n", "a\r\nb\n\r\nc"}, {"a\rb", "a\rb\rc"}, {"a\nb\r\n", "a\nb\r\n\nc"}};
+    for (const auto& [content, saved] : cases) {
+      const std::string path = file("ends.txt", content);
+      ViewerWindow* w = Open(desktop_, later_, path, kViewerEdit);
+      QTest::keyClick(w->editor(), Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClick(w->editor(), Qt::Key_Return);
+      QTest::keyClicks(w->editor(), "c");
+      w->runCommand(ViewerWindow::kSave);
+      QCOMPARE(ReadFile(path), saved);
+      delete w;
+    }
+  }
+
+  // A Latin-1 file is never written as a mix of Latin-1 and UTF-8: a
+  // character Latin-1 cannot hold makes the save ask whether to convert.
+  void aTextLatin1CannotHoldIsSavedAsUtf8OnlyWhenTheUserAgrees() {
+    const std::string path = file("latin.txt", "gr\xFC\xDF\n");
+    QPointer<ViewerWindow> w = Open(desktop_, later_, path, kViewerEdit);
+    TypeText(w->editor(), QStringLiteral("\u00E9"));
+    Boxes boxes;
+    QTest::keyClick(w->editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadFile(path), std::string("\xE9gr\xFC\xDF\n"));
+    QCOMPARE(boxes.texts, QStringList());
+    TypeText(w->editor(), QStringLiteral("\u20AC"));
+    boxes.answers = {QMessageBox::Cancel};
+    QTest::keyClick(w->editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(boxes.texts, QStringList{"The text holds characters that Latin-1, the file's encoding, "
+                                      "cannot hold.\r\rOK saves it as UTF-8, converting the whole "
+                                      "text; Cancel saves nothing."});
+    QCOMPARE(ReadFile(path), std::string("\xE9gr\xFC\xDF\n"));
+    QCOMPARE(w->statusField(0)->text(), QStringLiteral(" Changed"));
+    boxes.answers = {QMessageBox::Ok};
+    QTest::keyClick(w->editor(), Qt::Key_S, Qt::ControlModifier);
+    const std::string utf8 = "\xC3\xA9\xE2\x82\xACgr\xC3\xBC\xC3\x9F\n";
+    QCOMPARE(ReadFile(path), utf8);
+    // UTF-8 from now on: no more questions, also through viewing mode.
+    w->runCommand(ViewerWindow::kReadOnly);
+    QCOMPARE(w->textBytes(), utf8);
+    w->runCommand(ViewerWindow::kReadOnly);
+    QTest::keyClick(w->editor(), Qt::Key_Home, Qt::ControlModifier);
+    TypeText(w->editor(), QStringLiteral("\u00E9"));
+    QTest::keyClick(w->editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(boxes.texts.size(), 2);
+    QCOMPARE(ReadFile(path), "\xC3\xA9" + utf8);
   }
 
   void saveAsksForANameAndOverwritesOrAppends() {
@@ -474,6 +550,11 @@ class ViewerWindowTest : public QObject {
     QTest::keyClick(latin->pager(), Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(latin->pager(), Qt::Key_F4);
     QCOMPARE(boxes.texts.last(), QStringLiteral("\"\u20AC\" not found."));
+    // Without regard to case an accented capital finds its small letter.
+    entries.answers = {"GR\u00DC"};
+    QTest::keyClick(latin->pager(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(latin->pager(), Qt::Key_F4);
+    QCOMPARE(latin->pager()->selectedBytes(), std::string("gr\xFC"));
   }
 
   void bookmarksAndJumpToLine() {
@@ -511,7 +592,7 @@ class ViewerWindowTest : public QObject {
     w->runCommand(ViewerWindow::kReadOnly);
     QTest::keyClick(w->editor(), Qt::Key_3, Qt::ControlModifier);
     QCOMPARE(Text(w).left(int(w->cursorPosition())).count('\n'), 119);
-    QCOMPARE(w->editor()->textCursor().positionInBlock(), 0);
+    QCOMPARE(w->editor()->lineStart(w->editor()->lineOf(w->cursorPosition())), w->cursorPosition());
     // The Restore menu offers only the bookmarks that are set.
     auto* restore = qobject_cast<QMenu*>(w->menuItem(ViewerWindow::kBookmarkRestore)->parent());
     QVERIFY(restore);

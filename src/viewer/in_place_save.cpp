@@ -1,0 +1,160 @@
+#include "viewer/in_place_save.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+#include "frame/atomic_file.h"
+#include "platform/file_descriptor.h"
+#include "platform/write_all.h"
+
+namespace qx {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string HomeDirectory() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  const passwd* user = getpwuid(getuid());
+  return user ? user->pw_dir : "/";
+}
+
+// A piece of a save: big enough to cost little, small enough that the windows
+// are let through often.
+constexpr std::size_t kPiece = 8 << 20;
+
+// Copies all of `in` into `out` piece by piece, in the kernel where it can,
+// else through a buffer; false on an error or when `step` stops it.
+bool CopyAll(int in, int out, const std::function<bool(std::size_t)>& step, bool& stopped) {
+  std::string buffer;
+  bool inKernel = true;
+  for (loff_t from = 0;;) {
+    ssize_t n;
+    if (inKernel) {
+      loff_t at = from;
+      n = copy_file_range(in, &at, out, nullptr, kPiece, 0);
+      if (n < 0 && from == 0 &&
+          (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+        inKernel = false;
+        continue;
+      }
+    } else {
+      buffer.resize(kPiece);
+      n = pread(in, buffer.data(), buffer.size(), from);
+      if (n > 0 && !WriteAll(out, std::string_view(buffer.data(), std::size_t(n)))) return false;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0;
+    from += n;
+    if (!step(std::size_t(from))) {
+      stopped = true;
+      return false;
+    }
+  }
+}
+
+// Writes `bytes` at the descriptor's offset piece by piece.
+bool WriteInPieces(int fd, std::string_view bytes, const std::function<bool(std::size_t)>& step,
+                   bool& stopped) {
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+    if (!WriteAll(fd, bytes.substr(at, kPiece))) return false;
+    if (!step(std::min(bytes.size(), at + kPiece))) {
+      stopped = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+// Puts the backup's contents back into the file.
+bool Restore(int file, const std::string& backup) {
+  const UniqueFd old(open(backup.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st {};
+  bool stopped = false;
+  return old.valid() && fstat(old.get(), &st) == 0 && lseek(file, 0, SEEK_SET) == 0 &&
+         CopyAll(old.get(), file, [](std::size_t) { return true; }, stopped) &&
+         ftruncate(file, st.st_size) == 0 && fsync(file) == 0;
+}
+
+bool MakePrivateDirectory(const std::string& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return !ec && chmod(dir.c_str(), 0700) == 0;
+}
+
+}  // namespace
+
+std::string BackupDirectory() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  const std::string base =
+      state && *state == '/' ? std::string(state) : HomeDirectory() + "/.local/state";
+  return base + "/qx/backup";
+}
+
+std::string BackupPath(const std::string& directory, const std::string& path) {
+  std::string name = path;
+  for (char& c : name)
+    if (c == '/') c = '%';
+  // A name too long for the file system keeps its end, which names the file.
+  if (name.size() > NAME_MAX) name = "..." + name.substr(name.size() - (NAME_MAX - 3));
+  return directory + "/" + name;
+}
+
+SaveResult SaveInPlace(const std::string& path, std::string_view bytes, bool append,
+                       const std::string& backupDirectory, const SaveStep& step) {
+  const auto going = [&](std::size_t done, std::size_t total) { return !step || step(done, total); };
+  const UniqueFd file(open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!file.valid()) {
+    if (errno != ENOENT) return {SaveOutcome::CannotOpen, {}};
+    // Nothing to keep: the new file is made whole or not at all.
+    bool stopped = false;
+    const bool made = WriteFileAtomicWith(path, [&](int out) {
+      return WriteInPieces(out, bytes, [&](std::size_t done) { return going(done, bytes.size()); },
+                           stopped);
+    });
+    if (stopped) return {SaveOutcome::Cancelled, {}};
+    return {made ? SaveOutcome::Saved : SaveOutcome::CannotOpen, {}};
+  }
+  // Only a regular file is written, and not one marked read-only for everyone,
+  // even by the superuser.
+  struct stat st {};
+  if (fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0)
+    return {SaveOutcome::CannotOpen, {}};
+
+  std::error_code ec;
+  const fs::path real = fs::canonical(path, ec);
+  const std::string backup = BackupPath(backupDirectory, ec ? path : real.string());
+  if (!MakePrivateDirectory(backupDirectory)) return {SaveOutcome::NoBackup, backup};
+  RemoveLeftOverTemporaries(backup);
+  const std::size_t total = std::size_t(st.st_size) + bytes.size();
+  bool stopped = false;
+  const bool backedUp = WriteFileAtomicWith(backup, [&](int out) {
+    return CopyAll(file.get(), out, [&](std::size_t done) { return going(done, total); }, stopped);
+  });
+  if (stopped) return {SaveOutcome::Cancelled, {}};
+  if (!backedUp) return {SaveOutcome::NoBackup, backup};
+
+  const off_t start = append ? st.st_size : 0;
+  const bool written =
+      lseek(file.get(), start, SEEK_SET) == start &&
+      WriteInPieces(file.get(), bytes,
+                    [&](std::size_t done) { return going(std::size_t(st.st_size) + done, total); },
+                    stopped) &&
+      (append || ftruncate(file.get(), off_t(bytes.size())) == 0) && fsync(file.get()) == 0;
+  if (stopped && Restore(file.get(), backup)) {
+    unlink(backup.c_str());
+    return {SaveOutcome::Cancelled, {}};
+  }
+  if (!written) return {SaveOutcome::WriteFailed, backup};
+  unlink(backup.c_str());
+  return {SaveOutcome::Saved, {}};
+}
+
+}  // namespace qx

@@ -1,0 +1,174 @@
+#include "viewer/in_place_save.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+#include "viewer/ordinary_user.h"
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::TempDir;
+
+struct stat StatOf(const fs::path& path) {
+  struct stat st {};
+  stat(path.c_str(), &st);
+  return st;
+}
+
+std::size_t EntriesIn(const fs::path& dir) {
+  std::error_code ec;
+  return std::distance(fs::directory_iterator(dir, ec), {});
+}
+
+class InPlaceSaveTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string backups = dir.str() + "/state/backup";
+};
+
+TEST_F(InPlaceSaveTest, TheFileItselfIsWrittenAndKeepsWhatARenameWouldLose) {
+  const fs::path path = dir.write("shared/f.txt", "old contents, longer than the new\n");
+  const fs::path link = dir.path() / "shared" / "hard-link.txt";
+  fs::create_hard_link(path, link);
+  chmod(path.c_str(), 0640);
+  const bool privileged = geteuid() == 0;
+  if (privileged) {
+    ASSERT_EQ(chown(path.c_str(), 4321, 8765), 0);
+  }
+  const bool attributes = setxattr(path.c_str(), "user.note", "kept", 4, 0) == 0;
+  const struct stat before = StatOf(path);
+
+  ASSERT_EQ(SaveInPlace(path, "new\n", false, backups).outcome, SaveOutcome::Saved);
+  EXPECT_EQ(ReadFile(path), "new\n");
+  EXPECT_EQ(ReadFile(link), "new\n");
+  const struct stat after = StatOf(path);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  if (attributes) {
+    char value[8] = {};
+    EXPECT_EQ(getxattr(path.c_str(), "user.note", value, sizeof value), 4);
+    EXPECT_STREQ(value, "kept");
+  }
+  // Appending writes after the contents; the backup is gone after each save.
+  ASSERT_EQ(SaveInPlace(path, "more\n", true, backups).outcome, SaveOutcome::Saved);
+  EXPECT_EQ(ReadFile(path), "new\nmore\n");
+  EXPECT_EQ(EntriesIn(backups), 0u);
+  EXPECT_EQ(StatOf(backups).st_mode & 0777, 0700u);
+  // A new file is made whole.
+  ASSERT_EQ(SaveInPlace(dir.path() / "shared" / "new.txt", "x", false, backups).outcome,
+            SaveOutcome::Saved);
+  EXPECT_EQ(ReadFile(dir.path() / "shared" / "new.txt"), "x");
+  EXPECT_EQ(EntriesIn(dir.path() / "shared"), 3u);
+}
+
+// An ordinary user saves another user's writable file and a writable file in
+// a directory the user may not change: the file keeps its owner, and nothing
+// needs to be made beside it.
+TEST_F(InPlaceSaveTest, AnotherUsersFileAndAReadOnlyDirectory) {
+  if (geteuid() != 0) GTEST_SKIP() << "making another user's file needs root";
+  const fs::path theirs = dir.write("locked/theirs.txt", "theirs\n");
+  chmod(theirs.c_str(), 0666);
+  chmod(theirs.parent_path().c_str(), 0555);
+  const struct stat before = StatOf(theirs);
+  test::OrdinaryUser user(dir.path());
+  ASSERT_TRUE(user.ordinary());
+  const SaveResult result = SaveInPlace(theirs, "mine\n", false, backups);
+  EXPECT_EQ(result.outcome, SaveOutcome::Saved);
+  EXPECT_EQ(ReadFile(theirs), "mine\n");
+  const struct stat after = StatOf(theirs);
+  EXPECT_EQ(after.st_uid, 0u);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  // A file the user may not write is refused and stays.
+  const fs::path other = dir.path() / "locked" / "other.txt";
+  EXPECT_EQ(SaveInPlace(other, "x", false, backups).outcome, SaveOutcome::CannotOpen);
+}
+
+// A write that fails half-way leaves the old contents whole in a backup named
+// after the file.
+TEST_F(InPlaceSaveTest, AFailedWriteLeavesTheOldContentsInTheBackup) {
+  const fs::path path = dir.write("f.txt", "old\n");
+  const std::string big(64 * 1024, 'n');
+  const test::ChildEnd end = test::RunInChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{16 * 1024, 16 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const SaveResult r = SaveInPlace(path, big, false, backups);
+    _exit(r.outcome == SaveOutcome::WriteFailed && r.backup == BackupPath(backups, path) ? 0 : 1);
+  });
+  EXPECT_EQ(end.exitCode, 0);
+  std::string name = path.string();
+  std::replace(name.begin(), name.end(), '/', '%');
+  EXPECT_EQ(BackupPath(backups, path), backups + "/" + name);
+  EXPECT_EQ(ReadFile(BackupPath(backups, path)), "old\n");
+}
+
+// A save stopped while the backup is made or while the file is written
+// leaves the file as it was, and no backup.
+TEST_F(InPlaceSaveTest, AStoppedSaveLeavesTheFileAsItWas) {
+  const std::string old(9 << 20, 'o'), text(17 << 20, 'n');
+  const fs::path path = dir.write("f.txt", old);
+  for (const std::size_t stopAt : {std::size_t(1), old.size() + 1}) {
+    std::size_t steps = 0;
+    const SaveResult result =
+        SaveInPlace(path, text, false, backups, [&](std::size_t done, std::size_t total) {
+          ++steps;
+          EXPECT_EQ(total, old.size() + text.size());
+          return done < stopAt;
+        });
+    EXPECT_EQ(result.outcome, SaveOutcome::Cancelled) << stopAt;
+    EXPECT_GE(steps, 1u);
+    EXPECT_TRUE(ReadFile(path) == old) << stopAt;
+    EXPECT_EQ(EntriesIn(backups), 0u);
+  }
+}
+
+// Killed at any moment of a save, the file or its backup is whole: the old
+// contents or the new.
+TEST_F(InPlaceSaveTest, KilledDuringSavesTheFileOrItsBackupIsWhole) {
+  const std::string a(3 << 20, 'a'), b((2 << 20) + 5, 'b');
+  const fs::path path = dir.write("f.bin", a);
+  const std::string backup = BackupPath(backups, path);
+  std::mt19937 random(7);
+  int partial = 0;
+  for (int round = 0; round < 100; ++round) {
+    const pid_t child = test::StartChild([&] {
+      for (int i = 0;; ++i) SaveInPlace(path, i % 2 ? a : b, false, backups);
+    });
+    usleep(random() % 20000);
+    kill(child, SIGKILL);
+    test::WaitChild(child);
+    const std::string now = ReadFile(path);
+    if (now != a && now != b) {
+      ++partial;
+      const std::string kept = ReadFile(backup);
+      ASSERT_TRUE(kept == a || kept == b) << "round " << round;
+      fs::copy_file(backup, path, fs::copy_options::overwrite_existing);
+    }
+    EXPECT_EQ(EntriesIn(dir.path()), 2u) << "round " << round;  // f.bin and state/
+  }
+  // The next save clears what the killed ones left in the backup directory.
+  ASSERT_EQ(SaveInPlace(path, a, false, backups).outcome, SaveOutcome::Saved);
+  EXPECT_EQ(EntriesIn(backups), 0u);
+  std::printf("partial files recovered from the backup: %d of 100\n", partial);
+}
+
+}  // namespace
+}  // namespace qx
