@@ -96,13 +96,6 @@ class LineReader {
   std::size_t room_ = 0;
 };
 
-std::string_view Trimmed(std::string_view line) {
-  const std::size_t start = SkipChars(kBlanks, line);
-  std::size_t end = line.size();
-  while (end > start && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
-  return line.substr(start, end - start);
-}
-
 ReadResult ReadListFile(ListingContext& context, const std::string& listFile,
                         const ArcType& type) {
   ReadResult result;
@@ -123,9 +116,9 @@ ReadResult ReadListFile(ListingContext& context, const std::string& listFile,
       result.endSeen = true;
       break;
     }
-    const std::string_view text = Trimmed(*line);
+    const std::string_view text = TrimmedText(*line);
     if (text.empty()) continue;
-    const ListingWords words = CutListingLine(text, type);
+    const ListingWords words = CutListingLine(CutsUntrimmed(type) ? *line : text, type);
     if (words.name) {
       try {
         result.entries.add(words);
@@ -215,7 +208,10 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
     } else {
       if (!RemoveIfPresent(listFile)) return std::nullopt;
       if (ConfirmArchiverProgram(*type->listCmd, context.desktop, context.owner, workPath)) {
-        const CommandRun run =
+        // A pipeline or a shell wrapper ends well without its archiver: the
+        // program is looked for first, and missing it is a failed run.
+        const bool found = ArchiverProgramFound(*type->listCmd, workPath);
+        const CommandRun run = !found ? CommandRun{} :
             RunCommandProcessor(ShellCommand::FromUser(*type->listCmd).addWord(fullName), listFile,
                                 context.desktop, workPath);
         if (run.quitRequested) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "archiver/signature_codec.h"
 #include "frame/atomic_file.h"
@@ -86,6 +87,29 @@ std::optional<std::string> NoneWhenEmpty(std::string text) {
   return text;
 }
 
+constexpr std::pair<NameRule, std::string_view> kNameRuleWords[] = {
+    {NameRule::Column, "column"}, {NameRule::Quoted, "quoted"}, {NameRule::Escaped, "escaped"}};
+
+// The word after the name position: older files have none, and a word this
+// version does not know keeps the plain rule.
+NameRule ParseNameRule(std::string_view line) {
+  std::size_t at = SkipChars(" \t+-", line);
+  while (at < line.size() && line[at] >= '0' && line[at] <= '9') ++at;
+  at += SkipChars(kBlanks, line.substr(at));
+  const std::string_view rest = line.substr(at);
+  const std::string_view word = rest.substr(0, rest.find_first_of(" \t\r\n"));
+  for (const auto& [rule, text] : kNameRuleWords)
+    if (word == text) return rule;
+  return NameRule::Words;
+}
+
+std::string NamePosLine(const ArcType& t) {
+  std::string line = std::to_string(t.namePos);
+  for (const auto& [rule, text] : kNameRuleWords)
+    if (rule == t.nameRule) (line += ' ') += text;
+  return line;
+}
+
 bool IsFiller(std::string_view line) {
   std::string text = WithoutComment(line);
   return SkipChars(" \t\r\n", text) == text.size();
@@ -113,6 +137,7 @@ std::optional<ArcType> MakeEntry(const std::string (&line)[kEntryLines]) {
   t.datePos = ParseArchiverNumber(WithoutComment(line[15]));
   t.dateFields = ParseArchiverNumber(WithoutComment(line[16]));
   t.namePos = ParseArchiverNumber(WithoutComment(line[17]));
+  t.nameRule = ParseNameRule(WithoutComment(line[17]));
   return t;
 }
 
@@ -163,8 +188,9 @@ std::string FormatFile(const ArcTypeList& list) {
     AppendLine(out, EncodeSignature(t.signature, kArchiverLineBytes));
     AppendLine(out, t.startList.value_or(""));
     AppendLine(out, t.endList.value_or(""));
-    for (std::int32_t n : {t.oldSizePos, t.newSizePos, t.datePos, t.dateFields, t.namePos})
+    for (std::int32_t n : {t.oldSizePos, t.newSizePos, t.datePos, t.dateFields})
       AppendNumber(out, n);
+    AppendLine(out, NamePosLine(t));
     out += ";\n";
   }
   return out;
