@@ -46,6 +46,8 @@ std::optional<std::size_t> NameColumn(const ArcType& type) {
   return lastBlank == std::string_view::npos ? 0 : lastBlank + 1;
 }
 
+constexpr std::string_view kHardLinkMarker = " link to ";
+
 // The name at `start` of the line, running to its end, read by the entry's rule.
 void SetRuledName(ListingWords& words, std::string_view line, std::size_t start,
                   std::size_t previousEnd, const ArcType& type) {
@@ -58,8 +60,11 @@ void SetRuledName(ListingWords& words, std::string_view line, std::size_t start,
       const char kind = line.empty() ? ' ' : line[0];
       std::optional<std::string_view> marker;
       if (kind == 'l') marker = " -> ";
-      if (kind == 'h') marker = " link to ";
+      if (kind == 'h') marker = kHardLinkMarker;
       listed = DecodeEscapedName(line.substr(from), marker);
+      // Some formats mark no hard link by its type letter, only by the text.
+      if (!marker && line.find(kHardLinkMarker, from) != std::string_view::npos)
+        listed.exact = false;
       break;
     }
     default: listed = {std::string(line.substr(start)), true}; break;

@@ -18,7 +18,8 @@ enum class NameRule {
             // target) is not part of it
   Escaped,  // the name starts one blank after the word before it, with "\\",
             // "\t" and octal escapes; on a link's line (type letter "l" or
-            // "h") " -> target" or " link to name" is cut off
+            // "h") " -> target" or " link to name" is cut off; elsewhere
+            // " link to " leaves the name's end unknown
 };
 
 // Fields in the order of the entry's 18 lines.
