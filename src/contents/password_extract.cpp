@@ -1,0 +1,53 @@
+#include "contents/password_extract.h"
+
+#include <unistd.h>
+
+#include <optional>
+
+#include "frame/messages.h"
+#include "frame/open_stream.h"
+#include "frame/text_helpers.h"
+#include "launch/execute.h"
+#include "launch/launch_flags.h"
+#include "platform/command_processor.h"
+
+namespace qx {
+
+namespace {
+
+std::string ReadOutput(const std::string& path) {
+  std::optional<Stream> in = OpenStream(path, "rb", ShareMode::DenyNone);
+  return in ? ReadRest(*in) : std::string();
+}
+
+}  // namespace
+
+bool WantedPassword(std::string_view output) {
+  // unzip: "unable to get password"; 7z: "Wrong password?", "Enter password";
+  // bsdtar: "Passphrase required".
+  return FindNoCase(output, "password").has_value() || FindNoCase(output, "passphrase").has_value();
+}
+
+void ExtractWithPassword(Desktop& desktop, WindowId owner, const ShellCommand& line,
+                         const std::string& directory, const std::string& outputFile,
+                         const std::string& what) {
+  ShellCommand captured = line;
+  captured.addUserText("2>&1");
+  {
+    const PointerGuard wait(desktop, Pointer::Wait);
+    const CommandRun run = RunCommandProcessor(captured, outputFile, desktop, directory);
+    if (run.quitRequested) return;
+  }
+  const bool wanted = WantedPassword(ReadOutput(outputFile));
+  unlink(outputFile.c_str());
+  if (!wanted ||
+      ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner,
+                  "%s is encrypted.  Extract it in a terminal, where the archiver asks for "
+                  "the password itself?",
+                  what.c_str()) != Answer::Yes)
+    return;
+  ExecuteCommand(desktop, ExecFlags::kWindowedSession | ExecFlags::kRelated, owner, line,
+                 directory);
+}
+
+}  // namespace qx

@@ -1,0 +1,99 @@
+// A member that wants a password: View and Extract notice it, offer a
+// terminal where the archiver asks for the password, and never hang.
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "archiver/arc_listing.h"
+#include "archiver/archiver_file.h"
+#include "contents/contents_commands.h"
+#include "contents/password_extract.h"
+#include "frame/frame_state.h"
+#include "launch/program_check.h"
+#include "support/scripted_desktop.h"
+#include "support/temp_dir.h"
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(WantedPassword, ReadsTheArchiversMessages) {
+  EXPECT_TRUE(WantedPassword("   skipping: a.txt                unable to get password\n"));
+  EXPECT_TRUE(WantedPassword("ERROR: Wrong password : a.txt\n"));
+  EXPECT_TRUE(WantedPassword("a.txt: Passphrase required for this entry\n"));
+  EXPECT_FALSE(WantedPassword("caution: filename not matched:  b.txt\n"));
+}
+
+class EncryptedMember : public ::testing::TestWithParam<std::pair<const char*, const char*>> {
+ protected:
+  EncryptedMember() {
+    fs::copy_file(test::ShippedArchiverFile(), box.dir.path() / "ARCHIVER.BB2");
+    box.env.set("DPATH", box.dir.str());
+    // The terminal writes down what it was asked to run, and runs nothing.
+    box.dir.write("term", "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + box.dir.str() + "/ran\n");
+    fs::permissions(box.dir.path() / "term", fs::perms::owner_all);
+    box.env.set("TERMINAL", (box.dir.path() / "term").string());
+    box.dir.write("a.txt", "secret text");
+    EXPECT_EQ(std::system(GetParam().second), 0);
+    fs::remove(box.dir.path() / "a.txt");
+    desktop.quitAfterPumps = 600;  // a wait for input fails the test in 30 s
+    EXPECT_EQ(LoadArchivers(types, desktop), 0);
+    fs::create_directories(box.dir.path() / "work/Z$.1");
+    record.windowDir = (box.dir.path() / "work/Z$.1").string();
+    record.extractDir = (box.dir.path() / "out").string();
+    fs::create_directories(record.extractDir);
+    record.archivePath = (box.dir.path() / GetParam().first).string();
+    ListingContext context{types, desktop, noEditor};
+    auto listing = ListArchive(context, record.archivePath, (box.dir.path() / "work").string());
+    EXPECT_TRUE(listing);
+    if (!listing) return;
+    record.entries = std::move(listing->entries);
+    record.arcType = *listing->type;
+    record.current = 0;
+    record.marked = {0};
+  }
+
+  test::Sandbox box;
+  test::ScriptedDesktop desktop;
+  ArchiverDetails noEditor;
+  ArcTypeList types;
+  ContentsRecord record;
+};
+
+TEST_P(EncryptedMember, ViewOffersATerminalAndNoRunsNothing) {
+  ASSERT_EQ(record.entries.size(), 1u);
+  desktop.answers = {Answer::No, Answer::Cancel};
+  EXPECT_FALSE(FetchCurrent(record, desktop, 1));
+  ASSERT_EQ(desktop.boxes.size(), 2u);
+  EXPECT_EQ(desktop.boxes[0].text,
+            "\"a.txt\" is encrypted.  Extract it in a terminal, where the archiver asks for "
+            "the password itself?");
+  EXPECT_EQ(desktop.boxes[1].text, "\"a.txt\" could not be extracted from the archive.");
+  EXPECT_FALSE(fs::exists(box.dir.path() / "ran"));
+  EXPECT_FALSE(fs::exists(record.windowDir + ".out"));
+}
+
+TEST_P(EncryptedMember, ExtractRunsTheSameCommandInATerminal) {
+  TheFrame().settings.Foreground = false;
+  desktop.answers = {Answer::Yes};
+  EXPECT_TRUE(ExtractMarked(record, desktop, 1, false));
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  const std::string ran = test::ReadFile(box.dir.path() / "ran");
+  // The terminal runs the program found along PATH with the command's arguments.
+  EXPECT_NE(ran.find(SplitCommandLine(*record.arcType.extractCmd).arguments), std::string::npos)
+      << ran;
+  EXPECT_NE(ran.find("enc."), std::string::npos) << ran;
+  EXPECT_NE(ran.find("'a.txt'"), std::string::npos) << ran;
+  EXPECT_EQ(ran.find("pw"), std::string::npos) << ran;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EncryptedMember,
+    ::testing::Values(std::pair{"enc.zip", "zip -q -P pw enc.zip a.txt"},
+                      std::pair{"enc.7z", "7z a -bd -ppw enc.7z a.txt >/dev/null"}));
+
+}  // namespace
+}  // namespace qx
