@@ -12,10 +12,13 @@
 #include "archiver/arc_detect.h"
 #include "archiver/archiver_file.h"
 #include "archiver/archiver_program_check.h"
+#include "archiver/password_wanted.h"
 #include "frame/file_search.h"
 #include "frame/messages.h"
 #include "frame/open_stream.h"
 #include "frame/text_helpers.h"
+#include "launch/execute.h"
+#include "launch/launch_flags.h"
 #include "platform/command_processor.h"
 #include "platform/shell_command.h"
 
@@ -138,6 +141,24 @@ ReadResult ReadListFile(ListingContext& context, const std::string& listFile,
   return result;
 }
 
+// The archive's list is encrypted: asks, and lists it in a terminal where the
+// archiver asks for the password, its output copied into the list file.
+// False when the user declines.
+bool ListInTerminal(ListingContext& context, const ArcType& type, const std::string& archive,
+                    const std::string& listFile, const std::string& directory) {
+  if (ShowMessage(context.desktop, {Buttons::YesNo, Icon::None}, context.owner,
+                  "The list of \"%s\" is encrypted.  List it in a terminal, where the archiver "
+                  "asks for the password itself?",
+                  archive.c_str()) != Answer::Yes)
+    return false;
+  RemoveIfPresent(listFile);
+  const ShellCommand line =
+      ShellCommand::FromUser(*type.listCmd).addWord(archive).addUserText("| tee").addWord(listFile);
+  ExecuteCommand(context.desktop, ExecFlags::kWindowedSession | ExecFlags::kRelated,
+                 context.owner, line, directory);
+  return true;
+}
+
 }  // namespace
 
 std::string ListFilePath(const std::string& workDir) { return workDir + "/" + kListFileName; }
@@ -223,6 +244,9 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
         if (!run.started || ((run.exitCode == kCommandNotFound ||
                               run.exitCode == kCommandNotRunnable) && IsEmptyFile(listFile)))
           RemoveIfPresent(listFile);
+        if (PathExists(listFile) && FileSaysPasswordWanted(listFile) &&
+            !ListInTerminal(context, *type, fullName, listFile, workPath))
+          return std::nullopt;
         if (PathExists(listFile)) {
           const ArcType* producer = nullptr;
           if (auto entries = ParseListing(context, listFile, fullName, type, &producer))

@@ -2,31 +2,13 @@
 
 #include <unistd.h>
 
-#include <optional>
-
+#include "archiver/password_wanted.h"
 #include "frame/messages.h"
-#include "frame/open_stream.h"
-#include "frame/text_helpers.h"
 #include "launch/execute.h"
 #include "launch/launch_flags.h"
 #include "platform/command_processor.h"
 
 namespace qx {
-
-namespace {
-
-std::string ReadOutput(const std::string& path) {
-  std::optional<Stream> in = OpenStream(path, "rb", ShareMode::DenyNone);
-  return in ? ReadRest(*in) : std::string();
-}
-
-}  // namespace
-
-bool WantedPassword(std::string_view output) {
-  // unzip: "unable to get password"; 7z: "Wrong password?", "Enter password";
-  // bsdtar: "Passphrase required".
-  return FindNoCase(output, "password").has_value() || FindNoCase(output, "passphrase").has_value();
-}
 
 void ExtractWithPassword(Desktop& desktop, WindowId owner, const ShellCommand& line,
                          const std::string& directory, const std::string& outputFile,
@@ -38,7 +20,7 @@ void ExtractWithPassword(Desktop& desktop, WindowId owner, const ShellCommand& l
     const CommandRun run = RunCommandProcessor(captured, outputFile, desktop, directory);
     if (run.quitRequested) return;
   }
-  const bool wanted = WantedPassword(ReadOutput(outputFile));
+  const bool wanted = FileSaysPasswordWanted(outputFile);
   unlink(outputFile.c_str());
   if (!wanted ||
       ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner,

@@ -1,18 +1,12 @@
 #pragma once
-// Extraction that notices a password the archiver wanted. Archivers run with
-// no terminal, so an encrypted member fails; the user is then offered the same
-// command in a terminal, where the archiver asks for the password itself.
-// The password never passes through QX, its command lines or its files.
+// Extraction that notices a password the archiver wanted (see
+// archiver/password_wanted.h) and offers a terminal for it.
 #include <string>
-#include <string_view>
 
 #include "platform/desktop.h"
 #include "platform/shell_command.h"
 
 namespace qx {
-
-// Whether an archiver's messages say it wanted a password.
-bool WantedPassword(std::string_view output);
 
 // Runs the extract command `line` in `directory`, waiting with the windows
 // alive, its messages in `outputFile`. When they say a password was wanted,

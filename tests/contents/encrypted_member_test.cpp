@@ -8,8 +8,8 @@
 
 #include "archiver/arc_listing.h"
 #include "archiver/archiver_file.h"
+#include "archiver/password_wanted.h"
 #include "contents/contents_commands.h"
-#include "contents/password_extract.h"
 #include "frame/frame_state.h"
 #include "launch/program_check.h"
 #include "support/scripted_desktop.h"
