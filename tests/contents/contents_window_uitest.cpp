@@ -242,6 +242,23 @@ class ContentsWindowTest : public QObject {
     QTest::keyClick(w->memberList(), Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(Viewers().size(), 2, kWaitMs);
     QTRY_COMPARE(w->record().markedCount(), std::size_t{0});
+    // The Unmark All that follows View+ leaves the copy to the viewer.
+    QVERIFY(fs::exists(fs::path(w->record().windowDir) / "a.txt"));
+  }
+
+  void filteringForgetsTheEditButKeepsItsCopy() {
+    ContentsWindow* w = open(zip("f.zip", {"a.txt", "b.txt"}), 2);
+    QVERIFY(w);
+    const fs::path copy = fs::path(w->record().windowDir) / "a.txt";
+    click(w, "a.txt");
+    w->runCommand(ContentsWindow::kEdit);
+    box_->dir.write(copy.lexically_relative(root()).string(), "edited\n");
+    w->maskField()->setText(QStringLiteral("a*"));
+    emit w->maskField()->textEdited(w->maskField()->text());
+    leave(w->maskField());
+    QTRY_COMPARE_WITH_TIMEOUT(w->record().shownCount(), std::size_t{1}, kWaitMs);
+    QVERIFY(!w->record().edited);
+    QCOMPARE(ReadFile(copy), std::string("edited\n"));
   }
 
   void viewExtractsOnceUntilAnotherMemberIsChosen() {
