@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "archiver/signature_codec.h"
 #include "frame/atomic_file.h"
@@ -15,6 +17,7 @@
 #include "frame/messages.h"
 #include "frame/open_stream.h"
 #include "frame/text_helpers.h"
+#include "frame/user_directories.h"
 
 namespace qx {
 
@@ -205,6 +208,18 @@ std::optional<std::string> BackupName(const std::string& name) {
   return name.substr(0, dot) + ".BAK";
 }
 
+// Whether `name` is the file the package shipped: in a data directory that
+// LocateFile searches after the user's own configuration directory.
+bool IsShippedFile(const std::string& name) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path directory = fs::weakly_canonical(fs::path(name).parent_path(), ec);
+  const std::vector<std::string> searched = QxFileDirectories();
+  for (auto d = searched.begin() + 1; d < searched.end(); ++d)
+    if (fs::weakly_canonical(*d, ec) == directory) return true;
+  return false;
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& name) {
   std::optional<Stream> in = OpenStream(name, "rb", ShareMode::DenyNone);
   if (!in) return std::nullopt;
@@ -259,6 +274,14 @@ bool SaveArchivers(ArcTypeList& list, Desktop& desktop) {
                 "Saving ARCHIVER.BB2 to default directory.");
     const std::string here = CurrentDirectory();  // empty when it was removed
     list.fileName = (here.empty() ? std::string(".") : here) + "/" + kArchiverFileName;
+  }
+  // Edits of the shipped file go to the user's own, which is found first from
+  // then on: the package's file is not the user's to change.
+  if (IsShippedFile(list.fileName)) {
+    const std::string directory = UserConfigDirectory();
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    list.fileName = directory + "/" + kArchiverFileName;
   }
   // The old file stays whole until the new one replaces it in one step.
   if (const auto backup = BackupName(list.fileName))
