@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archiver/listed_name.h"
+#include "frame/case_fold.h"
 #include "frame/text_helpers.h"
 #include "frame/utf8_text.h"
 
@@ -73,11 +74,19 @@ void SetRuledName(ListingWords& words, std::string_view line, std::size_t start,
   words.nameExact = listed.exact;
 }
 
-// The name as the list shows it: a control character would upset the columns.
+// The name as the list shows it: control characters and bytes that are not
+// UTF-8 become "?", which takes one column as they would not.
 std::string ShownName(std::string_view name) {
-  std::string shown(name);
-  for (char& c : shown)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  std::string shown;
+  shown.reserve(name.size());
+  for (std::size_t at = 0; at < name.size();) {
+    const Utf8Char c = DecodeUtf8(name, at);
+    if (c.code >= kRawByte || c.code < 0x20 || c.code == 0x7f)
+      shown += '?';
+    else
+      shown += name.substr(at, c.length);
+    at += c.length;
+  }
   return shown;
 }
 
