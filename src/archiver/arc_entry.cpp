@@ -159,6 +159,8 @@ ListingWords CutListingLine(std::string_view line, const ArcType& type) {
     words.name = std::string(line.substr(*column));
     words.nameExact = *column == 0 || line[*column - 1] == ' ';
   }
+  if (type.lossyNames && words.name && words.name->find('?') != std::string::npos)
+    words.nameExact = false;
   return words;
 }
 

@@ -43,6 +43,9 @@ struct ArcType {
   std::int32_t dateFields = 0;
   std::int32_t namePos = -1;
   NameRule nameRule = NameRule::Words;
+  // "lossy" after the rule: the listing prints "?" for characters it cannot
+  // show, so a name holding "?" is not exact.
+  bool lossyNames = false;
 
   bool operator==(const ArcType&) const = default;
 };

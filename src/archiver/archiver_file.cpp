@@ -93,23 +93,29 @@ std::optional<std::string> NoneWhenEmpty(std::string text) {
 constexpr std::pair<NameRule, std::string_view> kNameRuleWords[] = {
     {NameRule::Column, "column"}, {NameRule::Quoted, "quoted"}, {NameRule::Escaped, "escaped"}};
 
-// The word after the name position: older files have none, and a word this
-// version does not know keeps the plain rule.
-NameRule ParseNameRule(std::string_view line) {
+constexpr std::string_view kLossyWord = "lossy";
+
+// The words after the name position: older files have none, and words this
+// version does not know are ignored.
+void ParseNameRule(std::string_view line, ArcType& t) {
   std::size_t at = SkipChars(" \t+-", line);
   while (at < line.size() && line[at] >= '0' && line[at] <= '9') ++at;
-  at += SkipChars(kBlanks, line.substr(at));
-  const std::string_view rest = line.substr(at);
-  const std::string_view word = rest.substr(0, rest.find_first_of(" \t\r\n"));
-  for (const auto& [rule, text] : kNameRuleWords)
-    if (word == text) return rule;
-  return NameRule::Words;
+  while (at < line.size()) {
+    at += SkipChars(" \t\r\n", line.substr(at));
+    const std::size_t end = std::min(line.find_first_of(" \t\r\n", at), line.size());
+    const std::string_view word = line.substr(at, end - at);
+    for (const auto& [rule, text] : kNameRuleWords)
+      if (word == text) t.nameRule = rule;
+    if (word == kLossyWord) t.lossyNames = true;
+    at = end;
+  }
 }
 
 std::string NamePosLine(const ArcType& t) {
   std::string line = std::to_string(t.namePos);
   for (const auto& [rule, text] : kNameRuleWords)
     if (rule == t.nameRule) (line += ' ') += text;
+  if (t.lossyNames) (line += ' ') += kLossyWord;
   return line;
 }
 
@@ -140,7 +146,7 @@ std::optional<ArcType> MakeEntry(const std::string (&line)[kEntryLines]) {
   t.datePos = ParseArchiverNumber(WithoutComment(line[15]));
   t.dateFields = ParseArchiverNumber(WithoutComment(line[16]));
   t.namePos = ParseArchiverNumber(WithoutComment(line[17]));
-  t.nameRule = ParseNameRule(WithoutComment(line[17]));
+  ParseNameRule(WithoutComment(line[17]), t);
   return t;
 }
 

@@ -169,7 +169,8 @@ TEST_F(ArchiverFile, LongBinarySignatureKeepsTheFileInStep) {
 
 TEST_F(ArchiverFile, NameRuleFollowsTheNamePosition) {
   std::string file;
-  for (const char* last : {"7 column", "7 quoted ; remark", "7\tescaped", "7 sideways", "7"}) {
+  for (const char* last :
+       {"7 column", "7 quoted ; remark", "7\tescaped", "7 sideways", "7", "7 column lossy"}) {
     std::string entry = Entry("E");
     entry.replace(entry.rfind("7\n"), 1, last);
     file += entry;
@@ -178,15 +179,17 @@ TEST_F(ArchiverFile, NameRuleFollowsTheNamePosition) {
   std::vector<NameRule> rules;
   for (const ArcType& t : list.entries) {
     EXPECT_EQ(t.namePos, 7);
+    EXPECT_EQ(t.lossyNames, &t == &list.entries.back());
     rules.push_back(t.nameRule);
   }
   EXPECT_EQ(rules, (std::vector<NameRule>{NameRule::Column, NameRule::Quoted, NameRule::Escaped,
-                                          NameRule::Words, NameRule::Words}));
+                                          NameRule::Words, NameRule::Words, NameRule::Column}));
   ASSERT_TRUE(SaveArchivers(list, desktop));
   const std::string saved = ReadFile(box.dir.path() / "ARCHIVER.BB2");
   EXPECT_NE(saved.find("\n2\n7 column\n;\n"), std::string::npos);
   EXPECT_NE(saved.find("\n2\n7 escaped\n;\n"), std::string::npos);
   EXPECT_NE(saved.find("\n2\n7\n;\n"), std::string::npos);
+  EXPECT_NE(saved.find("\n2\n7 column lossy\n;\n"), std::string::npos);
 }
 
 // The package's file under share/qx is not the user's: edits go to the

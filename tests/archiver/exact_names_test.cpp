@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,8 +38,8 @@ struct Kind {
   const char* archive;
   const char* make;  // run in the tree: "A" is the archive; the members are "*"
   std::vector<std::string> cannotStore;  // left out of the tree
-  // A row the listing cannot carry: its name, and the text shown, not exact.
-  std::optional<std::pair<std::string, std::string>> inexact;
+  // Rows the listing cannot carry: each name, and the text shown, not exact.
+  std::vector<std::pair<std::string, std::string>> inexact;
   std::vector<std::string> deleteRefuses;  // names the delete command will not take
 };
 
@@ -59,7 +58,11 @@ const Kind kKinds[] = {
     {"CAB", "t.cab", "gcab -c A -- *", {"back\\slash.txt", "bad\xe9.txt"}},
     // bsdtar marks an image's hard link by " link to " alone.
     {"ISO", "t.iso", "bsdtar --format iso9660 --options '!joliet' -cf A -- *", {},
-     std::pair<std::string, std::string>{kHardLink, "hard link to -dash.txt"}},
+     {{kHardLink, "hard link to -dash.txt"}}},
+    // jlha cannot read the name that is not UTF-8; lhasa shows "?" for a tab and
+    // for every non-ASCII character.
+    {"LZH", "t.lzh", "jlha a A * >/dev/null", {"bad\xe9.txt"},
+     {{"a\tb.txt", "a?b.txt"}, {"café ü.txt", "caf? ?.txt"}}},
 };
 
 void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.id; }
@@ -133,9 +136,9 @@ TEST_P(ExactNames, ListExtractAndDeleteByTheStoredName) {
 
   std::vector<std::string> acted = stored();
   std::vector<std::string> wantInexact;
-  if (k.inexact) {
-    acted.erase(std::find(acted.begin(), acted.end(), k.inexact->first));
-    wantInexact.push_back(k.inexact->second);
+  for (const auto& [name, shown] : k.inexact) {
+    acted.erase(std::find(acted.begin(), acted.end(), name));
+    wantInexact.push_back(shown);
   }
   std::vector<std::string> want = acted;
   want.push_back("keep.txt");
