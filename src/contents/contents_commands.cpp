@@ -58,6 +58,21 @@ bool RefuseInexact(const ContentsRecord& record, const std::vector<std::size_t>&
   return false;
 }
 
+// Whether `command` can act on the marked members: there is such a command,
+// something is marked, and every marked name is exact. Says why not.
+bool MarkedCanBeNamed(const ContentsRecord& record, const std::optional<std::string>& command,
+                      Desktop& desktop, WindowId owner) {
+  if (Missing(command)) {
+    ShowString(desktop, owner, IDS_INSUFFICIENTARCINFO);
+    return false;
+  }
+  if (record.marked.empty()) {
+    ShowString(desktop, owner, IDS_HILITEFILE);
+    return false;
+  }
+  return !RefuseInexact(record, record.marked, desktop, owner);
+}
+
 // Where an archiver's messages go while QX waits for it.
 std::string OutputFile(const ContentsRecord& record) { return record.windowDir + ".out"; }
 
@@ -178,15 +193,7 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
 bool ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, bool withDirs) {
   const std::optional<std::string>& command =
       withDirs ? record.arcType.extractDirsCmd : record.arcType.extractCmd;
-  if (Missing(command)) {
-    ShowString(desktop, owner, IDS_INSUFFICIENTARCINFO);
-    return false;
-  }
-  if (record.marked.empty()) {
-    ShowString(desktop, owner, IDS_HILITEFILE);
-    return false;
-  }
-  if (RefuseInexact(record, record.marked, desktop, owner)) return false;
+  if (!MarkedCanBeNamed(record, command, desktop, owner)) return false;
   // Taken once: everything below acts on the same directory, whatever QX's
   // current one is meanwhile.
   const std::optional<std::string> target = CommandDirectory(
@@ -250,15 +257,7 @@ void ExecCurrent(ContentsRecord& record, Desktop& desktop, LaunchWindows& window
 }
 
 bool DeleteMarked(ContentsRecord& record, Desktop& desktop, WindowId owner) {
-  if (Missing(record.arcType.deleteCmd)) {
-    ShowString(desktop, owner, IDS_INSUFFICIENTARCINFO);
-    return false;
-  }
-  if (record.marked.empty()) {
-    ShowString(desktop, owner, IDS_HILITEFILE);
-    return false;
-  }
-  if (RefuseInexact(record, record.marked, desktop, owner)) return false;
+  if (!MarkedCanBeNamed(record, record.arcType.deleteCmd, desktop, owner)) return false;
   if (TheFrame().settings.ConfirmDelete &&
       ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner, "%s",
                   DeleteQuestion(record.markedCount()).c_str()) != Answer::Yes)

@@ -71,21 +71,15 @@ bool Holds(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-class ExactNames : public ::testing::TestWithParam<Kind> {
+class ExactNames : public ::testing::TestWithParam<Kind>, protected test::ShippedArchive {
  protected:
-  ExactNames() {
-    test::UseShippedArchivers(box);
+  ExactNames() : ShippedArchive(GetParam().id, GetParam().archive) {
     box.dir.write("tree/keep.txt", "kept");
     const std::vector<std::string> names = stored();
     for (const std::string& name : names)
       if (name != kSymlink && name != kHardLink) box.dir.write("tree/" + name, name);
     if (Holds(names, kSymlink)) fs::create_symlink("café ü.txt", tree / kSymlink);
     if (Holds(names, kHardLink)) fs::create_hard_link(tree / "-dash.txt", tree / kHardLink);
-    fs::create_directories(box.dir.path() / "work");
-    desktop.quitAfterPumps = 600;
-    EXPECT_EQ(LoadArchivers(types, desktop), 0);
-    type = test::EntryById(types, GetParam().id);
-    archive = (box.dir.path() / GetParam().archive).string();
   }
 
   std::vector<std::string> stored() const {
@@ -97,10 +91,9 @@ class ExactNames : public ::testing::TestWithParam<Kind> {
 
   // The listing's exact names (directories and "." left out); the others in `inexact`.
   std::vector<std::string> listed(std::vector<std::string>& inexact) {
-    ListingContext context{types, desktop, noEditor};
     std::vector<std::string> names;
     inexact.clear();
-    if (auto listing = ListArchive(context, archive, (box.dir.path() / "work").string()))
+    if (auto listing = listArchive())
       for (const ArcEntry e : listing->entries) {
         if (e.name == "." || e.name.ends_with('/')) continue;
         (e.exact ? names : inexact).emplace_back(e.name);
@@ -109,22 +102,7 @@ class ExactNames : public ::testing::TestWithParam<Kind> {
     return names;
   }
 
-  int run(const std::string& command, const std::vector<std::string>& names, const fs::path& dir) {
-    ShellCommand line = ShellCommand::FromUser(command).addWord(archive);
-    for (const std::string& name : names) line.addWord(name);
-    fs::create_directories(dir);
-    desktop.pumps = 0;
-    return RunCommandProcessor(line, (box.dir.path() / "out.txt").string(), desktop, dir.string())
-        .exitCode;
-  }
-
-  test::Sandbox box;
   fs::path tree = box.dir.path() / "tree";
-  test::ScriptedDesktop desktop;
-  ArchiverDetails noEditor;
-  ArcTypeList types;
-  const ArcType* type = nullptr;
-  std::string archive;
 };
 
 TEST_P(ExactNames, ListExtractAndDeleteByTheStoredName) {
@@ -151,7 +129,7 @@ TEST_P(ExactNames, ListExtractAndDeleteByTheStoredName) {
     // A hard link alone cannot be made without the file it shares.
     if (name == kHardLink) continue;
     const fs::path into = box.dir.path() / "x" / std::to_string(&name - kNames.data());
-    run(*type->extractCmd, {name}, into);
+    run(type->extractCmd, {name}, into);
     const fs::path copy = into / name;
     if (fs::is_symlink(copy))
       EXPECT_EQ(fs::read_symlink(copy), "café ü.txt");
@@ -163,7 +141,7 @@ TEST_P(ExactNames, ListExtractAndDeleteByTheStoredName) {
   if (type->deleteCmd && !type->deleteCmd->empty()) {
     std::vector<std::string> refused;
     for (const std::string& name : acted)
-      if (run(*type->deleteCmd, {name}, box.dir.path()) != 0) refused.push_back(name);
+      if (run(type->deleteCmd, {name}, box.dir.path()) != 0) refused.push_back(name);
     EXPECT_EQ(refused, k.deleteRefuses);
     refused.push_back("keep.txt");
     std::sort(refused.begin(), refused.end());

@@ -9,13 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "archiver/arc_detect.h"
-#include "archiver/arc_listing.h"
-#include "archiver/archiver_file.h"
-#include "platform/command_processor.h"
-#include "platform/shell_command.h"
 #include "shipped_archivers.h"
-#include "support/scripted_desktop.h"
-#include "support/temp_dir.h"
 
 namespace qx {
 namespace {
@@ -60,44 +54,30 @@ const Format kFormats[] = {
 
 void PrintTo(const Format& format, std::ostream* out) { *out << format.archive; }
 
-class MoreFormats : public ::testing::TestWithParam<Format> {
+class MoreFormats : public ::testing::TestWithParam<Format>, protected test::ShippedArchive {
  protected:
-  MoreFormats() {
-    test::UseShippedArchivers(box);
+  MoreFormats() : ShippedArchive(GetParam().id, GetParam().archive) {
     box.dir.write("tree/-a b.txt", "-a b.txt");
     box.dir.write("t.spec", kRpmSpec);
-    fs::create_directories(box.dir.path() / "work");
-    desktop.quitAfterPumps = 600;
-    EXPECT_EQ(LoadArchivers(types, desktop), 0);
   }
-
-  test::Sandbox box;
-  test::ScriptedDesktop desktop;
-  ArchiverDetails noEditor;
-  ArcTypeList types;
 };
 
 TEST_P(MoreFormats, RecognisedListedAndExtracted) {
   const Format& f = GetParam();
   const std::string make = "cd tree && " + std::string(f.make);
   ASSERT_EQ(std::system(make.c_str()), 0) << make;
-  const std::string archive = (box.dir.path() / f.archive).string();
   const ArcType* detected = DetectArcType(types, archive, nullptr);
   ASSERT_TRUE(detected);
-  EXPECT_EQ(detected->id, f.id);
+  EXPECT_EQ(detected, type) << detected->id;
 
-  ListingContext context{types, desktop, noEditor};
-  auto listing = ListArchive(context, archive, (box.dir.path() / "work").string());
+  auto listing = listArchive();
   ASSERT_TRUE(listing);
   bool found = false;
   for (const ArcEntry e : listing->entries) found = found || (e.name == f.member && e.exact);
   EXPECT_TRUE(found) << f.member;
 
   const fs::path into = box.dir.path() / "x";
-  fs::create_directories(into);
-  ShellCommand line = ShellCommand::FromUser(*listing->type->extractCmd).addWord(archive);
-  line.addWord(f.member);
-  RunCommandProcessor(line, (box.dir.path() / "out.txt").string(), desktop, into.string());
+  run(listing->type->extractCmd, {f.member}, into);
   const fs::path copy = into / fs::path(f.member).filename();
   EXPECT_EQ(test::ReadFile(copy), f.member == std::string("debian-binary") ? "2.0\n" : "-a b.txt");
   EXPECT_TRUE(desktop.boxes.empty()) << desktop.boxes[0].text;
