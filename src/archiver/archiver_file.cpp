@@ -90,35 +90,6 @@ std::optional<std::string> NoneWhenEmpty(std::string text) {
   return text;
 }
 
-constexpr std::pair<NameRule, std::string_view> kNameRuleWords[] = {
-    {NameRule::Column, "column"}, {NameRule::Quoted, "quoted"}, {NameRule::Escaped, "escaped"}};
-
-constexpr std::string_view kLossyWord = "lossy";
-
-// The words after the name position: older files have none, and words this
-// version does not know are ignored.
-void ParseNameRule(std::string_view line, ArcType& t) {
-  std::size_t at = SkipChars(" \t+-", line);
-  while (at < line.size() && line[at] >= '0' && line[at] <= '9') ++at;
-  while (at < line.size()) {
-    at += SkipChars(" \t\r\n", line.substr(at));
-    const std::size_t end = std::min(line.find_first_of(" \t\r\n", at), line.size());
-    const std::string_view word = line.substr(at, end - at);
-    for (const auto& [rule, text] : kNameRuleWords)
-      if (word == text) t.nameRule = rule;
-    if (word == kLossyWord) t.lossyNames = true;
-    at = end;
-  }
-}
-
-std::string NamePosLine(const ArcType& t) {
-  std::string line = std::to_string(t.namePos);
-  for (const auto& [rule, text] : kNameRuleWords)
-    if (rule == t.nameRule) (line += ' ') += text;
-  if (t.lossyNames) (line += ' ') += kLossyWord;
-  return line;
-}
-
 bool IsFiller(std::string_view line) {
   std::string text = WithoutComment(line);
   return SkipChars(" \t\r\n", text) == text.size();
@@ -146,7 +117,7 @@ std::optional<ArcType> MakeEntry(const std::string (&line)[kEntryLines]) {
   t.datePos = ParseArchiverNumber(WithoutComment(line[15]));
   t.dateFields = ParseArchiverNumber(WithoutComment(line[16]));
   t.namePos = ParseArchiverNumber(WithoutComment(line[17]));
-  ParseNameRule(WithoutComment(line[17]), t);
+  ReadNamePosWords(WithoutComment(line[17]), t);
   return t;
 }
 
@@ -199,7 +170,7 @@ std::string FormatFile(const ArcTypeList& list) {
     AppendLine(out, t.endList.value_or(""));
     for (std::int32_t n : {t.oldSizePos, t.newSizePos, t.datePos, t.dateFields})
       AppendNumber(out, n);
-    AppendLine(out, NamePosLine(t));
+    AppendLine(out, NamePosText(t));
     out += ";\n";
   }
   return out;
@@ -233,6 +204,37 @@ std::optional<std::string> ReadWholeFile(const std::string& name) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::pair<NameRule, std::string_view> kNameRuleWords[] = {
+    {NameRule::Column, "column"}, {NameRule::Quoted, "quoted"}, {NameRule::Escaped, "escaped"}};
+
+constexpr std::string_view kLossyWord = "lossy";
+
+}  // namespace
+
+void ReadNamePosWords(std::string_view line, ArcType& t) {
+  std::size_t at = SkipChars(" \t+-", line);
+  while (at < line.size() && line[at] >= '0' && line[at] <= '9') ++at;
+  while (at < line.size()) {
+    at += SkipChars(" \t\r\n", line.substr(at));
+    const std::size_t end = std::min(line.find_first_of(" \t\r\n", at), line.size());
+    const std::string_view word = line.substr(at, end - at);
+    for (const auto& [rule, text] : kNameRuleWords)
+      if (word == text) t.nameRule = rule;
+    if (word == kLossyWord) t.lossyNames = true;
+    at = end;
+  }
+}
+
+std::string NamePosText(const ArcType& t) {
+  std::string line = std::to_string(t.namePos);
+  for (const auto& [rule, text] : kNameRuleWords)
+    if (rule == t.nameRule) (line += ' ') += text;
+  if (t.lossyNames) (line += ' ') += kLossyWord;
+  return line;
+}
 
 std::int32_t ParseArchiverNumber(std::string_view text) {
   std::size_t pos = SkipChars(" \t\r\n\f\v", text);
