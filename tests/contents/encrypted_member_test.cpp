@@ -6,13 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "archiver/arc_listing.h"
-#include "archiver/archiver_file.h"
 #include "archiver/password_wanted.h"
 #include "contents/contents_commands.h"
 #include "frame/frame_state.h"
 #include "launch/program_check.h"
-#include "support/scripted_desktop.h"
+#include "support/listed_record.h"
 #include "support/temp_dir.h"
 
 namespace qx {
@@ -27,11 +25,10 @@ TEST(WantedPassword, ReadsTheArchiversMessages) {
   EXPECT_FALSE(WantedPassword("caution: filename not matched:  b.txt\n"));
 }
 
-class EncryptedMember : public ::testing::TestWithParam<std::pair<const char*, const char*>> {
+class EncryptedMember : public ::testing::TestWithParam<std::pair<const char*, const char*>>,
+                        protected test::ListedRecord {
  protected:
   EncryptedMember() {
-    fs::copy_file(test::ShippedArchiverFile(), box.dir.path() / "ARCHIVER.BB2");
-    box.env.set("DPATH", box.dir.str());
     // The terminal writes down what it was asked to run, and runs nothing.
     box.dir.write("term", "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + box.dir.str() + "/ran\n");
     fs::permissions(box.dir.path() / "term", fs::perms::owner_all);
@@ -39,28 +36,10 @@ class EncryptedMember : public ::testing::TestWithParam<std::pair<const char*, c
     box.dir.write("a.txt", "secret text");
     EXPECT_EQ(std::system(GetParam().second), 0);
     fs::remove(box.dir.path() / "a.txt");
-    desktop.quitAfterPumps = 600;  // a wait for input fails the test in 30 s
-    EXPECT_EQ(LoadArchivers(types, desktop), 0);
-    fs::create_directories(box.dir.path() / "work/Z$.1");
-    record.windowDir = (box.dir.path() / "work/Z$.1").string();
-    record.extractDir = (box.dir.path() / "out").string();
-    fs::create_directories(record.extractDir);
-    record.archivePath = (box.dir.path() / GetParam().first).string();
-    ListingContext context{types, desktop, noEditor};
-    auto listing = ListArchive(context, record.archivePath, (box.dir.path() / "work").string());
-    EXPECT_TRUE(listing);
-    if (!listing) return;
-    record.entries = std::move(listing->entries);
-    record.arcType = *listing->type;
+    EXPECT_TRUE(list(GetParam().first));
     record.current = 0;
     record.marked = {0};
   }
-
-  test::Sandbox box;
-  test::ScriptedDesktop desktop;
-  ArchiverDetails noEditor;
-  ArcTypeList types;
-  ContentsRecord record;
 };
 
 TEST_P(EncryptedMember, ViewOffersATerminalAndNoRunsNothing) {
