@@ -10,6 +10,7 @@
 #include "archiver/archiver_entry_check.h"
 #include "archiver/archiver_file.h"
 #include "archiver/archiver_program_check.h"
+#include "platform/path_search.h"
 #include "shipped_archivers.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
@@ -79,8 +80,10 @@ TEST_F(SpecialListings, MissingArchiverIsAFailedListAttempt) {
   // Each shipped form: a pipeline in a shell, and a bare program.
   for (const char* command : {"sh -c 'nosucharc -l \"$1\" | cut -c1-10' nosucharc",
                               "nosucharc -l"}) {
+    // Both zip entries, so that no other lists it.
     ArcType& zip = types.edit(test::EntryById(types, "ZIP"));
     zip.listCmd = command;
+    types.edit(test::EntryById(types, "ZIP.UNZIP")).listCmd = command;
     ASSERT_EQ(std::system("zip -q t.zip a.txt"), 0);
     desktop.boxes.clear();
     desktop.answers = {Answer::No};
@@ -89,6 +92,22 @@ TEST_F(SpecialListings, MissingArchiverIsAFailedListAttempt) {
     EXPECT_TRUE(desktop.boxes[0].text.starts_with("List attempt failed.")) << command;
     EXPECT_EQ(ArchiverEntryWarnings(zip).find("List exe not found!"), 0u) << command;
   }
+}
+
+// Without 7z the next zip entry, unzip's, lists the archive.
+TEST_F(SpecialListings, ZipWithout7zIsListedByUnzip) {
+  box.dir.write("  lead.txt", "x");
+  ASSERT_EQ(std::system("zip -q t.zip '  lead.txt'"), 0);
+  fs::create_directories(box.dir.path() / "bin");
+  for (const char* tool : {"unzip", "sed", "cut"})
+    fs::create_symlink(*FindProgramOnPath(tool), box.dir.path() / "bin" / tool);
+  box.env.set("PATH", (box.dir.path() / "bin").string());
+  auto listing = list("t.zip");
+  ASSERT_TRUE(listing);
+  EXPECT_EQ(listing->type->id, "ZIP.UNZIP");
+  ASSERT_EQ(listing->entries.size(), 1u);
+  EXPECT_EQ(listing->entries[0].name, "  lead.txt");
+  EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST(ArchiverProgramText, NamesTheProgramAShellRuns) {
