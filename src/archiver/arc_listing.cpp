@@ -141,9 +141,20 @@ ReadResult ReadListFile(ListingContext& context, const std::string& listFile,
   return result;
 }
 
+// Whether the file holds the line `wanted`.
+bool FileHoldsLine(const std::string& path, const std::string& wanted) {
+  std::optional<Stream> in = OpenStream(path, "r", ShareMode::DenyNone);
+  if (!in) return false;
+  LineReader reader(in->file());
+  while (auto line = reader.next())
+    if (*line == wanted) return true;
+  return false;
+}
+
 // The archive's list is encrypted: asks, and lists it in a terminal where the
 // archiver asks for the password, its output copied into the list file.
-// False when the user declines.
+// False when the user declines or the list did not come (a wrong password);
+// the archive is not blamed.
 bool ListInTerminal(ListingContext& context, const ArcType& type, const std::string& archive,
                     const std::string& listFile, const std::string& directory) {
   if (ShowMessage(context.desktop, {Buttons::YesNo, Icon::None}, context.owner,
@@ -156,7 +167,10 @@ bool ListInTerminal(ListingContext& context, const ArcType& type, const std::str
       ShellCommand::FromUser(*type.listCmd).addWord(archive).addUserText("| tee").addWord(listFile);
   ExecuteCommand(context.desktop, ExecFlags::kWindowedSession | ExecFlags::kRelated,
                  context.owner, line, directory);
-  return true;
+  if (FileHoldsLine(listFile, *type.startList)) return true;
+  ShowMessage(context.desktop, {Buttons::Cancel, Icon::Warning}, context.owner,
+              "\"%s\" was not listed; the password may have been wrong.", archive.c_str());
+  return false;
 }
 
 }  // namespace

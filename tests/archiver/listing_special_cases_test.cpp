@@ -67,13 +67,20 @@ TEST_F(SpecialListings, EncryptedListIsListedInATerminalOrNotAtAll) {
                 "\" is encrypted.  List it in a terminal, where the archiver asks for the "
                 "password itself?");
 
+  terminalTyping("wrong");
+  desktop.answers = {Answer::Yes, Answer::Cancel};
+  EXPECT_FALSE(list("t.7z"));
+  ASSERT_EQ(desktop.boxes.size(), 3u);
+  EXPECT_EQ(desktop.boxes[2].text, "\"" + (box.dir.path() / "t.7z").string() +
+                                       "\" was not listed; the password may have been wrong.");
+
   terminalTyping("pw");
   desktop.answers = {Answer::Yes};
   auto listing = list("t.7z");
   ASSERT_TRUE(listing);
   ASSERT_EQ(listing->entries.size(), 1u);
   EXPECT_EQ(listing->entries[0].name, "a.txt");
-  EXPECT_EQ(desktop.boxes.size(), 2u);
+  EXPECT_EQ(desktop.boxes.size(), 4u);
 }
 
 TEST_F(SpecialListings, MissingArchiverIsAFailedListAttempt) {
