@@ -69,10 +69,27 @@ TEST_P(EncryptedMember, ExtractRunsTheSameCommandInATerminal) {
   EXPECT_EQ(ran.find("pw"), std::string::npos) << ran;
 }
 
+// 7z reads the password from its input (unzip from /dev/tty): a terminal that
+// types it stands in for the user, and View goes on with the copy.
+class TypedPassword : public EncryptedMember {};
+
+TEST_P(TypedPassword, ThePasswordTypedInTheTerminalGivesTheCopy) {
+  box.dir.write("term", "#!/bin/sh\nshift\necho pw | \"$@\"\n");
+  desktop.answers = {Answer::Yes};
+  const std::optional<std::string> copy = FetchCurrent(record, desktop, 1);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(test::ReadFile(*copy), "secret text");
+  EXPECT_EQ(desktop.boxes.size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EncryptedMember,
     ::testing::Values(std::pair{"enc.zip", "zip -q -P pw enc.zip a.txt"},
                       std::pair{"enc.7z", "7z a -bd -ppw enc.7z a.txt >/dev/null"}));
+
+INSTANTIATE_TEST_SUITE_P(SevenZip, TypedPassword,
+                         ::testing::Values(std::pair{"enc.7z",
+                                                     "7z a -bd -ppw enc.7z a.txt >/dev/null"}));
 
 }  // namespace
 }  // namespace qx
