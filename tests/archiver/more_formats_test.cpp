@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kRpmSpec =
+constexpr const char* kRpmBuildFile =
     "Name: t\nVersion: 1\nRelease: 1\nSummary: t\nLicense: none\nBuildArch: noarch\n"
     "%description\nt\n%install\nmkdir -p %{buildroot}/opt/t\n"
     "printf '%s' '-a b.txt' > \"%{buildroot}/opt/t/-a b.txt\"\n%files\n\"/opt/t/-a b.txt\"\n";
@@ -41,7 +41,7 @@ const Format kFormats[] = {
      "dpkg-deb -Zxz --root-owner-group --build p ../t.deb >/dev/null",
      "debian-binary"},
     {"RPM", "t.rpm",
-     "rpmbuild --quiet --define \"_topdir $PWD/rpm\" -bb ../t.spec >/dev/null 2>&1 && "
+     "rpmbuild --quiet --define \"_topdir $PWD/rpm\" -bb ../t.rpmbuild >/dev/null 2>&1 && "
      "cp rpm/RPMS/noarch/t-1-1.noarch.rpm ../t.rpm",
      "./opt/t/-a b.txt"},
     {"XAR", "t.xar", "bsdtar --format xar -cf ../t.xar -- '-a b.txt'", "-a b.txt"},
@@ -58,7 +58,7 @@ class MoreFormats : public ::testing::TestWithParam<Format>, protected test::Shi
  protected:
   MoreFormats() : ShippedArchive(GetParam().id, GetParam().archive) {
     box.dir.write("tree/-a b.txt", "-a b.txt");
-    box.dir.write("t.spec", kRpmSpec);
+    box.dir.write("t.rpmbuild", kRpmBuildFile);
   }
 };
 
