@@ -18,7 +18,11 @@ void ExtractWithPassword(Desktop& desktop, WindowId owner, const ShellCommand& l
   {
     const PointerGuard wait(desktop, Pointer::Wait);
     const CommandRun run = RunCommandProcessor(captured, outputFile, desktop, directory);
-    if (run.quitRequested) return;
+    // The wait took the quit request out of the queue: it is handed on.
+    if (run.quitRequested) {
+      desktop.requestQuit();
+      return;
+    }
   }
   const bool wanted = FileSaysPasswordWanted(outputFile);
   unlink(outputFile.c_str());
