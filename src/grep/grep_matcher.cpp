@@ -1,7 +1,6 @@
 #include "grep/grep_matcher.h"
 
 #include <array>
-#include <cstring>
 
 #include "frame/case_fold.h"
 
@@ -43,6 +42,67 @@ char* PutUtf8(char32_t code, char* out) {
   return out;
 }
 
+// The ASCII letters that are also the upper case of a character beyond
+// ASCII (I of the dotless i, S of the long s).
+const std::array<bool, 128>& UpperOfWide() {
+  static const std::array<bool, 128> table = [] {
+    std::array<bool, 128> t{};
+    for (char32_t code = 0x80; code < 0x20000; ++code)
+      if (const char32_t upper = FoldCase(code); upper < 0x80) t[upper] = true;
+    return t;
+  }();
+  return table;
+}
+
+bool IsAscii(std::string_view text) {
+  unsigned char any = 0;
+  for (const char c : text) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The needle's byte that is looked for first: its first one that is no
+// letter, as one byte value is found fastest; else its first letter.
+std::size_t ScanIndex(std::string_view needle) {
+  for (std::size_t i = 0; i < needle.size(); ++i)
+    if (!IsAsciiLetter(needle[i])) return i;
+  return 0;
+}
+
+// The next place from `from` in `line` holding `a` or `b`; npos for none.
+std::size_t FindEither(std::string_view line, std::size_t from, char a, char b) {
+  const std::size_t first = line.find(a, from);
+  if (a == b) return first;
+  return std::min(first, line.substr(0, first == std::string_view::npos ? line.size() : first)
+                             .find(b, from));
+}
+
+bool SameNoCase(std::string_view text, std::string_view upperNeedle) {
+  const auto& upper = AsciiUpper();
+  for (std::size_t k = 0; k < upperNeedle.size(); ++k) {
+    const auto c = static_cast<unsigned char>(text[k]);
+    if (c >= 0x80 || upper[c] != upperNeedle[k]) return false;
+  }
+  return true;
+}
+
+// Whether the upper-case ASCII `needle` occurs in `line` without regard to
+// the case of ASCII letters: each place that holds the scan byte in either
+// case is checked whole.
+bool FindAsciiNoCase(std::string_view line, std::string_view needle) {
+  if (needle.empty()) return true;
+  if (needle.size() > line.size()) return false;
+  const std::size_t scan = ScanIndex(needle);
+  const char upper = needle[scan];
+  const char lower = IsAsciiLetter(upper) ? static_cast<char>(upper | 0x20) : upper;
+  const std::size_t last = line.size() - needle.size() + scan;  // last place for the scan byte
+  for (std::size_t at = FindEither(line, scan, upper, lower); at != std::string_view::npos && at <= last;
+       at = FindEither(line, at + 1, upper, lower))
+    if (SameNoCase(line.substr(at - scan), needle)) return true;
+  return false;
+}
+
 void DecodeAll(std::string_view text, std::vector<char32_t>& out) {
   out.clear();
   for (std::size_t pos = 0; pos < text.size();) {
@@ -77,10 +137,14 @@ void FoldToUpper(std::string_view text, std::string& out) {
 GrepMatcher::GrepMatcher(std::string_view pattern, bool absolute, bool caseSensitive)
     : absolute_(absolute), caseSensitive_(caseSensitive) {
   if (absolute_) {
-    if (caseSensitive_)
+    if (caseSensitive_) {
       needle_ = pattern;
-    else
-      FoldToUpper(pattern, needle_);
+      return;
+    }
+    FoldToUpper(pattern, needle_);
+    needleAscii_ = IsAscii(needle_);
+    for (const char c : needle_)
+      needleWide_ = needleWide_ || (needleAscii_ && UpperOfWide()[static_cast<unsigned char>(c)]);
     return;
   }
   std::vector<char32_t> chars;
@@ -109,12 +173,14 @@ GrepMatcher::GrepMatcher(std::string_view pattern, bool absolute, bool caseSensi
 
 bool GrepMatcher::matches(std::string_view line) {
   if (!absolute_) return matchesWildcard(line);
-  std::string_view haystack = line;
-  if (!caseSensitive_) {
-    FoldToUpper(line, folded_);
-    haystack = folded_;
-  }
-  return memmem(haystack.data(), haystack.size(), needle_.data(), needle_.size()) != nullptr;
+  if (caseSensitive_) return line.find(needle_) != std::string_view::npos;
+  return matchesWithoutCase(line);
+}
+
+bool GrepMatcher::matchesWithoutCase(std::string_view line) {
+  if (needleAscii_ && (!needleWide_ || IsAscii(line))) return FindAsciiNoCase(line, needle_);
+  FoldToUpper(line, folded_);
+  return std::string_view(folded_).find(needle_) != std::string_view::npos;
 }
 
 // Walks line and pattern together; at a mismatch the pattern goes back to

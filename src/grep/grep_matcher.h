@@ -30,11 +30,17 @@ class GrepMatcher {
   };
 
   bool matchesWildcard(std::string_view line);
+  bool matchesWithoutCase(std::string_view line);
 
   bool absolute_;
   bool caseSensitive_;
   bool malformed_ = false;
   std::string needle_;            // absolute search: the pattern, folded without case
+  // The folded pattern is plain ASCII, so ASCII lines need no folding; with
+  // `needleWide_` a letter of it is also the upper case of a wider one ("ı"
+  // of "I"), so lines holding wider characters still are folded.
+  bool needleAscii_ = false;
+  bool needleWide_ = false;
   std::vector<Element> elements_; // wildcard search
   std::string folded_;            // scratch: the line folded
   std::vector<char32_t> chars_;   // scratch: the line's characters

@@ -95,7 +95,7 @@ class Search {
       sink_.cannotOpen(path);
       return;
     }
-    LinePieces pieces(file.get());
+    LinePieces pieces(file.get(), buffer_);
     std::string_view line;
     std::uint32_t number = 0;
     bool found = false;
@@ -117,6 +117,7 @@ class Search {
   GrepRequest& request_;
   GrepSink& sink_;
   GrepMatcher matcher_;
+  std::vector<char> buffer_ = LinePieces::makeBuffer();
   bool stop_ = false;
 };
 

@@ -10,7 +10,9 @@ namespace {
 constexpr std::size_t kBufferSize = 64 * 1024;
 }
 
-LinePieces::LinePieces(int fd) : fd_(fd), buffer_(kBufferSize) {}
+LinePieces::LinePieces(int fd, std::vector<char>& buffer) : fd_(fd), buffer_(buffer) {}
+
+std::vector<char> LinePieces::makeBuffer() { return std::vector<char>(kBufferSize); }
 
 // Moves what is left to the front and reads until a whole piece is at hand
 // or the file ends.

@@ -11,7 +11,10 @@ class LinePieces {
  public:
   static constexpr std::size_t kMaxPiece = 1023;
 
-  explicit LinePieces(int fd);
+  // `buffer` is the reading space, kept by the caller from file to file.
+  LinePieces(int fd, std::vector<char>& buffer);
+
+  static std::vector<char> makeBuffer();
 
   // The next piece, its line feed included; false at the end of the file or
   // when reading fails.
@@ -21,7 +24,7 @@ class LinePieces {
   void fill();
 
   int fd_;
-  std::vector<char> buffer_;
+  std::vector<char>& buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;

@@ -34,6 +34,14 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"ÄRGER", true, false, "viel ärger hier\n", true},
         MatchCase{"ελλάδα", true, false, "ΕΛΛΆΔΑ\n", true},
         MatchCase{"ärger", true, true, "ÄRGER\n", false},
+        // Plain ASCII text: found at either end, beside wider characters, and
+        // through the letters that are the upper case of wider ones.
+        MatchCase{"ab", true, false, "xaB", true},
+        MatchCase{"x_y", true, false, "X_Y..", true},
+        MatchCase{"x_y", true, false, "_Y", false},
+        MatchCase{"ab", true, false, "é aB", true},
+        MatchCase{"file", true, false, "a fıle\n", true},
+        MatchCase{"file", true, true, "a fıle\n", false},
         // Wildcard characters are plain text in an absolute search.
         MatchCase{"a*c", true, true, "abc\n", false},
         MatchCase{"a*c", true, true, "a*c\n", true},
