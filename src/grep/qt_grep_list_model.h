@@ -1,0 +1,32 @@
+#pragma once
+// A list of the grep window: texts kept as the bytes the search found, shown
+// as UTF-8 with control characters made visible. The files list keeps its
+// entries sorted; the lines list in the order they come.
+#include <QAbstractListModel>
+#include <string>
+#include <vector>
+
+namespace qx {
+
+class GrepListModel : public QAbstractListModel {
+ public:
+  explicit GrepListModel(bool sorted, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+  // Appends the texts, or with a sorted list puts each in its place.
+  void add(std::vector<std::string> texts);
+  void clear();
+  const std::string& text(int row) const { return texts_[static_cast<std::size_t>(row)]; }
+
+ private:
+  bool sorted_;
+  std::vector<std::string> texts_;
+};
+
+// `text` for showing in a list: line ends dropped, other control characters
+// but tab shown as U+FFFD, bytes that are no UTF-8 as well.
+QString DisplayText(const std::string& text);
+
+}  // namespace qx
