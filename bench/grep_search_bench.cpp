@@ -2,8 +2,17 @@
 // the file count and size scale with the arguments) for a fixed string
 // without case, beside `grep -r -F -i -c` on the same tree. Run by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/grep_search_bench [files [megabytes]]
-// The tree is made once under $TMPDIR (or /tmp) and kept for later runs.
+// The tree is made once under $TMPDIR (or /tmp) and kept for later runs. Each
+// figure is the best of three rounds, as the machine may be shared.
 #include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTimer>
+#include <QKeyEvent>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +21,10 @@
 #include <string>
 
 #include "grep/grep_search.h"
+#include "grep/grep_window.h"
+#include "grep/qt_grep_list_model.h"
+#include "platform/qt_desktop.h"
+#include "support/launch_windows_double.h"
 
 namespace {
 
@@ -86,6 +99,64 @@ double TimeSearch(const fs::path& root, CountingSink& sink, qx::GrepRequest& req
   return Seconds(start);
 }
 
+// Counts the paints of a widget.
+class PaintCount : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+struct WindowRun {
+  double seconds = 0;      // from Search to the end of the search
+  double longestGap = 0;   // longest time the event loop did not run a 1 ms timer
+  int paints = 0;          // paints of the lines list meanwhile
+  int files = 0, lines = 0;
+};
+
+// Runs a search through the window; with `stopAfterMs` presses Escape then.
+WindowRun RunInWindow(qx::GrepWindow& window, const fs::path& root, int stopAfterMs = -1) {
+  WindowRun run;
+  PaintCount count;
+  window.linesList()->viewport()->installEventFilter(&count);
+  QElapsedTimer sinceTick, clock;
+  QEventLoop loop;
+  QTimer ticker;
+  ticker.setInterval(1);
+  bool stopped = false;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    run.longestGap = std::max(run.longestGap, sinceTick.nsecsElapsed() / 1e9);
+    sinceTick.restart();
+    if (!window.running()) return loop.quit();
+    if (stopAfterMs >= 0 && !stopped && clock.elapsed() >= stopAfterMs) {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(window.linesList(), &escape);
+      clock.restart();
+      stopped = true;
+    }
+  });
+  window.fileField()->setText(QString::fromStdString((root / "*").string()));
+  window.searchField()->setText(kNeedle);
+  window.absoluteBox()->setChecked(true);
+  window.subdirectoriesBox()->setChecked(true);
+  clock.start();
+  sinceTick.start();
+  ticker.start();
+  window.button(qx::GrepWindow::kSearch)->click();
+  loop.exec();
+  run.seconds = clock.nsecsElapsed() / 1e9;
+  ticker.stop();
+  window.linesList()->viewport()->removeEventFilter(&count);
+  run.paints = count.paints;
+  run.files = window.filesModel()->rowCount();
+  run.lines = window.linesModel()->rowCount() - run.files;
+  return run;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,5 +177,22 @@ int main(int argc, char** argv) {
   std::printf("grep -r -F -i -c: %.3f s\n", tool);
   std::printf("search thread:    %.3f s (%.2fx), %lu files and %lu lines found, %u lines read\n",
               search, search / tool, sink.files, sink.lines - sink.files, request.linesRead);
+
+  qx::QtDesktop desktop;
+  qx::test::LaunchWindowsDouble launch;
+  qx::GrepWindow* window = qx::OpenGrepWindow(desktop, launch, root.string());
+  WindowRun whole = RunInWindow(*window, root);
+  for (int round = 1; round < 3; ++round)
+    if (WindowRun again = RunInWindow(*window, root); again.seconds < whole.seconds) whole = again;
+  std::printf("through the window: %.3f s (%.2fx), %d files and %d lines listed; event loop busy at most "
+              "%.0f ms at a stretch, lines list painted %d times\n",
+              whole.seconds, whole.seconds / tool, whole.files, whole.lines, whole.longestGap * 1000, whole.paints);
+  const int stopAfter = static_cast<int>(whole.seconds * 1000 / 2);
+  const WindowRun stopped = RunInWindow(*window, root, stopAfter);
+  std::printf("Escape after %d ms: the search ended %.1f ms later with %d files and %d lines "
+              "kept (\"%s\")\n",
+              stopAfter, stopped.seconds * 1000, stopped.files, stopped.lines,
+              window->statusField()->text().toUtf8().constData());
+  delete window;
   return 0;
 }

@@ -34,7 +34,7 @@ GrepListModel::GrepListModel(bool sorted, QObject* parent)
     : QAbstractListModel(parent), sorted_(sorted) {}
 
 int GrepListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(texts_.size());
+  return parent.isValid() ? 0 : static_cast<int>(order_.size());
 }
 
 QVariant GrepListModel::data(const QModelIndex& index, int role) const {
@@ -47,22 +47,43 @@ void GrepListModel::add(std::vector<std::string> texts) {
   if (!sorted_) {
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(texts.size()) - 1);
-    std::move(texts.begin(), texts.end(), std::back_inserter(texts_));
+    for (std::string& t : texts) {
+      order_.push_back(texts_.size());
+      texts_.push_back(std::move(t));
+    }
     endInsertRows();
     return;
   }
-  for (std::string& t : texts) {
-    const auto place = std::upper_bound(texts_.begin(), texts_.end(), t, SortsBefore);
-    const int row = static_cast<int>(place - texts_.begin());
-    beginInsertRows({}, row, row);
-    texts_.insert(place, std::move(t));
+  // New texts that fall between the same two rows go in as one run, the
+  // runs from the last row up so that the places of the earlier ones hold.
+  std::sort(texts.begin(), texts.end(), SortsBefore);
+  std::vector<std::size_t> places;
+  for (const std::string& t : texts)
+    places.push_back(static_cast<std::size_t>(
+        std::upper_bound(order_.begin(), order_.end(), t,
+                         [this](const std::string& a, std::size_t b) { return SortsBefore(a, texts_[b]); }) -
+        order_.begin()));
+  std::size_t end = texts.size();
+  while (end > 0) {
+    std::size_t begin = end - 1;
+    while (begin > 0 && places[begin - 1] == places[end - 1]) --begin;
+    const auto row = static_cast<int>(places[begin]);
+    beginInsertRows({}, row, row + static_cast<int>(end - begin) - 1);
+    std::vector<std::size_t> run;
+    for (std::size_t i = begin; i < end; ++i) {
+      run.push_back(texts_.size());
+      texts_.push_back(std::move(texts[i]));
+    }
+    order_.insert(order_.begin() + row, run.begin(), run.end());
     endInsertRows();
+    end = begin;
   }
 }
 
 void GrepListModel::clear() {
   beginResetModel();
   texts_.clear();
+  order_.clear();
   endResetModel();
 }
 

@@ -18,11 +18,12 @@ class GrepListModel : public QAbstractListModel {
   // Appends the texts, or with a sorted list puts each in its place.
   void add(std::vector<std::string> texts);
   void clear();
-  const std::string& text(int row) const { return texts_[static_cast<std::size_t>(row)]; }
+  const std::string& text(int row) const { return texts_[order_[static_cast<std::size_t>(row)]]; }
 
  private:
   bool sorted_;
-  std::vector<std::string> texts_;
+  std::vector<std::string> texts_;  // in the order they came
+  std::vector<std::size_t> order_;  // the rows: places in texts_, cheap to insert into
 };
 
 // `text` for showing in a list: line ends dropped, other control characters
