@@ -171,7 +171,10 @@ void GrepWindow::buildControls() {
           [this](const QModelIndex& current) {
             selected_ = current.isValid() ? filesModel_->text(current.row()) : std::string();
           });
-  connect(files_, &QListView::doubleClicked, this, &GrepWindow::openFile);
+  connect(files_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+    selected_ = filesModel_->text(index.row());
+    openSelected();
+  });
 }
 
 QPushButton* GrepWindow::button(int command) const {
@@ -204,7 +207,7 @@ void GrepWindow::runCommand(int command) {
       break;
     case kEnter:
       if (focusWidget() == files_)
-        openFile(files_->currentIndex());
+        openSelected();
       else
         search();
       break;
@@ -254,9 +257,8 @@ void GrepWindow::search() {
   setRunning(true);
 }
 
-void GrepWindow::openFile(const QModelIndex& index) {
-  if (!index.isValid()) return desktop_.tone(kNothingHz, kToneMs);
-  selected_ = filesModel_->text(index.row());
+void GrepWindow::openSelected() {
+  if (selected_.empty()) return desktop_.tone(kNothingHz, kToneMs);
   EditFile(desktop_, windows_, QtDesktop::idOf(this), selected_);
 }
 

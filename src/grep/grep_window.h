@@ -68,7 +68,7 @@ class GrepWindow : public QMainWindow {
   void search();
   bool refuseWhileRunning();
   void clearLists();
-  void openFile(const QModelIndex& index);
+  void openSelected();
   void showProgress(GrepProgress& progress);
   void searchEnded(bool stopped);
   void setRunning(bool running);
