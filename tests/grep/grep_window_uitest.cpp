@@ -10,21 +10,13 @@
 #include "frame/frame_state.h"
 #include "grep/grep_window.h"
 #include "grep/qt_grep_list_model.h"
-#include "platform/qt_desktop.h"
 #include "support/launch_windows_double.h"
+#include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
 
 namespace qx {
 
 namespace {
-
-class RecordingDesktop : public QtDesktop {
- public:
-  void tone(int hz, int) override { tones.push_back(hz); }
-  void showHelp(int panel) override { panels.push_back(panel); }
-  std::vector<int> tones;
-  std::vector<int> panels;
-};
 
 QStringList Texts(const GrepListModel* model) {
   QStringList texts;
@@ -40,7 +32,7 @@ class GrepWindowTest : public QObject {
 
  private:
   std::unique_ptr<test::Sandbox> sandbox_;
-  RecordingDesktop desktop_;
+  test::ScriptedDesktop desktop_;
   test::LaunchWindowsDouble launch_;
   QPointer<GrepWindow> window_;
 
@@ -56,13 +48,23 @@ class GrepWindowTest : public QObject {
     window_->searchField()->setText(pattern);
     window_->button(GrepWindow::kSearch)->click();
   }
+  // The pitches of the tones sounded, each 100 ms long.
+  std::vector<int> tones() const {
+    std::vector<int> pitches;
+    for (const auto& tone : desktop_.tones) pitches.push_back(tone.ms == 100 ? tone.hz : -1);
+    return pitches;
+  }
   bool waitForEnd() { return QTest::qWaitFor([this] { return !window_->running(); }, 20000); }
-  // A tree big enough that a search is still running when the test acts.
-  void writeManyFiles() {
+  // Searches 400 files of 200 matching lines each, all of the sandbox.
+  void startSearchOfManyFiles() {
     const std::string text(200, 'x');
     std::string content;
     for (int i = 0; i < 200; ++i) content += text + " hit\n";
     for (int i = 0; i < 400; ++i) sandbox_->dir.write("many/f" + std::to_string(i) + ".txt", content);
+    open();
+    window_->absoluteBox()->setChecked(true);
+    window_->subdirectoriesBox()->setChecked(true);
+    startSearch(QStringLiteral("*"), QStringLiteral("hit"));
   }
 
  private slots:
@@ -70,7 +72,7 @@ class GrepWindowTest : public QObject {
     sandbox_ = std::make_unique<test::Sandbox>();
     TheFrame().settings = Settings();
     desktop_.tones.clear();
-    desktop_.panels.clear();
+    desktop_.helpPanels.clear();
     launch_.opened.clear();
   }
   void cleanup() {
@@ -97,7 +99,7 @@ class GrepWindowTest : public QObject {
     open();
     startSearch(QStringLiteral("  \t"), QStringLiteral("x"));
     startSearch(QStringLiteral("*.txt"), QString());
-    QCOMPARE(desktop_.tones, (std::vector<int>{25, 25}));
+    QCOMPARE(tones(), (std::vector<int>{25, 25}));
     QVERIFY(!window_->running());
   }
 
@@ -125,15 +127,11 @@ class GrepWindowTest : public QObject {
     QCOMPARE(window_->statusField()->text(), QStringLiteral("Search complete."));
     QCOMPARE(window_->filesValue()->text(), QStringLiteral("3"));
     QCOMPARE(window_->foundValue()->text(), QStringLiteral("4"));
-    QCOMPARE(desktop_.tones, std::vector<int>{1000});
+    QCOMPARE(tones(), std::vector<int>{1000});
   }
 
   void runningSearchRefusesSearchClearAndExit() {
-    writeManyFiles();
-    open();
-    window_->absoluteBox()->setChecked(true);
-    window_->subdirectoriesBox()->setChecked(true);
-    startSearch(QStringLiteral("*"), QStringLiteral("hit"));
+    startSearchOfManyFiles();
     QVERIFY(window_->running());
     QVERIFY(window_->button(GrepWindow::kStop)->isEnabled());
     // The end of a search reaches the window only through its event loop, so
@@ -143,7 +141,7 @@ class GrepWindowTest : public QObject {
     window_->button(GrepWindow::kExit)->click();
     QVERIFY(!window_->close());
     QTest::keyClick(window_->fileField(), Qt::Key_Return);
-    QCOMPARE(desktop_.tones, (std::vector<int>{50, 50, 50, 50, 50}));
+    QCOMPARE(tones(), (std::vector<int>{50, 50, 50, 50, 50}));
     QVERIFY(window_->isVisible());
     QVERIFY(waitForEnd());
     QCOMPARE(window_->filesModel()->rowCount(), 400);
@@ -151,11 +149,7 @@ class GrepWindowTest : public QObject {
   }
 
   void stopEndsTheSearchAndKeepsItsResults() {
-    writeManyFiles();
-    open();
-    window_->absoluteBox()->setChecked(true);
-    window_->subdirectoriesBox()->setChecked(true);
-    startSearch(QStringLiteral("*"), QStringLiteral("hit"));
+    startSearchOfManyFiles();
     QTest::keyClick(window_->linesList(), Qt::Key_Escape);
     QVERIFY(waitForEnd());
     QVERIFY(window_->isVisible());
@@ -163,7 +157,8 @@ class GrepWindowTest : public QObject {
     const int files = window_->filesModel()->rowCount();
     QCOMPARE(window_->foundValue()->text(),
              QString::number(window_->linesModel()->rowCount() - files));
-    QVERIFY(std::find(desktop_.tones.begin(), desktop_.tones.end(), 1000) == desktop_.tones.end());
+    const std::vector<int> sounded = tones();
+    QVERIFY(std::find(sounded.begin(), sounded.end(), 1000) == sounded.end());
     // Escape with no search running closes the window.
     QTest::keyClick(window_->linesList(), Qt::Key_Escape);
     QTRY_VERIFY(!window_);
@@ -213,7 +208,7 @@ class GrepWindowTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), window_->linesList());
     window_->caseBox()->setFocus();
     window_->button(GrepWindow::kHelp)->click();
-    QCOMPARE(desktop_.panels, std::vector<int>{61});
+    QCOMPARE(desktop_.helpPanels, std::vector<int>{61});
     QCOMPARE(QApplication::focusWidget(), window_->caseBox());
   }
 };
