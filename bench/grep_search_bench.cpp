@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 
 #include "grep/grep_search.h"
 #include "grep/grep_window.h"
@@ -34,6 +35,14 @@ constexpr const char* kNeedle = "quantum_Flux";
 
 double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Processor time of the whole process, all threads, user and system.
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // Files spread over three subdirectories per level, six levels deep; lines
@@ -78,6 +87,7 @@ struct CountingSink : qx::GrepSink {
   void lineFound(const std::string&) override { ++lines; }
   bool stopRequested() override { return false; }
   unsigned long files = 0, lines = 0;
+  double cpu = 0;
 };
 
 double TimeGrepTool(const fs::path& root) {
@@ -95,7 +105,9 @@ double TimeSearch(const fs::path& root, CountingSink& sink, qx::GrepRequest& req
   request.absolute = true;
   request.subdirectories = true;
   const auto start = std::chrono::steady_clock::now();
+  const double cpu = CpuSeconds();
   qx::RunGrep(request, sink);
+  sink.cpu = CpuSeconds() - cpu;
   return Seconds(start);
 }
 
@@ -113,6 +125,7 @@ class PaintCount : public QObject {
 
 struct WindowRun {
   double seconds = 0;      // from Search to the end of the search
+  double cpu = 0;          // processor time meanwhile, both threads
   double longestGap = 0;   // longest time the event loop did not run a 1 ms timer
   int paints = 0;          // paints of the lines list meanwhile
   int files = 0, lines = 0;
@@ -146,8 +159,10 @@ WindowRun RunInWindow(qx::GrepWindow& window, const fs::path& root, int stopAfte
   clock.start();
   sinceTick.start();
   ticker.start();
+  const double cpu = CpuSeconds();
   window.button(qx::GrepWindow::kSearch)->click();
   loop.exec();
+  run.cpu = CpuSeconds() - cpu;
   run.seconds = clock.nsecsElapsed() / 1e9;
   ticker.stop();
   window.linesList()->viewport()->removeEventFilter(&count);
@@ -165,18 +180,21 @@ int main(int argc, char** argv) {
   const unsigned long long megabytes = argc > 2 ? std::stoull(argv[2]) : 200;
   const fs::path root = MakeTree(files, megabytes << 20);
   TimeGrepTool(root);  // both start from a warm cache
-  double tool = 1e9, search = 1e9;
+  double tool = 1e9, search = 1e9, searchCpu = 0;
   CountingSink sink;
   qx::GrepRequest request;
   for (int round = 0; round < 3; ++round) {
     tool = std::min(tool, TimeGrepTool(root));
     sink = {};
-    search = std::min(search, TimeSearch(root, sink, request));
+    if (const double s = TimeSearch(root, sink, request); s < search) {
+      search = s;
+      searchCpu = sink.cpu;
+    }
   }
   std::printf("tree %s: %u files, %llu MB\n", root.c_str(), request.filesSearched, megabytes);
   std::printf("grep -r -F -i -c: %.3f s\n", tool);
-  std::printf("search thread:    %.3f s (%.2fx), %lu files and %lu lines found, %u lines read\n",
-              search, search / tool, sink.files, sink.lines - sink.files, request.linesRead);
+  std::printf("search thread:    %.3f s (%.2fx, %.3f s processor), %lu files and %lu lines found, %u lines read\n",
+              search, search / tool, searchCpu, sink.files, sink.lines - sink.files, request.linesRead);
 
   qx::QtDesktop desktop;
   qx::test::LaunchWindowsDouble launch;
@@ -184,9 +202,9 @@ int main(int argc, char** argv) {
   WindowRun whole = RunInWindow(*window, root);
   for (int round = 1; round < 3; ++round)
     if (WindowRun again = RunInWindow(*window, root); again.seconds < whole.seconds) whole = again;
-  std::printf("through the window: %.3f s (%.2fx), %d files and %d lines listed; event loop busy at most "
+  std::printf("through the window: %.3f s (%.2fx, %.3f s processor), %d files and %d lines listed; event loop busy at most "
               "%.0f ms at a stretch, lines list painted %d times\n",
-              whole.seconds, whole.seconds / tool, whole.files, whole.lines, whole.longestGap * 1000, whole.paints);
+              whole.seconds, whole.seconds / tool, whole.cpu, whole.files, whole.lines, whole.longestGap * 1000, whole.paints);
   const int stopAfter = static_cast<int>(whole.seconds * 1000 / 2);
   const WindowRun stopped = RunInWindow(*window, root, stopAfter);
   std::printf("Escape after %d ms: the search ended %.1f ms later with %d files and %d lines "

@@ -6,15 +6,13 @@ namespace qx {
 
 namespace {
 
-// File names without regard to ASCII case first, then byte by byte.
-bool SortsBefore(const std::string& a, const std::string& b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  const auto noCase = [&](char x, char y) {
-    return static_cast<unsigned char>(lower(x)) < static_cast<unsigned char>(lower(y));
-  };
-  if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), noCase)) return true;
-  if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), noCase)) return false;
-  return a < b;
+// The order of the files list: names without regard to ASCII case first,
+// then byte by byte.
+std::string SortKey(const std::string& text) {
+  std::string key = text;
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return key;
 }
 
 }  // namespace
@@ -44,26 +42,31 @@ QVariant GrepListModel::data(const QModelIndex& index, int role) const {
 
 void GrepListModel::add(std::vector<std::string> texts) {
   if (texts.empty()) return;
-  if (!sorted_) {
-    const int first = rowCount();
-    beginInsertRows({}, first, first + static_cast<int>(texts.size()) - 1);
-    for (std::string& t : texts) {
-      order_.push_back(texts_.size());
-      texts_.push_back(std::move(t));
-    }
-    endInsertRows();
-    return;
+  if (sorted_)
+    insertSorted(std::move(texts));
+  else
+    append(std::move(texts));
+}
+
+void GrepListModel::append(std::vector<std::string> texts) {
+  const int first = rowCount();
+  beginInsertRows({}, first, first + static_cast<int>(texts.size()) - 1);
+  for (std::string& t : texts) {
+    order_.push_back(texts_.size());
+    texts_.push_back(std::move(t));
   }
-  // New texts that fall between the same two rows go in as one run, the
-  // runs from the last row up so that the places of the earlier ones hold.
-  std::sort(texts.begin(), texts.end(), SortsBefore);
+  endInsertRows();
+}
+
+// New texts that fall between the same two rows go in as one run, the runs
+// from the last row up so that the places of the earlier ones hold.
+void GrepListModel::insertSorted(std::vector<std::string> texts) {
+  std::vector<Keyed> keyed;
+  for (std::string& t : texts) keyed.push_back({SortKey(t), std::move(t)});
+  std::sort(keyed.begin(), keyed.end());
   std::vector<std::size_t> places;
-  for (const std::string& t : texts)
-    places.push_back(static_cast<std::size_t>(
-        std::upper_bound(order_.begin(), order_.end(), t,
-                         [this](const std::string& a, std::size_t b) { return SortsBefore(a, texts_[b]); }) -
-        order_.begin()));
-  std::size_t end = texts.size();
+  for (const Keyed& k : keyed) places.push_back(placeOf(k));
+  std::size_t end = keyed.size();
   while (end > 0) {
     std::size_t begin = end - 1;
     while (begin > 0 && places[begin - 1] == places[end - 1]) --begin;
@@ -72,7 +75,8 @@ void GrepListModel::add(std::vector<std::string> texts) {
     std::vector<std::size_t> run;
     for (std::size_t i = begin; i < end; ++i) {
       run.push_back(texts_.size());
-      texts_.push_back(std::move(texts[i]));
+      keys_.push_back(std::move(keyed[i].first));
+      texts_.push_back(std::move(keyed[i].second));
     }
     order_.insert(order_.begin() + row, run.begin(), run.end());
     endInsertRows();
@@ -80,9 +84,18 @@ void GrepListModel::add(std::vector<std::string> texts) {
   }
 }
 
+std::size_t GrepListModel::placeOf(const Keyed& keyed) const {
+  const auto place = std::upper_bound(order_.begin(), order_.end(), keyed,
+                                      [this](const Keyed& k, std::size_t row) {
+                                        return k < Keyed(keys_[row], texts_[row]);
+                                      });
+  return static_cast<std::size_t>(place - order_.begin());
+}
+
 void GrepListModel::clear() {
   beginResetModel();
   texts_.clear();
+  keys_.clear();
   order_.clear();
   endResetModel();
 }

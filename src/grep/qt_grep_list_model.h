@@ -4,6 +4,7 @@
 // entries sorted; the lines list in the order they come.
 #include <QAbstractListModel>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qx {
@@ -21,8 +22,16 @@ class GrepListModel : public QAbstractListModel {
   const std::string& text(int row) const { return texts_[order_[static_cast<std::size_t>(row)]]; }
 
  private:
+  using Keyed = std::pair<std::string, std::string>;  // sort key, text
+
+  void append(std::vector<std::string> texts);
+  void insertSorted(std::vector<std::string> texts);
+  // The row before which `keyed` belongs.
+  std::size_t placeOf(const Keyed& keyed) const;
+
   bool sorted_;
   std::vector<std::string> texts_;  // in the order they came
+  std::vector<std::string> keys_;   // a sorted list's sort keys, beside texts_
   std::vector<std::size_t> order_;  // the rows: places in texts_, cheap to insert into
 };
 

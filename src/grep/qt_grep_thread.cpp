@@ -1,6 +1,7 @@
 #include "grep/qt_grep_thread.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 
@@ -9,8 +10,14 @@
 namespace qx {
 
 namespace {
-// The least time between two batches.
-constexpr auto kBatchInterval = std::chrono::milliseconds(40);
+
+// The least time between two batches: longer as the lists grow, since the
+// lists' views lay out all their rows again after every batch.
+std::chrono::milliseconds BatchInterval(std::size_t rowsPosted) {
+  constexpr std::size_t kFirst = 100, kLast = 400, kRowsPerMs = 1000;
+  return std::chrono::milliseconds(std::min(kFirst + rowsPosted / kRowsPerMs, kLast));
+}
+
 }  // namespace
 
 class GrepThread::BatchingSink : public GrepSink {
@@ -36,6 +43,7 @@ class GrepThread::BatchingSink : public GrepSink {
   bool stopRequested() override { return owner_.stop_.load(std::memory_order_relaxed); }
 
   void post() {
+    rowsPosted_ += pending_.files.size() + pending_.lines.size();
     owner_.post(std::move(pending_));
     pending_ = {};
     last_ = std::chrono::steady_clock::now();
@@ -43,12 +51,13 @@ class GrepThread::BatchingSink : public GrepSink {
 
  private:
   void postWhenDue() {
-    if (std::chrono::steady_clock::now() - last_ >= kBatchInterval) post();
+    if (std::chrono::steady_clock::now() - last_ >= BatchInterval(rowsPosted_)) post();
   }
 
   GrepThread& owner_;
   GrepProgress pending_;
   std::chrono::steady_clock::time_point last_{};
+  std::size_t rowsPosted_ = 0;
 };
 
 GrepThread::GrepThread(ProgressHandler onProgress, EndHandler onEnd, QObject* parent)
