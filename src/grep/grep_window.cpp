@@ -91,7 +91,7 @@ GrepWindow::GrepWindow(Desktop& desktop, LaunchWindows& windows, std::string dir
   setWindowIcon(QIcon(QStringLiteral(":/icons/qx.png")));
   buildControls();
   new KeyDispatcher(commandTable(), this, [this](int command) { runCommand(command); });
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now && now->window() == this && now->focusPolicy() != Qt::NoFocus) focus_ = now;
   });
   setRunning(false);
@@ -100,7 +100,8 @@ GrepWindow::GrepWindow(Desktop& desktop, LaunchWindows& windows, std::string dir
   resize(720, 560);
 }
 
-GrepWindow::~GrepWindow() = default;
+// The controls go after the members: focus changes meanwhile must not reach them.
+GrepWindow::~GrepWindow() { disconnect(focusWatch_); }
 
 void GrepWindow::buildControls() {
   auto* client = new QWidget(this);

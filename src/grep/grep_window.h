@@ -95,6 +95,7 @@ class GrepWindow : public QMainWindow {
   QListView* lines_;
   GrepThread* thread_;
   QPointer<QWidget> focus_;  // the control that had the focus last
+  QMetaObject::Connection focusWatch_;
   std::string selected_;     // the file last selected in the files list
   bool running_ = false;
 };
