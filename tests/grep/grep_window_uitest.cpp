@@ -130,6 +130,22 @@ class GrepWindowTest : public QObject {
     QCOMPARE(tones(), std::vector<int>{1000});
   }
 
+  void listsSortFilesAcrossBatchesAndShowLinesReadably() {
+    GrepListModel files(true);
+    files.add({"/b/x", "/a/Z", "/a/b/c"});
+    files.add({"/c", "/a/y", "/A/a", "/0"});
+    QCOMPARE(Texts(&files), (QStringList{"/0", "/A/a", "/a/b/c", "/a/y", "/a/Z", "/b/x", "/c"}));
+    QCOMPARE(files.text(1), std::string("/A/a"));
+
+    sandbox_->dir.write("data.bin", std::string("a\0b\tc hit\x01\xff\r\n", 13));
+    open();
+    window_->absoluteBox()->setChecked(true);
+    startSearch(QStringLiteral("*.bin"), QStringLiteral("hit"));
+    QVERIFY(waitForEnd());
+    const QString replaced(QChar::ReplacementCharacter);
+    QCOMPARE(Texts(window_->linesModel()).value(1), "1: a" + replaced + "b\tc hit" + replaced + replaced);
+  }
+
   void runningSearchRefusesSearchClearAndExit() {
     startSearchOfManyFiles();
     QVERIFY(window_->running());
