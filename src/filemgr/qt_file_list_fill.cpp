@@ -1,0 +1,54 @@
+#include "filemgr/qt_file_list_fill.h"
+
+#include <QThread>
+#include <atomic>
+#include <memory>
+
+#include "frame/frame_state.h"
+
+namespace qx {
+
+namespace {
+
+constexpr int kFileSemWaitMs = 10000;
+
+}  // namespace
+
+struct FileListFill::Job {
+  std::string directory;
+  FileListOptions options;
+  std::atomic<bool> stale{false};
+  std::optional<std::vector<FileItem>> items;
+
+  void run() {
+    const bool held = TheFrame().FileSem.wait(kFileSemWaitMs);
+    items = ListFiles(directory, options, &stale);
+    if (held) TheFrame().FileSem.release();
+  }
+};
+
+FileListFill::~FileListFill() {
+  if (current_) current_->stale = true;
+}
+
+void FileListFill::start(const std::string& directory, const FileListOptions& options) {
+  if (current_) current_->stale = true;
+  auto job = std::make_shared<Job>();
+  job->directory = directory;
+  job->options = options;
+  current_ = job;
+  ++running_;
+  // The thread holds the job, never the window: a window closed meanwhile
+  // only loses the connection below.
+  QThread* thread = QThread::create([job] { job->run(); });
+  connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  connect(thread, &QThread::finished, this, [this, job] {
+    --running_;
+    if (job->stale || job != current_) return;
+    current_.reset();
+    done_(std::move(job->items));
+  });
+  thread->start();
+}
+
+}  // namespace qx

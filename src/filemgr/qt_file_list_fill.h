@@ -1,0 +1,37 @@
+#pragma once
+// Filling a file list on a thread of its own, so the window stays responsive
+// and repaints while a large directory is read and sorted. FileSem is held
+// for the search (waited for at most 10 seconds). A new fill makes the one
+// under way stale: its result is dropped.
+#include <QObject>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "filemgr/file_list.h"
+
+namespace qx {
+
+class FileListFill : public QObject {
+  Q_OBJECT
+
+ public:
+  // `done` receives each fill's items on the window thread; nothing when the
+  // directory could not be read.
+  using Done = std::function<void(std::optional<std::vector<FileItem>>)>;
+
+  FileListFill(QObject* parent, Done done) : QObject(parent), done_(std::move(done)) {}
+  ~FileListFill() override;
+
+  void start(const std::string& directory, const FileListOptions& options);
+  bool running() const { return running_ > 0; }
+
+ private:
+  struct Job;
+
+  Done done_;
+  std::shared_ptr<Job> current_;
+  int running_ = 0;
+};
+
+}  // namespace qx
