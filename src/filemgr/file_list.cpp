@@ -87,9 +87,32 @@ class FileLister {
 
 }  // namespace
 
+namespace {
+
+// Local time, worked out once per quarter hour: zone offsets and their
+// changes fall on quarter hours, so a quarter starts at a local quarter hour
+// too and the clock runs evenly within it. Files of one directory are often
+// written close together.
+std::tm LocalTime(std::time_t when) {
+  constexpr std::time_t kQuarter = 900;
+  thread_local std::time_t cachedStart = -1;
+  thread_local std::tm cached{};
+  const std::time_t start = when - ((when % kQuarter) + kQuarter) % kQuarter;
+  if (start != cachedStart) {
+    localtime_r(&start, &cached);
+    cachedStart = start;
+  }
+  std::tm t = cached;
+  const auto into = static_cast<int>(when - start);
+  t.tm_min += into / 60;
+  t.tm_sec = into % 60;
+  return t;
+}
+
+}  // namespace
+
 std::string InfoLine(std::string_view name, std::uintmax_t size, std::time_t lastWrite) {
-  std::tm t{};
-  localtime_r(&lastWrite, &t);
+  const std::tm t = LocalTime(lastWrite);
   char tail[64];
   std::snprintf(tail, sizeof tail, "  > %-13ju %04u/%02u/%02u %02u:%02u:%02u", size,
                 static_cast<unsigned>(t.tm_year + 1900), static_cast<unsigned>(t.tm_mon + 1),

@@ -56,6 +56,15 @@ class HandOffTest : public QObject {
     QCOMPARE(boxes.texts.mid(1),
              QStringList({said(base + arguments[2]), said(base + arguments[1]), said(arguments[0])}));
     QVERIFY(!QFile::exists(QString::fromStdString(sandbox.dir.str()) + "/pwned"));
+
+    // A start without arguments brings the master window back.
+    QWidget* window = QtDesktop::widgetOf(master);
+    window->showMinimized();
+    QProcess again;
+    again.start(QString::fromLocal8Bit(qgetenv("QX_BINARY")), QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isMinimized(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(again.state(), QProcess::NotRunning, 30000);
+    QCOMPARE(again.exitCode(), 0);
     windows.destroyWindow(master);
   }
 };
