@@ -16,10 +16,6 @@ constexpr std::array<std::string_view, 25> kArchiveExtensions = {
     "ARC", "ZIP", "LZH", "PAK", "ARJ", "ZOO", "PKA", "SDN", "MO0", "DWC", "SZH", "7Z", "RAR",
     "TAR", "TGZ", "TBZ", "TXZ", "GZ",  "BZ2", "XZ",  "ZST", "LHA", "CAB", "JAR", "ISO"};
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && StartsWithNoCase(a, b);
-}
-
 bool HasShellExtension(std::string_view name) {
   return name.size() > 3 && EqualNoCase(name.substr(name.size() - 3), ".sh");
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "filemgr/list_order.h"
 #include "frame/case_fold.h"
@@ -23,71 +24,17 @@ bool IsSpecial(unsigned mode) {
   return S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
 }
 
-// Reads the directory with its file descriptor open, stat-ing an entry only
-// where its type, the information line or a filter needs it.
-class FileLister {
- public:
-  FileLister(const FileListOptions& options, const std::atomic<bool>* cancel)
-      : options_(options), masks_(SplitMaskList(options.mask)), cancel_(cancel) {}
-
-  std::optional<std::vector<FileItem>> run(const std::string& directory) {
-    DIR* dir = opendir(directory.c_str());
-    if (!dir) return std::nullopt;
-    std::vector<FileItem> items;
-    unsigned count = 0;
-    bool cancelled = false;
-    while (const dirent* entry = readdir(dir)) {
-      if (++count % kCancelCheckEvery == 0 && cancel_ && cancel_->load()) {
-        cancelled = true;
-        break;
-      }
-      consider(dirfd(dir), entry, items);
-    }
-    closedir(dir);
-    if (cancelled) return std::nullopt;
-    std::sort(items.begin(), items.end(), [this](const FileItem& a, const FileItem& b) {
-      return options_.Descending ? ListsBefore(b.text, a.text) : ListsBefore(a.text, b.text);
-    });
-    return items;
+// Eight bytes of `text` from `from`, A to Z folded as ListsBefore folds
+// them, high byte first; missing bytes count as 0, below every character.
+std::uint64_t FoldedKey(std::string_view text, std::size_t from) {
+  std::uint64_t key = 0;
+  for (std::size_t i = from; i < from + 8; ++i) {
+    unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + ('a' - 'A'));
+    key = key << 8 | c;
   }
-
- private:
-  void consider(int dirFd, const dirent* entry, std::vector<FileItem>& items) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") return;
-    if (name[0] == '.' && !options_.Hidden) return;
-    if (entry->d_type == DT_DIR) return;
-    if (!PassesFileMask(masks_, name)) return;
-    const FilterVerdict verdict = FilterByName(name, options_.filters);
-    if (verdict == FilterVerdict::Hide) return;
-
-    const bool known = entry->d_type == DT_REG;
-    struct stat st {};
-    if (!known || verdict == FilterVerdict::IfProgram || options_.showInfo) {
-      // A link tells of its target; a broken link of itself.
-      if (fstatat(dirFd, name.c_str(), &st, 0) != 0 &&
-          fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return;
-      if (S_ISDIR(st.st_mode)) return;
-      if (IsSpecial(st.st_mode) && !options_.System) return;
-      if (verdict == FilterVerdict::IfProgram && !IsProgramFile(name, st.st_mode)) return;
-    }
-    FileItem item;
-    item.nameLength = static_cast<std::uint32_t>(name.size());
-    item.text = options_.showInfo ? InfoLine(name, static_cast<std::uintmax_t>(st.st_size),
-                                             st.st_mtime)
-                                  : name;
-    items.push_back(std::move(item));
-  }
-
-  const FileListOptions& options_;
-  const std::vector<std::string> masks_;
-  const std::atomic<bool>* cancel_;
-};
-
-}  // namespace
-
-namespace {
+  return key;
+}
 
 // Local time, worked out once per quarter hour: zone offsets and their
 // changes fall on quarter hours, so a quarter starts at a local quarter hour
@@ -109,36 +56,132 @@ std::tm LocalTime(std::time_t when) {
   return t;
 }
 
+// Reads the directory with its file descriptor open, stat-ing an entry only
+// where its type, the information line or a filter needs it.
+class FileLister {
+ public:
+  FileLister(const FileListOptions& options, const std::atomic<bool>* cancel)
+      : options_(options), masks_(SplitMaskList(options.mask)), cancel_(cancel) {}
+
+  std::optional<DirectoryListing> run(const std::string& directory) {
+    DIR* dir = opendir(directory.c_str());
+    if (!dir) return std::nullopt;
+    DirectoryListing listing;
+    if (directory != "/") listing.subdirectories.emplace_back("..");
+    unsigned count = 0;
+    bool cancelled = false;
+    while (const dirent* entry = readdir(dir)) {
+      if (++count % kCancelCheckEvery == 0 && cancel_ && cancel_->load()) {
+        cancelled = true;
+        break;
+      }
+      consider(dirfd(dir), entry, listing);
+    }
+    closedir(dir);
+    if (cancelled) return std::nullopt;
+    SortListTexts(listing.subdirectories, options_.Descending);
+    listing.files.sort(options_.Descending);
+    return listing;
+  }
+
+ private:
+  void consider(int dirFd, const dirent* entry, DirectoryListing& listing) {
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (!options_.Hidden || !name[1] || (name[1] == '.' && !name[2]))) return;
+    if (entry->d_type == DT_DIR) {
+      listing.subdirectories.emplace_back(name);
+      return;
+    }
+    // A link, or an entry the file system does not type, may be a directory.
+    const bool maybeDirectory = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
+    const FilterVerdict verdict = PassesFileMask(masks_, name)
+                                      ? FilterByName(name, options_.filters)
+                                      : FilterVerdict::Hide;
+    if (verdict == FilterVerdict::Hide && !maybeDirectory) return;
+
+    struct stat st {};
+    if (entry->d_type != DT_REG || verdict == FilterVerdict::IfProgram || options_.showInfo) {
+      // A link tells of its target; a broken link of itself.
+      if (fstatat(dirFd, name, &st, 0) != 0 && fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return;
+      if (S_ISDIR(st.st_mode)) {
+        listing.subdirectories.emplace_back(name);
+        return;
+      }
+      if (verdict == FilterVerdict::Hide) return;
+      if (IsSpecial(st.st_mode) && !options_.System) return;
+      if (verdict == FilterVerdict::IfProgram && !IsProgramFile(name, st.st_mode)) return;
+    }
+    const std::size_t length = std::strlen(name);
+    if (!options_.showInfo) return listing.files.add(std::string_view(name, length), length);
+    line_.assign(name, length);
+    AppendInfo(line_, static_cast<std::uintmax_t>(st.st_size), st.st_mtime);
+    listing.files.add(line_, length);
+  }
+
+  const FileListOptions& options_;
+  const std::vector<std::string> masks_;
+  const std::atomic<bool>* cancel_;
+  std::string line_;
+};
+
 }  // namespace
 
-std::string InfoLine(std::string_view name, std::uintmax_t size, std::time_t lastWrite) {
-  const std::tm t = LocalTime(lastWrite);
-  char tail[64];
-  std::snprintf(tail, sizeof tail, "  > %-13ju %04u/%02u/%02u %02u:%02u:%02u", size,
-                static_cast<unsigned>(t.tm_year + 1900), static_cast<unsigned>(t.tm_mon + 1),
-                static_cast<unsigned>(t.tm_mday), static_cast<unsigned>(t.tm_hour),
-                static_cast<unsigned>(t.tm_min), static_cast<unsigned>(t.tm_sec / 2 * 2));
-  std::string line(name);
-  if (line.size() < 12) line.resize(12, ' ');
-  return line += tail;
+void FileLines::add(std::string_view text, std::size_t nameLength) {
+  Line line{{FoldedKey(text, 0), FoldedKey(text, 8)},
+            static_cast<std::uint32_t>(bytes_.size()),
+            static_cast<std::uint32_t>(text.size()),
+            static_cast<std::uint32_t>(nameLength)};
+  bytes_.append(text);
+  lines_.push_back(line);
 }
 
-bool PassesFileMask(const std::vector<std::string>& masks, const std::string& name) {
-  if (masks.size() == 1) return fnmatch(masks.front().c_str(), name.c_str(), FNM_CASEFOLD) == 0;
+std::string_view FileLines::text(std::size_t i) const {
+  return std::string_view(bytes_).substr(lines_[i].offset, lines_[i].length);
+}
+
+// The keys settle most comparisons without touching the texts.
+void FileLines::sort(bool descending) {
+  const auto before = [this](const Line& a, const Line& b) {
+    if (a.key[0] != b.key[0]) return a.key[0] < b.key[0];
+    if (a.key[1] != b.key[1]) return a.key[1] < b.key[1];
+    return ListsBefore(std::string_view(bytes_).substr(a.offset, a.length),
+                       std::string_view(bytes_).substr(b.offset, b.length));
+  };
+  if (descending)
+    std::sort(lines_.begin(), lines_.end(), [&](const Line& a, const Line& b) { return before(b, a); });
+  else
+    std::sort(lines_.begin(), lines_.end(), before);
+}
+
+std::optional<std::size_t> FileLines::firstStartingWith(std::string_view prefix) const {
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (StartsWithNoCase(text(i), prefix)) return i;
+  return std::nullopt;
+}
+
+void AppendInfo(std::string& line, std::uintmax_t size, std::time_t lastWrite) {
+  const std::tm t = LocalTime(lastWrite);
+  char tail[64];
+  const int n = std::snprintf(tail, sizeof tail, "  > %-13ju %04u/%02u/%02u %02u:%02u:%02u", size,
+                              static_cast<unsigned>(t.tm_year + 1900),
+                              static_cast<unsigned>(t.tm_mon + 1),
+                              static_cast<unsigned>(t.tm_mday), static_cast<unsigned>(t.tm_hour),
+                              static_cast<unsigned>(t.tm_min),
+                              static_cast<unsigned>(t.tm_sec / 2 * 2));
+  if (line.size() < 12) line.resize(12, ' ');
+  line.append(tail, static_cast<std::size_t>(std::max(n, 0)));
+}
+
+bool PassesFileMask(const std::vector<std::string>& masks, const char* name) {
+  if (masks.size() == 1) return fnmatch(masks.front().c_str(), name, FNM_CASEFOLD) == 0;
   return MatchMaskList(masks, name);
 }
 
-std::optional<std::vector<FileItem>> ListFiles(const std::string& directory,
-                                               const FileListOptions& options,
-                                               const std::atomic<bool>* cancel) {
+std::optional<DirectoryListing> ListDirectory(const std::string& directory,
+                                              const FileListOptions& options,
+                                              const std::atomic<bool>* cancel) {
   return FileLister(options, cancel).run(directory);
-}
-
-std::optional<std::size_t> FirstItemStartingWith(const std::vector<FileItem>& items,
-                                                 std::string_view prefix) {
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (StartsWithNoCase(items[i].text, prefix)) return i;
-  return std::nullopt;
 }
 
 }  // namespace qx

@@ -13,10 +13,6 @@ namespace {
 
 constexpr MessageKind kRefusal{Buttons::Cancel, Icon::None};
 
-bool EqualNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && StartsWithNoCase(a, b);
-}
-
 Slot* FindSlot(Settings& settings, const std::string& mask) {
   for (Slot& slot : settings.Mask)
     if (slot && EqualNoCase(*slot, mask)) return &slot;

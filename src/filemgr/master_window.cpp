@@ -18,12 +18,11 @@
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 
 #include "archiver/archivers.h"
 #include "contents/contents_record.h"
-#include "filemgr/directory_list.h"
+#include "filemgr/drive_list.h"
 #include "filemgr/ensure_directory.h"
 #include "filemgr/file_list.h"
 #include "filemgr/file_selection.h"
@@ -54,10 +53,6 @@ constexpr int kMaskLimit = 256;
 long& NextCloneNumber() {
   static long next = 0;
   return next;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && StartsWithNoCase(a, b);
 }
 
 bool NoArchivers() { return TheArchivers().arcTypes.empty(); }
@@ -100,8 +95,8 @@ MasterWindow::MasterWindow(const ContentsDoors& doors, const std::vector<std::st
     : doors_(doors),
       desktop_(doors.desktop),
       model_(new FileListModel(this)),
-      fill_(new FileListFill(this, [this](std::optional<std::vector<FileItem>> items) {
-        filesFilled(std::move(items));
+      fill_(new FileListFill(this, [this](std::optional<DirectoryListing> listing, int error) {
+        listed(std::move(listing), error);
       })),
       menus_(commandTable(), menuBar(), this, [this](int command) { runCommand(command); }) {
   FrameState& frame = TheFrame();
@@ -134,8 +129,7 @@ MasterWindow::MasterWindow(const ContentsDoors& doors, const std::vector<std::st
   fillMasks();
   if (record_.mainWindow) handleArguments(arguments);
   chdir(record_.currentDirectory.c_str());
-  fillDirectories();
-  fillFiles();
+  refreshLists();
   applyFonts();
   if (record_.mainWindow)
     connect(qApp, &QGuiApplication::saveStateRequest, this, [this] {
@@ -151,7 +145,8 @@ bool MasterWindow::filling() const { return fill_->running(); }
 
 std::vector<std::string> MasterWindow::listedNames() const {
   std::vector<std::string> names;
-  for (const FileItem& item : model_->items()) names.emplace_back(item.name());
+  const FileLines& lines = model_->lines();
+  for (std::size_t i = 0; i < lines.size(); ++i) names.emplace_back(lines.name(i));
   return names;
 }
 
@@ -313,25 +308,10 @@ void MasterWindow::storePosition() {
 
 // ---- Filling the lists.
 
-// The drive and directory lists and the Current field. A directory that can
-// no longer be read (removed, or its medium gone) gives way to the start-up
-// directory, then to the root.
-void MasterWindow::fillDirectories() {
+// The Current field and the drive list at once; the directory and file lists
+// once the directory has been read.
+void MasterWindow::refreshLists() {
   const Settings& settings = TheFrame().settings;
-  std::optional<std::vector<std::string>> names =
-      ListSubdirectories(record_.currentDirectory, settings.Hidden, settings.Descending);
-  if (!names) {
-    ShowMessage(desktop_, {Buttons::Cancel, Icon::Warning}, id(),
-                "Error %lu accessing current path on drive %s.",
-                static_cast<unsigned long>(errno), record_.currentDirectory.c_str());
-    for (const std::string& fallback : {record_.startupDirectory, std::string("/")}) {
-      names = ListSubdirectories(fallback, settings.Hidden, settings.Descending);
-      if (!names) continue;
-      record_.currentDirectory = fallback;
-      chdir(fallback.c_str());
-      break;
-    }
-  }
   if (settings.Follow) TheExtractDirectory() = record_.currentDirectory;
   currentField_->setText(QString::fromStdString(record_.currentDirectory));
   record_.currentEdited = false;
@@ -339,15 +319,10 @@ void MasterWindow::fillDirectories() {
   for (const std::string& drive : DriveList(ExpandHome("~")))
     driveList_->addItem(QString::fromStdString(drive));
   directoryList_->clear();
-  for (const std::string& name : names.value_or(std::vector<std::string>{}))
-    directoryList_->addItem(QString::fromStdString(name));
-}
-
-void MasterWindow::fillFiles() {
   record_.selection.clear();
   record_.anchor = -1;
   selectedLabel_->setText(QStringLiteral("0"));
-  const Settings& settings = TheFrame().settings;
+  model_->setLines({});
   FileListOptions options;
   options.mask = record_.fileMask;
   options.Hidden = settings.Hidden;
@@ -355,20 +330,37 @@ void MasterWindow::fillFiles() {
   options.Descending = settings.Descending;
   options.showInfo = settings.ShowInfo;
   options.filters = FiltersFrom(settings, TheArchivers().arcTypes);
-  model_->setItems({});
   if (!busy_) busy_.emplace(desktop_, Pointer::Busy);
   fill_->start(record_.currentDirectory, options);
 }
 
-void MasterWindow::filesFilled(std::optional<std::vector<FileItem>> items) {
+// A directory that can no longer be read (removed, or its medium gone) gives
+// way to the start-up directory, then to the root, then to empty lists.
+void MasterWindow::listed(std::optional<DirectoryListing> listing, int error) {
   busy_.reset();
-  model_->setItems(std::move(items).value_or(std::vector<FileItem>{}));
-  record_.listedCount = static_cast<unsigned>(model_->items().size());
+  if (!listing) {
+    ShowMessage(desktop_, {Buttons::Cancel, Icon::Warning}, id(),
+                "Error %lu accessing current path on drive %s.",
+                static_cast<unsigned long>(error), record_.currentDirectory.c_str());
+    const std::string& current = record_.currentDirectory;
+    const std::string fallback = current != record_.startupDirectory ? record_.startupDirectory
+                                 : current != "/"                    ? std::string("/")
+                                                                     : std::string();
+    if (!fallback.empty() && chdir(fallback.c_str()) == 0) {
+      record_.currentDirectory = fallback;
+      return refreshLists();
+    }
+    listing.emplace();
+  }
+  for (const std::string& name : listing->subdirectories)
+    directoryList_->addItem(QString::fromStdString(name));
+  model_->setLines(std::move(listing->files));
+  record_.listedCount = static_cast<unsigned>(model_->lines().size());
   listedLabel_->setText(QString::number(record_.listedCount));
   listedLabel_->adjustSize();
   const std::string typed = filenameField_->text().toStdString();
   if (!typed.empty()) {
-    if (const auto row = FirstItemStartingWith(model_->items(), typed))
+    if (const auto row = model_->lines().firstStartingWith(typed))
       fileList_->scrollTo(model_->index(static_cast<int>(*row)), QAbstractItemView::PositionAtTop);
     else
       setFilename({});
@@ -381,11 +373,6 @@ void MasterWindow::fillMasks() {
   maskList_->clear();
   for (const std::string& mask : MaskListItems(TheFrame().settings))
     maskList_->addItem(QString::fromStdString(mask));
-}
-
-void MasterWindow::refreshLists() {
-  fillDirectories();
-  fillFiles();
 }
 
 void MasterWindow::changeDirectory(const std::string& directory) {
@@ -410,7 +397,7 @@ void MasterWindow::selectionChanged() {
   record_.selection = std::move(update.selection);
   record_.anchor = update.anchor;
   if (record_.anchor >= 0)
-    setFilename(std::string(model_->items()[static_cast<std::size_t>(record_.anchor)].name()));
+    setFilename(std::string(model_->lines().name(static_cast<std::size_t>(record_.anchor))));
   selectedLabel_->setText(QString::number(record_.selectedCount()));
   selectedLabel_->adjustSize();
   if (record_.selection.empty()) setFilename({});
@@ -418,10 +405,10 @@ void MasterWindow::selectionChanged() {
 
 // A double click names the file clicked, selected or not.
 void MasterWindow::fileActivated(int row) {
-  if (row < 0 || row >= static_cast<int>(model_->items().size())) return;
+  if (row < 0 || row >= model_->rowCount()) return;
   if (record_.anchor != row) {
     record_.anchor = row;
-    setFilename(std::string(model_->items()[static_cast<std::size_t>(row)].name()));
+    setFilename(std::string(model_->lines().name(static_cast<std::size_t>(row))));
   }
   post(kArcView);
 }
@@ -432,7 +419,7 @@ void MasterWindow::filenameTyped(const QString& text) {
 }
 
 void MasterWindow::scrollToItemStartingWith(const std::string& prefix) {
-  if (const auto row = FirstItemStartingWith(model_->items(), prefix))
+  if (const auto row = model_->lines().firstStartingWith(prefix))
     fileList_->scrollTo(model_->index(static_cast<int>(*row)), QAbstractItemView::PositionAtTop);
 }
 

@@ -28,7 +28,7 @@ namespace qx {
 
 class FileListFill;
 class FileListModel;
-struct FileItem;
+struct DirectoryListing;
 
 class MasterWindow : public QMainWindow {
   Q_OBJECT
@@ -119,11 +119,9 @@ class MasterWindow : public QMainWindow {
   void handleArguments(const std::vector<std::string>& arguments);
 
   // Filling the lists.
-  void fillDirectories();
-  void fillFiles();
-  void fillMasks();
-  void filesFilled(std::optional<std::vector<FileItem>> items);
   void refreshLists();
+  void listed(std::optional<DirectoryListing> listing, int error);
+  void fillMasks();
   void changeDirectory(const std::string& directory);
 
   // Notices of the controls.

@@ -82,15 +82,7 @@ void ShowNoTarget(Desktop& desktop, WindowId owner) {
 
 // A posted command that meets another one still running runs after it.
 void MasterWindow::post(int command) {
-  QMetaObject::invokeMethod(
-      this,
-      [this, command] {
-        if (running_)
-          deferredCommands_.push_back(command);
-        else
-          runCommand(command);
-      },
-      Qt::QueuedConnection);
+  PostCommand(this, command, running_, deferredCommands_, [this](int c) { runCommand(c); });
 }
 
 void MasterWindow::runDeferred() {
@@ -195,7 +187,7 @@ bool MasterWindow::forEachSelected(const std::function<void(const std::string& n
   }
   std::vector<std::string> names;
   for (int row : record_.selection)
-    names.emplace_back(model_->items()[static_cast<std::size_t>(row)].name());
+    names.emplace_back(model_->lines().name(static_cast<std::size_t>(row)));
   for (const std::string& name : names) {
     if (desktop_.pumpMessages()) {
       desktop_.requestQuit();

@@ -2,6 +2,7 @@
 
 #include <QThread>
 #include <atomic>
+#include <cerrno>
 #include <memory>
 
 #include "frame/frame_state.h"
@@ -18,11 +19,13 @@ struct FileListFill::Job {
   std::string directory;
   FileListOptions options;
   std::atomic<bool> stale{false};
-  std::optional<std::vector<FileItem>> items;
+  std::optional<DirectoryListing> listing;
+  int error = 0;
 
   void run() {
     const bool held = TheFrame().FileSem.wait(kFileSemWaitMs);
-    items = ListFiles(directory, options, &stale);
+    listing = ListDirectory(directory, options, &stale);
+    if (!listing) error = errno;
     if (held) TheFrame().FileSem.release();
   }
 };
@@ -46,7 +49,7 @@ void FileListFill::start(const std::string& directory, const FileListOptions& op
     --running_;
     if (job->stale || job != current_) return;
     current_.reset();
-    done_(std::move(job->items));
+    done_(std::move(job->listing), job->error);
   });
   thread->start();
 }

@@ -1,12 +1,11 @@
 #pragma once
-// Filling a file list on a thread of its own, so the window stays responsive
-// and repaints while a large directory is read and sorted. FileSem is held
-// for the search (waited for at most 10 seconds). A new fill makes the one
-// under way stale: its result is dropped.
+// Reading a directory for the directory and file lists on a thread of its
+// own, so the window stays responsive and repaints while a large directory is
+// read and sorted. FileSem is held for the search (waited for at most 10
+// seconds). A new fill makes the one under way stale: its result is dropped.
 #include <QObject>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "filemgr/file_list.h"
 
@@ -16,9 +15,9 @@ class FileListFill : public QObject {
   Q_OBJECT
 
  public:
-  // `done` receives each fill's items on the window thread; nothing when the
-  // directory could not be read.
-  using Done = std::function<void(std::optional<std::vector<FileItem>>)>;
+  // `done` receives each fill's listing on the window thread; nothing, and
+  // the system's error number, when the directory could not be read.
+  using Done = std::function<void(std::optional<DirectoryListing>, int error)>;
 
   FileListFill(QObject* parent, Done done) : QObject(parent), done_(std::move(done)) {}
   ~FileListFill() override;

@@ -2,19 +2,19 @@
 
 namespace qx {
 
-void FileListModel::setItems(std::vector<FileItem> items) {
+void FileListModel::setLines(FileLines lines) {
   beginResetModel();
-  items_ = std::move(items);
+  lines_ = std::move(lines);
   endResetModel();
 }
 
 int FileListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(items_.size());
+  return parent.isValid() ? 0 : static_cast<int>(lines_.size());
 }
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
-  const std::string& text = items_[static_cast<std::size_t>(index.row())].text;
+  const std::string_view text = lines_.text(static_cast<std::size_t>(index.row()));
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 

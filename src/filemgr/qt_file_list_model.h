@@ -1,8 +1,7 @@
 #pragma once
-// The master window's file list as a model: the items of the last fill, their
+// The master window's file list as a model: the lines of the last fill, their
 // texts converted only when a row is shown.
 #include <QAbstractListModel>
-#include <vector>
 
 #include "filemgr/file_list.h"
 
@@ -14,14 +13,14 @@ class FileListModel : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;
 
-  void setItems(std::vector<FileItem> items);
-  const std::vector<FileItem>& items() const { return items_; }
+  void setLines(FileLines lines);
+  const FileLines& lines() const { return lines_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
-  std::vector<FileItem> items_;
+  FileLines lines_;
 };
 
 }  // namespace qx

@@ -1,5 +1,6 @@
-// Filling a file list from a real directory: mask lists, the single-mask
-// search, the filters, hidden and special files, information lines and sorting.
+// Reading a real directory for the directory and file lists: mask lists, the
+// single-mask search, the filters, hidden and special files, information lines
+// and sorting.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -17,9 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<std::string> Names(const std::string& dir, const FileListOptions& options) {
-  const std::vector<FileItem> items = ListFiles(dir, options).value();
+  const FileLines lines = ListDirectory(dir, options).value().files;
   std::vector<std::string> names;
-  for (const FileItem& item : items) names.emplace_back(item.name());
+  for (std::size_t i = 0; i < lines.size(); ++i) names.emplace_back(lines.name(i));
   return names;
 }
 
@@ -61,7 +62,7 @@ TEST(FileListTest, MaskListsAndTheSingleMaskSearch) {
   EXPECT_EQ(Names(dir.str(), Masked(many + "*.doc")), std::vector<std::string>{});
   EXPECT_EQ(Names(dir.str(), Masked(many.substr(3) + "*.doc")),
             std::vector<std::string>{"c.doc"});
-  EXPECT_FALSE(ListFiles(dir.str() + "/missing", Masked("*")));
+  EXPECT_FALSE(ListDirectory(dir.str() + "/missing", Masked("*")));
 }
 
 TEST(FileListTest, FiltersHiddenAndSpecialFiles) {
@@ -103,6 +104,41 @@ TEST(FileListTest, FiltersHiddenAndSpecialFiles) {
   EXPECT_EQ(Names(dir.str(), all), (std::vector<std::string>{"pipe", "a.zip", ".dot.zip"}));
 }
 
+TEST(FileListTest, DirectoriesWithDotDotButNeverDotAndHiddenOnRequest) {
+  test::TempDir dir;
+  for (const char* name : {"b", "A", ".git"}) fs::create_directory(dir.path() / name);
+  fs::create_directory_symlink("b", dir.path() / "link");
+  dir.write("file", "x");
+  auto subdirectories = [&](bool hidden, bool descending) {
+    FileListOptions options;
+    options.Hidden = hidden;
+    options.Descending = descending;
+    return ListDirectory(dir.str(), options).value().subdirectories;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(subdirectories(false, false), (Names{"..", "A", "b", "link"}));
+  EXPECT_EQ(subdirectories(true, true), (Names{"link", "b", "A", ".git", ".."}));
+  const Names root = ListDirectory("/", FileListOptions()).value().subdirectories;
+  EXPECT_TRUE(std::find(root.begin(), root.end(), "..") == root.end());
+  EXPECT_FALSE(ListDirectory(dir.str() + "/file", FileListOptions()));
+}
+
+TEST(FileListTest, SortingFoldsCaseAndTellsLongSharedPrefixesApart) {
+  test::TempDir dir;
+  const std::vector<std::string> sorted = {"a",
+                                           "Ab",
+                                           "abcdefghijklmnop",
+                                           "abcdefghijklmnopQ",
+                                           "abcdefghijklmnopq x",
+                                           "ABCDEFGHIJKLMNOPr",
+                                           "b"};
+  for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) dir.write(*it, "");
+  EXPECT_EQ(Names(dir.str(), Masked("*")), sorted);
+  FileListOptions descending = Masked("*");
+  descending.Descending = true;
+  EXPECT_EQ(Names(dir.str(), descending), std::vector<std::string>(sorted.rbegin(), sorted.rend()));
+}
+
 TEST(FileListTest, InformationLinesKeepTheirNames) {
   test::TempDir dir;
   dir.write("short", "12345");
@@ -121,14 +157,14 @@ TEST(FileListTest, InformationLinesKeepTheirNames) {
 
   FileListOptions options;
   options.showInfo = true;
-  const std::vector<FileItem> items = ListFiles(dir.str(), options).value();
-  ASSERT_EQ(items.size(), 2u);
-  EXPECT_EQ(items[1].text, "short         > 5             2024/03/07 09:05:58");
-  EXPECT_EQ(items[1].name(), "short");
-  EXPECT_EQ(items[0].text.substr(0, longName.size() + 4), longName + "  > ");
-  EXPECT_EQ(items[0].name(), longName);
-  EXPECT_EQ(FirstItemStartingWith(items, "SH"), 1u);
-  EXPECT_EQ(FirstItemStartingWith(items, "x"), std::nullopt);
+  const FileLines lines = ListDirectory(dir.str(), options).value().files;
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines.text(1), "short         > 5             2024/03/07 09:05:58");
+  EXPECT_EQ(lines.name(1), "short");
+  EXPECT_EQ(lines.text(0).substr(0, longName.size() + 4), longName + "  > ");
+  EXPECT_EQ(lines.name(0), longName);
+  EXPECT_EQ(lines.firstStartingWith("SH"), 1u);
+  EXPECT_EQ(lines.firstStartingWith("x"), std::nullopt);
 }
 
 }  // namespace

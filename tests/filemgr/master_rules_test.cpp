@@ -1,5 +1,5 @@
-// The master window's rules that need no window: the directory and drive
-// lists, selection tracking, type-ahead, masks typed with a path, the saved
+// The master window's rules that need no window: the drive list, selection
+// tracking, type-ahead, masks typed with a path, the saved
 // masks and the default action's choice.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "filemgr/default_action.h"
-#include "filemgr/directory_list.h"
+#include "filemgr/drive_list.h"
 #include "filemgr/file_selection.h"
 #include "filemgr/mask_slots.h"
 #include "filemgr/type_ahead.h"
@@ -23,19 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-TEST(DirectoryListTest, DotDotButNeverDotAndHiddenOnRequest) {
-  test::TempDir dir;
-  for (const char* name : {"b", "A", ".git"}) fs::create_directory(dir.path() / name);
-  fs::create_directory_symlink("b", dir.path() / "link");
-  dir.write("file", "x");
-  EXPECT_EQ(ListSubdirectories(dir.str(), false, false), (Names{"..", "A", "b", "link"}));
-  EXPECT_EQ(ListSubdirectories(dir.str(), true, true), (Names{"link", "b", "A", ".git", ".."}));
-  const Names root = ListSubdirectories("/", false, false).value();
-  EXPECT_TRUE(std::find(root.begin(), root.end(), "..") == root.end());
-  EXPECT_FALSE(ListSubdirectories(dir.str() + "/file", false, false));
-}
-
-TEST(DirectoryListTest, DrivesAreStorageMountsWithRootAndHomeFirst) {
+TEST(DriveListTest, DrivesAreStorageMountsWithRootAndHomeFirst) {
   std::istringstream mounts(
       "overlay / overlay rw 0 0\n"
       "proc /proc proc rw 0 0\n"

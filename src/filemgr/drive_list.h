@@ -1,18 +1,11 @@
 #pragma once
-// The directory list of a master window: the subdirectories of the current
-// directory, and the drive list: the mounted file systems that hold storage.
+// The drive list of a master window: the mounted file systems that hold
+// storage, by their mount points.
 #include <istream>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace qx {
-
-// The subdirectories of `directory` (links to directories count), sorted:
-// ".." everywhere but at the root, "." never, dot directories only with
-// `hidden`. Nothing when the directory cannot be read.
-std::optional<std::vector<std::string>> ListSubdirectories(const std::string& directory,
-                                                           bool hidden, bool descending);
 
 // The mount points in `mounts` (the format of /proc/self/mounts) of file
 // systems on a device or across the network, in the file's order, without

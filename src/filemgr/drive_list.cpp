@@ -1,14 +1,9 @@
-#include "filemgr/directory_list.h"
-
-#include <dirent.h>
-#include <sys/stat.h>
+#include "filemgr/drive_list.h"
 
 #include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
-
-#include "filemgr/list_order.h"
 
 namespace qx {
 
@@ -49,34 +44,7 @@ bool HoldsStorage(const std::string& device, const std::string& type) {
   return device.rfind("/dev/", 0) == 0;
 }
 
-bool IsDirectory(int dirFd, const dirent* entry) {
-  if (entry->d_type == DT_DIR) return true;
-  if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) return false;
-  struct stat st {};
-  return fstatat(dirFd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-}
-
 }  // namespace
-
-std::optional<std::vector<std::string>> ListSubdirectories(const std::string& directory,
-                                                           bool hidden, bool descending) {
-  DIR* dir = opendir(directory.c_str());
-  if (!dir) return std::nullopt;
-  std::vector<std::string> names;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == ".") continue;
-    if (name == "..") {
-      if (directory != "/") names.push_back(name);
-      continue;
-    }
-    if (name[0] == '.' && !hidden) continue;
-    if (IsDirectory(dirfd(dir), entry)) names.push_back(name);
-  }
-  closedir(dir);
-  SortListTexts(names, descending);
-  return names;
-}
 
 std::vector<std::string> StorageMountPoints(std::istream& mounts) {
   std::vector<std::string> points;
