@@ -361,6 +361,42 @@ class MasterWindowTest : public QObject {
     QCOMPARE(w->record().selectedCount(), 0);
   }
 
+  // View* opens each selected file, each window owned by the one before;
+  // Edit* hands each to the editor; Command runs typed text on the file.
+  void multiFileCommandsAndTheCommandDialog() {
+    write("a.txt");
+    for (const char* name : {"one.zip", "two.zip"})
+      QCOMPARE(std::system(("cd " + dir().string() + " && zip -q " + name + " a.txt").c_str()), 0);
+    auto w = open();
+    QVERIFY(w);
+    select(*w, rowOf(*w, "one.zip"));
+    select(*w, rowOf(*w, "two.zip"));
+    w->runCommand(M::kView);
+    QTRY_COMPARE_WITH_TIMEOUT(Shown<ContentsWindow>().size(), 2, kWaitMs);
+    ContentsWindow* one = w->findChild<ContentsWindow*>();
+    QVERIFY(one);
+    QCOMPARE(one->record().archivePath, (dir() / "one.zip").string());
+    ContentsWindow* two = one->findChild<ContentsWindow*>();
+    QVERIFY(two);
+    QCOMPARE(two->record().archivePath, (dir() / "two.zip").string());
+    QTRY_COMPARE(w->record().selectedCount(), 0);  // unmarked afterwards
+
+    select(*w, rowOf(*w, "a.txt"));
+    select(*w, rowOf(*w, "one.zip"));
+    w->runCommand(M::kEdit);
+    QCOMPARE(doors_.launch.opened,
+             (std::vector<std::pair<std::string, bool>>{{(dir() / "a.txt").string(), true},
+                                                        {(dir() / "one.zip").string(), true}}));
+
+    doors_.launch.inputs = [](std::string& text, LaunchFlags&) {
+      text = "touch";
+      return true;
+    };
+    w->filenameField()->setText(QStringLiteral("made by $(command).txt"));
+    w->runCommand(M::kCommand);
+    QTRY_VERIFY_WITH_TIMEOUT(fs::exists(dir() / "made by $(command).txt"), kWaitMs);
+  }
+
   void execLevelsAskWhatTheyNeed() {
     write("notes.txt", "plain text\n");
     auto w = open();
