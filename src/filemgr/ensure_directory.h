@@ -14,8 +14,11 @@ enum EnsureDirectoryResult {
   kDirectoryDeclined = -3,  // the user did not want it created
 };
 
-// Checks `path` ("~" and "~/..." name the home directory). A missing directory
-// is created with all its parents, after asking first when `ask` is set.
-int EnsureDirectory(Desktop& desktop, WindowId owner, const std::string& path, bool ask);
+// Checks `path` ("~" and "~/..." name the home directory; a relative path is
+// taken against `base`, or as it stands when `base` is empty). A missing
+// directory is created with all its parents, after asking first when `ask` is
+// set; its mount's tree cache is then deleted.
+int EnsureDirectory(Desktop& desktop, WindowId owner, const std::string& path, bool ask,
+                    const std::string& base = {});
 
 }  // namespace qx

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "filemgr/list_order.h"
 #include "frame/case_fold.h"
@@ -158,6 +159,14 @@ std::optional<std::size_t> FileLines::firstStartingWith(std::string_view prefix)
   for (std::size_t i = 0; i < lines_.size(); ++i)
     if (StartsWithNoCase(text(i), prefix)) return i;
   return std::nullopt;
+}
+
+FileLines FileLines::without(const std::vector<std::string>& names) const {
+  const std::set<std::string_view> gone(names.begin(), names.end());
+  FileLines kept;
+  for (std::size_t i = 0; i < size(); ++i)
+    if (!gone.count(name(i))) kept.add(text(i), lines_[i].nameLength);
+  return kept;
 }
 
 void AppendInfo(std::string& line, std::uintmax_t size, std::time_t lastWrite) {

@@ -38,6 +38,8 @@ class FileLines {
   void sort(bool descending);
   // The first line whose text begins with `prefix`, case ignored.
   std::optional<std::size_t> firstStartingWith(std::string_view prefix) const;
+  // The lines but those named in `names`, in their order.
+  FileLines without(const std::vector<std::string>& names) const;
 
  private:
   struct Line {

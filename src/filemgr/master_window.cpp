@@ -22,6 +22,7 @@
 
 #include "archiver/archivers.h"
 #include "contents/contents_record.h"
+#include "filemgr/directory_op.h"
 #include "filemgr/drive_list.h"
 #include "filemgr/ensure_directory.h"
 #include "filemgr/file_list.h"
@@ -98,6 +99,7 @@ MasterWindow::MasterWindow(const ContentsDoors& doors, const std::vector<std::st
       fill_(new FileListFill(this, [this](std::optional<DirectoryListing> listing, int error) {
         listed(std::move(listing), error);
       })),
+      fileOpDialogs_(doors.desktop, doors.later),
       menus_(commandTable(), menuBar(), this, [this](int command) { runCommand(command); }) {
   FrameState& frame = TheFrame();
   Settings& settings = frame.settings;
@@ -382,6 +384,7 @@ void MasterWindow::changeDirectory(const std::string& directory) {
     return;
   }
   record_.currentDirectory = CurrentDirectory();
+  RememberVisited(record_.currentDirectory);
   refreshLists();
 }
 
@@ -460,7 +463,7 @@ void MasterWindow::maskLeft() {
 // work directory.
 void MasterWindow::driveChosen(QListWidgetItem* item) {
   if (!item) return;
-  changeDirectory(OutsideWorkDirectory(item->text().toStdString()));
+  changeDirectory(OutsideWorkDirectory(LastVisitedDirectory(item->text().toStdString())));
 }
 
 void MasterWindow::directoryChosen(QListWidgetItem* item) {

@@ -12,6 +12,8 @@
 
 #include "contents/contents_doors.h"
 #include "filemgr/master_record.h"
+#include "filemgr/operation_request.h"
+#include "filemgr/qt_file_op_dialogs.h"
 #include "frame/qt_command_table.h"
 #include "platform/desktop.h"
 #include "platform/qt_desktop.h"
@@ -139,6 +141,10 @@ class MasterWindow : public QMainWindow {
   void activated();
 
   // Commands.
+  using Operation =
+      std::function<OperationOutcome(FileOpDoors&, WindowId, const OperationRequest&)>;
+  OperationRequest operationRequest() const;
+  void operate(const Operation& operation);
   void post(int command);
   void runDeferred();
   void defaultAction();
@@ -174,6 +180,7 @@ class MasterWindow : public QMainWindow {
   MasterRecord record_;
   FileListModel* model_;
   FileListFill* fill_;
+  QtFileOpDialogs fileOpDialogs_;
   QLabel* currentLabel_ = nullptr;
   QLabel* targetLabel_ = nullptr;
   QLabel* filenameLabel_ = nullptr;

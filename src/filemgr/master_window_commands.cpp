@@ -16,7 +16,11 @@
 #include "archiver/archivers.h"
 #include "contents/contents_window.h"
 #include "filemgr/default_action.h"
+#include "filemgr/directory_commands.h"
+#include "filemgr/disk_info.h"
 #include "filemgr/ensure_directory.h"
+#include "filemgr/file_commands.h"
+#include "filemgr/go_to_path.h"
 #include "filemgr/mask_slots.h"
 #include "filemgr/master_window.h"
 #include "filemgr/qt_file_list_model.h"
@@ -42,6 +46,12 @@ constexpr int kHelpPanelKeys = 9;
 constexpr int kMacroTextLimit = 1024;
 constexpr int kReorderDelayMs = 125;
 
+// The directory commands that need no owner, in the shape of the others.
+template <OperationOutcome (*command)(FileOpDoors&, const OperationRequest&)>
+OperationOutcome Unowned(FileOpDoors& doors, WindowId, const OperationRequest& request) {
+  return command(doors, request);
+}
+
 ExecLevel LevelOf(int command) {
   switch (command) {
     case MasterWindow::kExecNow: return ExecLevel::Now;
@@ -49,33 +59,6 @@ ExecLevel LevelOf(int command) {
     case MasterWindow::kExecWithOptions: return ExecLevel::WithOptions;
     default: return ExecLevelOf(TheFrame().settings);
   }
-}
-
-// Until the file operations arrive: a typed path is a directory to enter, or
-// a file in the directory of its last "/".
-enum { kPathUnreachable, kPathIsDirectory, kPathIsFile };
-struct GoToPathOutcome {
-  int result = kPathUnreachable;
-  std::string directory;
-  std::string file;
-};
-GoToPathOutcome GoToPath(const std::string& current, const std::string& path) {
-  namespace fs = std::filesystem;
-  const std::string full = AbsoluteName(ExpandHome(path.empty() ? "." : path), current);
-  std::error_code ec;
-  if (fs::is_directory(full, ec)) return {kPathIsDirectory, fs::path(full).lexically_normal(), {}};
-  const fs::path parent = fs::path(full).parent_path();
-  if (!fs::is_directory(parent, ec)) return {kPathUnreachable, current, {}};
-  return {kPathIsFile, parent.lexically_normal().string(), full};
-}
-
-void ShowNoTarget(Desktop& desktop, WindowId owner) {
-  desktop.tone(100, 100);
-  ShowMessage(desktop, {Buttons::Cancel, Icon::None}, owner,
-              "Try selecting a listbox item first.  Highlight one with a single click, or, for "
-              "a file, type into the Filename: entry field.  Double-clicking a file causes the "
-              "default action, viewing, to occur (or execution if an executable type and Launch "
-              "mode is active.)");
 }
 
 }  // namespace
@@ -102,6 +85,19 @@ void MasterWindow::runCommand(int command) {
   } else {
     switch (command) {
       case kView: viewSelected(); break;
+      case kDelete: operate(DeleteMarked); break;
+      case kCopy: operate(CopyMarked); break;
+      case kMove: operate(MoveMarked); break;
+      case kRename: operate(RenameFile); break;
+      case kDirDelete: operate(DeleteDirectory); break;
+      case kDirMove: operate(MoveDirectory); break;
+      case kDirMake: operate(MakeDirectory); break;
+      case kTree: operate(TreeCommand); break;
+      case kSetTargetPath: operate(SetTargetPath); break;
+      case kSwapDirs: operate(Unowned<SwapTargetCurrent>); break;
+      case kCurrentToTarget: operate(Unowned<CurrentToTarget>); break;
+      case kTargetToCurrent: operate(Unowned<TargetToCurrent>); break;
+      case kDiskInfo: ShowDiskInfo(desktop_, id(), operationRequest()); break;
       case kArcView: defaultAction(); break;
       case kPrint: printSelected(); break;
       case kAttribs: doors_.later.fileAttributes(id(), filenameText()); break;
@@ -196,6 +192,51 @@ bool MasterWindow::forEachSelected(const std::function<void(const std::string& n
     act(name);
   }
   return true;
+}
+
+// ---- File and directory operations.
+
+OperationRequest MasterWindow::operationRequest() const {
+  OperationRequest request;
+  request.currentDirectory = record_.currentDirectory;
+  request.currentField = currentField_->text().toStdString();
+  request.targetDirectory = record_.targetDirectory;
+  for (int row : record_.selection)
+    request.marked.emplace_back(model_->lines().name(static_cast<std::size_t>(row)));
+  request.filename = filenameField_->text().toStdString();
+  if (const auto items = directoryList_->selectedItems(); !items.isEmpty())
+    request.highlighted = items.first()->text().toStdString();
+  if (const auto items = driveList_->selectedItems(); !items.isEmpty())
+    request.drive = items.first()->text().toStdString();
+  for (int i = 0; i < driveList_->count(); ++i)
+    request.drives.push_back(driveList_->item(i)->text().toStdString());
+  return request;
+}
+
+void MasterWindow::operate(const Operation& operation) {
+  FileOpDoors doors{desktop_, fileOpDialogs_, doors_.later, TheFrame().settings,
+                    &TheFrame().profile};
+  const OperationOutcome outcome = operation(doors, id(), operationRequest());
+  if (outcome.targetDirectory) {
+    record_.targetDirectory = *outcome.targetDirectory;
+    targetField_->setText(QString::fromStdString(record_.targetDirectory));
+  }
+  bool refill = outcome.rescanFiles || outcome.rescanDirectories;
+  if (outcome.currentDirectory && chdir(outcome.currentDirectory->c_str()) == 0) {
+    record_.currentDirectory = *outcome.currentDirectory;
+    refill = true;
+  }
+  if (outcome.unmarkAll) unmarkAll();
+  if (refill) {
+    refreshLists();
+  } else if (!outcome.unlisted.empty()) {
+    unmarkAll();
+    model_->setLines(model_->lines().without(outcome.unlisted));
+    record_.listedCount = static_cast<unsigned>(model_->lines().size());
+    listedLabel_->setText(QString::number(record_.listedCount));
+    listedLabel_->adjustSize();
+  }
+  if (outcome.restoreFocus && focusControl_) focusControl_->setFocus();
 }
 
 // ---- Files menu.

@@ -397,6 +397,26 @@ class MasterWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(fs::exists(dir() / "made by $(command).txt"), kWaitMs);
   }
 
+  // The file operations act on the window's selection and directories, and
+  // the window follows what they did.
+  void fileOperationsActOnTheSelection() {
+    for (const char* name : {"keep", "gone1", "gone2"}) write(name);
+    fs::create_directories(dir() / "target");
+    auto w = open();
+    QVERIFY(w);
+    TheFrame().settings.ConfirmDelete = false;
+    select(*w, rowOf(*w, "gone1"));
+    select(*w, rowOf(*w, "gone2"));
+    QTest::keySequence(w, QKeySequence(Qt::CTRL | Qt::Key_D));
+    QTRY_COMPARE(w->listedNames(), std::vector<std::string>{"keep"});
+    QVERIFY(!fs::exists(dir() / "gone1") && !fs::exists(dir() / "gone2"));
+    QCOMPARE(w->listedLabel()->text(), QStringLiteral("1"));
+
+    w->runCommand(M::kCurrentToTarget);
+    QCOMPARE(w->targetField()->text(), current(*w));
+    QCOMPARE(TheFrame().settings.TargetPath, dir().string());
+  }
+
   void execLevelsAskWhatTheyNeed() {
     write("notes.txt", "plain text\n");
     auto w = open();

@@ -1,0 +1,286 @@
+#include "filemgr/directory_commands.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "filemgr/copy_move_request.h"
+#include "filemgr/directory_op.h"
+#include "filemgr/ensure_directory.h"
+#include "filemgr/file_commands.h"
+#include "filemgr/transfer_file.h"
+#include "frame/later_features.h"
+#include "frame/messages.h"
+#include "frame/settings.h"
+#include "frame/work_directory.h"
+#include "platform/file_descriptor.h"
+#include "resources/string_table.h"
+
+namespace qx {
+namespace {
+
+// The system's own directories: deleting below them deserves a warning.
+bool InSystemDirectory(const std::string& path) {
+  static const char* const kSystem[] = {"/bin/", "/boot/", "/dev/", "/etc/", "/lib",
+                                        "/proc/", "/sbin/", "/sys/", "/usr/", "/var/"};
+  for (const char* prefix : kSystem) {
+    const std::string p = prefix;
+    if (path.compare(0, p.size(), p) != 0) continue;
+    if (p != "/lib") return true;
+    const std::size_t slash = path.find('/', 1);  // /lib, /lib32, /lib64, /libx32 ...
+    if (slash != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool SmellsOfSystem(const std::string& path) {
+  if (InSystemDirectory(path + "/")) return true;
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return false;
+  const bool system = InSystemDirectory(std::string(real) + "/");
+  std::free(real);
+  return system;
+}
+
+std::string WithoutTrailingSlash(const std::string& directory) {
+  std::string parent = directory;
+  while (!parent.empty() && parent.back() == '/') parent.pop_back();
+  return parent;
+}
+
+void SaveTargetPath(FileOpDoors& doors, const std::string& target) {
+  doors.settings.TargetPath = target;
+  if (doors.settings.AutoSave && doors.profile)
+    SaveSetting(doors.settings, *doors.profile, "TargetPath");
+}
+
+// Copies one entry of a directory being moved to another file system: files
+// through TransferFile, links as links, directories with their contents.
+int CopyEntry(const std::string& from, const std::string& to);
+
+int CopyTree(const std::string& from, const std::string& to) {
+  struct stat st;
+  if (lstat(from.c_str(), &st) != 0) return errno;
+  if (mkdir(to.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+  DIR* dir = opendir(from.c_str());
+  if (!dir) return errno;
+  int result = 0;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    result = CopyEntry(from + "/" + name, to + "/" + name);
+    if (result != 0) break;
+  }
+  closedir(dir);
+  if (result != 0) return result;
+  if (chown(to.c_str(), st.st_uid, st.st_gid) != 0) (void)chown(to.c_str(), -1, st.st_gid);
+  chmod(to.c_str(), st.st_mode & 07777);
+  const struct timespec times[2] = {st.st_atim, st.st_mtim};
+  utimensat(AT_FDCWD, to.c_str(), times, 0);
+  return 0;
+}
+
+int CopyEntry(const std::string& from, const std::string& to) {
+  struct stat st;
+  if (lstat(from.c_str(), &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return CopyTree(from, to);
+  if (S_ISLNK(st.st_mode)) {
+    char target[PATH_MAX];
+    const ssize_t n = readlink(from.c_str(), target, sizeof target - 1);
+    if (n < 0) return errno;
+    target[n] = '\0';
+    unlink(to.c_str());
+    return symlink(target, to.c_str()) == 0 ? 0 : errno;
+  }
+  const int result = TransferFile(TransferMode::Copy, from, to);
+  return result < 0 ? EIO : result;
+}
+
+// The copied tree reaches the disk before the original is wiped.
+int FlushFileSystemOf(const std::string& path) {
+  const UniqueFd fd(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) return errno;
+  return syncfs(fd.get()) == 0 ? 0 : errno;
+}
+
+// A directory moved to another file system: copied whole and flushed, then the
+// original wiped and removed. A copy that fails is taken away again.
+void MoveAcross(FileOpDoors& doors, WindowId owner, const std::string& from,
+                const std::string& to) {
+  int result = CopyTree(from, to);
+  if (result == 0) result = FlushFileSystemOf(to);
+  if (result != 0) {
+    WipeDirectory(to);
+    rmdir(to.c_str());
+    ShowMessage(doors.desktop, {Buttons::Cancel, Icon::Warning}, owner,
+                "Move of \"%s\" to \"%s\" failed: %lu", from.c_str(), to.c_str(),
+                static_cast<unsigned long>(result));
+    return;
+  }
+  DeleteTreeCacheOf(to);
+  const PointerGuard wiping(doors.desktop, Pointer::Wait);
+  WipeDirectory(from, &doors.desktop);
+  if (DirectoryOp(DirOperation::Remove, "/", from) != 0)
+    ShowMessage(doors.desktop, {Buttons::Cancel, Icon::Warning}, owner,
+                "Unable to remove directory \"%s\".", from.c_str());
+}
+
+// Applies a directory change the command decided on; a beep when the
+// directory cannot be entered.
+bool ChangeInto(FileOpDoors& doors, OperationOutcome& out, const std::string& base,
+                const std::string& directory) {
+  std::string full;
+  if (DirectoryOp(DirOperation::Change, base, directory, &full) != 0) {
+    doors.desktop.tone(100, 100);
+    return false;
+  }
+  out.currentDirectory = full;
+  out.rescanDirectories = true;
+  out.rescanFiles = true;
+  return true;
+}
+
+}  // namespace
+
+OperationOutcome DeleteDirectory(FileOpDoors& doors, WindowId owner,
+                                 const OperationRequest& request) {
+  OperationOutcome out;
+  Desktop& desktop = doors.desktop;
+  const std::string& name = request.highlighted;
+  if (name.empty()) {
+    ShowNoTarget(desktop, owner);
+    return out;
+  }
+  const std::string parent = WithoutTrailingSlash(request.currentDirectory);
+  const std::string full = parent + "/" + name;
+  if (SmellsOfSystem(full)) {
+    for (const int hz : {100, 500, 1000}) desktop.tone(hz, 100);
+    ShowMessage(desktop, {Buttons::Enter, Icon::None}, owner,
+                "WARNING:  \"%s/%s\" smells like a system directory!", parent.c_str(),
+                name.c_str());
+  }
+  out.rescanDirectories = true;
+  if (IsWorkDirectoryName(name) || OutsideWorkDirectory(full) != full) {
+    ShowMessage(desktop, {Buttons::Cancel, Icon::None}, owner, "%s",
+                "Why would you want to remove that?");
+    return out;
+  }
+  if (name == "." || name == ".." || name == "/") {
+    ShowMessage(desktop, {Buttons::Cancel, Icon::None}, owner, "%s", "I don't think so.");
+    return out;
+  }
+  const Answer wipe = ShowMessage(
+      desktop, {Buttons::YesNoCancel, Icon::None}, owner,
+      "WARNING:  This can destroy a lot of data fast!\r\rWipe files and subdirectories of "
+      "\"%s/%s\", too?",
+      parent.c_str(), name.c_str());
+  if (wipe != Answer::Yes && wipe != Answer::No) return {};
+  if (wipe == Answer::Yes) {
+    const PointerGuard wiping(desktop, Pointer::Wait);
+    WipeDirectory(full, &desktop);
+    DeleteTreeCacheOf(full);
+  }
+  if (DirectoryOp(DirOperation::Remove, "/", full) != 0)
+    ShowMessage(desktop, {Buttons::Enter, Icon::Warning}, owner,
+                "Unable to remove directory \"%s/%s\"", parent.c_str(), name.c_str());
+  return out;
+}
+
+OperationOutcome MoveDirectory(FileOpDoors& doors, WindowId owner,
+                               const OperationRequest& request) {
+  OperationOutcome out;
+  if (request.highlighted.empty()) {
+    ShowNoTarget(doors.desktop, owner);
+    return out;
+  }
+  const std::string from = ResolvePath(request.currentDirectory, request.highlighted);
+  std::string to = from;
+  if (!SelectPath(doors, owner, to, true, request) || to.empty() || to == from) {
+    doors.desktop.tone(25, 100);
+    return out;
+  }
+  out.rescanDirectories = true;
+  const PointerGuard busy(doors.desktop, Pointer::Busy);
+  const int renamed = rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  if (renamed == 0) {
+    DeleteTreeCacheOf(from);
+    DeleteTreeCacheOf(to);
+  } else if (renamed == EXDEV) {
+    MoveAcross(doors, owner, from, to);
+  } else {
+    // Only another file system calls for a copy: any other failure (a
+    // directory into itself, no permission) would fail or recurse the same way.
+    ShowMessage(doors.desktop, {Buttons::Cancel, Icon::Warning}, owner,
+                "Move of \"%s\" to \"%s\" failed: %lu", from.c_str(), to.c_str(),
+                static_cast<unsigned long>(renamed));
+  }
+  return out;
+}
+
+OperationOutcome MakeDirectory(FileOpDoors& doors, WindowId owner,
+                               const OperationRequest& request) {
+  OperationOutcome out;
+  std::string name;
+  if (!doors.dialogs.askString(owner, LoadStringText(doors.desktop, IDS_NEWDIRNAME), name) ||
+      name.empty())
+    return out;
+  out.rescanDirectories = EnsureDirectory(doors.desktop, owner, name, false,
+                                          request.currentDirectory) == kDirectoryReady;
+  return out;
+}
+
+OperationOutcome TreeCommand(FileOpDoors& doors, WindowId owner, const OperationRequest& request) {
+  OperationOutcome out;
+  std::string chosen = request.currentDirectory;
+  doors.later.chooseDirectory(owner, "Tree", chosen);
+  if (!chosen.empty() && chosen != request.currentDirectory)
+    ChangeInto(doors, out, request.currentDirectory, chosen);
+  return out;
+}
+
+OperationOutcome SetTargetPath(FileOpDoors& doors, WindowId owner,
+                               const OperationRequest& request) {
+  OperationOutcome out;
+  out.restoreFocus = true;
+  std::string chosen = doors.settings.TargetPath;
+  if (!SelectPath(doors, owner, chosen, false, request)) return out;
+  doors.settings.TargetPath = chosen;
+  if (chosen != request.targetDirectory) out.targetDirectory = chosen;
+  return out;
+}
+
+OperationOutcome SwapTargetCurrent(FileOpDoors& doors, const OperationRequest& request) {
+  OperationOutcome out;
+  out.restoreFocus = true;
+  const std::string& current = request.currentField;
+  if (request.targetDirectory.empty() || request.targetDirectory == current) return out;
+  if (!ChangeInto(doors, out, current, request.targetDirectory)) return out;
+  out.targetDirectory = current;
+  SaveTargetPath(doors, current);
+  return out;
+}
+
+OperationOutcome CurrentToTarget(FileOpDoors& doors, const OperationRequest& request) {
+  OperationOutcome out;
+  out.restoreFocus = true;
+  if (request.currentField == request.targetDirectory) return out;
+  out.targetDirectory = request.currentField;
+  SaveTargetPath(doors, request.currentField);
+  return out;
+}
+
+OperationOutcome TargetToCurrent(FileOpDoors& doors, const OperationRequest& request) {
+  OperationOutcome out;
+  out.restoreFocus = true;
+  if (request.targetDirectory.empty() || request.targetDirectory == request.currentField)
+    return out;
+  ChangeInto(doors, out, request.currentField, request.targetDirectory);
+  return out;
+}
+
+}  // namespace qx

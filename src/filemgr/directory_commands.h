@@ -1,0 +1,40 @@
+#pragma once
+// The Dirs menu of the master window: delete, move/rename and make a
+// directory, the directory tree, and the four target/current commands. Disk
+// Info is in disk_info.h.
+#include "filemgr/file_op_dialogs.h"
+#include "filemgr/operation_request.h"
+
+namespace qx {
+
+// "Delete" (directory): the highlighted directory of the current one, after
+// the guards (system directories warn; a work directory, ".", ".." and "/"
+// are refused) and the question whether to wipe its contents first.
+OperationOutcome DeleteDirectory(FileOpDoors& doors, WindowId owner,
+                                 const OperationRequest& request);
+
+// "Move/Rename" (directory): the highlighted directory to a new path chosen
+// with SelectPath; across file systems it is copied and the old one wiped.
+OperationOutcome MoveDirectory(FileOpDoors& doors, WindowId owner,
+                               const OperationRequest& request);
+
+// "Make": asks for a name and makes the directory with all missing levels.
+OperationOutcome MakeDirectory(FileOpDoors& doors, WindowId owner,
+                               const OperationRequest& request);
+
+// "Tree": the directory tree; a directory chosen there becomes current.
+OperationOutcome TreeCommand(FileOpDoors& doors, WindowId owner, const OperationRequest& request);
+
+// "Set Target Path" (the "?" button): chooses the target with SelectPath,
+// making it after asking when it does not exist.
+OperationOutcome SetTargetPath(FileOpDoors& doors, WindowId owner,
+                               const OperationRequest& request);
+
+// "Swap Target/Current Dirs" ("<>"), "Current Dir->Target" (">") and
+// "Target Dir->Current" ("<"); each reads the Current field first. The shared
+// TargetPath follows the window's target, saved when AutoSave is on.
+OperationOutcome SwapTargetCurrent(FileOpDoors& doors, const OperationRequest& request);
+OperationOutcome CurrentToTarget(FileOpDoors& doors, const OperationRequest& request);
+OperationOutcome TargetToCurrent(FileOpDoors& doors, const OperationRequest& request);
+
+}  // namespace qx

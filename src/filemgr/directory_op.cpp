@@ -1,0 +1,203 @@
+#include "filemgr/directory_op.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <map>
+#include <optional>
+
+#include "frame/file_search.h"
+#include "frame/user_directories.h"
+#include "platform/file_descriptor.h"
+
+namespace qx {
+namespace {
+
+// Which mounted file system an entry lies on: the device alone does not tell
+// a bind mount of the same file system apart, the mount id does.
+struct MountIdentity {
+  dev_t device = 0;
+  std::uint64_t mountId = 0;
+  bool operator==(const MountIdentity&) const = default;
+};
+
+std::optional<MountIdentity> IdentityAt(int dirfd, const char* name, bool& isDirectory) {
+  struct statx st;
+  const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*name ? 0 : AT_EMPTY_PATH);
+  if (statx(dirfd, name, flags, STATX_TYPE | STATX_MNT_ID, &st) != 0) return std::nullopt;
+  isDirectory = S_ISDIR(st.stx_mode);
+  MountIdentity id;
+  id.device = makedev(st.stx_dev_major, st.stx_dev_minor);
+  if (st.stx_mask & STATX_MNT_ID) id.mountId = st.stx_mnt_id;
+  return id;
+}
+
+std::optional<MountIdentity> IdentityOf(const std::string& path) {
+  bool isDirectory = false;
+  return IdentityAt(AT_FDCWD, path.c_str(), isDirectory);
+}
+
+void WipeAt(int dirfd, const MountIdentity& mount, Desktop* desktop, bool& quitSeen) {
+  DIR* dir = fdopendir(dup(dirfd));
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    bool isDirectory = false;
+    const auto id = IdentityAt(dirfd, name.c_str(), isDirectory);
+    if (!id) continue;
+    if (!isDirectory) {
+      unlinkat(dirfd, name.c_str(), 0);
+      continue;
+    }
+    if (!(*id == mount)) continue;  // another file system mounted here: not ours to empty
+    if (desktop && desktop->pumpMessages()) quitSeen = true;
+    const UniqueFd sub(
+        openat(dirfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (sub.valid()) WipeAt(sub.get(), mount, desktop, quitSeen);
+    unlinkat(dirfd, name.c_str(), AT_REMOVEDIR);
+  }
+  closedir(dir);
+}
+
+std::string CanonicalPath(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return path;
+  std::string result = real;
+  std::free(real);
+  return result;
+}
+
+int MakeAllLevels(const std::string& path) {
+  int result = 0;
+  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string level = path.substr(0, slash);
+    result = mkdir(level.c_str(), 0777) == 0 ? 0 : errno;
+    if (slash == std::string::npos) return result;
+  }
+}
+
+int ChangeTo(const std::string& path, std::string* changedTo) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  if (access(path.c_str(), X_OK) != 0) return errno;
+  const std::string full = CanonicalPath(path);
+  RememberVisited(full);
+  if (changedTo) *changedTo = full;
+  return 0;
+}
+
+std::map<std::string, std::string>& VisitedByMount() {
+  static std::map<std::string, std::string> visited;
+  return visited;
+}
+
+}  // namespace
+
+std::string ParentDirectory(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string ResolvePath(const std::string& base, const std::string& path) {
+  std::string full = ExpandHome(path);
+  if (full.empty() || full[0] != '/') full = (base == "/" ? "" : base) + "/" + full;
+  while (full.size() > 1 && full.back() == '/') full.pop_back();
+  return full;
+}
+
+int DirectoryOp(DirOperation operation, const std::string& base, const std::string& path,
+                std::string* changedTo, Desktop* desktop) {
+  if (path.empty()) return -1;
+  const std::string full = ResolvePath(base, path);
+  if (full.size() > kMaxDirectoryPath) return ENAMETOOLONG;
+  int result = 0;
+  switch (operation) {
+    case DirOperation::Change:
+      return ChangeTo(full, changedTo);
+    case DirOperation::Make:
+      result = mkdir(full.c_str(), 0777) == 0 ? 0 : errno;
+      break;
+    case DirOperation::Remove:
+      result = rmdir(full.c_str()) == 0 ? 0 : errno;
+      break;
+    case DirOperation::MakeAllLevels:
+      result = MakeAllLevels(full);
+      break;
+    case DirOperation::Wipe:
+      return WipeDirectory(full, desktop);
+  }
+  if (result == 0) DeleteTreeCacheOf(full);
+  return result;
+}
+
+int WipeDirectory(const std::string& directory, Desktop* desktop) {
+  if (directory.empty()) return -1;
+  const UniqueFd dir(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!dir.valid()) return -1;
+  bool isDirectory = false;
+  const auto mount = IdentityAt(dir.get(), "", isDirectory);
+  if (!mount) return -1;
+  bool quitSeen = false;
+  WipeAt(dir.get(), *mount, desktop, quitSeen);
+  if (quitSeen) desktop->requestQuit();
+  return 0;
+}
+
+std::string MountPointOf(const std::string& path) {
+  std::string at = CanonicalPath(path);
+  const auto mount = IdentityOf(at);
+  if (!mount) return "/";
+  while (at != "/") {
+    const std::string parent = ParentDirectory(at);
+    const auto above = IdentityOf(parent);
+    if (!above || !(*above == *mount)) break;
+    at = parent;
+  }
+  return at;
+}
+
+std::string LastVisitedDirectory(const std::string& mountPoint) {
+  const auto& visited = VisitedByMount();
+  const auto found = visited.find(mountPoint);
+  if (found != visited.end() && IsDirectory(found->second)) return found->second;
+  return mountPoint;
+}
+
+void RememberVisited(const std::string& directory) {
+  VisitedByMount()[MountPointOf(directory)] = directory;
+}
+
+std::string TreeCacheFile(const std::string& mountPoint) {
+  std::string name = "QXTREE.";
+  for (const char c : mountPoint) {
+    if (c == '/')
+      name += "%2F";
+    else if (c == '%')
+      name += "%25";
+    else
+      name += c;
+  }
+  return UserCacheDirectory() + "/" + name;
+}
+
+void DeleteTreeCacheOf(const std::string& path) {
+  std::string existing = path;
+  while (existing != "/" && access(existing.c_str(), F_OK) != 0) existing = ParentDirectory(existing);
+  unlink(TreeCacheFile(MountPointOf(existing)).c_str());
+}
+
+}  // namespace qx

@@ -1,0 +1,162 @@
+#include "filemgr/file_commands.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "filemgr/copy_move_request.h"
+#include "filemgr/directory_commands.h"
+#include "filemgr/directory_op.h"
+#include "filemgr/operation_progress.h"
+#include "filemgr/transfer_file.h"
+#include "frame/messages.h"
+#include "frame/settings.h"
+#include "resources/string_table.h"
+
+namespace qx {
+namespace {
+
+std::vector<std::string> FullPaths(const OperationRequest& request) {
+  std::vector<std::string> paths;
+  for (const std::string& name : request.marked)
+    paths.push_back(ResolvePath(request.currentDirectory, name));
+  return paths;
+}
+
+// Before each file of a multi-file command: the waiting window messages run.
+// False when the loop is to stop, for a quit request (posted again for the
+// window) or for Cancel in the progress display.
+bool NextFile(Desktop& desktop, OperationProgress& progress) {
+  if (desktop.pumpMessages()) {
+    desktop.requestQuit();
+    return false;
+  }
+  return !progress.cancelled();
+}
+
+OperationOutcome TransferMarked(FileOpDoors& doors, WindowId owner,
+                                const OperationRequest& request, TransferMode mode) {
+  const bool copy = mode == TransferMode::Copy;
+  OperationOutcome out;
+  std::string target = request.targetDirectory;
+  if (target.empty()) {
+    out = SetTargetPath(doors, owner, request);
+    if (!out.targetDirectory || out.targetDirectory->empty()) return out;
+    target = *out.targetDirectory;
+  }
+  if (request.marked.empty()) {
+    if (copy) {
+      ShowNoTarget(doors.desktop, owner);
+      return out;
+    }
+    OperationOutcome moved = MoveDirectory(doors, owner, request);
+    moved.targetDirectory = out.targetDirectory;
+    return moved;
+  }
+  const std::string into = ResolvePath(request.currentDirectory, target);
+  const char* separator = target.back() == '/' ? "" : "/";
+  const std::vector<std::string> sources = FullPaths(request);
+  OperationProgress progress(doors.dialogs, owner, copy ? "QX: Copy" : "QX: Move", sources);
+  for (std::size_t i = 0; i < sources.size() && NextFile(doors.desktop, progress); ++i) {
+    const std::string& name = request.marked[i];
+    const std::string destination = ResolvePath(into, name);
+    progress.startFile(i, name);
+    if (MayReplace(doors.desktop, owner, sources[i], destination)) {
+      int result;
+      {
+        const PointerGuard busy(doors.desktop, Pointer::Busy);
+        result = TransferFile(mode, sources[i], destination, &progress);
+      }
+      if (result != kTransferDone)
+        ShowMessage(doors.desktop, {Buttons::Cancel, Icon::Warning}, owner,
+                    "%s of \"%s\" to \"%s%s%s\" failed:  %s", copy ? "Copy" : "Move",
+                    name.c_str(), target.c_str(), separator, name.c_str(),
+                    TransferFailureText(result).c_str());
+      else if (!copy)
+        out.unlisted.push_back(name);
+    }
+    progress.fileDone();
+  }
+  out.unmarkAll = true;
+  return out;
+}
+
+}  // namespace
+
+bool MayReplace(Desktop& desktop, WindowId owner, const std::string& source,
+                const std::string& destination) {
+  // A directory in the way is not replaced: the transfer fails and says so.
+  struct stat st;
+  if (lstat(destination.c_str(), &st) != 0 || S_ISDIR(st.st_mode) || SameFile(source, destination))
+    return true;
+  return ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner,
+                     "File \"%s\"already exists.  Overwrite?",
+                     destination.c_str()) == Answer::Yes;
+}
+
+void ShowNoTarget(Desktop& desktop, WindowId owner) {
+  desktop.tone(100, 100);
+  ShowMessage(desktop, {Buttons::Cancel, Icon::None}, owner, "%s",
+              "Try selecting a listbox item first.  Highlight one with a single click, or, for "
+              "a file, type into the Filename: entry field.  Double-clicking a file causes the "
+              "default action, viewing, to occur (or execution if an executable type and Launch "
+              "mode is active.)");
+}
+
+OperationOutcome DeleteMarked(FileOpDoors& doors, WindowId owner,
+                              const OperationRequest& request) {
+  if (request.marked.empty()) return DeleteDirectory(doors, owner, request);
+  OperationOutcome out;
+  const std::vector<std::string> paths = FullPaths(request);
+  OperationProgress progress(doors.dialogs, owner, "QX: Delete", paths);
+  for (std::size_t i = 0; i < paths.size() && NextFile(doors.desktop, progress); ++i) {
+    const std::string& name = request.marked[i];
+    progress.startFile(i, name);
+    if (doors.settings.ConfirmDelete) {
+      const Answer answer = ShowStringWith(doors.desktop, {Buttons::YesNoCancel, Icon::None},
+                                           owner, IDS_CONFIRMDELETE, {name});
+      if (answer != Answer::Yes && answer != Answer::No) break;
+      if (answer == Answer::No) {
+        progress.fileDone();
+        continue;
+      }
+    }
+    const int failed = unlink(paths[i].c_str()) == 0 ? 0 : errno;
+    if (failed == 0)
+      out.unlisted.push_back(name);
+    else
+      ShowMessage(doors.desktop, {Buttons::Cancel, Icon::None}, owner,
+                  "Delete of \"%s\" failed: %lu", name.c_str(), static_cast<unsigned long>(failed));
+    progress.fileDone();
+  }
+  out.unmarkAll = true;
+  return out;
+}
+
+OperationOutcome CopyMarked(FileOpDoors& doors, WindowId owner, const OperationRequest& request) {
+  return TransferMarked(doors, owner, request, TransferMode::Copy);
+}
+
+OperationOutcome MoveMarked(FileOpDoors& doors, WindowId owner, const OperationRequest& request) {
+  return TransferMarked(doors, owner, request, TransferMode::Move);
+}
+
+OperationOutcome RenameFile(FileOpDoors& doors, WindowId owner, const OperationRequest& request) {
+  OperationOutcome out;
+  if (request.filename.empty()) {
+    ShowNoTarget(doors.desktop, owner);
+    return out;
+  }
+  CopyMoveRequest dialog;
+  dialog.source = request.filename;
+  dialog.move = true;
+  dialog.startDirectory = request.filename;
+  dialog.openingDirectory = request.currentDirectory;
+  dialog.drives = request.drives;
+  dialog.showHidden = doors.settings.Hidden;
+  out.rescanFiles = doors.dialogs.copyMove(owner, dialog);
+  return out;
+}
+
+}  // namespace qx

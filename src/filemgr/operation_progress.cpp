@@ -1,0 +1,42 @@
+#include "filemgr/operation_progress.h"
+
+#include <sys/stat.h>
+
+#include "filemgr/file_commands.h"
+
+namespace qx {
+
+OperationProgress::OperationProgress(FileOpDialogs& dialogs, WindowId owner,
+                                     const std::string& title,
+                                     const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    struct stat st;
+    sizes_.push_back(lstat(path.c_str(), &st) == 0 ? st.st_size : 0);
+    counts_.bytesTotal += sizes_.back();
+  }
+  counts_.filesTotal = static_cast<int>(paths.size());
+  if (paths.size() > 1 || (paths.size() == 1 && sizes_[0] > kProgressThreshold))
+    display_ = dialogs.openProgress(owner, title);
+}
+
+bool OperationProgress::cancelled() { return display_ && display_->cancelled(); }
+
+void OperationProgress::startFile(std::size_t index, const std::string& name) {
+  index_ = index;
+  counts_.name = name;
+  if (display_) display_->show(counts_);
+}
+
+void OperationProgress::fileDone() {
+  bytesBeforeFile_ += index_ < sizes_.size() ? sizes_[index_] : 0;
+  counts_.bytesDone = bytesBeforeFile_;
+  ++counts_.filesDone;
+  if (display_) display_->show(counts_);
+}
+
+void OperationProgress::copied(std::uint64_t bytesDone, std::uint64_t) {
+  counts_.bytesDone = bytesBeforeFile_ + bytesDone;
+  if (display_) display_->show(counts_);
+}
+
+}  // namespace qx

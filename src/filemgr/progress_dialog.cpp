@@ -1,0 +1,60 @@
+#include "filemgr/progress_dialog.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qx {
+namespace {
+
+constexpr int kPumpEveryMs = 50;  // often enough to repaint and see Cancel
+
+}  // namespace
+
+ProgressDialog::ProgressDialog(QWidget* owner, const QString& title)
+    : QDialog(owner),
+      name_(new QLabel(this)),
+      counts_(new QLabel(this)),
+      bar_(new QProgressBar(this)),
+      cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
+  setWindowTitle(title);
+  setWindowModality(Qt::WindowModal);
+  setMinimumWidth(420);
+  bar_->setRange(0, 1000);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(name_);
+  layout->addWidget(counts_);
+  layout->addWidget(bar_);
+  layout->addWidget(cancel_, 0, Qt::AlignRight);
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    if (cancelled_) return;
+    cancelled_ = true;
+    cancel_->setEnabled(false);
+    cancel_->setText(QStringLiteral("Stopping after this file"));
+  });
+  QDialog::show();
+}
+
+void ProgressDialog::reject() { cancel_->click(); }
+
+void ProgressDialog::show(const ProgressCounts& counts) {
+  const QLocale locale;
+  name_->setText(QString::fromStdString(counts.name));
+  counts_->setText(QStringLiteral("%1 of %2 bytes, %3 of %4 files")
+                       .arg(locale.toString(qulonglong(counts.bytesDone)),
+                            locale.toString(qulonglong(counts.bytesTotal)))
+                       .arg(counts.filesDone)
+                       .arg(counts.filesTotal));
+  bar_->setValue(counts.bytesTotal ? int(counts.bytesDone * 1000 / counts.bytesTotal)
+                                   : counts.filesDone * 1000 / std::max(counts.filesTotal, 1));
+  if (!sincePump_.isValid() || sincePump_.elapsed() >= kPumpEveryMs) {
+    QCoreApplication::processEvents();
+    sincePump_.restart();
+  }
+}
+
+}  // namespace qx

@@ -1,0 +1,46 @@
+#pragma once
+// Copying and moving one file: the transfer every file command, the Copy/Move
+// dialog and mass file management share.
+#include <cstdint>
+#include <string>
+
+namespace qx {
+
+enum class TransferMode { Move = 1, Copy = 2 };
+
+// TransferFile's own results; any positive result is the errno of the
+// failing system call.
+inline constexpr int kTransferDone = 0;
+inline constexpr int kTransferEmptyPath = -1;  // source or destination empty
+inline constexpr int kTransferNoSource = -2;   // the source cannot be found
+inline constexpr int kTransferBadMode = -3;    // neither move nor copy
+inline constexpr int kTransferSameFile = -4;   // destination is the source itself
+
+// Longest path a transfer accepts; a longer one is refused, not cut.
+inline constexpr std::size_t kMaxTransferPath = 1025;
+
+// Told how far the copy of the current file has come, so a progress display
+// can follow and the windows stay alive during a long copy.
+class TransferWatch {
+ public:
+  virtual ~TransferWatch() = default;
+  virtual void copied(std::uint64_t bytesDone, std::uint64_t bytesTotal) = 0;
+};
+
+// Whether `a` and `b` name one file (links followed).
+bool SameFile(const std::string& a, const std::string& b);
+
+// Copies or moves the file `source` to `destination` (both full paths).
+// A copy replaces an existing destination; it goes to a temporary file beside
+// the destination that is renamed over it (flushed first when it replaces a
+// file), so a failed copy leaves the old destination whole and no partial
+// file behind. The copy keeps
+// the mode, the owner where permitted, the times and the extended attributes.
+// A move is a rename; across file systems it copies as above, compares the copy
+// with the source and deletes the source only once the copy is complete,
+// flushed and equal. A copy or move onto the source itself is refused before
+// anything is opened.
+int TransferFile(TransferMode mode, const std::string& source, const std::string& destination,
+                 TransferWatch* watch = nullptr);
+
+}  // namespace qx

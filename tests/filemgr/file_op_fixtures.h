@@ -1,0 +1,147 @@
+#pragma once
+// Fixtures of the file and directory operation tests: a FileOpDialogs double,
+// the doors around it, and running a piece of work as an unprivileged user
+// so that a file without permissions is really unreadable (root reads all).
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "filemgr/copy_move_request.h"
+#include "filemgr/file_op_dialogs.h"
+#include "frame/later_features.h"
+#include "frame/settings.h"
+#include "support/scripted_desktop.h"
+
+namespace qx::test {
+
+class FileOpDialogsDouble : public FileOpDialogs {
+ public:
+  // Copy/Move dialog: each request is kept; `onCopyMove` plays the user (none: Cancel).
+  std::function<bool(CopyMoveRequest&)> onCopyMove;
+  std::vector<CopyMoveRequest> copyMoveRequests;
+  // Progress: the titles opened, the counts shown, and Cancel pressed while
+  // the file named `cancelDuring` is shown.
+  std::vector<std::string> progressTitles;
+  std::vector<ProgressCounts> shown;
+  std::string cancelDuring;
+  // String Entry: answers in turn; none left is Cancel.
+  std::deque<std::string> strings;
+  std::vector<std::string> prompts;
+
+  bool copyMove(WindowId, CopyMoveRequest& request) override {
+    const bool done = onCopyMove && onCopyMove(request);
+    copyMoveRequests.push_back(request);
+    return done;
+  }
+
+  std::unique_ptr<ProgressDisplay> openProgress(WindowId, const std::string& title) override {
+    progressTitles.push_back(title);
+    return std::make_unique<Display>(*this);
+  }
+
+  bool askString(WindowId, const std::string& prompt, std::string& answer) override {
+    prompts.push_back(prompt);
+    answer.clear();
+    if (strings.empty()) return false;
+    answer = strings.front();
+    strings.pop_front();
+    return true;
+  }
+
+ private:
+  struct Display : ProgressDisplay {
+    explicit Display(FileOpDialogsDouble& owner) : owner(owner) {}
+    void show(const ProgressCounts& counts) override {
+      owner.shown.push_back(counts);
+      if (!owner.cancelDuring.empty() && counts.name == owner.cancelDuring) cancel = true;
+    }
+    bool cancelled() override { return cancel; }
+    FileOpDialogsDouble& owner;
+    bool cancel = false;
+  };
+};
+
+// The doors of one test: a scripted desktop, the dialogs double, the base
+// LaterFeatures and fresh settings (ConfirmDelete off unless a test turns it on).
+struct TestDoors {
+  ScriptedDesktop desktop;
+  FileOpDialogsDouble dialogs;
+  LaterFeatures later{desktop};
+  Settings settings = [] {
+    Settings s;
+    s.ConfirmDelete = false;
+    return s;
+  }();
+  FileOpDoors doors{desktop, dialogs, later, settings, nullptr};
+
+  std::vector<std::string> boxTexts() const {
+    std::vector<std::string> texts;
+    for (const RecordedBox& box : desktop.boxes) texts.push_back(box.text);
+    return texts;
+  }
+};
+
+// The names in `dir`, sorted.
+inline std::vector<std::string> Names(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+inline constexpr uid_t kNobody = 65534;
+
+// Hands the `trees` to the user nobody when running as root, for RunUnprivileged.
+inline void HandOver(const std::vector<std::filesystem::path>& trees) {
+  if (geteuid() != 0) return;
+  for (const auto& tree : trees) {
+    (void)chown(tree.c_str(), kNobody, kNobody);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tree))
+      (void)lchown(entry.path().c_str(), kNobody, kNobody);
+  }
+}
+
+// Runs `work` in a child process and returns the text it returns.
+inline std::string RunInChild(const std::function<std::string()>& work) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return "pipe failed";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeFds[0]);
+    const std::string result = work();
+    (void)!write(pipeFds[1], result.data(), result.size());
+    _exit(0);
+  }
+  close(pipeFds[1]);
+  std::string result;
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
+  return result;
+}
+
+// Runs `work` as the user nobody when running as root (otherwise as the user
+// itself) in a child process, and returns the text it returns.
+inline std::string RunUnprivileged(const std::function<std::string()>& work) {
+  return RunInChild([&]() -> std::string {
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+      return "cannot become nobody";
+    return work();
+  });
+}
+
+}  // namespace qx::test
