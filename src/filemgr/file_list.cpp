@@ -141,18 +141,32 @@ std::string_view FileLines::text(std::size_t i) const {
   return std::string_view(bytes_).substr(lines_[i].offset, lines_[i].length);
 }
 
-// The keys settle most comparisons without touching the texts.
+// The first key settles most comparisons: the lines are sorted by it alone,
+// as pairs of key and index, and only runs that share it by their texts.
+// Texts differ, so the descending order is the ascending one reversed.
 void FileLines::sort(bool descending) {
-  const auto before = [this](const Line& a, const Line& b) {
-    if (a.key[0] != b.key[0]) return a.key[0] < b.key[0];
-    if (a.key[1] != b.key[1]) return a.key[1] < b.key[1];
-    return ListsBefore(std::string_view(bytes_).substr(a.offset, a.length),
-                       std::string_view(bytes_).substr(b.offset, b.length));
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> order(lines_.size());
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    order[i] = {lines_[i].key[0], static_cast<std::uint32_t>(i)};
+  std::sort(order.begin(), order.end());
+  const auto before = [this](const auto& a, const auto& b) {
+    const Line& x = lines_[a.second];
+    const Line& y = lines_[b.second];
+    if (x.key[1] != y.key[1]) return x.key[1] < y.key[1];
+    return ListsBefore(std::string_view(bytes_).substr(x.offset, x.length),
+                       std::string_view(bytes_).substr(y.offset, y.length));
   };
-  if (descending)
-    std::sort(lines_.begin(), lines_.end(), [&](const Line& a, const Line& b) { return before(b, a); });
-  else
-    std::sort(lines_.begin(), lines_.end(), before);
+  for (auto run = order.begin(); run != order.end();) {
+    const auto end = std::find_if(run, order.end(),
+                                  [run](const auto& entry) { return entry.first != run->first; });
+    if (end - run > 1) std::sort(run, end, before);
+    run = end;
+  }
+  if (descending) std::reverse(order.begin(), order.end());
+  std::vector<Line> sorted;
+  sorted.reserve(lines_.size());
+  for (const auto& entry : order) sorted.push_back(lines_[entry.second]);
+  lines_ = std::move(sorted);
 }
 
 std::optional<std::size_t> FileLines::firstStartingWith(std::string_view prefix) const {
@@ -183,6 +197,7 @@ void AppendInfo(std::string& line, std::uintmax_t size, std::time_t lastWrite) {
 }
 
 bool PassesFileMask(const std::vector<std::string>& masks, const char* name) {
+  if (masks.size() == 1 && masks.front() == "*") return true;
   if (masks.size() == 1) return fnmatch(masks.front().c_str(), name, FNM_CASEFOLD) == 0;
   return MatchMaskList(masks, name);
 }
