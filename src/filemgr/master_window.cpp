@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "archiver/archivers.h"
 #include "contents/contents_record.h"
@@ -426,26 +427,29 @@ void MasterWindow::scrollToItemStartingWith(const std::string& prefix) {
     fileList_->scrollTo(model_->index(static_cast<int>(*row)), QAbstractItemView::PositionAtTop);
 }
 
+// The directory typed into `field` when it names another one than `shown`:
+// a missing one is made after asking. Nothing when it is the same, blank or
+// not made.
+std::optional<std::string> MasterWindow::typedDirectory(const QLineEdit* field,
+                                                        const std::string& shown) {
+  const std::string text = Trimmed(field->text());
+  if (text.empty() || text == shown) return std::nullopt;
+  const std::string path = AbsoluteName(ExpandHome(text), record_.currentDirectory);
+  if (EnsureDirectory(desktop_, id(), path, true) != kDirectoryReady) return std::nullopt;
+  return path;
+}
+
 void MasterWindow::currentLeft() {
-  if (!record_.currentEdited) return;
-  record_.currentEdited = false;
-  const std::string text = Trimmed(currentField_->text());
-  if (!text.empty() && text != record_.currentDirectory) {
-    const std::string path = AbsoluteName(ExpandHome(text), record_.currentDirectory);
-    if (EnsureDirectory(desktop_, id(), path, true) == kDirectoryReady) changeDirectory(path);
-  }
+  if (!std::exchange(record_.currentEdited, false)) return;
+  if (const auto directory = typedDirectory(currentField_, record_.currentDirectory))
+    changeDirectory(*directory);
   currentField_->setText(QString::fromStdString(record_.currentDirectory));
 }
 
 void MasterWindow::targetLeft() {
-  if (!record_.targetEdited) return;
-  record_.targetEdited = false;
-  const std::string text = Trimmed(targetField_->text());
-  if (!text.empty() && text != record_.targetDirectory) {
-    const std::string path = AbsoluteName(ExpandHome(text), record_.currentDirectory);
-    if (EnsureDirectory(desktop_, id(), path, true) == kDirectoryReady)
-      record_.targetDirectory = TheFrame().settings.TargetPath = path;
-  }
+  if (!std::exchange(record_.targetEdited, false)) return;
+  if (const auto directory = typedDirectory(targetField_, record_.targetDirectory))
+    record_.targetDirectory = TheFrame().settings.TargetPath = *directory;
   targetField_->setText(QString::fromStdString(record_.targetDirectory));
 }
 

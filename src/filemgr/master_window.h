@@ -130,6 +130,7 @@ class MasterWindow : public QMainWindow {
   void selectionChanged();
   void fileActivated(int row);
   void filenameTyped(const QString& text);
+  std::optional<std::string> typedDirectory(const QLineEdit* field, const std::string& shown);
   void currentLeft();
   void targetLeft();
   void maskLeft();
