@@ -157,7 +157,6 @@ std::string MasterWindow::filenameText() const {
 }
 
 void MasterWindow::setFilename(const std::string& text) {
-  record_.filenameText = text;
   filenameField_->setText(QString::fromStdString(text));
 }
 
