@@ -30,8 +30,12 @@ struct FileListFill::Job {
   }
 };
 
+// A reading still under way stops at its next check; it is waited for, so
+// that none outlives the process's shared state when QX ends.
 FileListFill::~FileListFill() {
   if (current_) current_->stale = true;
+  for (const QPointer<QThread>& thread : threads_)
+    if (thread) thread->wait();
 }
 
 void FileListFill::start(const std::string& directory, const FileListOptions& options) {
@@ -44,6 +48,8 @@ void FileListFill::start(const std::string& directory, const FileListOptions& op
   // The thread holds the job, never the window: a window closed meanwhile
   // only loses the connection below.
   QThread* thread = QThread::create([job] { job->run(); });
+  threads_.removeAll(nullptr);
+  threads_.append(thread);
   connect(thread, &QThread::finished, thread, &QObject::deleteLater);
   connect(thread, &QThread::finished, this, [this, job] {
     --running_;

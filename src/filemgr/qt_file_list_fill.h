@@ -3,11 +3,16 @@
 // own, so the window stays responsive and repaints while a large directory is
 // read and sorted. FileSem is held for the search (waited for at most 10
 // seconds). A new fill makes the one under way stale: its result is dropped.
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "filemgr/file_list.h"
+
+class QThread;
 
 namespace qx {
 
@@ -30,6 +35,7 @@ class FileListFill : public QObject {
 
   Done done_;
   std::shared_ptr<Job> current_;
+  QList<QPointer<QThread>> threads_;  // readings that may still run
   int running_ = 0;
 };
 

@@ -17,6 +17,7 @@
 #include "archiver/archiver_file.h"
 #include "archiver/archivers.h"
 #include "archiver/shipped_archivers.h"
+#include "contents/contents_record.h"
 #include "contents/contents_window.h"
 #include "filemgr/master_window.h"
 #include "frame/frame_state.h"
@@ -486,6 +487,18 @@ class MasterWindowTest : public QObject {
     clone->openPath(QStringLiteral("elsewhere"), QString::fromStdString(dir().string()));
     QVERIFY(refilled(*clone));
     QCOMPARE(current(*w), QString::fromStdString(dir().string()));
+
+    // The active window's directory is the process's, and the extraction
+    // directory follows it when Follow is on.
+    TheFrame().settings.Follow = true;
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(fs::current_path(), dir());
+    QCOMPARE(TheExtractDirectory(), dir().string());
+    clone->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(clone));
+    QCOMPARE(fs::current_path(), dir() / "elsewhere");
+    QCOMPARE(TheExtractDirectory(), (dir() / "elsewhere").string());
     QPointer<MasterWindow> gone(clone);
     clone->close();
     QTRY_VERIFY(!gone);
