@@ -168,6 +168,18 @@ class MasterWindowTest : public QObject {
     // Desktop needs QX running as the shell.
     QVERIFY(!w->menuItem(M::kDesktop)->isEnabled());
 
+    // Tab and Shift+Tab go round the fields and lists, wrapping at both ends.
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(w->focusControl(), static_cast<QWidget*>(w->fileList()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->currentField()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->targetField()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->fileList()));
+
     desktop_.createHelpInstance();
     for (const auto& [key, page] : {std::pair{QKeySequence(Qt::Key_F1), "40.html"},
                                     std::pair{QKeySequence(Qt::CTRL | Qt::Key_K), "9.html"}}) {
