@@ -487,6 +487,15 @@ class MasterWindowTest : public QObject {
     fs::create_directories(dir() / "elsewhere");
     auto w = open();
     QVERIFY(w);
+    // A clone takes the size saved for the main window.
+    Profile& profile = TheFrame().profile;
+    QVERIFY(OpenProfile(profile));
+    FramePosition saved;
+    saved.x = 20;
+    saved.y = 30;
+    saved.cx = 610;
+    saved.cy = 470;
+    QVERIFY(WriteFramePosition(profile, kMainPosKey, saved));
     w->runCommand(M::kClone);
     MasterWindow* clone = nullptr;
     QTRY_VERIFY((clone = [&] {
@@ -495,6 +504,8 @@ class MasterWindowTest : public QObject {
       return static_cast<MasterWindow*>(nullptr);
     }()) != nullptr);
     QVERIFY(clone->windowTitle().startsWith(QStringLiteral("QX: Select (Clone ")));
+    QCOMPARE(clone->size(), QSize(610, 470));
+    CloseProfile(profile);
     QVERIFY(refilled(*clone));
     clone->openPath(QStringLiteral("elsewhere"), QString::fromStdString(dir().string()));
     QVERIFY(refilled(*clone));
