@@ -129,6 +129,7 @@ MasterWindow::MasterWindow(const ContentsDoors& doors, const std::vector<std::st
   record_.targetDirectory = settings.TargetPath;
   targetField_->setText(QString::fromStdString(record_.targetDirectory));
   filemaskField_->setText(QString::fromStdString(record_.fileMask));
+  refreshChecks();
   fillMasks();
   if (record_.mainWindow) handleArguments(arguments);
   chdir(record_.currentDirectory.c_str());
@@ -252,6 +253,27 @@ void MasterWindow::buildMenus() {
 
   for (int list : {kDirectoryPopup, kFilePopup, kMaskPopup, kDrivePopup})
     connect(popupMenu(list), &QMenu::aboutToHide, this, [this] { openPopups_.clear(); });
+}
+
+// The toggles' check marks show the shared settings, which any master window
+// may have changed.
+void MasterWindow::refreshChecks() {
+  const Settings& s = TheFrame().settings;
+  const std::pair<int, bool> checks[] = {
+      {kArchivesOnly, s.ArcsOnly},       {kExecutablesOnly, s.ExesOnly},
+      {kHidden, s.Hidden},               {kSystem, s.System},
+      {kLauncherMode, s.Launcher},       {kViewerMode, s.ViewerMode},
+      {kEditMode, s.EditMode},           {kExtractFollows, s.Follow},
+      {kStartMinimized, s.Minimize},     {kConfirmConvert, s.ConfirmConvert},
+      {kConfirmView, s.ConfirmView},     {kConfirmDelete, s.ConfirmDelete},
+      {kDontConfirmExit, s.ExitDammit},  {kRunImmediate, s.ExecNow},
+      {kRunWithArgs, s.ExecWith},        {kRunWithOptions, s.ExecOpts},
+      {kDescending, s.Descending},       {kSmallFont, s.SmallFont},
+      {kUseForeground, s.Foreground},    {kExtendedSelect, s.Extended},
+      {kSaveTrees, s.SaveTrees != 0},    {kUseAnyArchiver, s.UseAny},
+      {kInfoInFileBoxes, s.ShowInfo},    {kAutosave, s.AutoSave}};
+  for (const auto& [command, on] : checks)
+    for (QAction* item : menus_.items(command)) item->setChecked(on);
 }
 
 void MasterWindow::applyFonts() {
@@ -518,6 +540,7 @@ void MasterWindow::moveFocus(int step) {
 void MasterWindow::activated() {
   chdir(record_.currentDirectory.c_str());
   if (TheFrame().settings.Follow) TheExtractDirectory() = record_.currentDirectory;
+  refreshChecks();
   QMetaObject::invokeMethod(
       this, [this] { if (focusControl_) focusControl_->setFocus(); }, Qt::QueuedConnection);
 }

@@ -115,6 +115,7 @@ class MasterWindow : public QMainWindow {
   void buildControls();
   void buildMenus();
   void applyFonts();
+  void refreshChecks();
   void layOut();
   void restorePosition();
   void storePosition();

@@ -1,6 +1,8 @@
 // The master window's commands: the Files menu's own commands, the Exec
 // family, the Masks menu, marking, rescanning, Enter, the hand-over of paths
 // and the command-line arguments.
+#include "filemgr/master_window.h"
+
 #include <unistd.h>
 
 #include <QLabel>
@@ -18,11 +20,9 @@
 #include "filemgr/default_action.h"
 #include "filemgr/directory_commands.h"
 #include "filemgr/disk_info.h"
-#include "filemgr/ensure_directory.h"
 #include "filemgr/file_commands.h"
 #include "filemgr/go_to_path.h"
 #include "filemgr/mask_slots.h"
-#include "filemgr/master_window.h"
 #include "filemgr/qt_file_list_model.h"
 #include "filemgr/typed_path.h"
 #include "frame/file_search.h"
@@ -146,6 +146,7 @@ void MasterWindow::runCommand(int command) {
     }
   }
   running_ = false;
+  refreshChecks();
   runDeferred();
 }
 

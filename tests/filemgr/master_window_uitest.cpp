@@ -167,6 +167,10 @@ class MasterWindowTest : public QObject {
     }
     // Desktop needs QX running as the shell.
     QVERIFY(!w->menuItem(M::kDesktop)->isEnabled());
+    // The toggles show the settings.
+    QVERIFY(w->menuItem(M::kConfirmView)->isChecked() == TheFrame().settings.ConfirmView);
+    QVERIFY(w->menuItem(M::kInfoInFileBoxes)->isCheckable());
+    QVERIFY(!w->menuItem(M::kInfoInFileBoxes)->isChecked());
 
     // Tab and Shift+Tab go round the fields and lists, wrapping at both ends.
     w->activateWindow();
