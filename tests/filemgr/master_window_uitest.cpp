@@ -196,6 +196,15 @@ class MasterWindowTest : public QObject {
     QTest::keySequence(w, QKeySequence(Qt::ALT | Qt::Key_F8));
     QTRY_VERIFY(AssociateDialog::openDialog());
     delete AssociateDialog::openDialog();
+
+    // Standing in for the desktop shell, the main window only minimises.
+    TheFrame().RunningAsShell = true;
+    TheFrame().StartedWithFile = true;
+    QVERIFY(!w->close());
+    QVERIFY(w->isMinimized());
+    QVERIFY(!TheFrame().StartedWithFile);
+    QCOMPARE(desktop_.tones, std::vector<int>{25});
+    TheFrame().RunningAsShell = false;
   }
 
   void listsFollowTheMaskTheFiltersAndTheDirectory() {
