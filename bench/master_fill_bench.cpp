@@ -3,7 +3,7 @@
 // beside "ls -l" of the same directory in the same run; then the same for
 // 1,000,000 files with the growth from the one to the other. The targets: at
 // most 1.5x "ls -l", and at most 12x from 100,000 to 1,000,000. Each figure
-// is the best of three runs; "stall" is the longest the window's event loop
+// is the best of five runs; "stall" is the longest the window's event loop
 // went without turning during a fill (it repaints meanwhile). Run by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/master_fill_bench [--no-million]
 #include <fcntl.h>
@@ -31,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using qx::MasterWindow;
 
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 constexpr int kTickMs = 10;
 
 struct Fill {
