@@ -5,14 +5,14 @@
 #include <QMainWindow>
 #include <QSocketNotifier>
 
-#include "app/master_frame_window.h"
+#include "filemgr/master_window.h"
 #include "platform/instance_guard.h"
 #include "platform/qt_desktop.h"
 
 namespace qx {
 
 WindowId QtStartupWindows::createMasterWindow(const std::vector<std::string>& arguments) {
-  auto* master = new MasterFrameWindow(doors_, arguments);
+  auto* master = new MasterWindow(doors_, arguments);
   master_ = master;
   desktop_.createHelpInstance();
   master->show();
@@ -39,6 +39,10 @@ void QtStartupWindows::acceptHandOffs(int listeningSocket, WindowId master) {
 void QtStartupWindows::receiveHandOff(int listeningSocket) {
   auto handOff = ReceiveHandOff(listeningSocket);
   if (!handOff || !master_) return;
+  if (handOff->arguments.empty()) {
+    QMetaObject::invokeMethod(master_, "bringToFront", Qt::QueuedConnection);
+    return;
+  }
   QString base = QString::fromStdString(handOff->baseDirectory);
   for (const std::string& argument : handOff->arguments)
     QMetaObject::invokeMethod(master_, "openPath", Qt::QueuedConnection,

@@ -56,10 +56,6 @@ QString FromBytes(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && StartsWithNoCase(a, b);
-}
-
 // Commands that first check whether the archive changed on disk.
 bool ChecksStaleness(int command) {
   switch (command) {
@@ -291,15 +287,7 @@ void ContentsWindow::buildMenus() {
 
 // A posted command that meets another one still waiting runs after it.
 void ContentsWindow::post(int command) {
-  QMetaObject::invokeMethod(
-      this,
-      [this, command] {
-        if (running_)
-          deferredCommands_.push_back(command);
-        else
-          runCommand(command);
-      },
-      Qt::QueuedConnection);
+  PostCommand(this, command, running_, deferredCommands_, [this](int c) { runCommand(c); });
 }
 
 void ContentsWindow::postCall(void (ContentsWindow::*slot)()) {

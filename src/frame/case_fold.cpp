@@ -3,6 +3,8 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <optional>
+
 #include "frame/utf8_text.h"
 
 namespace qx {
@@ -54,18 +56,32 @@ char32_t FoldCase(char32_t code) {
   return code >= 'a' && code <= 'z' ? code - ('a' - 'A') : code;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+namespace {
+
+// How far `text` and `prefix` run alike from their starts, case ignored:
+// the bytes of `text` matched, or nothing when `prefix` runs out of step.
+std::optional<std::size_t> MatchedNoCase(std::string_view text, std::string_view prefix) {
   std::size_t t = 0;
   std::size_t p = 0;
   while (p < prefix.size()) {
-    if (t >= text.size()) return false;
+    if (t >= text.size()) return std::nullopt;
     const Utf8Char a = DecodeUtf8(text, t);
     const Utf8Char b = DecodeUtf8(prefix, p);
-    if (FoldCase(a.code) != FoldCase(b.code)) return false;
+    if (FoldCase(a.code) != FoldCase(b.code)) return std::nullopt;
     t += a.length;
     p += b.length;
   }
-  return true;
+  return t;
+}
+
+}  // namespace
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return MatchedNoCase(text, prefix).has_value();
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  return MatchedNoCase(a, b) == a.size();
 }
 
 }  // namespace qx

@@ -23,4 +23,7 @@ char32_t FoldCase(char32_t code);
 // True when `text` begins with `prefix`, compared without regard to case.
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
+// True when `a` and `b` are the same text without regard to case.
+bool EqualNoCase(std::string_view a, std::string_view b);
+
 }  // namespace qx

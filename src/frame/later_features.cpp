@@ -29,4 +29,40 @@ void LaterFeatures::chooseDirectory(WindowId owner, const std::string& command, 
   ShowNotAvailable(desktop_, owner, command);
 }
 
+void LaterFeatures::fileAttributes(WindowId owner, const std::string&) {
+  ShowNotAvailable(desktop_, owner, "Attribs");
+}
+
+void LaterFeatures::buildArchive(WindowId owner, const std::string&) {
+  ShowNotAvailable(desktop_, owner, "Build Archive");
+}
+
+void LaterFeatures::massFileManagement(WindowId owner) {
+  ShowNotAvailable(desktop_, owner, "Mass File Mgmt");
+}
+
+bool LaterFeatures::chooseCannedCommand(WindowId, std::string& command) {
+  command.clear();
+  return true;
+}
+
+void LaterFeatures::groupManager(WindowId owner) {
+  ShowNotAvailable(desktop_, owner, "Group Manager");
+}
+
+void LaterFeatures::grep(WindowId owner) { ShowNotAvailable(desktop_, owner, "Grep"); }
+
+bool LaterFeatures::createObjectFolder(WindowId owner, const std::string&) {
+  ShowNotAvailable(desktop_, owner, "Create Objects");
+  return false;
+}
+
+void LaterFeatures::createObject(WindowId owner, const std::string&, bool, const std::string&) {
+  ShowNotAvailable(desktop_, owner, "Create Objects");
+}
+
+void LaterFeatures::setDesktopBackground(WindowId owner, const std::string&) {
+  ShowNotAvailable(desktop_, owner, "Desktop");
+}
+
 }  // namespace qx

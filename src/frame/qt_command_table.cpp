@@ -226,4 +226,17 @@ bool KeyDispatcher::eventFilter(QObject* watched, QEvent* event) {
   return true;
 }
 
+void PostCommand(QObject* window, int command, const bool& running, std::vector<int>& waiting,
+                 std::function<void(int)> run) {
+  QMetaObject::invokeMethod(
+      window,
+      [command, &running, &waiting, run = std::move(run)] {
+        if (running)
+          waiting.push_back(command);
+        else
+          run(command);
+      },
+      Qt::QueuedConnection);
+}
+
 }  // namespace qx

@@ -145,4 +145,11 @@ class KeyDispatcher : public QObject {
   QHash<int, Binding> keys_;  // by the combined key, keypad modifier taken out
 };
 
+// Posts `command` to `window`: it runs through `run` when the window's event
+// queue reaches it, or, when `running` then says a command of the window is
+// still under way (its loop or dialog lets events through), it joins
+// `waiting`, which the window posts again once that command has ended.
+void PostCommand(QObject* window, int command, const bool& running, std::vector<int>& waiting,
+                 std::function<void(int)> run);
+
 }  // namespace qx

@@ -5,11 +5,12 @@
 #include <QTest>
 #include <QApplication>
 
-#include "app/master_frame_window.h"
 #include "app/qt_startup_windows.h"
 #include "app/qt_subsystem_wiring.h"
 #include "platform/instance_guard.h"
+#include "filemgr/master_window.h"
 #include "platform/qt_desktop.h"
+#include "support/message_box_answers.h"
 #include "support/temp_dir.h"
 
 namespace qx {
@@ -34,20 +35,36 @@ class HandOffTest : public QObject {
     // Still starting here: the later start must wait, not give up.
     QVERIFY(!later.waitForFinished(700));
 
+    // None of the names exists: each arrives and the window says so.
+    test::MessageBoxAnswers boxes;
     QtDesktop desktop;
     const SubsystemWiring wiring(desktop);
     QtStartupWindows windows(desktop, wiring.doors());
     WindowId master = windows.createMasterWindow({});
     windows.acceptHandOffs(guard.publish(), master);
-    auto* frame = qobject_cast<MasterFrameWindow*>(QtDesktop::widgetOf(master));
-    QVERIFY(frame);
-    QTRY_COMPARE_WITH_TIMEOUT(frame->openedPaths().size(), 4, 30000);
+    QVERIFY(qobject_cast<MasterWindow*>(QtDesktop::widgetOf(master)));
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 4, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(later.state(), QProcess::NotRunning, 30000);
     QCOMPARE(later.exitStatus(), QProcess::NormalExit);
     QCOMPARE(later.exitCode(), 0);
-    QCOMPARE(frame->openedPaths(),
-             QStringList({arguments[3], arguments[2], arguments[1], arguments[0]}));
+    const QString base = QString::fromStdString(sandbox.dir.str()) + "/";
+    auto said = [](const QString& path) {
+      return QStringLiteral("\"%1\" doesn't exist.").arg(path).replace('\n', '\r');
+    };
+    // A message keeps its first 3095 bytes.
+    QVERIFY(said(base + arguments[3]).startsWith(boxes.texts[0]));
+    QCOMPARE(boxes.texts.mid(1),
+             QStringList({said(base + arguments[2]), said(base + arguments[1]), said(arguments[0])}));
     QVERIFY(!QFile::exists(QString::fromStdString(sandbox.dir.str()) + "/pwned"));
+
+    // A start without arguments brings the master window back.
+    QWidget* window = QtDesktop::widgetOf(master);
+    window->showMinimized();
+    QProcess again;
+    again.start(QString::fromLocal8Bit(qgetenv("QX_BINARY")), QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isMinimized(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(again.state(), QProcess::NotRunning, 30000);
+    QCOMPARE(again.exitCode(), 0);
     windows.destroyWindow(master);
   }
 };

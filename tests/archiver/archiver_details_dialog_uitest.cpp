@@ -14,7 +14,7 @@
 #include <QtTest>
 #include <cstdlib>
 
-#include "app/master_frame_window.h"
+#include "filemgr/master_window.h"
 #include "app/qt_subsystem_wiring.h"
 #include "archiver/arc_listing.h"
 #include "archiver/archiver_details_dialog.h"
@@ -443,7 +443,7 @@ class ArchiverDetailsDialogTest : public QObject {
     TheArchivers().arcTypes.entries = {SoundEntry(), SoundEntry()};
     TheArchivers().arcTypes.entries.back().id = "SECOND";
     const SubsystemWiring wiring(*desktop);
-    MasterFrameWindow frame(wiring.doors(), {});
+    MasterWindow frame(wiring.doors());
     auto action = [&frame](const char* text) {
       for (QAction* a : frame.findChildren<QAction*>())
         if (a->text() == QLatin1String(text)) return a;

@@ -15,7 +15,7 @@
 #include <deque>
 #include <filesystem>
 
-#include "app/master_frame_window.h"
+#include "filemgr/master_window.h"
 #include "archiver/archiver_file.h"
 #include "archiver/archivers.h"
 #include "archiver/shipped_archivers.h"
@@ -481,14 +481,14 @@ class ContentsWindowTest : public QObject {
 
   void aPathHandedToTheMasterWindowOpensAsAnArchive() {
     const std::string path = zip("handed.zip", {"a.txt"});
-    MasterFrameWindow master(doors_.doors, {});
+    MasterWindow master(doors_.doors);
     master.openPath(QStringLiteral("handed.zip"), QString::fromStdString(root().string()));
     ContentsWindow* w = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((w = master.findChild<ContentsWindow*>()) != nullptr, kWaitMs);
     QCOMPARE(w->record().archivePath, path);
-    QCOMPARE(master.openedPaths(), QStringList{QStringLiteral("handed.zip")});
-    master.openPath(QStringLiteral("no such.zip"), QString());
+    master.openPath(QStringLiteral("no such.zip"), QString::fromStdString(root().string()));
     QCOMPARE(master.findChildren<ContentsWindow*>().size(), 1);
+    QVERIFY(boxes_->texts.last().endsWith(QStringLiteral("no such.zip\" doesn't exist.")));
   }
 
   void aFileThatIsNoArchiveIsOfferedForViewing() {

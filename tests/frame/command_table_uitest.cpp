@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "app/master_frame_window.h"
+#include "filemgr/master_window.h"
 #include "contents/contents_window.h"
 #include "frame/qt_command_table.h"
 #include "viewer/viewer_window.h"
@@ -95,7 +95,7 @@ class CommandTableTest : public QObject {
   void theWindowsTablesAreSound() {
     QCOMPARE(CommandTableFaults(ContentsWindow::commandTable()), QStringList());
     QCOMPARE(CommandTableFaults(ViewerWindow::commandTable()), QStringList());
-    QCOMPARE(CommandTableFaults(MasterFrameWindow::commandTable()), QStringList());
+    QCOMPARE(CommandTableFaults(MasterWindow::commandTable()), QStringList());
   }
 
   void menusAndPopupsAreBuiltInOrder() {

@@ -1,29 +1,8 @@
-#include "app/master_frame_window.h"
-
-#include <QApplication>
-#include <QCloseEvent>
-#include <QListWidget>
-#include <QMenuBar>
-
-#include <filesystem>
-
-#include "archiver/archiver_dialogs.h"
-#include "contents/contents_window.h"
-#include "frame/file_search.h"
-#include "frame/later_features.h"
-#include "launch/associate_dialog.h"
-#include "platform/qt_desktop.h"
+#include "filemgr/master_window.h"
 
 namespace qx {
 
-namespace {
-
-constexpr int kHelpPanelMaster = 40;
-constexpr int kHelpPanelKeys = 9;
-
-}  // namespace
-
-const CommandTable& MasterFrameWindow::commandTable() {
+const CommandTable& MasterWindow::commandTable() {
   static const CommandTable table = [] {
     const auto ctrl = Qt::CTRL, shift = Qt::SHIFT, alt = Qt::ALT;
     CommandTable t = {
@@ -75,38 +54,38 @@ const CommandTable& MasterFrameWindow::commandTable() {
           Item("Add Arch~iver", kAddArchiver),
           Submenu("~Toggles"),
             Submenu("~Filters"),
-              Item("Archives ~Only\t^a", kArchivesOnly, ctrl | Qt::Key_A),
-              Item("E~xecutables Only", kExecutablesOnly),
-              Item("~Hidden", kHidden),
-              Item("S~ystem", kSystem),
+              Item("Archives ~Only\t^a", kArchivesOnly, ctrl | Qt::Key_A, kCheckable),
+              Item("E~xecutables Only", kExecutablesOnly, {}, kCheckable),
+              Item("~Hidden", kHidden, {}, kCheckable),
+              Item("S~ystem", kSystem, {}, kCheckable),
             EndSubmenu(),
             Submenu("~Modus Operandi"),
-              Item("~Launcher Mode", kLauncherMode),
-              Item("~Viewer Mode", kViewerMode),
-              Item("~Edit Mode", kEditMode),
-              Item("E~xtract Follows", kExtractFollows),
-              Item("~Start Minimized", kStartMinimized),
+              Item("~Launcher Mode", kLauncherMode, {}, kCheckable),
+              Item("~Viewer Mode", kViewerMode, {}, kCheckable),
+              Item("~Edit Mode", kEditMode, {}, kCheckable),
+              Item("E~xtract Follows", kExtractFollows, {}, kCheckable),
+              Item("~Start Minimized", kStartMinimized, {}, kCheckable),
             EndSubmenu(),
             Submenu("~Confirmations"),
-              Item("Confirm ~Convert", kConfirmConvert),
-              Item("Confirm ~View", kConfirmView),
-              Item("Confirm ~Delete", kConfirmDelete),
-              Item("Don't Confirm ~Exit", kDontConfirmExit),
+              Item("Confirm ~Convert", kConfirmConvert, {}, kCheckable),
+              Item("Confirm ~View", kConfirmView, {}, kCheckable),
+              Item("Confirm ~Delete", kConfirmDelete, {}, kCheckable),
+              Item("Don't Confirm ~Exit", kDontConfirmExit, {}, kCheckable),
             EndSubmenu(),
             Submenu("~Default Exec Level"),
-              Item("Run ~Immediate", kRunImmediate),
-              Item("Run w/ ~Args", kRunWithArgs),
-              Item("Run w/ ~Options", kRunWithOptions),
+              Item("Run ~Immediate", kRunImmediate, {}, kCheckable),
+              Item("Run w/ ~Args", kRunWithArgs, {}, kCheckable),
+              Item("Run w/ ~Options", kRunWithOptions, {}, kCheckable),
             EndSubmenu(),
             Submenu("M~iscellaneous"),
-              Item("~Descending sort", kDescending),
-              Item("~Small Font", kSmallFont),
-              Item("Use ~Foreground", kUseForeground),
-              Item("~Extended select boxes", kExtendedSelect),
-              Item("Save ~Trees", kSaveTrees),
-              Item("~Use any listed archiver", kUseAnyArchiver),
-              Item("~Info in file boxes", kInfoInFileBoxes),
-              Item("~Autosave", kAutosave),
+              Item("~Descending sort", kDescending, {}, kCheckable),
+              Item("~Small Font", kSmallFont, {}, kCheckable),
+              Item("Use ~Foreground", kUseForeground, {}, kCheckable),
+              Item("~Extended select boxes", kExtendedSelect, {}, kCheckable),
+              Item("Save ~Trees", kSaveTrees, {}, kCheckable),
+              Item("~Use any listed archiver", kUseAnyArchiver, {}, kCheckable),
+              Item("~Info in file boxes", kInfoInFileBoxes, {}, kCheckable),
+              Item("~Autosave", kAutosave, {}, kCheckable),
             EndSubmenu(),
           EndSubmenu(),
           Item("~Save Position", kSavePosition),
@@ -134,69 +113,42 @@ const CommandTable& MasterFrameWindow::commandTable() {
           Item("~End\tF3", kEnd, Qt::Key_F3),
           Item("~Resume", kResume),
         BarItem("F1=Help", kHelp, Qt::Key_F1),
+        Popup(kDirectoryPopup),
+          Item("~Delete", kDirDelete),
+          Item("~Move/Rename", kDirMove),
+          Item("M~ake", kDirMake),
+          Item("~Tree", kTree),
+        Popup(kFilePopup),
+          Item("~View", kView),
+          Item("~ArcView", kArcView),
+          Item("~Delete", kDelete),
+          Item("~Copy", kCopy),
+          Item("~Move", kMove),
+          Item("~Rename", kRename),
+          Item("~Print", kPrint),
+          Item("A~ttribs", kAttribs),
+          Item("Des~ktop", kDesktop),
+          Item("~Edit", kEdit),
+          Item("Comma~nd", kCommand),
+          Item("E~xec", kExec, ctrl | Qt::Key_X),
+          Separator(),
+          Item("~Build archive", kBuildArchive),
+        Popup(kMaskPopup),
+          Item("~Add Mask", kAddMask),
+          Item("~Delete Mask", kDeleteMask),
+          Item("~Save Masks", kSaveMasks),
+        Popup(kDrivePopup),
+          Item("Disk ~Info", kDiskInfo),
         Keys(kKeysHelp, ctrl | Qt::Key_K),
-        Keys(kExec, ctrl | Qt::Key_X, 0, "E~xec"),
+        Keys(kNextControl, Qt::Key_Tab),
+        Keys(kPreviousControl, {Qt::Key_Backtab, shift | Qt::Key_Backtab}),
+        Keys(kPreviousControl, shift | Qt::Key_Tab),
+        Keys(kEnter, {Qt::Key_Return, Qt::Key_Enter}),
     };
     AddMacroKeys(t, kMacro);
     return t;
   }();
   return table;
-}
-
-MasterFrameWindow::MasterFrameWindow(const ContentsDoors& doors,
-                                     const std::vector<std::string>& arguments)
-    : doors_(doors),
-      desktop_(doors.desktop),
-      opened_(new QListWidget(this)),
-      menus_(commandTable(), menuBar(), this, [this](int command) { runCommand(command); }) {
-  setWindowTitle(QStringLiteral("QX:  Select (Master)"));
-  setCentralWidget(opened_);
-  resize(720, 480);
-  new KeyDispatcher(commandTable(), this, [this](int command) { runCommand(command); });
-  if (!arguments.empty() && !arguments[0].empty())
-    openPath(QString::fromStdString(arguments[0]), QString());
-}
-
-// Commands not built yet say so.
-void MasterFrameWindow::runCommand(int command) {
-  const WindowId id = QtDesktop::idOf(this);
-  if (command >= kMacro && command < kMacro + 24) return runMacro(command - kMacro);
-  switch (command) {
-    case kAssociations: return OpenAssociateDialog(desktop_, id);
-    case kEditArchiver: return EditChosenArchiver(desktop_, id);
-    case kAddArchiver: AddArchiver(desktop_, id); return;
-    case kEnd: close(); return;
-    case kResume: return;
-    case kHelp: return desktop_.showHelp(kHelpPanelMaster);
-    case kKeysHelp: return desktop_.showHelp(kHelpPanelKeys);
-    default:
-      return ShowNotAvailable(desktop_, id, CommandName(commandTable(), command).toStdString());
-  }
-}
-
-// The Filename field's text comes first once the window has one; until then
-// every argument is empty.
-void MasterFrameWindow::runMacro(int slot) {
-  doors_.later.runMacro(QtDesktop::idOf(this), slot, MacroArguments{});
-}
-
-void MasterFrameWindow::openPath(const QString& path, const QString& baseDirectory) {
-  openedPaths_.append(path);
-  opened_->addItem(baseDirectory.isEmpty()
-                       ? path
-                       : path + QStringLiteral("   (from ") + baseDirectory + QStringLiteral(")"));
-  const std::string full =
-      (std::filesystem::path(baseDirectory.toStdString()) / path.toStdString()).string();
-  if (!IsRegularFile(full)) return;
-  OpenRequest request;
-  request.path = full;
-  request.owner = QtDesktop::idOf(this);
-  OpenArchive(doors_, request, true);
-}
-
-void MasterFrameWindow::closeEvent(QCloseEvent* event) {
-  event->accept();
-  QApplication::quit();
 }
 
 }  // namespace qx

@@ -1,0 +1,59 @@
+#include "filemgr/mask_slots.h"
+
+#include <algorithm>
+
+#include "filemgr/list_order.h"
+#include "frame/case_fold.h"
+#include "frame/messages.h"
+#include "resources/string_table.h"
+
+namespace qx {
+
+namespace {
+
+constexpr MessageKind kRefusal{Buttons::Cancel, Icon::None};
+
+Slot* FindSlot(Settings& settings, const std::string& mask) {
+  for (Slot& slot : settings.Mask)
+    if (slot && EqualNoCase(*slot, mask)) return &slot;
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> MaskListItems(const Settings& settings) {
+  std::vector<std::string> items;
+  for (const Slot& slot : settings.Mask)
+    if (slot && !slot->empty()) items.push_back(*slot);
+  SortListTexts(items, settings.Descending);
+  return items;
+}
+
+bool AddMask(Desktop& desktop, WindowId owner, Settings& settings, const std::string& mask) {
+  if (mask.empty()) {
+    ShowStringMessage(desktop, kRefusal, owner, IDS_MASKBLANK);
+    return false;
+  }
+  if (FindSlot(settings, mask)) {
+    ShowStringMessage(desktop, kRefusal, owner, IDS_MASKINLIST);
+    return false;
+  }
+  const auto empty = std::find_if(settings.Mask.begin(), settings.Mask.end(),
+                                  [](const Slot& slot) { return !slot || slot->empty(); });
+  if (empty == settings.Mask.end()) return false;
+  *empty = mask;
+  return true;
+}
+
+bool DeleteMask(Desktop& desktop, WindowId owner, Settings& settings, const std::string& mask) {
+  if (mask.empty()) {
+    ShowStringMessage(desktop, kRefusal, owner, IDS_HILITEMASK);
+    return false;
+  }
+  Slot* slot = FindSlot(settings, mask);
+  if (!slot) return false;
+  slot->reset();
+  return true;
+}
+
+}  // namespace qx

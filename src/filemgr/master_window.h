@@ -1,0 +1,213 @@
+#pragma once
+// The master window: the drive, directory and file lists of its current
+// directory and the saved masks, under the Current, Target, Filename and
+// Filemask fields; menu bar 700, key table 700 and pop-ups 753, 754, 755 and
+// 763. The first one made is the main window, whose closing ends QX; the
+// others are its clones.
+#include <QMainWindow>
+#include <QPointer>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "contents/contents_doors.h"
+#include "filemgr/master_record.h"
+#include "filemgr/operation_request.h"
+#include "filemgr/qt_file_op_dialogs.h"
+#include "frame/qt_command_table.h"
+#include "platform/desktop.h"
+#include "platform/qt_desktop.h"
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+
+namespace qx {
+
+class FileListFill;
+class FileListModel;
+struct DirectoryListing;
+
+class MasterWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Command numbers of menu bar 700, key table 700 and the pop-ups.
+  enum Command {
+    // Files
+    kView = 701, kArcView, kDelete, kCopy, kMove, kRename, kPrint, kAttribs, kDesktop, kEdit,
+    kCommand, kUnmarkAll, kMarkAll, kExecNow, kExecWithArgs, kExecWithOptions, kCreateObjects,
+    // Dirs
+    kDirDelete = 721, kDirMove, kDirMake, kTree, kDiskInfo, kSetTargetPath, kSwapDirs,
+    kCurrentToTarget, kTargetToCurrent, kRescan,
+    // Masks
+    kAddMask = 741, kDeleteMask, kSaveMasks,
+    // Config
+    kAssociations = 751, kProgSetup, kRestoreDefaults, kEditArchiver, kEditMacros, kAddArchiver,
+    kSavePosition, kSaveEverything,
+    // Config, Toggles
+    kArchivesOnly = 761, kExecutablesOnly, kHidden, kSystem,
+    kLauncherMode, kViewerMode, kEditMode, kExtractFollows, kStartMinimized,
+    kConfirmConvert, kConfirmView, kConfirmDelete, kDontConfirmExit,
+    kRunImmediate, kRunWithArgs, kRunWithOptions,
+    kDescending, kSmallFont, kUseForeground, kExtendedSelect, kSaveTrees, kUseAnyArchiver,
+    kInfoInFileBoxes, kAutosave,
+    // Misc
+    kBuildArchive = 791, kGroupManager, kMassFileMgmt, kCommandPrompt, kClone, kGrep, kAbout,
+    // Misc, System Commands
+    kSaveApps = 801, kSwitchlist, kMinimizeAll, kRestoreAll, kPriority, kObjects,
+    // End and help
+    kEnd = 811, kResume, kHelp, kKeysHelp,
+    // The file pop-up's exec at the default level (Ctrl+x) and the window's own keys
+    kExec = 821, kEnter, kNextControl, kPreviousControl,
+    kMacro = 3304,  // + 0 to 23
+  };
+  // The pop-ups of the directory, file, mask and drive lists.
+  enum PopupList { kDirectoryPopup = 753, kFilePopup = 754, kMaskPopup = 755, kDrivePopup = 763 };
+
+  // Menu bar 700, key table 700 and the four pop-ups.
+  static const CommandTable& commandTable();
+
+  // The first master window made is the main window; it handles the
+  // command-line `arguments`. Later ones are clones and ignore them.
+  MasterWindow(const ContentsDoors& doors, const std::vector<std::string>& arguments = {});
+  ~MasterWindow() override;
+
+  void runCommand(int command);
+
+  const MasterRecord& record() const { return record_; }
+  bool filling() const;
+  QLineEdit* currentField() const { return currentField_; }
+  QLineEdit* targetField() const { return targetField_; }
+  QLineEdit* filenameField() const { return filenameField_; }
+  QLineEdit* filemaskField() const { return filemaskField_; }
+  QListWidget* maskList() const { return maskList_; }
+  QListWidget* driveList() const { return driveList_; }
+  QListWidget* directoryList() const { return directoryList_; }
+  QListView* fileList() const { return fileList_; }
+  QLabel* listedLabel() const { return listedLabel_; }
+  QLabel* selectedLabel() const { return selectedLabel_; }
+  QAction* menuItem(int command) const { return menus_.item(command); }
+  QMenu* popupMenu(int list) const { return menus_.popup(list); }
+  QWidget* focusControl() const { return focusControl_; }
+  // The names of the file list, in list order.
+  std::vector<std::string> listedNames() const;
+
+ public slots:
+  // UM_OPENPATH: a path handed over by a later start (relative names are meant
+  // against `baseDirectory`, where that start ran).
+  void openPath(const QString& path, const QString& baseDirectory);
+  // A later start without arguments: the window comes to the front.
+  void bringToFront();
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // Construction.
+  void buildControls();
+  void buildMenus();
+  void applyFonts();
+  void refreshChecks();
+  void layOut();
+  void restorePosition();
+  void storePosition();
+  void handleArguments(const std::vector<std::string>& arguments);
+
+  // Filling the lists.
+  void refreshLists();
+  void listed(std::optional<DirectoryListing> listing, int error);
+  void fillMasks();
+  void changeDirectory(const std::string& directory);
+
+  // Notices of the controls.
+  void selectionChanged();
+  void fileActivated(int row);
+  void filenameTyped(const QString& text);
+  std::optional<std::string> typedDirectory(const QLineEdit* field, const std::string& shown);
+  void currentLeft();
+  void targetLeft();
+  void maskLeft();
+  void driveChosen(QListWidgetItem* item);
+  void directoryChosen(QListWidgetItem* item);
+  void maskChosen(QListWidgetItem* item);
+  void showPopup(int list);
+  void moveFocus(int step);
+  void activated();
+
+  // Commands.
+  using Operation =
+      std::function<OperationOutcome(FileOpDoors&, WindowId, const OperationRequest&)>;
+  OperationRequest operationRequest() const;
+  void operate(const Operation& operation);
+  void post(int command);
+  void runDeferred();
+  void defaultAction();
+  void goToTyped(const std::string& path);
+  void openFile(const std::string& fullPath);
+  void viewSelected();
+  void editSelected();
+  void printSelected();
+  void createObjects();
+  void desktopBackground();
+  void commandDialog();
+  void exec(int command);
+  void unmarkAll();
+  void markAll();
+  void rescan();
+  void enter();
+  void addMask();
+  void deleteMask();
+  void saveMasks();
+  void clone();
+  void runMacro(int slot);
+  bool forEachSelected(const std::function<void(const std::string& name)>& act);
+  void noTarget();
+  void setMask(const std::string& mask);
+  void setFilename(const std::string& text);
+  std::string filenameText() const;
+  std::string fullPath(const std::string& name) const;
+  void scrollToItemStartingWith(const std::string& prefix);
+  WindowId id() { return QtDesktop::idOf(this); }
+
+  ContentsDoors doors_;
+  Desktop& desktop_;
+  MasterRecord record_;
+  FileListModel* model_;
+  FileListFill* fill_;
+  QtFileOpDialogs fileOpDialogs_;
+  QLabel* currentLabel_ = nullptr;
+  QLabel* targetLabel_ = nullptr;
+  QLabel* filenameLabel_ = nullptr;
+  QLabel* filemaskLabel_ = nullptr;
+  QLineEdit* currentField_ = nullptr;
+  QLineEdit* targetField_ = nullptr;
+  QLineEdit* filenameField_ = nullptr;
+  QLineEdit* filemaskField_ = nullptr;
+  QPushButton* toTarget_ = nullptr;
+  QPushButton* chooseTarget_ = nullptr;
+  QPushButton* toCurrent_ = nullptr;
+  QPushButton* swap_ = nullptr;
+  QListWidget* maskList_ = nullptr;
+  QListWidget* driveList_ = nullptr;
+  QListWidget* directoryList_ = nullptr;
+  QListView* fileList_ = nullptr;
+  QLabel* listedLabel_ = nullptr;
+  QLabel* selectedLabel_ = nullptr;
+  QWidget* focusControl_ = nullptr;
+  std::vector<QWidget*> focusOrder_;
+  CommandMenus menus_;
+  std::optional<PointerGuard> busy_;
+  std::vector<int> openPopups_;
+  bool running_ = false;  // a command is under way; its loops pump messages
+  std::vector<int> deferredCommands_;
+};
+
+}  // namespace qx

@@ -1,0 +1,527 @@
+// The master window's commands: the Files menu's own commands, the Exec
+// family, the Masks menu, marking, rescanning, Enter, the hand-over of paths
+// and the command-line arguments.
+#include "filemgr/master_window.h"
+
+#include <unistd.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPointer>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+
+#include "archiver/archiver_dialogs.h"
+#include "archiver/archivers.h"
+#include "contents/contents_window.h"
+#include "filemgr/default_action.h"
+#include "filemgr/directory_commands.h"
+#include "filemgr/disk_info.h"
+#include "filemgr/file_commands.h"
+#include "filemgr/go_to_path.h"
+#include "filemgr/mask_slots.h"
+#include "filemgr/qt_file_list_model.h"
+#include "filemgr/typed_path.h"
+#include "frame/file_search.h"
+#include "frame/frame_state.h"
+#include "frame/messages.h"
+#include "frame/string_entry_dialog.h"
+#include "frame/text_helpers.h"
+#include "launch/associate_dialog.h"
+#include "launch/execute.h"
+#include "launch/program_check.h"
+#include "launch/run_file.h"
+#include "launch/viewers.h"
+#include "resources/string_table.h"
+
+namespace qx {
+
+namespace {
+
+constexpr int kHelpPanelMaster = 40;
+constexpr int kHelpPanelKeys = 9;
+constexpr int kMacroTextLimit = 1024;
+constexpr int kReorderDelayMs = 125;
+
+// The directory commands that need no owner, in the shape of the others.
+template <OperationOutcome (*command)(FileOpDoors&, const OperationRequest&)>
+OperationOutcome Unowned(FileOpDoors& doors, WindowId, const OperationRequest& request) {
+  return command(doors, request);
+}
+
+ExecLevel LevelOf(int command) {
+  switch (command) {
+    case MasterWindow::kExecNow: return ExecLevel::Now;
+    case MasterWindow::kExecWithArgs: return ExecLevel::WithArgs;
+    case MasterWindow::kExecWithOptions: return ExecLevel::WithOptions;
+    default: return ExecLevelOf(TheFrame().settings);
+  }
+}
+
+}  // namespace
+
+// A posted command that meets another one still running runs after it.
+void MasterWindow::post(int command) {
+  PostCommand(this, command, running_, deferredCommands_, [this](int c) { runCommand(c); });
+}
+
+void MasterWindow::runDeferred() {
+  for (int command : std::exchange(deferredCommands_, {})) post(command);
+}
+
+void MasterWindow::runCommand(int command) {
+  if (running_) {
+    desktop_.tone(50, 100);
+    return;
+  }
+  running_ = true;
+  // Names in commands are meant in the window's directory.
+  chdir(record_.currentDirectory.c_str());
+  if (command >= kMacro && command < kMacro + 24) {
+    runMacro(command - kMacro);
+  } else {
+    switch (command) {
+      case kView: viewSelected(); break;
+      case kDelete: operate(DeleteMarked); break;
+      case kCopy: operate(CopyMarked); break;
+      case kMove: operate(MoveMarked); break;
+      case kRename: operate(RenameFile); break;
+      case kDirDelete: operate(DeleteDirectory); break;
+      case kDirMove: operate(MoveDirectory); break;
+      case kDirMake: operate(MakeDirectory); break;
+      case kTree: operate(TreeCommand); break;
+      case kSetTargetPath: operate(SetTargetPath); break;
+      case kSwapDirs: operate(Unowned<SwapTargetCurrent>); break;
+      case kCurrentToTarget: operate(Unowned<CurrentToTarget>); break;
+      case kTargetToCurrent: operate(Unowned<TargetToCurrent>); break;
+      case kDiskInfo: ShowDiskInfo(desktop_, id(), operationRequest()); break;
+      case kArcView: defaultAction(); break;
+      case kPrint: printSelected(); break;
+      case kAttribs: doors_.later.fileAttributes(id(), filenameText()); break;
+      case kDesktop: desktopBackground(); break;
+      case kEdit: editSelected(); break;
+      case kCommand: commandDialog(); break;
+      case kUnmarkAll: unmarkAll(); break;
+      case kMarkAll: markAll(); break;
+      case kExec: case kExecNow: case kExecWithArgs: case kExecWithOptions: case kCommandPrompt:
+        exec(command);
+        break;
+      case kCreateObjects: createObjects(); break;
+      case kRescan: rescan(); break;
+      case kAddMask: addMask(); break;
+      case kDeleteMask: deleteMask(); break;
+      case kSaveMasks: saveMasks(); break;
+      case kAssociations: OpenAssociateDialog(desktop_, id()); break;
+      case kProgSetup: doors_.later.programSetup(id()); break;
+      case kEditArchiver: EditChosenArchiver(desktop_, id()); break;
+      case kAddArchiver: AddArchiver(desktop_, id()); break;
+      case kSavePosition:
+        if (const auto pos = desktop_.framePosition(id()))
+          WriteFramePosition(TheFrame().profile, kMainPosKey, *pos, true);
+        break;
+      case kBuildArchive:
+        doors_.later.buildArchive(id(), filenameText());
+        fillMasks();
+        break;
+      case kMassFileMgmt:
+        doors_.later.massFileManagement(id());
+        post(kRescan);
+        break;
+      case kGroupManager: doors_.later.groupManager(id()); break;
+      case kGrep: doors_.later.grep(id()); break;
+      case kClone: clone(); break;
+      case kEnd: QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); break;
+      case kResume: break;
+      case kHelp: desktop_.showHelp(kHelpPanelMaster); break;
+      case kKeysHelp: desktop_.showHelp(kHelpPanelKeys); break;
+      case kEnter: enter(); break;
+      case kNextControl: moveFocus(1); break;
+      case kPreviousControl: moveFocus(-1); break;
+      default:
+        ShowNotAvailable(desktop_, id(), CommandName(commandTable(), command).toStdString());
+        break;
+    }
+  }
+  running_ = false;
+  refreshChecks();
+  runDeferred();
+}
+
+// ---- The Filename field and the file list.
+
+std::string MasterWindow::filenameText() const {
+  std::string text = filenameField_->text().toStdString();
+  return TrimLeft(kBlanks, TrimRight(kBlanks, text));
+}
+
+void MasterWindow::setFilename(const std::string& text) {
+  filenameField_->setText(QString::fromStdString(text));
+}
+
+void MasterWindow::setMask(const std::string& mask) {
+  record_.fileMask = TheFrame().settings.FileMask = mask;
+  filemaskField_->setText(QString::fromStdString(mask));
+  record_.maskEdited = false;
+}
+
+std::string MasterWindow::fullPath(const std::string& name) const {
+  return (std::filesystem::path(record_.currentDirectory) / name).string();
+}
+
+void MasterWindow::noTarget() { ShowNoTarget(desktop_, id()); }
+
+// Runs `act` on each selected file in list order, letting waiting window
+// messages run before each; a quit request among them ends the loop. False
+// when nothing was selected (after the no-target message) or the loop ended.
+bool MasterWindow::forEachSelected(const std::function<void(const std::string& name)>& act) {
+  if (record_.selection.empty()) {
+    noTarget();
+    return false;
+  }
+  std::vector<std::string> names;
+  for (int row : record_.selection)
+    names.emplace_back(model_->lines().name(static_cast<std::size_t>(row)));
+  for (const std::string& name : names) {
+    if (desktop_.pumpMessages()) {
+      desktop_.requestQuit();
+      return false;
+    }
+    act(name);
+  }
+  return true;
+}
+
+// ---- File and directory operations.
+
+OperationRequest MasterWindow::operationRequest() const {
+  OperationRequest request;
+  request.currentDirectory = record_.currentDirectory;
+  request.currentField = currentField_->text().toStdString();
+  request.targetDirectory = record_.targetDirectory;
+  for (int row : record_.selection)
+    request.marked.emplace_back(model_->lines().name(static_cast<std::size_t>(row)));
+  request.filename = filenameField_->text().toStdString();
+  if (const auto items = directoryList_->selectedItems(); !items.isEmpty())
+    request.highlighted = items.first()->text().toStdString();
+  if (const auto items = driveList_->selectedItems(); !items.isEmpty())
+    request.drive = items.first()->text().toStdString();
+  for (int i = 0; i < driveList_->count(); ++i)
+    request.drives.push_back(driveList_->item(i)->text().toStdString());
+  return request;
+}
+
+void MasterWindow::operate(const Operation& operation) {
+  FileOpDoors doors{desktop_, fileOpDialogs_, doors_.later, TheFrame().settings,
+                    &TheFrame().profile};
+  const OperationOutcome outcome = operation(doors, id(), operationRequest());
+  if (outcome.targetDirectory) {
+    record_.targetDirectory = *outcome.targetDirectory;
+    targetField_->setText(QString::fromStdString(record_.targetDirectory));
+  }
+  bool refill = outcome.rescanFiles || outcome.rescanDirectories;
+  if (outcome.currentDirectory && chdir(outcome.currentDirectory->c_str()) == 0) {
+    record_.currentDirectory = *outcome.currentDirectory;
+    refill = true;
+  }
+  if (outcome.unmarkAll) unmarkAll();
+  if (refill) {
+    refreshLists();
+  } else if (!outcome.unlisted.empty()) {
+    unmarkAll();
+    model_->setLines(model_->lines().without(outcome.unlisted));
+    record_.listedCount = static_cast<unsigned>(model_->lines().size());
+    listedLabel_->setText(QString::number(record_.listedCount));
+    listedLabel_->adjustSize();
+  }
+  if (outcome.restoreFocus && focusControl_) focusControl_->setFocus();
+}
+
+// ---- Files menu.
+
+// The default action on the Filename field: a mask becomes the window's
+// mask, a directory is entered, a file is started or opened.
+void MasterWindow::defaultAction() {
+  const std::string text = filenameText();
+  if (text.empty()) return;
+  if (record_.selectedCount() == 1) {
+    unmarkAll();
+    record_.anchor = 0;
+    setFilename(text);
+  }
+  const MaskedPath split = SplitMaskFromPath(text);
+  if (split.mask) {
+    setMask(*split.mask);
+    if (split.path.empty()) {
+      setFilename({});
+      post(kRescan);
+      return;
+    }
+  }
+  const GoToPathOutcome outcome = GoToPath(record_.currentDirectory, split.path);
+  switch (outcome.result) {
+    case kPathUnreachable:
+      desktop_.errorAlarm();
+      refreshLists();
+      return;
+    case kPathIsDirectory:
+      changeDirectory(outcome.directory);
+      return;
+    default: break;
+  }
+  if (!IsRegularFile(outcome.file)) {
+    desktop_.tone(100, 100);
+    setFilename({});
+    return;
+  }
+  setFilename(outcome.file);
+  openFile(outcome.file);
+}
+
+void MasterWindow::openFile(const std::string& file) {
+  switch (ChooseFileAction(desktop_, id(), file, TheFrame().settings, !TheArchivers().arcTypes.empty())) {
+    case FileAction::Exec: post(kExec); return;
+    case FileAction::Done: return;
+    case FileAction::Open: break;
+  }
+  OpenRequest request;
+  request.path = file;
+  request.owner = id();
+  request.independent = !TheFrame().StartedWithFile;
+  OpenArchive(doors_, request, false);
+}
+
+void MasterWindow::viewSelected() {
+  QPointer<QWidget> owner;
+  if (!forEachSelected([&](const std::string& name) {
+        OpenRequest request;
+        request.path = fullPath(name);
+        request.owner = owner ? QtDesktop::idOf(owner) : id();
+        if (QWidget* opened = OpenArchive(doors_, request, true)) owner = opened;
+      }))
+    return;
+  post(kUnmarkAll);
+}
+
+void MasterWindow::editSelected() {
+  if (!forEachSelected([&](const std::string& name) {
+        EditFile(desktop_, doors_.launch, id(), fullPath(name));
+      }))
+    return;
+  post(kUnmarkAll);
+}
+
+void MasterWindow::printSelected() {
+  if (record_.selection.empty()) return noTarget();
+  if (!doors_.later.printing())
+    return ShowNotAvailable(desktop_, id(), CommandName(commandTable(), kPrint).toStdString());
+  if (!forEachSelected([&](const std::string& name) {
+        doors_.later.printFile(id(), fullPath(name));
+      }))
+    return;
+  post(kUnmarkAll);
+}
+
+// Desktop objects for the selected files; more than one go into a new folder.
+void MasterWindow::createObjects() {
+  if (record_.selection.empty()) return noTarget();
+  if (!doors_.later.desktopObjects())
+    return ShowNotAvailable(desktop_, id(),
+                            CommandName(commandTable(), kCreateObjects).toStdString());
+  std::string folder;
+  if (record_.selectedCount() > 1) {
+    if (!AskString(desktop_, this, "Name for new folder to contain objects:", folder) ||
+        folder.empty())
+      return;
+    if (!doors_.later.createObjectFolder(id(), folder)) {
+      ShowMessage(desktop_, {Buttons::Cancel, Icon::Warning}, id(),
+                  "Folder \"%s\" creation failed.", folder.c_str());
+      return;
+    }
+  }
+  if (!forEachSelected([&](const std::string& name) {
+        const std::string file = fullPath(name);
+        doors_.later.createObject(id(), file, StartsAsProgram(file), folder);
+      }))
+    return;
+  post(kUnmarkAll);
+}
+
+void MasterWindow::desktopBackground() {
+  if (TheFrame().RunningAsShell)
+    doors_.later.setDesktopBackground(id(), filenameText());
+  else
+    ShowStringMessage(desktop_, {Buttons::Cancel, Icon::None}, id(), IDS_MUSTBEWORKPLACE);
+}
+
+// A command typed (or chosen from the canned commands) runs in the
+// background on the Filename field's file.
+void MasterWindow::commandDialog() {
+  std::string command;
+  if (!doors_.later.chooseCannedCommand(id(), command)) return;
+  LaunchFlags launch = CurrentLaunchFlags();
+  if (command.empty() &&
+      (!doors_.launch.askProgramInputs(id(), command, launch) || command.empty()))
+    return;
+  ShellCommand line = ShellCommand::FromUser(command);
+  if (const std::string file = filenameText(); !file.empty()) line.addWord(file);
+  launch.keep = false;
+  ExecuteCommand(desktop_, ExecFlagsFrom(launch) | ExecFlags::kBackground, id(), line,
+                 record_.currentDirectory);
+}
+
+void MasterWindow::exec(int command) {
+  std::string text = filenameText();
+  if (command == kCommandPrompt) {
+    const char* processor = std::getenv("COMSPEC");
+    text = processor ? processor : "";
+  }
+  if (RunFile(desktop_, doors_.launch, id(), text, LevelOf(command)) ==
+      RunFileResult::ViewInstead)
+    post(kView);
+}
+
+void MasterWindow::unmarkAll() {
+  setFilename({});
+  record_.marking = true;
+  fileList_->selectionModel()->clearSelection();
+  record_.marking = false;
+  record_.selection.clear();
+  record_.anchor = -1;
+  selectedLabel_->setText(QStringLiteral("0"));
+  directoryList_->clearSelection();
+  driveList_->clearSelection();
+}
+
+void MasterWindow::markAll() {
+  record_.marking = true;
+  record_.selection.clear();
+  record_.anchor = -1;
+  const int rows = model_->rowCount();
+  if (rows > 0)
+    fileList_->selectionModel()->select(
+        QItemSelection(model_->index(0), model_->index(rows - 1)), QItemSelectionModel::Select);
+  for (const QModelIndex& index : fileList_->selectionModel()->selectedRows())
+    record_.selection.push_back(index.row());
+  std::sort(record_.selection.begin(), record_.selection.end());
+  setFilename({});
+  selectedLabel_->setText(QString::number(record_.selectedCount()));
+  selectedLabel_->adjustSize();
+  record_.marking = false;
+}
+
+void MasterWindow::rescan() {
+  setFilename({});
+  fillMasks();
+  refreshLists();
+}
+
+// Enter acts on the control that had the focus last.
+void MasterWindow::enter() {
+  if (focusControl_ == filenameField_ || focusControl_ == fileList_) return defaultAction();
+  if (auto* list = qobject_cast<QListWidget*>(focusControl_)) {
+    QListWidgetItem* item = list->currentItem();
+    if (list == maskList_) maskChosen(item);
+    if (list == driveList_) driveChosen(item);
+    if (list == directoryList_) directoryChosen(item);
+    return;
+  }
+  moveFocus(1);
+}
+
+// ---- Masks menu.
+
+void MasterWindow::addMask() {
+  std::string mask = filemaskField_->text().toStdString();
+  if (AddMask(desktop_, id(), TheFrame().settings, mask)) fillMasks();
+  if (TheFrame().settings.AutoSave) saveMasks();
+}
+
+void MasterWindow::deleteMask() {
+  const QList<QListWidgetItem*> selected = maskList_->selectedItems();
+  const std::string mask = selected.isEmpty() ? std::string() : selected.first()->text().toStdString();
+  if (!DeleteMask(desktop_, id(), TheFrame().settings, mask)) return;
+  fillMasks();
+  if (TheFrame().settings.AutoSave) saveMasks();
+}
+
+void MasterWindow::saveMasks() {
+  const PointerGuard busy(desktop_, Pointer::Busy);
+  SaveMasks(TheFrame().settings, TheFrame().profile);
+}
+
+// ---- Misc.
+
+void MasterWindow::clone() {
+  auto* clone = new MasterWindow(doors_);
+  clone->setAttribute(Qt::WA_DeleteOnClose);
+  clone->show();
+  clone->activateWindow();
+}
+
+void MasterWindow::runMacro(int slot) {
+  MacroArguments arguments;
+  arguments[0] = filenameField_->text().left(kMacroTextLimit).toStdString();
+  doors_.later.runMacro(id(), slot, arguments);
+}
+
+// ---- Paths from outside.
+
+void MasterWindow::openPath(const QString& path, const QString& baseDirectory) {
+  const std::string base = baseDirectory.isEmpty() ? record_.currentDirectory
+                                                   : baseDirectory.toStdString();
+  const std::string full = AbsoluteName(ExpandHome(path.toStdString()), base);
+  const GoToPathOutcome outcome = GoToPath(record_.currentDirectory, full);
+  if (outcome.result == kPathIsDirectory) return changeDirectory(outcome.directory);
+  if (outcome.result == kPathIsFile && IsRegularFile(outcome.file)) {
+    OpenRequest request;
+    request.path = outcome.file;
+    request.owner = id();
+    OpenArchive(doors_, request, true);
+    return;
+  }
+  ShowMessage(desktop_, {Buttons::Cancel, Icon::Warning}, id(), "\"%s\" doesn't exist.",
+              full.c_str());
+}
+
+void MasterWindow::bringToFront() {
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+}
+
+// Each argument may carry a mask and names a directory to show or a file to
+// open; the archives opened come to the front, the last one active.
+void MasterWindow::handleArguments(const std::vector<std::string>& arguments) {
+  QPointer<QWidget> previous;
+  for (const std::string& argument : arguments) {
+    const MaskedPath split = SplitMaskFromPath(argument);
+    if (split.mask) setMask(*split.mask);
+    if (split.path.empty()) continue;
+    const GoToPathOutcome outcome = GoToPath(record_.currentDirectory, split.path);
+    if (outcome.result == kPathIsDirectory) {
+      record_.currentDirectory = outcome.directory;
+      continue;
+    }
+    if (outcome.result != kPathIsFile || !IsRegularFile(outcome.file)) {
+      ShowMessage(desktop_, {Buttons::Cancel, Icon::Warning}, id(), "\"%s\" doesn't exist.",
+                  split.path.c_str());
+      continue;
+    }
+    OpenRequest request;
+    request.path = outcome.file;
+    request.owner = previous ? QtDesktop::idOf(previous) : id();
+    if (QWidget* opened = OpenArchive(doors_, request, true)) previous = opened;
+  }
+  if (!previous) return;
+  QTimer::singleShot(kReorderDelayMs, this, [previous] {
+    if (!previous) return;
+    previous->raise();
+    previous->activateWindow();
+  });
+}
+
+}  // namespace qx

@@ -1,0 +1,171 @@
+// Reading a real directory for the directory and file lists: mask lists, the
+// single-mask search, the filters, hidden and special files, information lines
+// and sorting.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "filemgr/file_list.h"
+#include "support/temp_dir.h"
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Names(const std::string& dir, const FileListOptions& options) {
+  const FileLines lines = ListDirectory(dir, options).value().files;
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < lines.size(); ++i) names.emplace_back(lines.name(i));
+  return names;
+}
+
+FileListOptions Masked(const std::string& mask) {
+  FileListOptions options;
+  options.mask = mask;
+  return options;
+}
+
+TEST(FileListTest, MaskListsAndTheSingleMaskSearch) {
+  test::TempDir dir;
+  for (const char* name : {"a.txt", "B.TXT", "c.doc", "d.obj", "a.tar.gz", "x.min.js", "noext",
+                           "[x].c", ".hidden.txt"})
+    dir.write(name, "x");
+  fs::create_directory(dir.path() / "sub.txt");
+  struct Case {
+    const char* mask;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"", {"[x].c", "a.tar.gz", "a.txt", "B.TXT", "c.doc", "d.obj", "noext", "x.min.js"}},
+      {"*.txt", {"a.txt", "B.TXT"}},
+      // One mask is the system's search: "*" crosses dots, case is ignored.
+      {"*.gz", {"a.tar.gz"}},
+      {"*.JS", {"x.min.js"}},
+      {"*.txt;*.doc", {"a.txt", "B.TXT", "c.doc"}},
+      {"/*.obj;*", {"[x].c", "a.tar.gz", "a.txt", "B.TXT", "c.doc", "noext", "x.min.js"}},
+      // "*" decides first: the exclusion after it never applies.
+      {"*;/*.obj", {"[x].c", "a.tar.gz", "a.txt", "B.TXT", "c.doc", "d.obj", "noext", "x.min.js"}},
+      {";;*.doc;", {"c.doc"}},
+      {";", {}},
+      {"nothing*", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Names(dir.str(), Masked(c.mask)), c.names) << c.mask;
+
+  // More than 25 masks: the 26th is not read.
+  std::string many;
+  for (int i = 0; i < 25; ++i) many += "q" + std::to_string(i) + ";";
+  EXPECT_EQ(Names(dir.str(), Masked(many + "*.doc")), std::vector<std::string>{});
+  EXPECT_EQ(Names(dir.str(), Masked(many.substr(3) + "*.doc")),
+            std::vector<std::string>{"c.doc"});
+  EXPECT_FALSE(ListDirectory(dir.str() + "/missing", Masked("*")));
+}
+
+TEST(FileListTest, FiltersHiddenAndSpecialFiles) {
+  test::TempDir dir;
+  for (const char* name : {"a.zip", "b.TGZ", "c.own", "d.sh", "notes", "readme.txt", ".dot.zip"})
+    dir.write(name, "x");
+  dir.write("tool", "#!/bin/sh\n");
+  chmod((dir.path() / "tool").c_str(), 0755);
+  fs::create_symlink("tool", dir.path() / "tool-link");
+  fs::create_symlink("gone", dir.path() / "broken");
+  mkfifo((dir.path() / "pipe").c_str(), 0600);
+
+  struct Case {
+    bool arcs, exes, launcher;
+    std::vector<std::string> names;
+  };
+  const std::vector<std::string> programs = {"d.sh", "tool", "tool-link"};
+  const Case cases[] = {
+      {false, false, false, {"a.zip", "b.TGZ", "broken", "c.own", "d.sh", "notes", "readme.txt",
+                             "tool", "tool-link"}},
+      {true, false, false, {"a.zip", "b.TGZ", "c.own"}},
+      {true, false, true, {"a.zip", "b.TGZ", "c.own", "d.sh", "tool", "tool-link"}},
+      {true, true, false, {"a.zip", "b.TGZ", "c.own", "d.sh", "tool", "tool-link"}},
+      {false, true, false, programs},
+      {false, false, true, {"a.zip", "b.TGZ", "broken", "c.own", "d.sh", "notes", "readme.txt",
+                            "tool", "tool-link"}},
+  };
+  for (const Case& c : cases) {
+    FileListOptions options;
+    options.filters = {c.arcs, c.exes, c.launcher, {"own"}};
+    EXPECT_EQ(Names(dir.str(), options), c.names) << c.arcs << c.exes << c.launcher;
+  }
+
+  FileListOptions all;
+  all.Hidden = all.System = true;
+  all.mask = ".*;a.*;pipe";
+  EXPECT_EQ(Names(dir.str(), all), (std::vector<std::string>{".dot.zip", "a.zip", "pipe"}));
+  all.Descending = true;
+  EXPECT_EQ(Names(dir.str(), all), (std::vector<std::string>{"pipe", "a.zip", ".dot.zip"}));
+}
+
+TEST(FileListTest, DirectoriesWithDotDotButNeverDotAndHiddenOnRequest) {
+  test::TempDir dir;
+  for (const char* name : {"b", "A", ".git"}) fs::create_directory(dir.path() / name);
+  fs::create_directory_symlink("b", dir.path() / "link");
+  dir.write("file", "x");
+  auto subdirectories = [&](bool hidden, bool descending) {
+    FileListOptions options;
+    options.Hidden = hidden;
+    options.Descending = descending;
+    return ListDirectory(dir.str(), options).value().subdirectories;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(subdirectories(false, false), (Names{"..", "A", "b", "link"}));
+  EXPECT_EQ(subdirectories(true, true), (Names{"link", "b", "A", ".git", ".."}));
+  const Names root = ListDirectory("/", FileListOptions()).value().subdirectories;
+  EXPECT_TRUE(std::find(root.begin(), root.end(), "..") == root.end());
+  EXPECT_FALSE(ListDirectory(dir.str() + "/file", FileListOptions()));
+}
+
+TEST(FileListTest, SortingFoldsCaseAndTellsLongSharedPrefixesApart) {
+  test::TempDir dir;
+  const std::vector<std::string> sorted = {"a",
+                                           "Ab",
+                                           "abcdefghijklmnop",
+                                           "abcdefghijklmnopQ",
+                                           "abcdefghijklmnopq x",
+                                           "ABCDEFGHIJKLMNOPr",
+                                           "b"};
+  for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) dir.write(*it, "");
+  EXPECT_EQ(Names(dir.str(), Masked("*")), sorted);
+  FileListOptions descending = Masked("*");
+  descending.Descending = true;
+  EXPECT_EQ(Names(dir.str(), descending), std::vector<std::string>(sorted.rbegin(), sorted.rend()));
+}
+
+TEST(FileListTest, InformationLinesKeepTheirNames) {
+  test::TempDir dir;
+  dir.write("short", "12345");
+  const std::string longName = "a rather long name > with marks.txt";
+  dir.write(longName, "");
+  std::tm when{};
+  when.tm_year = 2024 - 1900;
+  when.tm_mon = 2;
+  when.tm_mday = 7;
+  when.tm_hour = 9;
+  when.tm_min = 5;
+  when.tm_sec = 59;
+  when.tm_isdst = -1;
+  const timeval times[2] = {{std::mktime(&when), 0}, {std::mktime(&when), 0}};
+  ASSERT_EQ(utimes((dir.path() / "short").c_str(), times), 0);
+
+  FileListOptions options;
+  options.showInfo = true;
+  const FileLines lines = ListDirectory(dir.str(), options).value().files;
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines.text(1), "short         > 5             2024/03/07 09:05:58");
+  EXPECT_EQ(lines.name(1), "short");
+  EXPECT_EQ(lines.text(0).substr(0, longName.size() + 4), longName + "  > ");
+  EXPECT_EQ(lines.name(0), longName);
+  EXPECT_EQ(lines.firstStartingWith("SH"), 1u);
+  EXPECT_EQ(lines.firstStartingWith("x"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace qx
