@@ -1,0 +1,21 @@
+#pragma once
+// The list of a group window or the Group Manager: titles sorted as the
+// settings say, in the small font when it is chosen.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/settings.h"
+
+class QListWidget;
+class QWidget;
+
+namespace qx {
+
+QListWidget* MakeGroupList(QWidget* parent, int identifier);
+void FillGroupList(QListWidget& list, const std::vector<std::string>& titles,
+                   const Settings& settings);
+// The selected item's text; nothing without a selection.
+std::optional<std::string> SelectedText(const QListWidget& list);
+
+}  // namespace qx
