@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPalette>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -47,7 +48,11 @@ bool GrabInput(xcb_connection_t* c, xcb_window_t window) {
 ScreenCover::ScreenCover()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setWindowTitle(QStringLiteral("QX:  Waiting for password"));
-  setStyleSheet(QStringLiteral("background: black; color: white;"));
+  QPalette dark = palette();
+  dark.setColor(QPalette::Window, Qt::black);
+  dark.setColor(QPalette::WindowText, Qt::white);
+  setPalette(dark);
+  setAutoFillBackground(true);
   auto* layout = new QVBoxLayout(this);
   auto* label = new QLabel(QStringLiteral("QX:  Waiting for password"), this);
   label->setAlignment(Qt::AlignCenter);

@@ -147,6 +147,9 @@ bool ShutdownCommand(GroupContext& context, WindowId manager) {
 void StartMasterQx(GroupContext& context, WindowId owner) {
   SpawnRequest request;
   request.argv = {ProgramDirectory() + "/qx"};
+  // As a QX started from the desktop would: in the home directory, apart from
+  // the work directory of this one.
+  request.directory = ExpandHome("~");
   request.environment = {std::string(kPasswordVariable) + "=" + context.secure.typedPassword};
   const SpawnResult started = SpawnInNewSession(request);
   if (started.pid < 0) {
