@@ -127,12 +127,15 @@ void GroupManagerWindow::exit() {
   // The system goes down: QX has cleaned up and ends.
   QApplication::setOverrideCursor(Qt::BlankCursor);
   hide();
-  QApplication::quit();
+  QApplication::exit(0);
 }
 
 void GroupManagerWindow::closeEvent(QCloseEvent* event) {
   GroupContext& context = groups_.context();
-  if (!context.settings.Password.empty() && !context.secure.shuttingDown) {
+  // The user's close (the window manager's) minimises while a password is
+  // set; the program's own, as it ends, is taken.
+  if (!context.settings.Password.empty() && !context.secure.shuttingDown &&
+      event->spontaneous()) {
     event->ignore();
     showMinimized();
     return;

@@ -144,7 +144,7 @@ void QtGroupWindows::groupWindowClosed(ProgramGroup&) {
 void QtGroupWindows::groupManagerClosed() {
   const bool groupWindows = anyGroupWindowOpen();
   if (TheGroups().groups.empty() || !groupWindows) context_.master.bringToFront();
-  if (!context_.master.exists() && !groupWindows) QApplication::quit();
+  if (!context_.master.exists() && !groupWindows) QApplication::exit(0);
 }
 
 }  // namespace qx
