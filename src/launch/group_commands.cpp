@@ -16,7 +16,6 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 
 constexpr MessageKind kRefusal{Buttons::Cancel, Icon::None};
 constexpr MessageKind kTaken{Buttons::Cancel, Icon::Information};
-constexpr std::size_t kPromptBuffer = 10000;
 
 std::string Trimmed(std::string text) {
   TrimRight(kBlanks, text);
@@ -95,11 +94,10 @@ bool RefusedWhileLocked(GroupContext& context, WindowId owner) {
 }
 
 int StartGroupProgram(GroupContext& context, WindowId owner, const GroupProgram& program) {
-  std::string command = program.command.substr(0, kPromptBuffer);
+  std::string command = program.command;
   if (program.prompt && !context.launch.askProgramInput(owner, command)) return kStartCancelled;
   return ExecuteCommand(context.desktop, LaunchWord(program), owner,
-                        ShellCommand::FromUser(program.prompt ? command : program.command),
-                        StartDirectory(program));
+                        ShellCommand::FromUser(command), StartDirectory(program));
 }
 
 int RunAutostart(GroupContext& context, WindowId owner) {

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QListWidget>
-#include <QMenuBar>
 
 #include "frame/later_features.h"
 #include "launch/group_commands.h"
@@ -48,14 +47,9 @@ const CommandTable& GroupManagerWindow::commandTable() {
 
 GroupManagerWindow::GroupManagerWindow(QtGroupWindows& groups)
     : groups_(groups), list_(MakeGroupList(this, 963)) {
-  setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("QX:  Group Manager"));
-  setWindowIcon(QIcon(QStringLiteral(":/icons/qx.png")));
-  setCentralWidget(list_);
-  auto run = [this](int command) { runCommand(command); };
-  menus_ = new CommandMenus(commandTable(), menuBar(), this, run);
-  new KeyDispatcher(commandTable(), this, run);
-  connect(list_, &QListWidget::itemActivated, this, [this] { runCommand(kOpen); });
+  menus_ = WireListWindow(*this, *list_, commandTable(),
+                          [this](int command) { runCommand(command); }, kOpen);
   resize(320, 300);
   refill();
 }

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QListWidget>
-#include <QMenuBar>
 
 #include "launch/group_commands.h"
 #include "launch/qt_group_windows.h"
@@ -39,15 +38,11 @@ const CommandTable& GroupWindow::commandTable() {
 
 GroupWindow::GroupWindow(QtGroupWindows& groups, ProgramGroup& group)
     : groups_(groups), group_(group), list_(MakeGroupList(this, 957)) {
-  setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("QX:  Group"));
   group_.window = QtDesktop::idOf(this);
-  setCentralWidget(list_);
+  WireListWindow(*this, *list_, commandTable(), [this](int command) { runCommand(command); },
+                 kRun);
   refill();
-  auto run = [this](int command) { runCommand(command); };
-  new CommandMenus(commandTable(), menuBar(), this, run);
-  new KeyDispatcher(commandTable(), this, run);
-  connect(list_, &QListWidget::itemActivated, this, [this] { runCommand(kRun); });
   resize(360, 280);
   RestoreGroupWindowPosition(groups_.context(), group_);
   SaveGroupWindowPosition(groups_.context(), group_);

@@ -1,6 +1,8 @@
 #include "launch/qt_group_list.h"
 
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
 
 #include "launch/program_groups.h"
 #include "launch/qt_small_font.h"
@@ -23,6 +25,15 @@ void FillGroupList(QListWidget& list, const std::vector<std::string>& titles,
   if (settings.SmallFont) list.setFont(SmallBoldFont());
   const auto same = list.findItems(selected, Qt::MatchExactly);
   if (!selected.isEmpty() && !same.isEmpty()) list.setCurrentItem(same.first());
+}
+
+CommandMenus* WireListWindow(QMainWindow& window, QListWidget& list, const CommandTable& table,
+                             const std::function<void(int)>& run, int activate) {
+  window.setAttribute(Qt::WA_DeleteOnClose);
+  window.setCentralWidget(&list);
+  new KeyDispatcher(table, &window, run);
+  QObject::connect(&list, &QListWidget::itemActivated, &window, [run, activate] { run(activate); });
+  return new CommandMenus(table, window.menuBar(), &window, run);
 }
 
 std::optional<std::string> SelectedText(const QListWidget& list) {
