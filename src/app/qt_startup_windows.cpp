@@ -28,7 +28,8 @@ WindowId QtStartupWindows::createGroupManager() {
 
 void QtStartupWindows::runAutostart(WindowId owner) {
   GroupContext& context = groups_.context();
-  if (RunAutostart(context, owner) > 0 && context.settings.Minimize && owner != groups_.groupManager())
+  const bool handled = RunAutostart(context, owner) > 0;
+  if (handled && context.settings.Minimize && owner != groups_.groupManager())
     groups_.minimizeWindow(owner);
 }
 
