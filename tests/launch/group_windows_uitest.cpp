@@ -79,6 +79,11 @@ class GroupWindowsTest : public QObject {
     box.reset();
   }
 
+  void commandTablesAreSound() {
+    QCOMPARE(CommandTableFaults(GroupWindow::commandTable()), QStringList());
+    QCOMPARE(CommandTableFaults(GroupManagerWindow::commandTable()), QStringList());
+  }
+
   void managerListsGroupsAndEnterOpensTheGroupSorted() {
     groups->openGroupManager();
     GroupManagerWindow* manager = Manager(*groups);
