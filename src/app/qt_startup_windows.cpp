@@ -1,8 +1,6 @@
 #include "app/qt_startup_windows.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 #include <QSocketNotifier>
 
 #include "filemgr/master_window.h"
@@ -10,6 +8,9 @@
 #include "platform/qt_desktop.h"
 
 namespace qx {
+
+QtStartupWindows::QtStartupWindows(QtDesktop& desktop, const ContentsDoors& doors)
+    : desktop_(desktop), doors_(doors), groups_(desktop, doors.launch, *this) {}
 
 WindowId QtStartupWindows::createMasterWindow(const std::vector<std::string>& arguments) {
   auto* master = new MasterWindow(doors_, arguments);
@@ -20,12 +21,24 @@ WindowId QtStartupWindows::createMasterWindow(const std::vector<std::string>& ar
 }
 
 WindowId QtStartupWindows::createGroupManager() {
-  auto* manager = new QMainWindow;
-  manager->setWindowTitle(QStringLiteral("QX:  Group Manager"));
-  manager->setCentralWidget(
-      new QLabel(QStringLiteral("The Group Manager is not available in this version of QX yet.")));
-  manager->showMinimized();
-  return QtDesktop::idOf(manager);
+  desktop_.createHelpInstance();
+  groups_.openGroupManager();
+  return groups_.groupManager();
+}
+
+void QtStartupWindows::runAutostart(WindowId owner) {
+  GroupContext& context = groups_.context();
+  const bool handled = RunAutostart(context, owner) > 0;
+  if (handled && context.settings.Minimize && owner != groups_.groupManager())
+    groups_.minimizeWindow(owner);
+}
+
+void QtStartupWindows::bringToFront() {
+  if (!master_) return;
+  if (master_->isMinimized()) master_->showNormal();
+  master_->show();
+  master_->raise();
+  master_->activateWindow();
 }
 
 void QtStartupWindows::acceptHandOffs(int listeningSocket, WindowId master) {

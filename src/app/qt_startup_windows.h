@@ -2,9 +2,11 @@
 // The window side of start-up: the master window, the Group Manager of secure
 // group mode, the hand-offs of later starts and the message loop.
 #include <QObject>
+#include <QPointer>
 
 #include "app/startup.h"
 #include "contents/contents_doors.h"
+#include "launch/qt_group_windows.h"
 
 class QSocketNotifier;
 
@@ -12,16 +14,19 @@ namespace qx {
 
 class QtDesktop;
 
-class QtStartupWindows : public QObject, public StartupWindows {
+// It is also the door through which the group windows reach the master window.
+class QtStartupWindows : public QObject, public StartupWindows, public MasterWindowDoor {
   Q_OBJECT
 
  public:
   // The master window is handed `doors`.
-  QtStartupWindows(QtDesktop& desktop, const ContentsDoors& doors)
-      : desktop_(desktop), doors_(doors) {}
+  QtStartupWindows(QtDesktop& desktop, const ContentsDoors& doors);
 
   WindowId createMasterWindow(const std::vector<std::string>& arguments) override;
   WindowId createGroupManager() override;
+  void runAutostart(WindowId owner) override;
+  bool exists() const override { return !master_.isNull(); }
+  void bringToFront() override;
   void acceptHandOffs(int listeningSocket, WindowId master) override;
   void runMessageLoop() override;
   void destroyWindow(WindowId window) override;
@@ -31,7 +36,8 @@ class QtStartupWindows : public QObject, public StartupWindows {
 
   QtDesktop& desktop_;
   ContentsDoors doors_;
-  QObject* master_ = nullptr;
+  QPointer<QWidget> master_;
+  QtGroupWindows groups_;
   QSocketNotifier* handOffs_ = nullptr;
 };
 

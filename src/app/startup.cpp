@@ -14,6 +14,8 @@
 #include "frame/password_hash.h"
 #include "frame/work_directory.h"
 #include "launch/association.h"
+#include "launch/program_groups.h"
+#include "launch/secure_mode.h"
 #include "platform/exit_routines.h"
 #include "platform/object_classes.h"
 #include "resources/string_table.h"
@@ -93,6 +95,7 @@ int RunSecureGroupMode(Desktop& desktop, StartupWindows& windows) {
   // No single-instance guard while secure group mode runs: a further start of
   // QX is an instance of its own.
   TheFrame().instance.release();
+  windows.runAutostart(manager);
   windows.runMessageLoop();
   windows.destroyWindow(manager);
   return Shutdown();
@@ -109,6 +112,7 @@ int RunMasterWindow(Desktop& desktop, StartupWindows& windows,
   }
   // The master window exists: later starts waiting for it may hand over now.
   windows.acceptHandOffs(frame.instance.publish(), master);
+  windows.runAutostart(master);
   windows.runMessageLoop();
   windows.destroyWindow(master);
   return Shutdown();
@@ -138,6 +142,9 @@ bool ApplyPasswordRule(std::vector<std::string>& arguments, Settings& settings) 
 }
 
 int RunQx(Desktop& desktop, StartupWindows& windows, std::vector<std::string> arguments) {
+  // Taken before anything is started, so that no program started from here
+  // inherits the password.
+  const std::optional<std::string> handedOver = TakeHandedOverPassword();
   FrameState& frame = TheFrame();
   InstanceGuard::Claim claim = frame.instance.claim();
   if (claim == InstanceGuard::Claim::Running) {
@@ -159,6 +166,10 @@ int RunQx(Desktop& desktop, StartupWindows& windows, std::vector<std::string> ar
   OpenProfile(frame.profile);
   AddExitRoutine(kReleaseFrame, ReleaseFrame);
   LoadSettings(frame.settings, frame.profile, desktop);
+  // A QX started from secure group mode gets the password as if typed as the
+  // first argument.
+  if (handedOver && !frame.settings.Password.empty())
+    arguments.insert(arguments.begin(), *handedOver);
   frame.objectClasses = QueryObjectClasses();
   ApplyCommandLineRules(arguments, frame.settings, frame.RunningAsShell);
   {
@@ -167,6 +178,7 @@ int RunQx(Desktop& desktop, StartupWindows& windows, std::vector<std::string> ar
     archiversLoaded = LoadArchiverControlFile(desktop, frame.settings);
     ApplyStartupDefaults(frame.settings);
     LoadAssociations(desktop);
+    LoadGroups();
     PrepareWorkDirectory(desktop, archiversLoaded, frame.RunningAsShell);
   }
 

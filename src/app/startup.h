@@ -18,6 +18,9 @@ class StartupWindows {
   virtual WindowId createMasterWindow(const std::vector<std::string>& arguments) = 0;
   // The Group Manager of secure group mode, minimised; 0 when it cannot be made.
   virtual WindowId createGroupManager() = 0;
+  // Opens the groups marked to open at start and starts their marked entries,
+  // `owner` owning the messages.
+  virtual void runAutostart(WindowId owner) = 0;
   // From now on hand-offs arriving on `listeningSocket` go to `master`.
   virtual void acceptHandOffs(int listeningSocket, WindowId master) = 0;
   virtual void runMessageLoop() = 0;

@@ -1,8 +1,6 @@
 #include "launch/associate_dialog.h"
 
 #include <QCloseEvent>
-#include <QFont>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +14,7 @@
 #include "frame/messages.h"
 #include "launch/associate_commands.h"
 #include "launch/qt_dialog_buttons.h"
+#include "launch/qt_small_font.h"
 #include "platform/qt_desktop.h"
 
 namespace qx {
@@ -26,14 +25,6 @@ AssociateDialog* theOpenDialog = nullptr;
 
 QString Line(const Association& association, std::size_t programChars) {
   return QString::fromStdString(AssociationLine(association, programChars));
-}
-
-// "8.Helv.Bold": the system's sans font, 8 points, bold.
-QFont SmallBoldFont() {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  font.setPointSize(8);
-  font.setBold(true);
-  return font;
 }
 
 QPushButton* Button(const char* text, QWidget* parent) {

@@ -83,6 +83,7 @@ struct FakeWindows : StartupWindows {
     groupManager = true;
     return 2;
   }
+  void runAutostart(WindowId owner) override { autostartOwner = owner; }
   void acceptHandOffs(int listeningSocket, WindowId) override { socket = listeningSocket; }
   void runMessageLoop() override {
     if (duringLoop) duringLoop();
@@ -94,6 +95,7 @@ struct FakeWindows : StartupWindows {
   std::vector<std::string> masterArguments;
   bool groupManager = false;
   int socket = -1;
+  WindowId autostartOwner = 0;
   std::vector<WindowId> destroyed;
 };
 
@@ -171,6 +173,30 @@ TEST_F(RunQxTest, PasswordWithoutArgumentStartsSecureGroupModeWithoutGuard) {
   EXPECT_FALSE(windows.groupManager);
   EXPECT_EQ(windows.masterArguments, std::vector<std::string>{"x.zip"});
   EXPECT_TRUE(TheFrame().settings.Password.empty());
+}
+
+TEST_F(RunQxTest, APasswordHandedOverInTheEnvironmentStartsNormallyAndIsTakenOut) {
+  writeProfile("NoWarn=1\nPassword=" + MakePasswordHash("pw").value() + "\n");
+  sandbox.env.set("QX_PASSWORD", "pw");
+  EXPECT_EQ(RunQx(desktop, windows, {"x.zip"}), 0);
+  EXPECT_FALSE(windows.groupManager);
+  EXPECT_EQ(windows.masterArguments, std::vector<std::string>{"x.zip"});
+  EXPECT_EQ(windows.autostartOwner, 1u);
+  EXPECT_EQ(std::getenv("QX_PASSWORD"), nullptr);
+
+  TheFrame().settings = Settings();
+  sandbox.env.set("QX_PASSWORD", "wrong");
+  EXPECT_EQ(RunQx(desktop, windows, {}), 0);
+  EXPECT_TRUE(windows.groupManager);
+  EXPECT_EQ(windows.autostartOwner, 2u);
+
+  // Without a password set the variable means nothing and reaches no window.
+  TheFrame().settings = Settings();
+  windows.masterArguments.clear();
+  writeProfile("NoWarn=1\n");
+  sandbox.env.set("QX_PASSWORD", "pw");
+  EXPECT_EQ(RunQx(desktop, windows, {}), 0);
+  EXPECT_TRUE(windows.masterArguments.empty());
 }
 
 TEST_F(RunQxTest, FailedMasterWindowIsToldAndShutsDown) {

@@ -1,0 +1,299 @@
+#include "launch/group_commands.h"
+
+#include <filesystem>
+
+#include "frame/messages.h"
+#include "frame/text_helpers.h"
+#include "launch/execute.h"
+#include "launch/secure_mode.h"
+#include "resources/string_table.h"
+
+namespace qx {
+
+namespace {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+constexpr MessageKind kRefusal{Buttons::Cancel, Icon::None};
+constexpr MessageKind kTaken{Buttons::Cancel, Icon::Information};
+
+std::string Trimmed(std::string text) {
+  TrimRight(kBlanks, text);
+  return TrimLeft(kBlanks, text);
+}
+
+// The first of the group window's fallback messages that applies; shown
+// when a command is refused or lacks what it needs.
+void ShowProgramFallback(GroupContext& context, const ProgramGroup& group,
+                         const GroupProgram* selected) {
+  if (RefusedWhileLocked(context, group.window)) return;
+  int id = 0;
+  if (group.programs.empty())
+    id = IDS_NOPROGRAMS;
+  else if (!selected)
+    id = IDS_HILITEPROGRAM;
+  else if (TheGroups().groups.size() < 2)
+    id = IDS_NOOTHERGROUPS;
+  if (id) ShowStringMessage(context.desktop, kRefusal, group.window, id);
+}
+
+// The selected entry for a command under the access rule; none after the
+// fallback message.
+GroupProgram* ProgramFor(GroupContext& context, const ProgramGroup& group,
+                         const Selection& selection) {
+  GroupProgram* selected = SelectedProgram(group, selection);
+  if (!IsLocked(context.settings, context.secure) && selected) return selected;
+  ShowProgramFallback(context, group, selected);
+  return nullptr;
+}
+
+// The selected group for a command under the access rule; none after a message.
+ProgramGroup* GroupFor(GroupContext& context, WindowId manager, const Selection& selection) {
+  if (RefusedWhileLocked(context, manager)) return nullptr;
+  if (ProgramGroup* group = SelectedGroup(selection)) return group;
+  ShowStringMessage(context.desktop, kRefusal, manager,
+                    TheGroups().groups.empty() ? IDS_NOGROUPS : IDS_HILITEGROUP);
+  return nullptr;
+}
+
+int LaunchWord(const GroupProgram& program) {
+  return (program.keep ? ExecFlags::kKeep : ExecFlags::kSession) |
+         (program.fullScreen ? 0 : ExecFlags::kWindowed) |
+         (program.maximized ? ExecFlags::kMaximized : 0) |
+         (program.minimized ? ExecFlags::kMinimized : 0);
+}
+
+std::string StartDirectory(const GroupProgram& program) {
+  std::error_code error;
+  if (program.path.empty() || !std::filesystem::is_directory(program.path, error)) return {};
+  return program.path;
+}
+
+// Asks before a delete when ConfirmDelete is on.
+bool Confirmed(GroupContext& context, WindowId owner, const char* format,
+               const std::string& title) {
+  if (!context.settings.ConfirmDelete) return true;
+  return ShowMessage(context.desktop, {Buttons::YesNo, Icon::None}, owner, format,
+                     title.c_str()) == Answer::Yes;
+}
+
+}  // namespace
+
+GroupProgram* SelectedProgram(const ProgramGroup& group, const Selection& selection) {
+  return selection ? group.find(SelectionText(*selection)) : nullptr;
+}
+
+ProgramGroup* SelectedGroup(const Selection& selection) {
+  return selection ? TheGroups().find(SelectionText(*selection)) : nullptr;
+}
+
+bool RefusedWhileLocked(GroupContext& context, WindowId owner) {
+  if (!IsLocked(context.settings, context.secure)) return false;
+  ShowMessage(context.desktop, kRefusal, owner, "You lack the access.");
+  return true;
+}
+
+int StartGroupProgram(GroupContext& context, WindowId owner, const GroupProgram& program) {
+  std::string command = program.command;
+  if (program.prompt && !context.launch.askProgramInput(owner, command)) return kStartCancelled;
+  return ExecuteCommand(context.desktop, LaunchWord(program), owner,
+                        ShellCommand::FromUser(command), StartDirectory(program));
+}
+
+int RunAutostart(GroupContext& context, WindowId owner) {
+  std::vector<ProgramGroup*> groups;
+  for (const auto& group : TheGroups().groups)
+    if (group->autoStart) groups.push_back(group.get());
+  for (ProgramGroup* group : groups) {
+    context.windows.openGroupWindow(*group, owner);
+    std::vector<GroupProgram> programs;
+    for (const auto& program : group->programs)
+      if (program->autoStart) programs.push_back(*program);
+    for (const GroupProgram& program : programs) StartGroupProgram(context, owner, program);
+  }
+  return static_cast<int>(groups.size());
+}
+
+void AddProgramCommand(GroupContext& context, ProgramGroup& group) {
+  if (RefusedWhileLocked(context, group.window)) return;
+  context.windows.editProgram(group.window, group, nullptr);
+  SaveGroups();
+}
+
+void EditProgramCommand(GroupContext& context, ProgramGroup& group, const Selection& selection) {
+  GroupProgram* program = ProgramFor(context, group, selection);
+  if (!program) return;
+  context.windows.editProgram(group.window, group, program);
+  SaveGroups();
+}
+
+void DeleteProgramCommand(GroupContext& context, ProgramGroup& group,
+                          const Selection& selection) {
+  GroupProgram* program = ProgramFor(context, group, selection);
+  if (!program || !Confirmed(context, group.window, "Delete program \"%s\"?", program->title))
+    return;
+  UnlinkProgram(group, *program);
+  SaveGroups();
+}
+
+void CopyMoveProgramCommand(GroupContext& context, ProgramGroup& group,
+                            const Selection& selection, bool move) {
+  GroupProgram* program = SelectedProgram(group, selection);
+  if (IsLocked(context.settings, context.secure) || !program ||
+      TheGroups().groups.size() < 2) {
+    ShowProgramFallback(context, group, program);
+    return;
+  }
+  ProgramGroup* target = context.windows.chooseTargetGroup(group.window);
+  if (!target) return;
+  if (target == &group) {
+    ShowStringMessage(context.desktop, kRefusal, group.window, IDS_SAMEGROUP);
+    return;
+  }
+  {
+    const Lock hold(TheGroups().lock);
+    if (target->findNoCase(program->title)) {
+      ShowMessage(context.desktop, kTaken, group.window,
+                  "Program with title \"%s\" already exists in group \"%s\"",
+                  program->title.c_str(), target->title.c_str());
+      return;
+    }
+    if (move)
+      MoveProgram(group, *program, *target);
+    else
+      CopyProgram(*program, *target);
+  }
+  context.windows.refillGroupWindow(*target);
+}
+
+bool RunProgramCommand(GroupContext& context, ProgramGroup& group, const Selection& selection) {
+  const GroupProgram* program = SelectedProgram(group, selection);
+  if (!program) {
+    context.desktop.tone(100, 100);
+    return false;
+  }
+  return StartGroupProgram(context, group.window, *program) == 0 && group.minimizeOnUse;
+}
+
+void MasterCommand(GroupContext& context, WindowId owner) {
+  if (context.settings.Password.empty()) {
+    if (context.master.exists()) context.master.bringToFront();
+    return;
+  }
+  if (RefusedWhileLocked(context, owner)) return;
+  StartMasterQx(context, owner);
+}
+
+void AddGroupCommand(GroupContext& context, WindowId manager) {
+  if (RefusedWhileLocked(context, manager)) return;
+  context.windows.editGroup(manager, nullptr);
+  SaveGroups();
+}
+
+void EditGroupCommand(GroupContext& context, WindowId manager, const Selection& selection) {
+  ProgramGroup* group = GroupFor(context, manager, selection);
+  if (!group) return;
+  context.windows.editGroup(manager, group);
+  context.windows.refillGroupWindow(*group);
+  SaveGroups();
+}
+
+void DeleteGroupCommand(GroupContext& context, WindowId manager, const Selection& selection) {
+  ProgramGroup* group = GroupFor(context, manager, selection);
+  if (!group) return;
+  if (!group->programs.empty()) {
+    ShowStringMessage(context.desktop, kRefusal, manager, IDS_GROUPNOTEMPTY);
+    return;
+  }
+  if (!Confirmed(context, manager, "Delete Group \"%s\"", group->title)) return;
+  context.windows.closeGroupWindow(*group);
+  context.profile.remove(GroupPositionKey(group->title));
+  UnlinkGroup(*group);
+  SaveGroups();
+}
+
+void OpenGroupCommand(GroupContext& context, WindowId manager, const Selection& selection) {
+  if (ProgramGroup* group = SelectedGroup(selection))
+    context.windows.openGroupWindow(*group, manager);
+  else
+    context.desktop.tone(100, 100);
+}
+
+void SaveGroupPositionsCommand(GroupContext& context, WindowId manager) {
+  if (TheGroups().groups.empty()) {
+    ShowStringMessage(context.desktop, kRefusal, manager, IDS_NOGROUPS);
+    return;
+  }
+  for (const auto& group : TheGroups().groups) SaveGroupWindowPosition(context, *group);
+}
+
+void RestoreGroupWindowPosition(GroupContext& context, const ProgramGroup& group) {
+  std::optional<FramePosition> pos =
+      ReadFramePosition(context.profile, GroupPositionKey(group.title));
+  if (!pos || !group.window) return;
+  pos->fl = 0;  // only the place and size are taken
+  context.desktop.setFramePosition(group.window, *pos);
+}
+
+void SaveGroupWindowPosition(GroupContext& context, const ProgramGroup& group) {
+  if (!group.window) return;
+  if (std::optional<FramePosition> pos = context.desktop.framePosition(group.window))
+    WriteFramePosition(context.profile, GroupPositionKey(group.title), *pos);
+}
+
+bool AcceptGroupEditor(GroupContext& context, WindowId dialog, ProgramGroup* editing,
+                       std::string title, std::uint8_t flags) {
+  title = Trimmed(std::move(title));
+  if (title.empty()) {
+    ShowStringMessage(context.desktop, kRefusal, dialog, IDS_INCOMPLETE);
+    return false;
+  }
+  const bool keepsOwnTitle = editing && SameTitle(title, editing->title);
+  if (const ProgramGroup* taken = TheGroups().findNoCase(title); taken && !keepsOwnTitle) {
+    ShowMessage(context.desktop, kTaken, dialog, "You already have a group titled \"%s\"",
+                taken->title.c_str());
+    return false;
+  }
+  if (!editing) {
+    auto group = std::make_unique<ProgramGroup>();
+    group->title = title;
+    group->setFlags(flags);
+    AppendGroup(std::move(group));
+    return true;
+  }
+  const Lock hold(TheGroups().lock);
+  context.profile.remove(GroupPositionKey(editing->title));
+  editing->title = title;
+  editing->setFlags(flags);
+  return true;
+}
+
+bool AcceptAddProgram(GroupContext& context, WindowId dialog, ProgramGroup& group,
+                      GroupProgram* editing, GroupProgram typed) {
+  typed.title = Trimmed(std::move(typed.title));
+  if (typed.title.empty()) {
+    ShowStringMessage(context.desktop, kRefusal, dialog, IDS_INCOMPLETE);
+    return false;
+  }
+  const bool keepsOwnTitle = editing && SameTitle(typed.title, editing->title);
+  if (group.findNoCase(typed.title) && !keepsOwnTitle) {
+    ShowMessage(context.desktop, kTaken, dialog, "You already have an entry titled \"%s\"",
+                typed.title.c_str());
+    return false;
+  }
+  typed.command = Trimmed(std::move(typed.command));
+  if (typed.command.empty()) {
+    ShowStringMessage(context.desktop, kRefusal, dialog, IDS_INCOMPLETE);
+    return false;
+  }
+  typed.path = Trimmed(std::move(typed.path));
+  if (!editing) {
+    AppendProgram(context.desktop, dialog, group, std::move(typed));
+    return true;
+  }
+  const Lock hold(TheGroups().lock);
+  *editing = std::move(typed);
+  return true;
+}
+
+}  // namespace qx

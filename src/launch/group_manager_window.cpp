@@ -1,0 +1,143 @@
+#include "launch/group_manager_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QListWidget>
+
+#include "frame/later_features.h"
+#include "launch/group_commands.h"
+#include "launch/qt_group_list.h"
+#include "launch/qt_group_windows.h"
+#include "launch/secure_mode.h"
+#include "platform/qt_desktop.h"
+
+namespace qx {
+
+namespace {
+constexpr int kHelpPanel = 43;
+constexpr int kKeysHelpPanel = 9;
+const QString kExitText = QStringLiteral("E~xit\tEsc");
+}  // namespace
+
+const CommandTable& GroupManagerWindow::commandTable() {
+  const auto ctrl = Qt::ControlModifier;
+  static const CommandTable table = {
+      Menu(QStringLiteral("~Groups")),
+      Item(QStringLiteral("~Add"), kAdd),
+      Item(QStringLiteral("~Edit"), kEdit),
+      Item(QStringLiteral("~Delete\tCtrl+D"), kDelete, ctrl | Qt::Key_D),
+      Item(QStringLiteral("~Open"), kOpen),
+      Menu(QStringLiteral("~Misc")),
+      Item(QStringLiteral("~Save Grp Pos"), kSaveGrpPos),
+      Item(QStringLiteral("~Master\tF5"), kMaster, {Qt::Key_F5, ctrl | Qt::Key_M}),
+      Submenu(QStringLiteral("Secure Group Mode")),
+      Item(QStringLiteral("~Minimize all"), kMinimizeAll),
+      Item(QStringLiteral("Restore ~all"), kRestoreAll),
+      Item(QStringLiteral("~Password"), kPassword),
+      Item(QStringLiteral("~Relinquish"), kRelinquish),
+      Item(QStringLiteral("~Lockup"), kLockup),
+      EndSubmenu(),
+      Item(kExitText, kExit, {Qt::Key_F3, Qt::Key_Escape}),
+      BarItem(QStringLiteral("F1=Help"), kHelp, Qt::Key_F1),
+      Keys(kKeysHelp, ctrl | Qt::Key_K),
+  };
+  return table;
+}
+
+GroupManagerWindow::GroupManagerWindow(QtGroupWindows& groups)
+    : groups_(groups), list_(MakeGroupList(this, 963)) {
+  setWindowTitle(QStringLiteral("QX:  Group Manager"));
+  menus_ = WireListWindow(*this, *list_, commandTable(),
+                          [this](int command) { runCommand(command); }, kOpen);
+  resize(320, 300);
+  refill();
+}
+
+void GroupManagerWindow::refill() {
+  GroupContext& context = groups_.context();
+  FillGroupList(*list_, GroupTitles(), context.settings);
+  exitItem()->setText(context.settings.Password.empty() ? MenuText(kExitText)
+                                                        : QStringLiteral("Shutdown"));
+}
+
+void GroupManagerWindow::runCommand(int command) {
+  GroupContext& context = groups_.context();
+  const WindowId self = QtDesktop::idOf(this);
+  const auto selection = SelectedText(*list_);
+  switch (command) {
+    case kAdd:
+      AddGroupCommand(context, self);
+      break;
+    case kEdit:
+      EditGroupCommand(context, self, selection);
+      break;
+    case kDelete:
+      DeleteGroupCommand(context, self, selection);
+      break;
+    case kOpen:
+      OpenGroupCommand(context, self, selection);
+      return;
+    case kSaveGrpPos:
+      SaveGroupPositionsCommand(context, self);
+      return;
+    case kMaster:
+      MasterCommand(context, self);
+      return;
+    case kMinimizeAll:
+    case kRestoreAll:
+      ShowNotAvailable(context.desktop, self, PlainText(CommandName(commandTable(), command))
+                                                  .toStdString());
+      return;
+    case kPassword:
+      PasswordCommand(context, self);
+      break;
+    case kRelinquish:
+      RelinquishCommand(context, self);
+      break;
+    case kLockup:
+      LockupCommand(context, self);
+      return;
+    case kExit:
+      exit();
+      return;
+    case kHelp:
+      context.desktop.showHelp(kHelpPanel);
+      return;
+    case kKeysHelp:
+      context.desktop.showHelp(kKeysHelpPanel);
+      return;
+  }
+  refill();
+}
+
+void GroupManagerWindow::exit() {
+  GroupContext& context = groups_.context();
+  if (context.settings.Password.empty()) {
+    close();
+    return;
+  }
+  if (!ShutdownCommand(context, QtDesktop::idOf(this))) return;
+  // The system goes down: QX has cleaned up and ends.
+  QApplication::setOverrideCursor(Qt::BlankCursor);
+  hide();
+  QApplication::exit(0);
+}
+
+void GroupManagerWindow::closeEvent(QCloseEvent* event) {
+  GroupContext& context = groups_.context();
+  // The user's close (the window manager's) minimises while a password is
+  // set; the program's own, as it ends, is taken.
+  if (!context.settings.Password.empty() && !context.secure.shuttingDown &&
+      event->spontaneous()) {
+    event->ignore();
+    showMinimized();
+    return;
+  }
+  event->accept();
+  groups_.groupManagerClosed();
+}
+
+void GroupManagerWindow::focusInEvent(QFocusEvent*) { list_->setFocus(); }
+
+}  // namespace qx

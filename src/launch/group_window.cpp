@@ -1,0 +1,111 @@
+#include "launch/group_window.h"
+
+#include <QCloseEvent>
+#include <QListWidget>
+
+#include "launch/group_commands.h"
+#include "launch/qt_group_windows.h"
+#include "launch/qt_group_list.h"
+#include "platform/qt_desktop.h"
+
+namespace qx {
+
+namespace {
+constexpr int kHelpPanel = 42;
+constexpr int kKeysHelpPanel = 9;
+}  // namespace
+
+const CommandTable& GroupWindow::commandTable() {
+  const auto ctrl = Qt::ControlModifier;
+  static const CommandTable table = {
+      Menu(QStringLiteral("~Programs")),
+      Item(QStringLiteral("~Add"), kAdd),
+      Item(QStringLiteral("~Edit"), kEdit),
+      Item(QStringLiteral("~Delete\tCtrl+D"), kDelete, ctrl | Qt::Key_D),
+      Item(QStringLiteral("~Move"), kMove),
+      Item(QStringLiteral("~Copy"), kCopy),
+      Item(QStringLiteral("~Run"), kRun),
+      Menu(QStringLiteral("~Misc")),
+      Item(QStringLiteral("~Save Pos"), kSavePos),
+      Item(QStringLiteral("~GrpMngr\tF4"), kGrpMngr, {Qt::Key_F4, ctrl | Qt::Key_G}),
+      Item(QStringLiteral("~Master\tF5"), kMaster, {Qt::Key_F5, ctrl | Qt::Key_M}),
+      Item(QStringLiteral("E~xit\tF3"), kExit, Qt::Key_F3),
+      BarItem(QStringLiteral("F1=Help"), kHelp, Qt::Key_F1),
+      Keys(kKeysHelp, ctrl | Qt::Key_K),
+  };
+  return table;
+}
+
+GroupWindow::GroupWindow(QtGroupWindows& groups, ProgramGroup& group)
+    : groups_(groups), group_(group), list_(MakeGroupList(this, 957)) {
+  setWindowTitle(QStringLiteral("QX:  Group"));
+  group_.window = QtDesktop::idOf(this);
+  WireListWindow(*this, *list_, commandTable(), [this](int command) { runCommand(command); },
+                 kRun);
+  refill();
+  resize(360, 280);
+  RestoreGroupWindowPosition(groups_.context(), group_);
+  SaveGroupWindowPosition(groups_.context(), group_);
+  if (group_.startMinimized)
+    showMinimized();
+  else
+    show();
+}
+
+void GroupWindow::refill() {
+  setWindowTitle(QString::fromStdString(group_.title));
+  FillGroupList(*list_, ProgramTitles(group_), groups_.context().settings);
+}
+
+std::optional<std::string> GroupWindow::selection() const { return SelectedText(*list_); }
+
+void GroupWindow::runCommand(int command) {
+  GroupContext& context = groups_.context();
+  switch (command) {
+    case kAdd:
+      AddProgramCommand(context, group_);
+      break;
+    case kEdit:
+      EditProgramCommand(context, group_, selection());
+      break;
+    case kDelete:
+      DeleteProgramCommand(context, group_, selection());
+      break;
+    case kMove:
+    case kCopy:
+      CopyMoveProgramCommand(context, group_, selection(), command == kMove);
+      break;
+    case kRun:
+      if (RunProgramCommand(context, group_, selection())) showMinimized();
+      return;
+    case kSavePos:
+      SaveGroupWindowPosition(context, group_);
+      return;
+    case kGrpMngr:
+      groups_.openGroupManager();
+      return;
+    case kMaster:
+      MasterCommand(context, group_.window);
+      return;
+    case kExit:
+      close();
+      return;
+    case kHelp:
+      context.desktop.showHelp(kHelpPanel);
+      return;
+    case kKeysHelp:
+      context.desktop.showHelp(kKeysHelpPanel);
+      return;
+  }
+  if (group_.window == QtDesktop::idOf(this)) refill();
+}
+
+void GroupWindow::closeEvent(QCloseEvent* event) {
+  group_.window = 0;
+  groups_.groupWindowClosed(group_);
+  event->accept();
+}
+
+void GroupWindow::focusInEvent(QFocusEvent*) { list_->setFocus(); }
+
+}  // namespace qx

@@ -1,0 +1,42 @@
+#include "launch/lockup_dialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "frame/qt_button_row.h"
+#include "launch/secure_mode.h"
+
+namespace qx {
+
+namespace {
+constexpr int kEntryLength = 11;
+}  // namespace
+
+LockupDialog::LockupDialog(QWidget* owner, const std::string& prompt)
+    : QDialog(owner), entry_(new QLineEdit(this)),
+      cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
+  setWindowTitle(prompt.empty() ? QStringLiteral("QX:  Temporary Lockup")
+                                : QStringLiteral("QX:  Waiting for password"));
+  entry_->setMaxLength(kEntryLength);
+  auto* okay = new QPushButton(QStringLiteral("Okay"), this);
+  connect(okay, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  if (!prompt.empty()) {
+    cancel_->hide();
+    cancel_->setEnabled(false);
+  }
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(prompt.empty() ? QStringLiteral("Enter password to lock:")
+                                              : QString::fromStdString(prompt),
+                               this));
+  layout->addWidget(entry_);
+  layout->addLayout(ButtonRow({okay, cancel_}));
+}
+
+std::string LockupDialog::text() const {
+  return entry_->text().left(kTypedPasswordMax).toStdString();
+}
+
+}  // namespace qx

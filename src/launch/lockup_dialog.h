@@ -1,0 +1,28 @@
+#pragma once
+// "QX:  Temporary Lockup" (template 3200): the password that locks the
+// screen, and, without Cancel, the one that frees it.
+#include <QDialog>
+#include <string>
+
+class QLineEdit;
+class QPushButton;
+
+namespace qx {
+
+class LockupDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The lock prompt with Cancel when `prompt` is empty; else `prompt` alone.
+  LockupDialog(QWidget* owner, const std::string& prompt);
+  // The first 10 characters typed.
+  std::string text() const;
+  QLineEdit* entry() const { return entry_; }
+  QPushButton* cancel() const { return cancel_; }
+
+ private:
+  QLineEdit* entry_;
+  QPushButton* cancel_;
+};
+
+}  // namespace qx

@@ -1,0 +1,43 @@
+#include "launch/password_entry_dialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "frame/messages.h"
+#include "frame/qt_button_row.h"
+#include "launch/secure_mode.h"
+#include "platform/qt_desktop.h"
+
+namespace qx {
+
+namespace {
+constexpr int kEntryLength = 11;
+}  // namespace
+
+PasswordEntryDialog::PasswordEntryDialog(Desktop& desktop, QWidget* owner)
+    : QDialog(owner), entry_(new QLineEdit(this)) {
+  setWindowTitle(QStringLiteral("QX:  Password Entry"));
+  entry_->setMaxLength(kEntryLength);
+  entry_->setEchoMode(QLineEdit::Password);
+  auto* okay = new QPushButton(QStringLiteral("Okay"), this);
+  auto* help = new QPushButton(QStringLiteral("Help"), this);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  connect(okay, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(help, &QPushButton::clicked, this, [this, &desktop] {
+    ShowMessage(desktop, {Buttons::Enter, Icon::Information}, QtDesktop::idOf(this),
+                "Type the password into the entry field, then click Okay.");
+  });
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("Enter password:"), this));
+  layout->addWidget(entry_);
+  layout->addLayout(ButtonRow({okay, help, cancel}));
+}
+
+std::string PasswordEntryDialog::text() const {
+  return entry_->text().left(kTypedPasswordMax).toStdString();
+}
+
+}  // namespace qx

@@ -1,0 +1,171 @@
+#include "launch/secure_mode.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "frame/file_search.h"
+#include "frame/messages.h"
+#include "frame/password_hash.h"
+#include "frame/work_directory.h"
+#include "platform/child_watch.h"
+#include "platform/command_processor.h"
+#include "platform/process_spawn.h"
+
+namespace qx {
+
+namespace {
+
+constexpr const char* kDisabled = "Password attempt temporarily disabled.";
+constexpr const char* kUnlockPrompt = "Enter password to unlock:";
+constexpr std::size_t kShutdownCommandSize = 1026;
+
+bool LockedOut(GroupContext& context) {
+  if (std::time(nullptr) > context.secure.lockoutUntil) return false;
+  context.desktop.tone(25, 100);
+  return true;
+}
+
+void LockOut(GroupContext& context, WindowId owner, int sweeps, int seconds) {
+  Siren(context.desktop, sweeps);
+  context.secure.lockoutUntil = std::time(nullptr) + seconds;
+  ShowMessage(context.desktop, {Buttons::Enter, Icon::None}, owner, "%s", kDisabled);
+}
+
+// Says what the new password means; the message of a first unlock is none.
+void TellPasswordChange(GroupContext& context, WindowId owner, bool set) {
+  const char* text = "Password cleared.  Next invocation will not be in secure mode.";
+  if (set && context.master.exists())
+    text =
+        "Next invocation will be in Secure Group mode.  Override by running QX with the "
+        "password as the argument.\r\rNote:  for security to mean anything, you should "
+        "install QX as the desktop shell on this machine as detailed in the documentation "
+        "and help file.";
+  else if (set)
+    text = "Password set.";
+  ShowMessage(context.desktop, {Buttons::Enter, Icon::None}, owner, "%s", text);
+}
+
+std::string ShutdownCommandText(const Profile& profile) {
+  return profile.readText(kShutdownCommandKey, kDefaultShutdownCommand, kShutdownCommandSize)
+      .value_or(kDefaultShutdownCommand);
+}
+
+}  // namespace
+
+SecureModeState& TheSecureMode() {
+  static auto* state = new SecureModeState;
+  return *state;
+}
+
+std::optional<std::string> TakeHandedOverPassword() {
+  const char* value = std::getenv(kPasswordVariable);
+  if (!value) return std::nullopt;
+  std::string password = value;
+  unsetenv(kPasswordVariable);
+  return password;
+}
+
+void PasswordCommand(GroupContext& context, WindowId manager) {
+  if (LockedOut(context)) return;
+  std::string typed;
+  if (!context.windows.askPassword(manager, typed)) {
+    context.desktop.tone(25, 25);
+    return;
+  }
+  typed = typed.substr(0, kTypedPasswordMax);
+  const bool matches = PasswordMatches(typed, context.settings.Password);
+  if (IsLocked(context.settings, context.secure) && !matches) {
+    LockOut(context, manager, 5, kPasswordLockoutSeconds);
+    return;
+  }
+  if (!matches) {
+    const std::optional<std::string> hash = MakePasswordHash(typed);
+    if (!hash) {
+      ShowMessage(context.desktop, {Buttons::Enter, Icon::Warning}, manager,
+                  "The password could not be hashed; it was not changed.");
+      return;
+    }
+    context.settings.Password = *hash;
+  }
+  context.secure.typedPassword = typed;
+  if (context.master.exists() || context.secure.unlocked) {
+    SaveSetting(context.settings, context.profile, "Password");
+    TellPasswordChange(context, manager, !typed.empty());
+  }
+  context.secure.unlocked = true;
+}
+
+void RelinquishCommand(GroupContext& context, WindowId manager) {
+  if (!context.secure.unlocked) {
+    context.desktop.tone(25, 25);
+    return;
+  }
+  context.secure.unlocked = false;
+  context.secure.typedPassword.clear();
+  for (const auto& group : TheGroups().groups)
+    if (group->window) context.windows.closeGroupWindow(*group);
+  DiscardAllGroups();
+  LoadGroups();
+  for (const auto& group : TheGroups().groups)
+    if (group->autoStart) context.windows.openGroupWindow(*group, manager);
+}
+
+void LockupCommand(GroupContext& context, WindowId manager) {
+  if (LockedOut(context)) return;
+  std::string lock;
+  if (!context.windows.askLockup(manager, {}, lock) || lock.empty()) return;
+  lock = lock.substr(0, kTypedPasswordMax);
+  const WindowId screen = context.windows.holdScreen();
+  for (;;) {
+    std::string typed;
+    const bool answered = context.windows.askLockup(screen, kUnlockPrompt, typed);
+    if (answered && typed.substr(0, kTypedPasswordMax) == lock) break;
+    LockOut(context, screen, 2, kLockupLockoutSeconds);
+  }
+  context.windows.releaseScreen();
+}
+
+bool ShutdownCommand(GroupContext& context, WindowId manager) {
+  if (ShowMessage(context.desktop, {Buttons::YesNoCancel, Icon::Warning}, manager,
+                  "Do you really want to shut down the operating system?  Are all "
+                  "applications closed and all data saved?") != Answer::Yes)
+    return false;
+  const WorkDirectory before = TheWorkDirectory();
+  RemoveWorkDirectory(context.desktop);
+  const CommandRun run = RunCommandProcessor(
+      ShellCommand::FromUser(ShutdownCommandText(context.profile)), "/dev/null", context.desktop);
+  if (run.started && run.exitCode == 0) {
+    context.secure.shuttingDown = true;
+    return true;
+  }
+  PrepareWorkDirectory(context.desktop, !before.name.empty(), true, WorkDirRefusal::KeepRunning,
+                       before.startDirectory);
+  return false;
+}
+
+void StartMasterQx(GroupContext& context, WindowId owner) {
+  SpawnRequest request;
+  request.argv = {ProgramDirectory() + "/qx"};
+  // As a QX started from the desktop would: in the home directory, apart from
+  // the work directory of this one.
+  request.directory = ExpandHome("~");
+  request.environment = {std::string(kPasswordVariable) + "=" + context.secure.typedPassword};
+  const SpawnResult started = SpawnInNewSession(request);
+  if (started.pid < 0) {
+    ShowMessage(context.desktop, {Buttons::Enter, Icon::Warning}, owner,
+                "posix_spawn of \"%s\" returned error #%d (%s)", request.argv[0].c_str(),
+                started.error, std::strerror(started.error));
+    return;
+  }
+  ReapWhenEnded(started.pid);
+}
+
+void Siren(Desktop& desktop, int sweeps) {
+  for (int sweep = 0; sweep < sweeps; ++sweep) {
+    for (int hz = 10; hz < 5011; hz += 100) desktop.tone(hz, 1);
+    for (int hz = 5011; hz > 10; hz -= 100) desktop.tone(hz, 1);
+  }
+}
+
+}  // namespace qx

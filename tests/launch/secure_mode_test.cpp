@@ -1,0 +1,153 @@
+#include "launch/secure_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "frame/password_hash.h"
+#include "launch/group_fixtures.h"
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SecureModeTest : public test::GroupCommandTest {
+ protected:
+  void SetUp() override {
+    GroupCommandTest::SetUp();
+    settings.Password = MakePasswordHash("Secret").value();
+  }
+  std::string profileText() const { return test::ReadFile(box.dir.path() / "QX.INI"); }
+  std::time_t now() const { return std::time(nullptr); }
+};
+
+TEST_F(SecureModeTest, AWrongPasswordSoundsTheSirenAndLocksPasswordAndLockupFor420Seconds) {
+  windows.typed = {"secret"};
+  PasswordCommand(context, 1);
+  EXPECT_FALSE(secure.unlocked);
+  EXPECT_EQ(desktop.tones.size(), 5u * 102) << "five sweeps of 51 tones up and 51 down";
+  EXPECT_EQ(desktop.tones[0].hz, 10);
+  EXPECT_EQ(desktop.tones[50].hz, 5010);
+  EXPECT_EQ(desktop.tones[51].hz, 5011);
+  EXPECT_EQ(desktop.tones[101].hz, 11);
+  EXPECT_GE(secure.lockoutUntil, now() + 419);
+  EXPECT_LE(secure.lockoutUntil, now() + 420);
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, "Password attempt temporarily disabled.");
+
+  desktop.tones.clear();
+  windows.typed = {"Secret", "lock"};
+  PasswordCommand(context, 1);
+  LockupCommand(context, 1);
+  EXPECT_FALSE(secure.unlocked);
+  EXPECT_EQ(windows.typed.size(), 2u) << "no dialog while locked out";
+  ASSERT_EQ(desktop.tones.size(), 2u);
+  EXPECT_EQ(desktop.tones[0].hz, 25);
+  EXPECT_EQ(desktop.tones[0].ms, 100);
+
+  secure.lockoutUntil = now() - 1;
+  PasswordCommand(context, 1);
+  EXPECT_TRUE(secure.unlocked);
+}
+
+TEST_F(SecureModeTest, UnlockingWritesNothingAndChangesReachTheProfileOnlyAsAHash) {
+  const std::string hash = settings.Password;
+  windows.typed = {"Secret"};
+  PasswordCommand(context, 1);
+  EXPECT_TRUE(secure.unlocked);
+  EXPECT_EQ(settings.Password, hash);
+  EXPECT_TRUE(desktop.boxes.empty());
+  EXPECT_EQ(profileText().find("Password"), std::string::npos);
+
+  windows.typed = {"NewSecret12345"};
+  PasswordCommand(context, 1);
+  EXPECT_TRUE(PasswordMatches("NewSecret1", settings.Password)) << "the first 10 characters";
+  EXPECT_EQ(desktop.boxes.back().text, "Password set.");
+  EXPECT_NE(profileText().find("Password="), std::string::npos);
+  EXPECT_EQ(profileText().find("NewSecret"), std::string::npos);
+
+  windows.typed = {""};
+  PasswordCommand(context, 1);
+  EXPECT_TRUE(settings.Password.empty());
+  EXPECT_EQ(desktop.boxes.back().text,
+            "Password cleared.  Next invocation will not be in secure mode.");
+}
+
+TEST_F(SecureModeTest, WithAMasterWindowSettingAPasswordTellsOfTheNextStart) {
+  settings.Password.clear();
+  master.present = true;
+  windows.typed = {"pw"};
+  PasswordCommand(context, 1);
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text.rfind("Next invocation will be in Secure Group mode.", 0), 0u);
+  EXPECT_TRUE(PasswordMatches("pw", settings.Password));
+
+  windows.typed = {std::nullopt};
+  PasswordCommand(context, 1);
+  EXPECT_EQ(desktop.tones.back().ms, 25) << "Cancel beeps";
+}
+
+TEST_F(SecureModeTest, LockupHoldsTheScreenUntilTheLockPasswordIsTypedAgain) {
+  windows.typed = {"lock", "wrong", std::nullopt, "lock"};
+  LockupCommand(context, 1);
+  EXPECT_EQ(windows.prompts,
+            (std::vector<std::string>{"", "Enter password to unlock:", "Enter password to unlock:",
+                                      "Enter password to unlock:"}));
+  EXPECT_EQ(desktop.boxes.size(), 2u) << "a wrong password and Esc both count as wrong";
+  EXPECT_EQ(desktop.boxes[0].owner, 99u) << "shown on the held screen";
+  EXPECT_EQ(desktop.tones.size(), 2u * 2 * 102);
+  EXPECT_GE(secure.lockoutUntil, now() + 299);
+  EXPECT_EQ(windows.screenHolds, 0);
+
+  windows.typed = {std::nullopt};
+  windows.prompts.clear();
+  secure.lockoutUntil = 0;
+  LockupCommand(context, 1);
+  EXPECT_EQ(windows.prompts, std::vector<std::string>{""}) << "Cancel at the lock prompt";
+}
+
+TEST_F(SecureModeTest, RelinquishLocksAgainAndReloadsTheGroupsFromTheFile) {
+  RelinquishCommand(context, 1);
+  ASSERT_EQ(desktop.tones.size(), 1u) << "not unlocked: a beep";
+
+  ProgramGroup& saved = addGroup("Saved");
+  saved.autoStart = true;
+  ASSERT_EQ(SaveGroups(), 0);
+  addGroup("Unsaved");
+  secure.unlocked = true;
+  RelinquishCommand(context, 1);
+  EXPECT_FALSE(secure.unlocked);
+  EXPECT_EQ(windows.closed, (std::vector<std::string>{"Saved", "Unsaved"}));
+  EXPECT_EQ(GroupTitles(), std::vector<std::string>{"Saved"});
+  EXPECT_EQ(windows.opened, std::vector<std::string>{"Saved"});
+}
+
+TEST_F(SecureModeTest, ShutdownRunsTheSettableCommandAndCarriesOnWhenItFails) {
+  const fs::path record = box.dir.path() / "shut down";
+  profile.writeText(kShutdownCommandKey, "touch '" + record.string() + "'");
+  desktop.answers = {Answer::No, Answer::Yes};
+  EXPECT_FALSE(ShutdownCommand(context, 1));
+  EXPECT_FALSE(fs::exists(record));
+  EXPECT_TRUE(ShutdownCommand(context, 1));
+  EXPECT_TRUE(fs::exists(record));
+  EXPECT_TRUE(secure.shuttingDown);
+
+  secure.shuttingDown = false;
+  profile.writeText(kShutdownCommandKey, "false");
+  desktop.answers = {Answer::Yes};
+  EXPECT_FALSE(ShutdownCommand(context, 1));
+  EXPECT_FALSE(secure.shuttingDown);
+}
+
+TEST(HandedOverPassword, IsTakenOutOfTheEnvironment) {
+  test::ScopedEnv env;
+  env.unset(kPasswordVariable);
+  EXPECT_FALSE(TakeHandedOverPassword());
+  env.set(kPasswordVariable, "pw");
+  EXPECT_EQ(TakeHandedOverPassword(), "pw");
+  EXPECT_EQ(std::getenv(kPasswordVariable), nullptr);
+}
+
+}  // namespace
+}  // namespace qx

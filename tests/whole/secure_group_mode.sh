@@ -1,0 +1,43 @@
+# With a password in the profile the real qx starts in secure group mode
+# without the single-instance guard: a second start is an instance of its own,
+# each with its own work directory, removed when it ends. A qx handed the
+# password through its environment starts normally. The password shows in no
+# command line, profile or output.
+source "$(dirname "$0")/sandbox.bash"
+[ -n "${DISPLAY:-}" ] || fail "the whole-program tests run under Xvfb"
+unset QT_QPA_PLATFORM
+
+password='Zq7secret'
+hash="$(openssl passwd -6 -salt qxtestsalt "$password")"
+printf '[QX]\nNoWarn=1\nPassword=%s\nShutdownCommand=false\n' "$hash" > "$DPATH/QX.INI"
+socket="$XDG_RUNTIME_DIR/qx-${DISPLAY//[:]/_}.sock"
+
+"$QX" > "$SANDBOX/first.log" 2>&1 & first=$!
+wait_for '[ -d "$SANDBOX/start/Z\$" ]' 30 || fail "secure group mode did not start"
+
+mkdir "$SANDBOX/other"
+(cd "$SANDBOX/other" && exec "$QX" > "$SANDBOX/second.log" 2>&1) & second=$!
+wait_for '[ -d "$SANDBOX/other/Z\$" ]' 30 || fail "the second start made no instance of its own"
+kill -0 "$first" && kill -0 "$second" || fail "an instance ended"
+[ ! -e "$socket" ] || fail "secure group mode kept a single-instance socket"
+[ ! -e "$DPATH/QXGROUP.QX2" ] || fail "the default groups were written without a change"
+
+mkdir "$SANDBOX/third"
+(cd "$SANDBOX/third" && QX_PASSWORD="$password" exec "$QX" > "$SANDBOX/third.log" 2>&1) & third=$!
+wait_for '[ -S "$socket" ]' 30 || fail "the password in the environment did not start a normal qx"
+
+for cmdline in /proc/[0-9]*/cmdline; do
+  ! grep -qa -- "$password" "$cmdline" 2>/dev/null || fail "the password is on a command line"
+done
+
+for pid in "$second" "$third" "$first"; do
+  kill -TERM "$pid"
+  set +e
+  wait "$pid"
+  set -e
+done
+[ ! -e "$SANDBOX/start/Z\$" ] && [ ! -e "$SANDBOX/other/Z\$" ] && [ ! -e "$SANDBOX/third/Z\$" ] ||
+  fail "a work directory was left behind"
+grep -q "^Password=" "$DPATH/QX.INI" || fail "the password hash went from the profile"
+! grep -rqa -- "$password" "$DPATH" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$SANDBOX"/*.log ||
+  fail "the password was written down"
