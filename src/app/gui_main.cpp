@@ -21,9 +21,10 @@ extern "C" int QxGuiMain(char* program, const std::vector<std::string>& argument
   QApplication::setQuitOnLastWindowClosed(false);
   qx::InstallExitHandlers();
   qx::QtDesktop desktop;
-  const qx::SubsystemWiring wiring(desktop);
+  qx::SubsystemWiring wiring(desktop);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qx.png")));
   qx::QtStartupWindows windows(desktop, wiring.doors());
+  wiring.attachGroupWindows(windows.groupWindows());
   return qx::RunQx(desktop, windows, arguments);
 }
 

@@ -30,6 +30,7 @@ class QtStartupWindows : public QObject, public StartupWindows, public MasterWin
   void acceptHandOffs(int listeningSocket, WindowId master) override;
   void runMessageLoop() override;
   void destroyWindow(WindowId window) override;
+  GroupWindowsDoor& groupWindows() { return groups_; }
 
  private:
   void receiveHandOff(int listeningSocket);

@@ -3,7 +3,7 @@
 namespace qx {
 
 SubsystemWiring::SubsystemWiring(Desktop& desktop)
-    : later_(desktop),
+    : later_(desktop, launch_),
       launch_(desktop, later_),
       details_(desktop),
       doors_{desktop, launch_, later_, details_} {}

@@ -1,11 +1,12 @@
 #pragma once
 // The one set of doors the program's windows are handed: the window side of
-// starting programs with the built-in viewer, the features not built yet, and
-// the Archiver Details dialog that listings offer when an entry fails.
+// starting programs with the built-in viewer, the features reached through the
+// wiring (grep, the Group Manager, and those not built yet), and the Archiver
+// Details dialog that listings offer when an entry fails.
 #include "app/qt_launch_windows.h"
+#include "app/qt_window_features.h"
 #include "archiver/qt_archiver_details.h"
 #include "contents/contents_doors.h"
-#include "frame/later_features.h"
 
 namespace qx {
 
@@ -16,9 +17,10 @@ class SubsystemWiring {
   SubsystemWiring& operator=(const SubsystemWiring&) = delete;
 
   const ContentsDoors& doors() const { return doors_; }
+  void attachGroupWindows(GroupWindowsDoor& groups) { later_.attachGroupWindows(groups); }
 
  private:
-  LaterFeatures later_;
+  QtWindowFeatures later_;
   QtLaunchWindows launch_;
   DialogArchiverDetails details_;
   ContentsDoors doors_;

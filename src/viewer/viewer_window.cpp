@@ -207,8 +207,8 @@ const CommandTable& ViewerWindow::commandTable() {
 }
 
 void ViewerWindow::buildMenus() {
-  // The grep window is not part of this version.
-  menuItem(kGrep)->setEnabled(false);
+  // While a password is set, grep could open any file for editing.
+  menuItem(kGrep)->setEnabled(TheFrame().settings.Password.empty());
   menuItem(kWrap)->setChecked(record_.wrap);
   menuItem(kInsensitive)->setChecked(record_.insensitive);
   menuItem(kReadOnly)->setEnabled(!record_.locked);
@@ -503,7 +503,9 @@ void ViewerWindow::runCommand(int command) {
     case kFindFirst: return findFirst();
     case kFindNext: return findNext();
     case kInsensitive: return toggleInsensitive();
-    case kGrep: return desktop_.tone(100, 100);
+    case kGrep:
+      if (menuItem(kGrep)->isEnabled()) later_.grep(QtDesktop::idOf(this));
+      return;
     case kJump: return jumpToLine();
     case kWrap: return toggleWrap();
     case kFont: return chooseFont();

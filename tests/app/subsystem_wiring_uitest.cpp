@@ -6,6 +6,7 @@
 
 #include "app/qt_subsystem_wiring.h"
 #include "frame/frame_state.h"
+#include "grep/grep_window.h"
 #include "launch/viewers.h"
 #include "platform/qt_desktop.h"
 #include "support/temp_dir.h"
@@ -15,11 +16,14 @@ namespace qx {
 
 namespace {
 
-ViewerWindow* OpenViewer() {
+template <typename Window>
+Window* Opened() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* viewer = qobject_cast<ViewerWindow*>(w)) return viewer;
+    if (auto* window = qobject_cast<Window*>(w)) return window;
   return nullptr;
 }
+
+ViewerWindow* OpenViewer() { return Opened<ViewerWindow>(); }
 
 }  // namespace
 
@@ -48,6 +52,29 @@ class SubsystemWiringTest : public QObject {
     QVERIFY(viewer);
     QCOMPARE(viewer->statusField(1)->text(), QStringLiteral(" Editting"));
     delete viewer;
+  }
+
+  // The viewer's Grep opens the one grep window; while a password is set it
+  // is disabled and opens nothing.
+  void viewerGrepOpensTheGrepWindowUnlessAPasswordIsSet() {
+    test::Sandbox sandbox;
+    QtDesktop desktop;
+    const SubsystemWiring wiring(desktop);
+    TheFrame().settings = Settings();
+    TheFrame().settings.Reader.clear();
+    const std::string path = sandbox.dir.write("a.txt", "text\n").string();
+    for (const bool locked : {true, false}) {
+      TheFrame().settings.Password = locked ? "$y$hash" : "";
+      ViewFile(desktop, wiring.doors().launch, kDesktopWindow, path);
+      ViewerWindow* viewer = OpenViewer();
+      QVERIFY(viewer);
+      QCOMPARE(viewer->menuItem(ViewerWindow::kGrep)->isEnabled(), !locked);
+      viewer->runCommand(ViewerWindow::kGrep);
+      QCOMPARE(Opened<GrepWindow>() != nullptr, !locked);
+      delete viewer;
+    }
+    delete Opened<GrepWindow>();
+    TheFrame().settings = Settings();
   }
 };
 

@@ -1,0 +1,27 @@
+#pragma once
+// The features that windows reach through the wiring and that are built:
+// the grep window and the Group Manager. The rest still say that they are
+// not available.
+#include "frame/later_features.h"
+#include "launch/group_doors.h"
+#include "launch/launch_windows.h"
+
+namespace qx {
+
+class QtWindowFeatures : public LaterFeatures {
+ public:
+  QtWindowFeatures(Desktop& desktop, LaunchWindows& launch)
+      : LaterFeatures(desktop), launch_(launch) {}
+
+  // The group windows exist once start-up has made its windows.
+  void attachGroupWindows(GroupWindowsDoor& groups) { groups_ = &groups; }
+
+  void grep(WindowId owner) override;
+  void groupManager(WindowId owner) override;
+
+ private:
+  LaunchWindows& launch_;
+  GroupWindowsDoor* groups_ = nullptr;
+};
+
+}  // namespace qx
