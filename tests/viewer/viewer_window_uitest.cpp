@@ -143,7 +143,7 @@ class ViewerWindowTest : public QObject {
       QVERIFY2(!w->menuItem(c)->isEnabled(), qPrintable(w->menuItem(c)->text()));
     QVERIFY(w->menuItem(ViewerWindow::kCopy)->isEnabled());
     QVERIFY(w->menuItem(ViewerWindow::kExport)->isEnabled());
-    QVERIFY(!w->menuItem(ViewerWindow::kGrep)->isEnabled());
+    QVERIFY(w->menuItem(ViewerWindow::kGrep)->isEnabled());  // no password is set
     QVERIFY(w->menuItem(ViewerWindow::kReadOnly)->isChecked());
     QCOMPARE(w->menuItem(ViewerWindow::kExit)->text(), QStringLiteral("E&xit\tEsc"));
     // An editing command by key only beeps; Esc closes.
