@@ -51,16 +51,6 @@ bool GetText(const std::string& in, std::size_t& pos, std::string& text) {
   return true;
 }
 
-// The display this instance belongs to, made safe for a file name.
-std::string DisplayKey() {
-  const char* d = std::getenv("DISPLAY");
-  if (!d || !*d) d = std::getenv("WAYLAND_DISPLAY");
-  std::string key = (d && *d) ? d : "none";
-  for (char& c : key)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
-  return key;
-}
-
 bool OwnedPrivateDirectory(const std::string& dir) {
   struct stat st;
   return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
@@ -121,6 +111,15 @@ std::optional<std::string> ReadMessage(int fd) {
 }
 
 }  // namespace
+
+std::string DisplayKey() {
+  const char* d = std::getenv("DISPLAY");
+  if (!d || !*d) d = std::getenv("WAYLAND_DISPLAY");
+  std::string key = (d && *d) ? d : "none";
+  for (char& c : key)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
+  return key;
+}
 
 std::size_t ArgumentBytes(const HandOff& handOff) {
   std::size_t bytes = 0;

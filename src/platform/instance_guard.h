@@ -32,6 +32,9 @@ std::optional<HandOff> DecodeHandOff(const std::string& message);
 HandOff HandOffFromArguments(const std::vector<std::string>& arguments,
                              const std::string& baseDirectory);
 
+// The display this user's instance belongs to, made safe for a file name.
+std::string DisplayKey();
+
 // The user's private runtime directory ($XDG_RUNTIME_DIR, else /tmp/qx-<uid>
 // made with mode 0700); empty when none that only this user can write exists.
 std::string RuntimeDirectory();

@@ -26,6 +26,7 @@
 #include "frame/frame_state.h"
 #include "frame/work_directory.h"
 #include "launch/program_input_dialog.h"
+#include "platform/instance_guard.h"
 #include "platform/qt_desktop.h"
 #include "support/qt_dialog_driver.h"
 #include "support/scripted_desktop.h"
@@ -426,7 +427,8 @@ class ArchiverDetailsDialogTest : public QObject {
     QVERIFY(written.find("; Entry #1 (NEW)\n;\nNEW\n\n0\ntrue -l\n") != std::string::npos);
     // Archive functions are on for the rest of the run, with their work directory.
     QVERIFY(TheArchivers().archiversLoaded);
-    QCOMPARE(TheWorkDirectory().name, (box->dir.path() / "Z$").string());
+    QCOMPARE(TheWorkDirectory().name,
+             (box->dir.path() / "cache/qx" / DisplayKey() / "Z$").string());
     QVERIFY(fs::is_directory(TheWorkDirectory().name));
 
     test::DriveDialogs<ArchiverDetailsDialog>([](ArchiverDetailsDialog& d) {
