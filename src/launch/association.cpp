@@ -45,6 +45,8 @@ std::vector<Association> DefaultAssociations() {
   return {{"*.bas", "xdg-open", {}}, {"*.txt", "xdg-open", {}}, {"*.doc", "xdg-open", {}}};
 }
 
+bool FitsOneLine(const std::string& field) { return field.find_first_of("\r\n") == std::string::npos; }
+
 ParsedAssociations ParseAssociations(const std::string& text) {
   std::istringstream in(text);
   std::string line;
