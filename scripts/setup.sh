@@ -11,6 +11,8 @@ packages=(
   xvfb xauth xterm x11-utils
   zip unzip p7zip-full tar gzip bzip2 xz-utils zstd lhasa arj
   libarchive-tools cabextract
+  # Tools the tests make archives with: cabinets, cpio, ar, RPM packages, LHA.
+  gcab cpio binutils rpm jlha-utils
 )
 
 missing=()

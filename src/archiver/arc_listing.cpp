@@ -12,10 +12,13 @@
 #include "archiver/arc_detect.h"
 #include "archiver/archiver_file.h"
 #include "archiver/archiver_program_check.h"
+#include "archiver/password_wanted.h"
 #include "frame/file_search.h"
 #include "frame/messages.h"
 #include "frame/open_stream.h"
 #include "frame/text_helpers.h"
+#include "launch/execute.h"
+#include "launch/launch_flags.h"
 #include "platform/command_processor.h"
 #include "platform/shell_command.h"
 
@@ -96,13 +99,6 @@ class LineReader {
   std::size_t room_ = 0;
 };
 
-std::string_view Trimmed(std::string_view line) {
-  const std::size_t start = SkipChars(kBlanks, line);
-  std::size_t end = line.size();
-  while (end > start && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
-  return line.substr(start, end - start);
-}
-
 ReadResult ReadListFile(ListingContext& context, const std::string& listFile,
                         const ArcType& type) {
   ReadResult result;
@@ -123,9 +119,9 @@ ReadResult ReadListFile(ListingContext& context, const std::string& listFile,
       result.endSeen = true;
       break;
     }
-    const std::string_view text = Trimmed(*line);
+    const std::string_view text = TrimmedText(*line);
     if (text.empty()) continue;
-    const ListingWords words = CutListingLine(text, type);
+    const ListingWords words = CutListingLine(CutsUntrimmed(type) ? *line : text, type);
     if (words.name) {
       try {
         result.entries.add(words);
@@ -143,6 +139,38 @@ ReadResult ReadListFile(ListingContext& context, const std::string& listFile,
     }
   }
   return result;
+}
+
+// Whether the file holds the line `wanted`.
+bool FileHoldsLine(const std::string& path, const std::string& wanted) {
+  std::optional<Stream> in = OpenStream(path, "r", ShareMode::DenyNone);
+  if (!in) return false;
+  LineReader reader(in->file());
+  while (auto line = reader.next())
+    if (*line == wanted) return true;
+  return false;
+}
+
+// The archive's list is encrypted: asks, and lists it in a terminal where the
+// archiver asks for the password, its output copied into the list file.
+// False when the user declines or the list did not come (a wrong password);
+// the archive is not blamed.
+bool ListInTerminal(ListingContext& context, const ArcType& type, const std::string& archive,
+                    const std::string& listFile, const std::string& directory) {
+  if (ShowMessage(context.desktop, {Buttons::YesNo, Icon::None}, context.owner,
+                  "The list of \"%s\" is encrypted.  List it in a terminal, where the archiver "
+                  "asks for the password itself?",
+                  archive.c_str()) != Answer::Yes)
+    return false;
+  RemoveIfPresent(listFile);
+  const ShellCommand line =
+      ShellCommand::FromUser(*type.listCmd).addWord(archive).addUserText("| tee").addWord(listFile);
+  ExecuteCommand(context.desktop, ExecFlags::kWindowedSession | ExecFlags::kRelated,
+                 context.owner, line, directory);
+  if (FileHoldsLine(listFile, *type.startList)) return true;
+  ShowMessage(context.desktop, {Buttons::Cancel, Icon::Warning}, context.owner,
+              "\"%s\" was not listed; the password may have been wrong.", archive.c_str());
+  return false;
 }
 
 }  // namespace
@@ -215,7 +243,10 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
     } else {
       if (!RemoveIfPresent(listFile)) return std::nullopt;
       if (ConfirmArchiverProgram(*type->listCmd, context.desktop, context.owner, workPath)) {
-        const CommandRun run =
+        // A pipeline or a shell wrapper ends well without its archiver: the
+        // program is looked for first, and missing it is a failed run.
+        const bool found = ArchiverProgramFound(*type->listCmd, workPath);
+        const CommandRun run = !found ? CommandRun{} :
             RunCommandProcessor(ShellCommand::FromUser(*type->listCmd).addWord(fullName), listFile,
                                 context.desktop, workPath);
         if (run.quitRequested) {
@@ -227,6 +258,9 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
         if (!run.started || ((run.exitCode == kCommandNotFound ||
                               run.exitCode == kCommandNotRunnable) && IsEmptyFile(listFile)))
           RemoveIfPresent(listFile);
+        if (PathExists(listFile) && FileSaysPasswordWanted(listFile) &&
+            !ListInTerminal(context, *type, fullName, listFile, workPath))
+          return std::nullopt;
         if (PathExists(listFile)) {
           const ArcType* producer = nullptr;
           if (auto entries = ParseListing(context, listFile, fullName, type, &producer))

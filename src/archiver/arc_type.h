@@ -8,6 +8,20 @@
 
 namespace qx {
 
+// How a listing carries member names, written after the name position on the
+// entry's last line ("7 column"); files without it mean Words.
+enum class NameRule {
+  Words,    // the name is the word at its position, or runs to the line's end
+  Column,   // the name starts at the column where the start line's last field
+            // starts and runs to the line's end, blanks kept
+  Quoted,   // the name is a C-quoted string ("a\tb"); text after it (a link's
+            // target) is not part of it
+  Escaped,  // the name starts one blank after the word before it, with "\\",
+            // "\t" and octal escapes; on a link's line (type letter "l" or
+            // "h") " -> target" or " link to name" is cut off; elsewhere
+            // " link to " leaves the name's end unknown
+};
+
 // Fields in the order of the entry's 18 lines.
 struct ArcType {
   std::string id;                          // never empty once loaded
@@ -28,6 +42,10 @@ struct ArcType {
   std::int32_t datePos = -1;
   std::int32_t dateFields = 0;
   std::int32_t namePos = -1;
+  NameRule nameRule = NameRule::Words;
+  // "lossy" after the rule: the listing prints "?" for characters it cannot
+  // show, so a name holding "?" is not exact.
+  bool lossyNames = false;
 
   bool operator==(const ArcType&) const = default;
 };

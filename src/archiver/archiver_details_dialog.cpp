@@ -13,6 +13,7 @@
 
 #include "archiver/archiver_entry_check.h"
 #include "archiver/archiver_file.h"
+#include "archiver/archiver_program_check.h"
 #include "frame/messages.h"
 #include "frame/text_helpers.h"
 #include "frame/work_directory.h"
@@ -174,7 +175,8 @@ void ArchiverDetailsDialog::see(ArcField command) {
                 "I need something in that field first.");
     return;
   }
-  std::string trial = ProgramOfCommand(text);
+  // A command wrapped in a shell names its archiver after the script.
+  std::string trial = ProgramOfCommand(ArchiverProgramText(text));
   // Only blanks would start the user's shell instead of an archiver. The trial
   // runs in the start directory, not wherever QX stands at the moment.
   if (AskProgramInput(desktop_, QtDesktop::idOf(this), trial) &&

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "archiver/archiver_program_check.h"
 #include "frame/messages.h"
 #include "launch/program_check.h"
 
@@ -29,7 +30,7 @@ constexpr ProgramWarnings kExtract{"Extract exe not found!\r", "extract", "Bad e
 
 std::string ProgramWarning(const std::optional<std::string>& command,
                            const ProgramWarnings& says) {
-  const ProgramCheck check = CheckProgram(command.value_or(std::string()));
+  const ProgramCheck check = CheckProgram(ArchiverProgramText(command.value_or(std::string())));
   switch (check.status) {
     case kProgramNotFound: return says.notFound;
     case kProgramTypeFailed:

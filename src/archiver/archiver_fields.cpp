@@ -46,6 +46,7 @@ const std::array<ArcFieldRow, kArcFieldCount>& ArcFieldTable() {
 
 std::string FieldText(const ArcType& type, ArcField field) {
   if (field == kFieldSignature) return EncodeSignature(type.signature, kArchiverFieldChars);
+  if (field == kFieldNamePos) return NamePosText(type);
   return std::visit(
       Overloaded{
           [&](std::optional<std::string> ArcType::*m) { return (type.*m).value_or(""); },
@@ -58,6 +59,13 @@ std::string FieldText(const ArcType& type, ArcField field) {
 void SetFieldText(ArcType& type, ArcField field, const std::string& text) {
   if (field == kFieldSignature) {
     type.signature = DecodeSignature(text);
+    return;
+  }
+  if (field == kFieldNamePos) {
+    type.namePos = ParseArchiverNumber(text);
+    type.nameRule = NameRule::Words;
+    type.lossyNames = false;
+    ReadNamePosWords(text, type);
     return;
   }
   std::visit(Overloaded{

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "archiver/signature_codec.h"
 #include "frame/atomic_file.h"
@@ -14,6 +17,7 @@
 #include "frame/messages.h"
 #include "frame/open_stream.h"
 #include "frame/text_helpers.h"
+#include "frame/user_directories.h"
 
 namespace qx {
 
@@ -113,6 +117,7 @@ std::optional<ArcType> MakeEntry(const std::string (&line)[kEntryLines]) {
   t.datePos = ParseArchiverNumber(WithoutComment(line[15]));
   t.dateFields = ParseArchiverNumber(WithoutComment(line[16]));
   t.namePos = ParseArchiverNumber(WithoutComment(line[17]));
+  ReadNamePosWords(WithoutComment(line[17]), t);
   return t;
 }
 
@@ -163,8 +168,9 @@ std::string FormatFile(const ArcTypeList& list) {
     AppendLine(out, EncodeSignature(t.signature, kArchiverLineBytes));
     AppendLine(out, t.startList.value_or(""));
     AppendLine(out, t.endList.value_or(""));
-    for (std::int32_t n : {t.oldSizePos, t.newSizePos, t.datePos, t.dateFields, t.namePos})
+    for (std::int32_t n : {t.oldSizePos, t.newSizePos, t.datePos, t.dateFields})
       AppendNumber(out, n);
+    AppendLine(out, NamePosText(t));
     out += ";\n";
   }
   return out;
@@ -179,6 +185,18 @@ std::optional<std::string> BackupName(const std::string& name) {
   return name.substr(0, dot) + ".BAK";
 }
 
+// Whether `name` is the file the package shipped: in a data directory that
+// LocateFile searches after the user's own configuration directory.
+bool IsShippedFile(const std::string& name) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path directory = fs::weakly_canonical(fs::path(name).parent_path(), ec);
+  const std::vector<std::string> searched = QxFileDirectories();
+  for (auto d = searched.begin() + 1; d < searched.end(); ++d)
+    if (fs::weakly_canonical(*d, ec) == directory) return true;
+  return false;
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& name) {
   std::optional<Stream> in = OpenStream(name, "rb", ShareMode::DenyNone);
   if (!in) return std::nullopt;
@@ -186,6 +204,37 @@ std::optional<std::string> ReadWholeFile(const std::string& name) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::pair<NameRule, std::string_view> kNameRuleWords[] = {
+    {NameRule::Column, "column"}, {NameRule::Quoted, "quoted"}, {NameRule::Escaped, "escaped"}};
+
+constexpr std::string_view kLossyWord = "lossy";
+
+}  // namespace
+
+void ReadNamePosWords(std::string_view line, ArcType& t) {
+  std::size_t at = SkipChars(" \t+-", line);
+  while (at < line.size() && line[at] >= '0' && line[at] <= '9') ++at;
+  while (at < line.size()) {
+    at += SkipChars(" \t\r\n", line.substr(at));
+    const std::size_t end = std::min(line.find_first_of(" \t\r\n", at), line.size());
+    const std::string_view word = line.substr(at, end - at);
+    for (const auto& [rule, text] : kNameRuleWords)
+      if (word == text) t.nameRule = rule;
+    if (word == kLossyWord) t.lossyNames = true;
+    at = end;
+  }
+}
+
+std::string NamePosText(const ArcType& t) {
+  std::string line = std::to_string(t.namePos);
+  for (const auto& [rule, text] : kNameRuleWords)
+    if (rule == t.nameRule) (line += ' ') += text;
+  if (t.lossyNames) (line += ' ') += kLossyWord;
+  return line;
+}
 
 std::int32_t ParseArchiverNumber(std::string_view text) {
   std::size_t pos = SkipChars(" \t\r\n\f\v", text);
@@ -233,6 +282,14 @@ bool SaveArchivers(ArcTypeList& list, Desktop& desktop) {
                 "Saving ARCHIVER.BB2 to default directory.");
     const std::string here = CurrentDirectory();  // empty when it was removed
     list.fileName = (here.empty() ? std::string(".") : here) + "/" + kArchiverFileName;
+  }
+  // Edits of the shipped file go to the user's own, which is found first from
+  // then on: the package's file is not the user's to change.
+  if (IsShippedFile(list.fileName)) {
+    const std::string directory = UserConfigDirectory();
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    list.fileName = directory + "/" + kArchiverFileName;
   }
   // The old file stays whole until the new one replaces it in one step.
   if (const auto backup = BackupName(list.fileName))

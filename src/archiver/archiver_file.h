@@ -34,4 +34,12 @@ bool SaveArchivers(ArcTypeList& list, Desktop& desktop);
 // clamped to 32 bits.
 std::int32_t ParseArchiverNumber(std::string_view text);
 
+// The name position's line: the number, then the words of its name rule
+// ("7 column lossy"); words this version does not know are ignored, and
+// files without words mean the plain rule.
+std::string NamePosText(const ArcType& type);
+// Sets the name rule and "lossy" from that line; the position itself is the
+// line's number (ParseArchiverNumber).
+void ReadNamePosWords(std::string_view line, ArcType& type);
+
 }  // namespace qx

@@ -3,15 +3,38 @@
 #include <optional>
 
 #include "frame/messages.h"
-#include "frame/text_helpers.h"
 #include "launch/program_check.h"
 #include "platform/program_type.h"
 
 namespace qx {
 
+namespace {
+
+bool IsShell(const std::string& program) {
+  const std::string name = program.substr(program.rfind('/') + 1);
+  return name == "sh" || name == "bash" || name == "dash";
+}
+
+}  // namespace
+
+std::string ArchiverProgramText(const std::string& command) {
+  const CommandWords shell = SplitCommandLine(command);
+  if (!IsShell(shell.program)) return command;
+  const CommandWords option = SplitCommandLine(shell.arguments);
+  if (option.program != "-c") return command;
+  const std::string afterScript = SplitCommandLine(option.arguments).arguments;
+  return SplitCommandLine(afterScript).program.empty() ? command : afterScript;
+}
+
+bool ArchiverProgramFound(const std::string& command, const std::string& directory) {
+  return FindProgram(SplitCommandLine(ArchiverProgramText(command)).program, directory)
+      .has_value();
+}
+
 bool ConfirmArchiverProgram(const std::string& listCommand, Desktop& desktop, WindowId owner,
                             const std::string& directory) {
-  const std::optional<std::string> program = FindProgram(FirstWord(listCommand), directory);
+  const std::optional<std::string> program =
+      FindProgram(SplitCommandLine(ArchiverProgramText(listCommand)).program, directory);
   if (!program || QueryProgramType(*program) != ProgramType::DosProgram) return true;
   return ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner,
                      "Are you sure you want to run that DOS archiver \"%s\"?\r\rIt won't work...",

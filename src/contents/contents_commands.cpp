@@ -4,6 +4,7 @@
 
 #include "contents/command_lines.h"
 #include "contents/open_request.h"
+#include "contents/password_extract.h"
 #include "frame/frame_state.h"
 #include "frame/messages.h"
 #include "launch/command_directory.h"
@@ -40,6 +41,40 @@ void DeleteCopy(const ContentsRecord& record, std::size_t index) {
   std::error_code ec;
   if (!file.empty()) fs::remove(fs::path(record.windowDir) / file, ec);
 }
+
+// Says so and gives true when one of `indexes` names a member whose name the
+// listing did not carry exactly: a command would act on another name.
+bool RefuseInexact(const ContentsRecord& record, const std::vector<std::size_t>& indexes,
+                   Desktop& desktop, WindowId owner) {
+  for (std::size_t index : indexes) {
+    const ArcEntry entry = record.entries[index];
+    if (entry.exact) continue;
+    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
+                "The archiver's list does not give the exact name of \"%s\", so QX cannot "
+                "name it to the archiver.  Use the archiver itself for this member.",
+                std::string(entry.name).c_str());
+    return true;
+  }
+  return false;
+}
+
+// Whether `command` can act on the marked members: there is such a command,
+// something is marked, and every marked name is exact. Says why not.
+bool MarkedCanBeNamed(const ContentsRecord& record, const std::optional<std::string>& command,
+                      Desktop& desktop, WindowId owner) {
+  if (Missing(command)) {
+    ShowString(desktop, owner, IDS_INSUFFICIENTARCINFO);
+    return false;
+  }
+  if (record.marked.empty()) {
+    ShowString(desktop, owner, IDS_HILITEFILE);
+    return false;
+  }
+  return !RefuseInexact(record, record.marked, desktop, owner);
+}
+
+// Where an archiver's messages go while QX waits for it.
+std::string OutputFile(const ContentsRecord& record) { return record.windowDir + ".out"; }
 
 bool IsLink(const fs::path& path) {
   std::error_code ec;
@@ -129,15 +164,14 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
                 member.c_str(), MemberName(record, *record.edited).c_str());
     return std::nullopt;
   }
+  if (RefuseInexact(record, {*record.current}, desktop, owner)) return std::nullopt;
   const std::optional<std::string> dir = CommandDirectory(desktop, owner, record.windowDir);
   if (!dir) return std::nullopt;
   const std::string copy = *dir + "/" + file;
-  if (!Occupied(copy)) {
-    const PointerGuard wait(desktop, Pointer::Wait);
-    ExecuteCommand(desktop, ExecFlags::kWait, owner,
-                   ArchiverCommand(*record.arcType.extractCmd, record.archivePath, {member}),
-                   *dir);
-  }
+  if (!Occupied(copy))
+    ExtractWithPassword(desktop, owner,
+                        ArchiverCommand(*record.arcType.extractCmd, record.archivePath, {member}),
+                        *dir, OutputFile(record), "\"" + member + "\"");
   if (!Occupied(copy)) {
     ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
                 "\"%s\" could not be extracted from the archive.", member.c_str());
@@ -156,16 +190,15 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
   return copy;
 }
 
-void ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, bool withDirs) {
+bool ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, bool withDirs) {
   const std::optional<std::string>& command =
       withDirs ? record.arcType.extractDirsCmd : record.arcType.extractCmd;
-  if (Missing(command)) return ShowString(desktop, owner, IDS_INSUFFICIENTARCINFO);
-  if (record.marked.empty()) return ShowString(desktop, owner, IDS_HILITEFILE);
+  if (!MarkedCanBeNamed(record, command, desktop, owner)) return false;
   // Taken once: everything below acts on the same directory, whatever QX's
   // current one is meanwhile.
   const std::optional<std::string> target = CommandDirectory(
       desktop, owner, record.execExtract ? record.windowDir : record.extractDir);
-  if (!target) return;
+  if (!target) return false;
 
   const PointerGuard busy(desktop, Pointer::Busy);
   const ShellCommand line = ArchiverCommand(*command, record.archivePath,
@@ -179,16 +212,28 @@ void ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
   if (go && existing != 0)
     go = ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner, "%s",
                      AlreadyExistQuestion(existing).c_str()) == Answer::Yes;
-  if (go) {
-    const bool session = record.execExtract || TheFrame().settings.Foreground;
-    int flags = session ? ExecFlags::kWindowedSession : ExecFlags::kDetached;
-    if (record.execExtract) {
-      record.busy = true;
-      flags |= ExecFlags::kRelated;
-    }
-    // A session that did not start never reports its end.
-    if (ExecuteCommand(desktop, flags, owner, line, *target) != 0) record.busy = false;
+  if (!go) return false;
+  const bool session = record.execExtract || TheFrame().settings.Foreground;
+  if (!session) {
+    // Waited for, not left in the background: a member that wants a password
+    // would fail there unseen.
+    ExtractWithPassword(desktop, owner, line, *target, OutputFile(record),
+                        record.markedCount() == 1
+                            ? "\"" + MemberName(record, record.marked.front()) + "\""
+                            : "A marked member");
+    return true;
   }
+  int flags = ExecFlags::kWindowedSession;
+  if (record.execExtract) {
+    record.busy = true;
+    flags |= ExecFlags::kRelated;
+  }
+  // A session that did not start never reports its end.
+  if (ExecuteCommand(desktop, flags, owner, line, *target) != 0) {
+    record.busy = false;
+    return false;
+  }
+  return true;
 }
 
 void ExecCurrent(ContentsRecord& record, Desktop& desktop, LaunchWindows& windows,
@@ -198,8 +243,9 @@ void ExecCurrent(ContentsRecord& record, Desktop& desktop, LaunchWindows& window
   if (!record.current || record.entries[*record.current].name.empty()) return;
   const bool withDirs = TheFrame().settings.Exwdirs;
   record.execExtract = true;
-  ExtractMarked(record, desktop, owner, withDirs);
+  const bool extracted = ExtractMarked(record, desktop, owner, withDirs);
   record.execExtract = false;
+  if (!extracted) return;
 
   ShellCommand line = ExecCommandLine(
       record.windowDir, ExtractedName(MemberName(record, *record.current), withDirs));
@@ -211,14 +257,7 @@ void ExecCurrent(ContentsRecord& record, Desktop& desktop, LaunchWindows& window
 }
 
 bool DeleteMarked(ContentsRecord& record, Desktop& desktop, WindowId owner) {
-  if (Missing(record.arcType.deleteCmd)) {
-    ShowString(desktop, owner, IDS_INSUFFICIENTARCINFO);
-    return false;
-  }
-  if (record.marked.empty()) {
-    ShowString(desktop, owner, IDS_HILITEFILE);
-    return false;
-  }
+  if (!MarkedCanBeNamed(record, record.arcType.deleteCmd, desktop, owner)) return false;
   if (TheFrame().settings.ConfirmDelete &&
       ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner, "%s",
                   DeleteQuestion(record.markedCount()).c_str()) != Answer::Yes)

@@ -38,8 +38,10 @@ bool RelistArchive(ContentsRecord& record, Desktop& desktop, ArchiverDetails& de
 std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop, WindowId owner);
 
 // Extract (and Extract w/Dirs with `withDirs`) of the marked members into the
-// extraction directory, or into the window directory on behalf of Exec.
-void ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, bool withDirs);
+// extraction directory, or into the window directory on behalf of Exec. In
+// the background it is waited for, so that a member wanting a password can be
+// extracted in a terminal instead. False when nothing was started.
+bool ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, bool withDirs);
 
 // Exec: extracts the marked members into the window directory, asks for
 // arguments and launch options, and starts the current member there.

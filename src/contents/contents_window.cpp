@@ -323,7 +323,8 @@ void ContentsWindow::fill() {
   record_.filling = true;
   record_.selectSuspended = true;
   DropCurrentCopy(record_);
-  ForgetEdited(record_);
+  // The edited copy stays: the editor may still have it open.
+  record_.edited.reset();
   record_.current.reset();
   record_.marked.clear();
   model_->setShown({});
@@ -672,7 +673,8 @@ void ContentsWindow::markAll() {
 
 void ContentsWindow::unmarkAll() {
   record_.selectSuspended = true;
-  DropCurrentCopy(record_);
+  // The copy stays: Enter queues View+ and then Unmark All, and the viewer
+  // that View+ started may not have opened it yet.
   record_.marked.clear();
   record_.current.reset();
   list_->selectionModel()->clearSelection();

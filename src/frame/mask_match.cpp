@@ -8,15 +8,11 @@ namespace qx {
 
 namespace {
 
-bool IsStop(char32_t code) { return code == '.' || code == '/' || code == '\\'; }
-
-// Key for comparisons without regard to case, with "\" counted as "/".
-char32_t NoCaseKey(char32_t code) { return code == '\\' ? U'/' : FoldCase(code); }
-
 // Walks `name` and `mask` together; see MatchMask.
 class MaskWalk {
  public:
-  MaskWalk(std::string_view name, std::string_view mask) : name_(name), mask_(mask) {}
+  MaskWalk(std::string_view name, std::string_view mask, bool backslashIsSlash)
+      : name_(name), mask_(mask), backslashIsSlash_(backslashIsSlash) {}
 
   bool Run() {
     while (n_ < name_.size() && m_ < mask_.size() && !mismatch_) {
@@ -67,8 +63,18 @@ class MaskWalk {
     n_ += nc.length;
   }
 
+  bool IsStop(char32_t code) const {
+    return code == '.' || code == '/' || (backslashIsSlash_ && code == '\\');
+  }
+
+  // Key for comparisons without regard to case, with "\" counted as "/" when it is one.
+  char32_t NoCaseKey(char32_t code) const {
+    return backslashIsSlash_ && code == '\\' ? U'/' : FoldCase(code);
+  }
+
   std::string_view name_;
   std::string_view mask_;
+  bool backslashIsSlash_;
   std::size_t n_ = 0;
   std::size_t m_ = 0;
   bool mismatch_ = false;
@@ -77,7 +83,11 @@ class MaskWalk {
 }  // namespace
 
 bool MatchMask(std::string_view name, std::string_view mask) {
-  return MaskWalk(name, mask).Run();
+  return MaskWalk(name, mask, true).Run();
+}
+
+bool MatchLinuxNameMask(std::string_view name, std::string_view mask) {
+  return MaskWalk(name, mask, false).Run();
 }
 
 std::vector<std::string> SplitMaskList(std::string_view list) {

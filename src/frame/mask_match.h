@@ -14,6 +14,9 @@ namespace qx {
 // next one and never backtracks.
 bool MatchMask(std::string_view name, std::string_view mask);
 
+// MatchMask for a name as Linux stores it, where "\" is an ordinary character.
+bool MatchLinuxNameMask(std::string_view name, std::string_view mask);
+
 // A mask list holds at most this many masks; further ones are ignored.
 inline constexpr std::size_t kMaxMasksInList = 25;
 

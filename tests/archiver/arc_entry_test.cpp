@@ -53,6 +53,54 @@ TEST(CutListingLine, PicksWordsByPosition) {
   }
 }
 
+ArcType Ruled(NameRule rule, int name, const char* start = "--") {
+  ArcType t = Positions(0, -1, -1, 0, name);
+  t.nameRule = rule;
+  t.startList = start;
+  return t;
+}
+
+// Lines as the archivers print them, untrimmed, and the names they carry.
+TEST(CutListingLine, NameRules) {
+  const struct {
+    std::string line;
+    ArcType type;
+    std::optional<std::string> name;
+    bool exact;
+  } cases[] = {
+      // GNU tar, C-quoted: escapes decoded, a link's target dropped.
+      {R"(-rw-r--r-- u/g 1 2024-03-05 14:07 "a\tb \\ \351.txt")", Ruled(NameRule::Quoted, 5),
+       "a\tb \\ \351.txt", true},
+      {R"(lrwxrwxrwx u/g 0 2024-03-05 14:07 "./a -> b" -> "c")", Ruled(NameRule::Quoted, 5),
+       "./a -> b", true},
+      {R"(hrw-r--r-- u/g 0 2024-03-05 14:07 "  x" link to "y")", Ruled(NameRule::Quoted, 5),
+       "  x", true},
+      {R"(-rw-r--r-- u/g 0 2024-03-05 14:07 "line\nfeed")", Ruled(NameRule::Quoted, 5),
+       "line\nfeed", false},
+      {R"(-rw-r--r-- u/g 0 2024-03-05 14:07 "broken)", Ruled(NameRule::Quoted, 5), "\"broken",
+       false},
+      // bsdtar: one blank before the name, escapes, links by their type letter.
+      {R"(-rw-r--r--  0 u g 1 Mar  5 14:07   lead\\x\001 )", Ruled(NameRule::Escaped, 8),
+       "  lead\\x\001 ", true},
+      {R"(lrwxrwxrwx  0 u g 0 Mar  5 14:07 a -> b -> c)", Ruled(NameRule::Escaped, 8),
+       "a -> b -> c", false},
+      {R"(lrwxrwxrwx  0 u g 0 Mar  5 14:07 a b -> c)", Ruled(NameRule::Escaped, 8), "a b", true},
+      {R"(-rw-r--r--  0 u g 0 Mar  5 14:07 a -> b.txt)", Ruled(NameRule::Escaped, 8),
+       "a -> b.txt", true},
+      {R"(-rw-r--r--  0 u g 0 Mar  5 14:07 h link to f)", Ruled(NameRule::Escaped, 8),
+       "h link to f", false},
+      // The column of the start line's last field, blanks kept.
+      {"1   2024   lead  ", Ruled(NameRule::Column, 2, "-- ----- ------"), "  lead  ", true},
+      {"1   20245xlead", Ruled(NameRule::Column, 2, "-- ----- ------"), "xlead", false},
+      {"1   2024", Ruled(NameRule::Column, 2, "-- ----- ------"), std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    const ListingWords words = CutListingLine(c.line, c.type);
+    EXPECT_EQ(words.name, c.name) << c.line;
+    if (words.name) EXPECT_EQ(words.nameExact, c.exact) << c.line;
+  }
+}
+
 TEST(FormatArcEntry, FixedColumnsWithNameFirst) {
   EXPECT_EQ(FormatArcEntry({"a.txt", std::nullopt, "03 June 92", "1234"}),
             "a.txt           03 June 92      1234      ");
@@ -63,6 +111,9 @@ TEST(FormatArcEntry, FixedColumnsWithNameFirst) {
   EXPECT_EQ(FormatArcEntry({"n", std::nullopt, "2024-03-05 14:07:09", "12345678901"}),
             "n               2024-03-05 14:07:09 12345678901");
   EXPECT_EQ(FormatArcEntry({std::string(300, 'x'), std::nullopt, "", ""}).size(), 256u + 27u);
+  // Control characters are shown as "?"; a name that is not exact says so.
+  EXPECT_EQ(FormatArcEntry({"a\tb", std::nullopt, "", "", false}),
+            "a?b" + std::string(39, ' ') + "  [name not exact]");
 }
 
 }  // namespace

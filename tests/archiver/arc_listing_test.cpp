@@ -38,7 +38,7 @@ class FakeDetails : public ArchiverDetails {
 };
 
 // The fake archiver prints "<archive>.out".
-constexpr const char* kPrintOutput = "sh -c 'cat \"$1.out\"' fake";
+constexpr const char* kPrintOutput = "sh -c 'cat \"$1.out\"' cat";
 
 ArcType Fake(const std::string& id, const std::string& start, const std::string& end = "--") {
   ArcType t;

@@ -1,6 +1,7 @@
 #include "archiver/archiver_fields.h"
 
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,19 @@ TEST(ArchiverFields, ListingLinesAreCutWholeCharacters) {
   ASSERT_TRUE(read.opened);
   EXPECT_EQ(read.lines,
             (std::vector<std::string>{std::string(254, 'a'), std::string(255, 'b'), ""}));
+}
+
+// The name position's field shows and takes the words of the name rule.
+TEST(ArchiverFields, NamePositionCarriesItsRule) {
+  ArcType t;
+  SetFieldText(t, kFieldNamePos, "7 column lossy");
+  EXPECT_EQ(std::make_tuple(t.namePos, t.nameRule, t.lossyNames),
+            std::make_tuple(7, NameRule::Column, true));
+  EXPECT_EQ(FieldText(t, kFieldNamePos), "7 column lossy");
+  SetFieldText(t, kFieldNamePos, "5");
+  EXPECT_EQ(std::make_tuple(t.namePos, t.nameRule, t.lossyNames),
+            std::make_tuple(5, NameRule::Words, false));
+  EXPECT_EQ(FieldText(t, kFieldNamePos), "5");
 }
 
 // What ARCHIVER.BB2 would read back as nothing for an ID or a command line.

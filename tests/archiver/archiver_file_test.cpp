@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,51 @@ TEST_F(ArchiverFile, LongBinarySignatureKeepsTheFileInStep) {
   EXPECT_EQ(again.entries.front().startList, "start;kept");
   EXPECT_EQ(again.entries.front().signature.rfind("abc\x9f", 0), 0u);
   EXPECT_EQ(again.entries.back().id, "NEXT");
+}
+
+TEST_F(ArchiverFile, NameRuleFollowsTheNamePosition) {
+  std::string file;
+  for (const char* last :
+       {"7 column", "7 quoted ; remark", "7\tescaped", "7 sideways", "7", "7 column lossy"}) {
+    std::string entry = Entry("E");
+    entry.replace(entry.rfind("7\n"), 1, last);
+    file += entry;
+  }
+  ASSERT_EQ(load(file), 0);
+  std::vector<NameRule> rules;
+  for (const ArcType& t : list.entries) {
+    EXPECT_EQ(t.namePos, 7);
+    EXPECT_EQ(t.lossyNames, &t == &list.entries.back());
+    rules.push_back(t.nameRule);
+  }
+  EXPECT_EQ(rules, (std::vector<NameRule>{NameRule::Column, NameRule::Quoted, NameRule::Escaped,
+                                          NameRule::Words, NameRule::Words, NameRule::Column}));
+  ASSERT_TRUE(SaveArchivers(list, desktop));
+  const std::string saved = ReadFile(box.dir.path() / "ARCHIVER.BB2");
+  EXPECT_NE(saved.find("\n2\n7 column\n;\n"), std::string::npos);
+  EXPECT_NE(saved.find("\n2\n7 escaped\n;\n"), std::string::npos);
+  EXPECT_NE(saved.find("\n2\n7\n;\n"), std::string::npos);
+  EXPECT_NE(saved.find("\n2\n7 column lossy\n;\n"), std::string::npos);
+}
+
+// The package's file under share/qx is not the user's: edits go to the
+// user's configuration directory, which is searched first.
+TEST_F(ArchiverFile, EditsOfTheShippedFileGoToTheUsersOwn) {
+  box.env.unset("DPATH");
+  const fs::path shipped = box.dir.path() / "data/qx/ARCHIVER.BB2";
+  fs::create_directories(shipped.parent_path());
+  fs::copy_file(ShippedFile(), shipped);
+  ASSERT_EQ(LoadArchivers(list, desktop), 0);
+  ASSERT_EQ(list.fileName, shipped.string());
+  list.edit(list.head()).listCmd = "edited -l";
+  ASSERT_TRUE(SaveArchivers(list, desktop));
+  EXPECT_EQ(ReadFile(shipped), ReadFile(ShippedFile()));
+  const fs::path own = box.dir.path() / "config/qx/ARCHIVER.BB2";
+  EXPECT_EQ(list.fileName, own.string());
+  ArcTypeList again;
+  ASSERT_EQ(LoadArchivers(again, desktop), 0);
+  EXPECT_EQ(again.fileName, own.string());
+  EXPECT_EQ(again.head()->listCmd, "edited -l");
 }
 
 TEST_F(ArchiverFile, ShippedFileSurvivesLoadSaveLoad) {

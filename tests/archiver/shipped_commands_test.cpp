@@ -62,49 +62,21 @@ std::vector<std::string> FilesUnder(const fs::path& dir) {
   return files;
 }
 
-class ShippedCommands : public ::testing::TestWithParam<Format> {
+class ShippedCommands : public ::testing::TestWithParam<Format>, protected test::ShippedArchive {
  protected:
-  ShippedCommands() {
-    test::UseShippedArchivers(box);
+  ShippedCommands() : ShippedArchive(GetParam().id, GetParam().archive) {
     for (const std::string& m : kMembers) box.dir.write("tree/" + m, m);
-    fs::create_directories(box.dir.path() / "work");
-    desktop.quitAfterPumps = 600;  // a command waiting on input fails the test in 30 s
-    EXPECT_EQ(LoadArchivers(types, desktop), 0);
-    type = test::EntryById(types, GetParam().id);
-    archive = (box.dir.path() / GetParam().archive).string();
-  }
-
-  // Runs "command archive names..." in `dir`; the archiver's exit code.
-  int run(const std::optional<std::string>& command, const std::vector<std::string>& names,
-          const fs::path& dir) {
-    EXPECT_TRUE(command && !command->empty());
-    ShellCommand line = ShellCommand::FromUser(command.value_or("false")).addWord(archive);
-    for (const std::string& name : names) line.addWord(name);
-    fs::create_directories(dir);
-    desktop.pumps = 0;
-    const CommandRun r =
-        RunCommandProcessor(line, (box.dir.path() / "out.txt").string(), desktop, dir.string());
-    EXPECT_FALSE(r.quitRequested) << line.text();
-    return r.exitCode;
   }
 
   std::vector<std::string> listed() {
-    ListingContext context{types, desktop, noEditor};
     std::vector<std::string> names;
-    if (auto listing = ListArchive(context, archive, (box.dir.path() / "work").string()))
+    if (auto listing = listArchive())
       for (const ArcEntry e : listing->entries)
         if (e.name.back() != '/' && e.name != "." && e.name != "dir" && e.name != "dir/sub")
           names.emplace_back(e.name);
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  test::Sandbox box;
-  test::ScriptedDesktop desktop;
-  ArchiverDetails noEditor;
-  ArcTypeList types;
-  const ArcType* type = nullptr;
-  std::string archive;
 };
 
 TEST_P(ShippedCommands, ActOnExactlyTheNamedMembers) {

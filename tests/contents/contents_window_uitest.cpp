@@ -127,6 +127,14 @@ class ContentsWindowTest : public QObject {
     const QModelIndex index = w->memberList()->model()->index(rowOf(w, member), 0);
     w->memberList()->selectionModel()->select(index, QItemSelectionModel::Toggle);
   }
+  // Opens `member` with Edit and writes "edited" into its copy, which it returns.
+  fs::path editMember(ContentsWindow* w, const std::string& member, const std::string& file) {
+    const fs::path copy = fs::path(w->record().windowDir) / file;
+    click(w, member);
+    w->runCommand(ContentsWindow::kEdit);
+    box_->dir.write(copy.lexically_relative(root()).string(), "edited\n");
+    return copy;
+  }
   std::string currentName(ContentsWindow* w) {
     const auto& r = w->record();
     return r.current ? std::string(r.entries[*r.current].name) : std::string();
@@ -242,6 +250,20 @@ class ContentsWindowTest : public QObject {
     QTest::keyClick(w->memberList(), Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(Viewers().size(), 2, kWaitMs);
     QTRY_COMPARE(w->record().markedCount(), std::size_t{0});
+    // The Unmark All that follows View+ leaves the copy to the viewer.
+    QVERIFY(fs::exists(fs::path(w->record().windowDir) / "a.txt"));
+  }
+
+  void filteringForgetsTheEditButKeepsItsCopy() {
+    ContentsWindow* w = open(zip("f.zip", {"a.txt", "b.txt"}), 2);
+    QVERIFY(w);
+    const fs::path copy = editMember(w, "a.txt", "a.txt");
+    w->maskField()->setText(QStringLiteral("a*"));
+    emit w->maskField()->textEdited(w->maskField()->text());
+    leave(w->maskField());
+    QTRY_COMPARE_WITH_TIMEOUT(w->record().shownCount(), std::size_t{1}, kWaitMs);
+    QVERIFY(!w->record().edited);
+    QCOMPARE(ReadFile(copy), std::string("edited\n"));
   }
 
   void viewExtractsOnceUntilAnotherMemberIsChosen() {
@@ -360,10 +382,7 @@ class ContentsWindowTest : public QObject {
   void anEditedCopyNeverPassesForAnotherMembersCopy() {
     ContentsWindow* w = open(zip("twins.zip", {"a/readme", "b/readme"}), 2);
     QVERIFY(w);
-    const fs::path copy = fs::path(w->record().windowDir) / "readme";
-    click(w, "a/readme");
-    w->runCommand(ContentsWindow::kEdit);
-    box_->dir.write(copy.lexically_relative(root()).string(), "edited\n");
+    const fs::path copy = editMember(w, "a/readme", "readme");
     w->runCommand(ContentsWindow::kUnmarkAll);
     click(w, "b/readme");
     w->runCommand(ContentsWindow::kView);
@@ -390,10 +409,7 @@ class ContentsWindowTest : public QObject {
   void editingAnotherMemberLetsTheEarlierEditedCopyGo() {
     ContentsWindow* w = open(zip("edits.zip", {"a/readme", "b/readme", "c.txt"}), 3);
     QVERIFY(w);
-    const fs::path copy = fs::path(w->record().windowDir) / "readme";
-    click(w, "a/readme");
-    w->runCommand(ContentsWindow::kEdit);
-    box_->dir.write(copy.lexically_relative(root()).string(), "edited\n");
+    const fs::path copy = editMember(w, "a/readme", "readme");
     w->runCommand(ContentsWindow::kUnmarkAll);
     click(w, "c.txt");
     w->runCommand(ContentsWindow::kEdit);

@@ -24,6 +24,14 @@ TEST(MemberListTest, TheMaskIsOnePatternAndTheListIsSorted) {
   EXPECT_EQ(ShownEntries(entries, "dir/*", false, {}), (std::vector<std::size_t>{4}));
 }
 
+TEST(MemberListTest, FoldersMatchByTheirNameAndABackslashIsOrdinary) {
+  const ArcEntryList entries = EntriesNamed({"dir/", "dir/sub/", "back\\slash.txt", "notes.txt/"});
+  EXPECT_EQ(ShownEntries(entries, "*.txt", false, {}), (std::vector<std::size_t>{2, 3}));
+  EXPECT_EQ(ShownEntries(entries, "su?", false, {}), (std::vector<std::size_t>{1}));
+  EXPECT_EQ(ShownEntries(entries, "back\\*", false, {}), (std::vector<std::size_t>{2}));
+  EXPECT_EQ(ShownEntries(entries, "back/*", false, {}), (std::vector<std::size_t>{}));
+}
+
 TEST(MemberListTest, AQuitMetWhilePumpingEndsTheFill) {
   ArcEntryList entries;
   for (int i = 0; i < 10000; ++i)

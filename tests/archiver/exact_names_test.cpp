@@ -1,0 +1,158 @@
+// Archives made by the real tools from members with awkward names: every kind
+// of the shipped ARCHIVER.BB2 lists each member by its exact name, and its
+// extract and delete commands act on that name.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "archiver/arc_listing.h"
+#include "archiver/archiver_file.h"
+#include "platform/command_processor.h"
+#include "platform/shell_command.h"
+#include "shipped_archivers.h"
+#include "support/scripted_desktop.h"
+#include "support/temp_dir.h"
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSymlink = "sym";
+constexpr const char* kHardLink = "hard";
+
+// Every name a row of the table; a kind leaves out those it cannot store.
+const std::vector<std::string> kNames = {
+    "back\\slash.txt", "a\tb.txt", "  lead.txt", "café ü.txt", "bad\xe9.txt",
+    "-dash.txt",       "$(touch pwned)", "a -> b.txt", kSymlink, kHardLink};
+
+struct Kind {
+  const char* id;
+  const char* archive;
+  const char* make;  // run in the tree: "A" is the archive; the members are "*"
+  std::vector<std::string> cannotStore;  // left out of the tree
+  // Rows the listing cannot carry: each name, and the text shown, not exact.
+  std::vector<std::pair<std::string, std::string>> inexact;
+  std::vector<std::string> deleteRefuses;  // names the delete command will not take
+};
+
+const Kind kKinds[] = {
+    // zip follows links unless told not to; it stores a hard link as a file.
+    {"ZIP", "t.zip", "zip -q -y A -- *", {}},
+    {"7Z", "t.7z", "7z a -bd -snl A -- * >/dev/null", {}},
+    {"TAR", "t.tar", "tar -cf A -- *", {}},
+    {"TAR.GZ", "t.tar.gz", "tar -czf A -- *", {}},
+    {"TAR.BZ2", "t.tar.bz2", "tar -cjf A -- *", {}},
+    {"TAR.XZ", "t.tar.xz", "tar -cJf A -- *", {}},
+    {"TAR.ZST", "t.tar.zst", "tar --zstd -cf A -- *", {}},
+    // arj stores no symbolic link.
+    {"ARJ", "t.arj", "arj a -y A '*' >/dev/null", {kSymlink}, {}, {"back\\slash.txt"}},
+    // A cabinet's path separator is "\" and gcab stores names as UTF-8.
+    {"CAB", "t.cab", "gcab -c A -- *", {"back\\slash.txt", "bad\xe9.txt"}},
+    // bsdtar marks an image's hard link by " link to " alone.
+    {"ISO", "t.iso", "bsdtar --format iso9660 --options '!joliet' -cf A -- *", {},
+     {{kHardLink, "hard link to -dash.txt"}}},
+    // jlha cannot read the name that is not UTF-8; lhasa shows "?" for a tab and
+    // for every non-ASCII character.
+    {"LZH", "t.lzh", "jlha a A * >/dev/null", {"bad\xe9.txt"},
+     {{"a\tb.txt", "a?b.txt"}, {"café ü.txt", "caf? ?.txt"}}},
+};
+
+void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.id; }
+
+bool Holds(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+class ExactNames : public ::testing::TestWithParam<Kind>, protected test::ShippedArchive {
+ protected:
+  ExactNames() : ShippedArchive(GetParam().id, GetParam().archive) {
+    box.dir.write("tree/keep.txt", "kept");
+    const std::vector<std::string> names = stored();
+    for (const std::string& name : names)
+      if (name != kSymlink && name != kHardLink) box.dir.write("tree/" + name, name);
+    if (Holds(names, kSymlink)) fs::create_symlink("café ü.txt", tree / kSymlink);
+    if (Holds(names, kHardLink)) fs::create_hard_link(tree / "-dash.txt", tree / kHardLink);
+  }
+
+  std::vector<std::string> stored() const {
+    std::vector<std::string> names;
+    for (const std::string& name : kNames)
+      if (!Holds(GetParam().cannotStore, name)) names.push_back(name);
+    return names;
+  }
+
+  // The listing's exact names (directories and "." left out); the others in `inexact`.
+  std::vector<std::string> listed(std::vector<std::string>& inexact) {
+    std::vector<std::string> names;
+    inexact.clear();
+    if (auto listing = listArchive())
+      for (const ArcEntry e : listing->entries) {
+        if (e.name == "." || e.name.ends_with('/')) continue;
+        (e.exact ? names : inexact).emplace_back(e.name);
+      }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path tree = box.dir.path() / "tree";
+};
+
+TEST_P(ExactNames, ListExtractAndDeleteByTheStoredName) {
+  const Kind& k = GetParam();
+  ASSERT_TRUE(type) << k.id;
+  std::string make = k.make;
+  make.replace(make.find('A'), 1, ShellCommand().addWord(archive).text());
+  ASSERT_EQ(std::system(("cd " + tree.string() + " && LC_ALL=C.UTF-8 " + make).c_str()), 0);
+
+  std::vector<std::string> acted = stored();
+  std::vector<std::string> wantInexact;
+  for (const auto& [name, shown] : k.inexact) {
+    acted.erase(std::find(acted.begin(), acted.end(), name));
+    wantInexact.push_back(shown);
+  }
+  std::vector<std::string> want = acted;
+  want.push_back("keep.txt");
+  std::sort(want.begin(), want.end());
+  std::vector<std::string> inexact;
+  ASSERT_EQ(listed(inexact), want);
+  EXPECT_EQ(inexact, wantInexact);
+
+  for (const std::string& name : acted) {
+    // A hard link alone cannot be made without the file it shares.
+    if (name == kHardLink) continue;
+    const fs::path into = box.dir.path() / "x" / std::to_string(&name - kNames.data());
+    run(type->extractCmd, {name}, into);
+    const fs::path copy = into / name;
+    if (fs::is_symlink(copy))
+      EXPECT_EQ(fs::read_symlink(copy), "café ü.txt");
+    else
+      EXPECT_EQ(test::ReadFile(copy), name == kSymlink ? "café ü.txt" : name) << name;
+  }
+
+  // Each name is deleted, or refused and kept; never another member.
+  if (type->deleteCmd && !type->deleteCmd->empty()) {
+    std::vector<std::string> refused;
+    for (const std::string& name : acted)
+      if (run(type->deleteCmd, {name}, box.dir.path()) != 0) refused.push_back(name);
+    EXPECT_EQ(refused, k.deleteRefuses);
+    refused.push_back("keep.txt");
+    std::sort(refused.begin(), refused.end());
+    EXPECT_EQ(listed(inexact), refused);
+  }
+  EXPECT_TRUE(desktop.boxes.empty()) << desktop.boxes[0].text;
+  EXPECT_FALSE(fs::exists(box.dir.path() / "pwned"));
+  EXPECT_FALSE(fs::exists(tree / "pwned"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ExactNames, ::testing::ValuesIn(kKinds), test::IdAsTestName());
+
+}  // namespace
+}  // namespace qx

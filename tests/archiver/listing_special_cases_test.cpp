@@ -1,0 +1,130 @@
+// Listings the shipped entries once got wrong: 7z archives without times or
+// with an encrypted list, and archivers that are not installed.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "archiver/arc_listing.h"
+#include "archiver/archiver_entry_check.h"
+#include "archiver/archiver_file.h"
+#include "archiver/archiver_program_check.h"
+#include "platform/path_search.h"
+#include "shipped_archivers.h"
+#include "support/scripted_desktop.h"
+#include "support/temp_dir.h"
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SpecialListings : public ::testing::Test {
+ protected:
+  SpecialListings() {
+    test::UseShippedArchivers(box);
+    box.dir.write("a.txt", "text");
+    fs::create_directories(box.dir.path() / "work");
+    desktop.quitAfterPumps = 600;
+    EXPECT_EQ(LoadArchivers(types, desktop), 0);
+  }
+  std::optional<ArchiveListing> list(const std::string& archive) {
+    ListingContext context{types, desktop, noEditor};
+    return ListArchive(context, (box.dir.path() / archive).string(),
+                       (box.dir.path() / "work").string());
+  }
+  // A terminal that types `typed` into the command it runs.
+  void terminalTyping(const std::string& typed) {
+    box.dir.write("term", "#!/bin/sh\nshift\necho '" + typed + "' | \"$@\"\n");
+    fs::permissions(box.dir.path() / "term", fs::perms::owner_all);
+    box.env.set("TERMINAL", (box.dir.path() / "term").string());
+  }
+
+  test::Sandbox box;
+  test::ScriptedDesktop desktop;
+  ArchiverDetails noEditor;
+  ArcTypeList types;
+};
+
+TEST_F(SpecialListings, SevenZipWithoutTimesLists) {
+  ASSERT_EQ(std::system("7z a -bd -mtm=off t.7z a.txt >/dev/null"), 0);
+  auto listing = list("t.7z");
+  ASSERT_TRUE(listing);
+  ASSERT_EQ(listing->entries.size(), 1u);
+  EXPECT_EQ(listing->entries[0].name, "a.txt");
+  EXPECT_EQ(listing->entries[0].line, "a.txt           - -             4         ");
+  EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(SpecialListings, EncryptedListIsListedInATerminalOrNotAtAll) {
+  ASSERT_EQ(std::system("7z a -bd -ppw -mhe=on t.7z a.txt >/dev/null"), 0);
+  desktop.answers = {Answer::No};
+  EXPECT_FALSE(list("t.7z"));
+  ASSERT_EQ(desktop.boxes.size(), 1u);  // no "Weird:  no files." after it
+  EXPECT_EQ(desktop.boxes[0].text,
+            "The list of \"" + (box.dir.path() / "t.7z").string() +
+                "\" is encrypted.  List it in a terminal, where the archiver asks for the "
+                "password itself?");
+
+  terminalTyping("wrong");
+  desktop.answers = {Answer::Yes, Answer::Cancel};
+  EXPECT_FALSE(list("t.7z"));
+  ASSERT_EQ(desktop.boxes.size(), 3u);
+  EXPECT_EQ(desktop.boxes[2].text, "\"" + (box.dir.path() / "t.7z").string() +
+                                       "\" was not listed; the password may have been wrong.");
+
+  terminalTyping("pw");
+  desktop.answers = {Answer::Yes};
+  auto listing = list("t.7z");
+  ASSERT_TRUE(listing);
+  ASSERT_EQ(listing->entries.size(), 1u);
+  EXPECT_EQ(listing->entries[0].name, "a.txt");
+  EXPECT_EQ(desktop.boxes.size(), 4u);
+}
+
+TEST_F(SpecialListings, MissingArchiverIsAFailedListAttempt) {
+  // Each shipped form: a pipeline in a shell, and a bare program.
+  for (const char* command : {"sh -c 'nosucharc -l \"$1\" | cut -c1-10' nosucharc",
+                              "nosucharc -l"}) {
+    // Both zip entries, so that no other lists it.
+    ArcType& zip = types.edit(test::EntryById(types, "ZIP"));
+    zip.listCmd = command;
+    types.edit(test::EntryById(types, "ZIP.UNZIP")).listCmd = command;
+    ASSERT_EQ(std::system("zip -q t.zip a.txt"), 0);
+    desktop.boxes.clear();
+    desktop.answers = {Answer::No};
+    EXPECT_FALSE(list("t.zip"));
+    ASSERT_EQ(desktop.boxes.size(), 1u) << command;
+    EXPECT_TRUE(desktop.boxes[0].text.starts_with("List attempt failed.")) << command;
+    EXPECT_EQ(ArchiverEntryWarnings(zip).find("List exe not found!"), 0u) << command;
+  }
+}
+
+// Without 7z the next zip entry, unzip's, lists the archive.
+TEST_F(SpecialListings, ZipWithout7zIsListedByUnzip) {
+  box.dir.write("  lead.txt", "x");
+  ASSERT_EQ(std::system("zip -q t.zip '  lead.txt'"), 0);
+  fs::create_directories(box.dir.path() / "bin");
+  for (const char* tool : {"unzip", "sed", "cut"})
+    fs::create_symlink(*FindProgramOnPath(tool), box.dir.path() / "bin" / tool);
+  box.env.set("PATH", (box.dir.path() / "bin").string());
+  auto listing = list("t.zip");
+  ASSERT_TRUE(listing);
+  EXPECT_EQ(listing->type->id, "ZIP.UNZIP");
+  ASSERT_EQ(listing->entries.size(), 1u);
+  EXPECT_EQ(listing->entries[0].name, "  lead.txt");
+  EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST(ArchiverProgramText, NamesTheProgramAShellRuns) {
+  EXPECT_EQ(ArchiverProgramText("7z l --"), "7z l --");
+  EXPECT_EQ(ArchiverProgramText("sh -c 'tar -tvf \"$1\" | cat' tar"), "tar");
+  EXPECT_EQ(ArchiverProgramText("/bin/sh -c 'x' 'my arc' y"), "'my arc' y");
+  // Without a word after the script the shell is the program.
+  EXPECT_EQ(ArchiverProgramText("sh -c 'tar -tvf \"$1\"'"), "sh -c 'tar -tvf \"$1\"'");
+  EXPECT_EQ(ArchiverProgramText("sh script.sh"), "sh script.sh");
+}
+
+}  // namespace
+}  // namespace qx
