@@ -108,6 +108,24 @@ bool PeerIsThisUser(int fd) {
   return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
 }
 
+// Queues `message` with a copy of the connection `client` riding along; a full
+// queue drops it, and the client, unanswered, tries again.
+void QueueWithClient(int queue, const std::string& message, int client) {
+  iovec data{const_cast<char*>(message.data()), message.size()};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  msghdr header{};
+  header.msg_iov = &data;
+  header.msg_iovlen = 1;
+  header.msg_control = control;
+  header.msg_controllen = sizeof control;
+  cmsghdr* rights = CMSG_FIRSTHDR(&header);
+  rights->cmsg_level = SOL_SOCKET;
+  rights->cmsg_type = SCM_RIGHTS;
+  rights->cmsg_len = CMSG_LEN(sizeof(int));
+  std::memcpy(CMSG_DATA(rights), &client, sizeof(int));
+  sendmsg(queue, &header, MSG_NOSIGNAL);
+}
+
 using Clock = std::chrono::steady_clock;
 
 // Waits until `fd` is readable, `stop` is readable or `deadline` passes; true
@@ -248,8 +266,8 @@ int InstanceGuard::publish() {
 }
 
 // Clients are served one at a time off the window thread, each within one
-// deadline; a message that decodes is queued whole for the windows, and only
-// then acknowledged.
+// deadline; a message that decodes is queued whole for the windows with the
+// client's connection, which the windows answer once they have taken it.
 void InstanceGuard::receiveHandOffs() {
   while (true) {
     pollfd p[2] = {{socketFd_, POLLIN, 0}, {stopOut_.get(), POLLIN, 0}};
@@ -259,8 +277,7 @@ void InstanceGuard::receiveHandOffs() {
     if (!client.valid() || !PeerIsThisUser(client.get())) continue;
     const auto message = ReadMessage(client.get(), stopOut_.get());
     if (!message || !DecodeHandOff(*message)) continue;
-    if (send(queueIn_.get(), message->data(), message->size(), MSG_NOSIGNAL) < 0) continue;
-    SendAll(client.get(), std::string_view("\1", 1));
+    QueueWithClient(queueIn_.get(), *message, client.get());
   }
 }
 
@@ -306,10 +323,26 @@ HandOffResult SendHandOff(InstanceGuard& guard, const HandOff& handOff, int wait
 
 std::optional<HandOff> ReceiveHandOff(int handOffs) {
   std::string message(kMaxMessage + 1, '\0');
-  const ssize_t n = recv(handOffs, message.data(), message.size(), MSG_DONTWAIT);
+  iovec data{message.data(), message.size()};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  msghdr header{};
+  header.msg_iov = &data;
+  header.msg_iovlen = 1;
+  header.msg_control = control;
+  header.msg_controllen = sizeof control;
+  const ssize_t n = recvmsg(handOffs, &header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
   if (n <= 0) return std::nullopt;
+  UniqueFd client;
+  if (const cmsghdr* rights = CMSG_FIRSTHDR(&header);
+      rights && rights->cmsg_type == SCM_RIGHTS && rights->cmsg_len == CMSG_LEN(sizeof(int))) {
+    int fd = -1;
+    std::memcpy(&fd, CMSG_DATA(rights), sizeof(int));
+    client = UniqueFd(fd);
+  }
   message.resize(static_cast<std::size_t>(n));
-  return DecodeHandOff(message);
+  std::optional<HandOff> handOff = DecodeHandOff(message);
+  if (handOff && client.valid()) SendAll(client.get(), std::string_view("\1", 1));
+  return handOff;
 }
 
 }  // namespace qx

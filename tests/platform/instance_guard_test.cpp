@@ -106,9 +106,11 @@ TEST(InstanceGuard, ALaterStartThatGivesUpLeavesTheInstanceAlive) {
     Trickle(first.socketPath(), whole, 0);
     InstanceGuard later;
     later.claim();
-    if (SendHandOff(later, {"/delivered", {"a"}}, 10000) != HandOffResult::Delivered) _exit(3);
+    auto delivery = std::async(std::launch::async,
+                               [&] { return SendHandOff(later, {"/delivered", {"a"}}, 10000); });
     for (const char* base : {"/gave-up", "/delivered"})
       if (!Readable(handOffs, 10000) || ReceiveHandOff(handOffs)->baseDirectory != base) _exit(4);
+    if (delivery.get() != HandOffResult::Delivered) _exit(3);
   });
   EXPECT_EQ(end.signal, 0);
   EXPECT_TRUE(end.exited);
@@ -134,11 +136,13 @@ TEST(InstanceGuard, ATricklingClientHoldsUpNothing) {
 
   InstanceGuard later;
   ASSERT_EQ(later.claim(), InstanceGuard::Claim::Running);
-  EXPECT_EQ(SendHandOff(later, {"/real", {"x.zip"}}, 10000), HandOffResult::Delivered);
-  ASSERT_TRUE(Readable(handOffs, 1000));
+  auto delivery =
+      std::async(std::launch::async, [&] { return SendHandOff(later, {"/real", {"x.zip"}}, 10000); });
+  ASSERT_TRUE(Readable(handOffs, 10000));
   auto received = ReceiveHandOff(handOffs);
   ASSERT_TRUE(received);
   EXPECT_EQ(received->arguments, std::vector<std::string>{"x.zip"});
+  EXPECT_EQ(delivery.get(), HandOffResult::Delivered);
 }
 
 TEST(InstanceGuard, OneInstancePerDisplay) {
