@@ -108,16 +108,27 @@ bool PeerIsThisUser(int fd) {
   return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
 }
 
+// One piece of data with room for one descriptor beside it.
+struct MessageWithFd {
+  MessageWithFd(void* base, std::size_t size) : data{base, size} {
+    header.msg_iov = &data;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+  }
+  MessageWithFd(const MessageWithFd&) = delete;
+  MessageWithFd& operator=(const MessageWithFd&) = delete;
+
+  iovec data;
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  msghdr header{};
+};
+
 // Queues `message` with a copy of the connection `client` riding along; a full
 // queue drops it, and the client, unanswered, tries again.
 void QueueWithClient(int queue, const std::string& message, int client) {
-  iovec data{const_cast<char*>(message.data()), message.size()};
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-  msghdr header{};
-  header.msg_iov = &data;
-  header.msg_iovlen = 1;
-  header.msg_control = control;
-  header.msg_controllen = sizeof control;
+  MessageWithFd out(const_cast<char*>(message.data()), message.size());
+  msghdr& header = out.header;
   cmsghdr* rights = CMSG_FIRSTHDR(&header);
   rights->cmsg_level = SOL_SOCKET;
   rights->cmsg_type = SCM_RIGHTS;
@@ -323,13 +334,8 @@ HandOffResult SendHandOff(InstanceGuard& guard, const HandOff& handOff, int wait
 
 std::optional<HandOff> ReceiveHandOff(int handOffs) {
   std::string message(kMaxMessage + 1, '\0');
-  iovec data{message.data(), message.size()};
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-  msghdr header{};
-  header.msg_iov = &data;
-  header.msg_iovlen = 1;
-  header.msg_control = control;
-  header.msg_controllen = sizeof control;
+  MessageWithFd in(message.data(), message.size());
+  msghdr& header = in.header;
   const ssize_t n = recvmsg(handOffs, &header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
   if (n <= 0) return std::nullopt;
   UniqueFd client;
