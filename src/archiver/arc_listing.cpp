@@ -253,6 +253,8 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
           context.quitSeen = true;
           return std::nullopt;
         }
+        // The user stopped the archiver: nothing to report.
+        if (run.cancelled) return std::nullopt;
         // The output file is made before the command starts; a command the
         // processor could not find or run leaves it empty: no list output.
         if (!run.started || ((run.exitCode == kCommandNotFound ||

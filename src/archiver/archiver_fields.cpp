@@ -17,6 +17,8 @@ template <class... Visitors>
 struct Overloaded : Visitors... {
   using Visitors::operator()...;
 };
+template <class... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 }  // namespace
 
@@ -90,7 +92,7 @@ FieldFit FieldFitsFile(ArcField field, std::string_view text) {
     return FieldFit::ReadsBackEmpty;
   // The signature is written escape-coded, so its bytes never break the line.
   if (field == kFieldSignature)
-    return EncodeSignature(DecodeSignature(text), std::string::npos).size() > kArchiverLineBytes
+    return EncodeSignature(DecodeSignature(text), kArchiverLineBytes).size() > kArchiverLineBytes
                ? FieldFit::TooLong
                : FieldFit::Fits;
   if (FindAnyChar(kLineEnds, text) != text.size()) return FieldFit::LineBreak;

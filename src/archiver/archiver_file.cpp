@@ -176,6 +176,32 @@ std::string FormatFile(const ArcTypeList& list) {
   return out;
 }
 
+// The entry as reading it back gives it: on a line, none and empty text are one.
+ArcType AsReadBack(ArcType t) {
+  for (auto* text : {&t.extension, &t.extractCmd, &t.extractDirsCmd, &t.testCmd, &t.addCmd})
+    if (text->value_or("").empty()) text->reset();
+  for (auto* text : {&t.listCmd, &t.moveCmd, &t.deleteCmd, &t.startList, &t.endList})
+    if (!*text) *text = "";
+  return t;
+}
+
+// The number (from 1) of the first entry that `text` does not read back as it
+// stands in `list`; 0 when every entry does.
+int FirstEntryReadBackOtherwise(std::string text, const ArcTypeList& list) {
+  ArcTypeList again;
+  if (std::FILE* file = fmemopen(text.data(), text.size(), "r")) {
+    ReadEntries(file, again);
+    std::fclose(file);
+  }
+  int number = 1;
+  auto read = again.entries.begin();
+  for (const ArcType& t : list.entries) {
+    if (read == again.entries.end() || *read++ != AsReadBack(t)) return number;
+    ++number;
+  }
+  return read == again.entries.end() ? 0 : number;
+}
+
 // "NAME.BB2" (any case) gives "NAME.BAK"; other names get no backup.
 std::optional<std::string> BackupName(const std::string& name) {
   const std::size_t dot = name.rfind('.');
@@ -280,8 +306,8 @@ bool SaveArchivers(ArcTypeList& list, Desktop& desktop) {
   if (list.fileName.empty()) {
     ShowMessage(desktop, {Buttons::Enter, Icon::Information}, kDesktopWindow,
                 "Saving ARCHIVER.BB2 to default directory.");
-    const std::string here = CurrentDirectory();  // empty when it was removed
-    list.fileName = (here.empty() ? std::string(".") : here) + "/" + kArchiverFileName;
+    // Where it will be looked for: never the current directory.
+    list.fileName = QxFileLocation(kArchiverFileName);
   }
   // Edits of the shipped file go to the user's own, which is found first from
   // then on: the package's file is not the user's to change.
@@ -291,10 +317,19 @@ bool SaveArchivers(ArcTypeList& list, Desktop& desktop) {
     std::filesystem::create_directories(directory, ec);
     list.fileName = directory + "/" + kArchiverFileName;
   }
+  // A file that would read back other entries than these is not written.
+  const std::string text = FormatFile(list);
+  if (const int bad = FirstEntryReadBackOtherwise(text, list)) {
+    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, kDesktopWindow,
+                "Entry #%d cannot be written to ARCHIVER.BB2 so that it reads back the same "
+                "(a field too long for its line, or a line break in it); nothing was saved.",
+                bad);
+    return false;
+  }
   // The old file stays whole until the new one replaces it in one step.
   if (const auto backup = BackupName(list.fileName))
     if (const auto old = ReadWholeFile(list.fileName)) WriteFileAtomic(*backup, *old);
-  return WriteFileAtomic(list.fileName, FormatFile(list));
+  return WriteFileAtomic(list.fileName, text);
 }
 
 }  // namespace qx

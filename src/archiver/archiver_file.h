@@ -24,9 +24,11 @@ inline constexpr std::size_t kArchiverLineBytes = 254;
 int LoadArchivers(ArcTypeList& list, Desktop& desktop,
                   const std::string& name = kArchiverFileName);
 
-// Writes the list back to the file it came from (./ARCHIVER.BB2 when none),
-// keeping the old file as ".BAK" and replacing the file in one step. True when
-// the file was written.
+// Writes the list back to the file it came from (where QxFileLocation puts it
+// when none), keeping the old file as ".BAK" and replacing the file in one
+// step. A list whose file would read back other entries (a field too long for
+// its line, a line break in one) is not written and says which entry. True
+// when the file was written.
 bool SaveArchivers(ArcTypeList& list, Desktop& desktop);
 
 // A decimal integer as the file writes them: leading blanks, an optional sign,

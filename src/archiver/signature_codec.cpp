@@ -45,6 +45,24 @@ bool WrittenAsIs(unsigned char c) {
   return c < 0x80 && std::isgraph(c) && c != '\\' && c != '/';
 }
 
+// Each byte as it is where the line allows: a reader ends the line at a line
+// feed and drops carriage returns at its end.
+std::string ShortForm(std::string_view bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\\' || c == '/')
+      (out += '\\') += c;
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\r' && i + 1 == bytes.size())
+      out += "\\r";
+    else
+      out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string DecodeSignature(std::string_view in) {
@@ -84,20 +102,17 @@ std::string EncodeSignature(std::string_view bytes, std::size_t limit) {
   bool afterHex = false;
   for (char ch : bytes) {
     const auto c = static_cast<unsigned char>(ch);
-    std::string piece;
     if (WrittenAsIs(c) && !(afterHex && HexValue(ch) >= 0)) {
-      piece.assign(1, ch);
+      out += ch;
       afterHex = false;
     } else {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%x", c);
-      piece = hex;
+      out += hex;
       afterHex = true;
     }
-    if (out.size() + piece.size() > limit) break;
-    out += piece;
   }
-  return out;
+  return out.size() <= limit ? out : ShortForm(bytes);
 }
 
 }  // namespace qx

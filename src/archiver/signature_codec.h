@@ -12,10 +12,14 @@ namespace qx {
 // decoded 0 byte ends the signature; a backslash at the very end is dropped.
 std::string DecodeSignature(std::string_view written);
 
-// The written form of `bytes`, at most `limit` characters. Letters, digits and
-// punctuation are written as they are, every other byte as "\x" and lower-case
-// hex. "\" and "/" are always escaped, and so is a hex digit that follows a
-// "\x" escape, so that decoding the result gives `bytes` again.
+// The written form of `bytes`; decoding it always gives `bytes` again. Where it
+// fits in `limit` characters the readable form: letters, digits and
+// punctuation as they are, every other byte as "\x" and lower-case hex ("\"
+// and "/" always escaped, and so is a hex digit that follows a "\x" escape).
+// Else the short form: every byte as it is but "\", "/", a line feed and a
+// final carriage return, which take a two-character escape. The short form is
+// never longer than any line that decodes to `bytes`; where even it does not
+// fit, it is longer than `limit`, never cut.
 std::string EncodeSignature(std::string_view bytes, std::size_t limit);
 
 }  // namespace qx

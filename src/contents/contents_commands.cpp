@@ -90,6 +90,15 @@ bool PassesThroughLink(const fs::path& dir, const fs::path& path) {
   return false;
 }
 
+// A link member points at some file outside the archive; viewing, editing or
+// running it would act on that file instead.
+void SayLinksAreNotOpened(const std::string& member, Desktop& desktop, WindowId owner) {
+  ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
+              "\"%s\" is a symbolic link in the archive; QX does not open links from an "
+              "archive.",
+              member.c_str());
+}
+
 }  // namespace
 
 void DropCurrentCopy(const ContentsRecord& record) {
@@ -177,14 +186,9 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
                 "\"%s\" could not be extracted from the archive.", member.c_str());
     return std::nullopt;
   }
-  // A link member points at some file outside the archive; viewing, editing
-  // or running it would act on that file instead.
   if (IsLink(copy)) {
     DeleteCopy(record, *record.current);
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "\"%s\" is a symbolic link in the archive; QX does not open links from an "
-                "archive.",
-                member.c_str());
+    SayLinksAreNotOpened(member, desktop, owner);
     return std::nullopt;
   }
   return copy;
@@ -247,8 +251,13 @@ void ExecCurrent(ContentsRecord& record, Desktop& desktop, LaunchWindows& window
   record.execExtract = false;
   if (!extracted) return;
 
-  ShellCommand line = ExecCommandLine(
-      record.windowDir, ExtractedName(MemberName(record, *record.current), withDirs));
+  const std::string member = MemberName(record, *record.current);
+  const std::string copy = ExtractedName(member, withDirs);
+  // The copy stays where it is: a directory link on the way would make its
+  // removal act outside; the window directory goes without following links.
+  if (PassesThroughLink(record.windowDir, fs::path(record.windowDir) / copy))
+    return SayLinksAreNotOpened(member, desktop, owner);
+  ShellCommand line = ExecCommandLine(record.windowDir, copy);
   LaunchFlags& launch = CurrentLaunchFlags();
   if (!windows.askProgramInputs(owner, record.execArguments, launch)) return;
   line.addUserText(record.execArguments);

@@ -110,9 +110,8 @@ ContentsWindow::ContentsWindow(const ContentsDoors& doors, OpenRequest& request,
   record_.archivePath = AbsoluteName(request.path);
   record_.extractDir = TheExtractDirectory();
   setWindowTitle(TitleOf(request.path));
-  record_.windowDir = NextWindowDirectory(TheWorkDirectory().name);
+  record_.windowDir = MakeWindowDirectory(TheWorkDirectory().name);
   if (conSemHeld) TheFrame().ConSem.release();
-  PrepareWindowDirectory(record_.windowDir);
 
   buildControls();
   buildMenus();

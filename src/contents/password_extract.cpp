@@ -23,6 +23,7 @@ void ExtractWithPassword(Desktop& desktop, WindowId owner, const ShellCommand& l
       desktop.requestQuit();
       return;
     }
+    if (run.cancelled) return;
   }
   const bool wanted = FileSaysPasswordWanted(outputFile);
   unlink(outputFile.c_str());

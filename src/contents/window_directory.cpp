@@ -1,32 +1,16 @@
 #include "contents/window_directory.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <filesystem>
+#include "frame/private_directory.h"
 
 namespace qx {
 
-namespace fs = std::filesystem;
-
 namespace {
+
+constexpr int kMaxSkipped = 100;
 
 long& WindowNumber() {
   static long number = 0;
   return number;
-}
-
-void EmptyDirectory(const std::string& dir) {
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code rc;
-    fs::remove_all(it->path(), rc);
-  }
-}
-
-bool RemoveTree(const std::string& dir) {
-  EmptyDirectory(dir);
-  return rmdir(dir.c_str()) == 0 || errno == ENOENT;
 }
 
 }  // namespace
@@ -36,13 +20,19 @@ std::string NextWindowDirectory(const std::string& workDir) {
 }
 
 bool PrepareWindowDirectory(const std::string& dir) {
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (!fs::is_directory(dir, ec)) return false;
-  EmptyDirectory(dir);
+  if (MakePrivateDirectory(dir) == MadeDirectory::Made) return true;
+  if (!IsPrivateDirectory(dir)) return false;
+  EmptyDirectoryTree(dir);
   return true;
 }
 
-bool RemoveWindowDirectory(const std::string& dir) { return dir.empty() || RemoveTree(dir); }
+std::string MakeWindowDirectory(const std::string& workDir) {
+  std::string dir = NextWindowDirectory(workDir);
+  for (int skipped = 0; !PrepareWindowDirectory(dir) && skipped < kMaxSkipped; ++skipped)
+    dir = NextWindowDirectory(workDir);
+  return dir;
+}
+
+bool RemoveWindowDirectory(const std::string& dir) { return dir.empty() || RemoveDirectoryTree(dir); }
 
 }  // namespace qx

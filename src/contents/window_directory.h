@@ -8,9 +8,14 @@ namespace qx {
 // Takes the next number and gives the window directory inside `workDir`.
 std::string NextWindowDirectory(const std::string& workDir);
 
-// Creates the directory with all missing parents and empties it. False when it
-// cannot be made.
+// Makes the directory with mode 0700, or empties one of ours left over (mode
+// 0700, not a link), never following a link below it. False when it cannot
+// be made or something else is in its place.
 bool PrepareWindowDirectory(const std::string& dir);
+
+// The next window directory that can be prepared, skipping numbers whose
+// name is taken by something that is not ours.
+std::string MakeWindowDirectory(const std::string& workDir);
 
 // Removes the directory and everything in it (links are removed, never
 // followed); a process standing inside it does not keep it.

@@ -1,7 +1,6 @@
 #include "frame/file_search.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -19,11 +18,13 @@ std::optional<std::string> Env(const char* name) {
   return std::string(value);
 }
 
-std::string JoinToCurrentDirectory(const std::string& name) {
-  std::string directory = CurrentDirectory();
-  if (directory.empty()) return name;
-  if (directory.back() != '/') directory += '/';
-  return directory + name;
+// The absolute elements of a ":"-separated list: an empty or relative one
+// would mean the current directory, wherever QX happens to be started.
+std::vector<std::string> AbsoluteDirectories(const std::string& list) {
+  std::vector<std::string> directories;
+  for (std::string& directory : SplitPathList(list))
+    if (directory[0] == '/') directories.push_back(std::move(directory));
+  return directories;
 }
 
 }  // namespace
@@ -52,30 +53,30 @@ std::vector<std::string> QxFileDirectories() {
   const std::string programDirectory = ProgramDirectory();
   if (!programDirectory.empty()) directories.push_back(programDirectory + "/" + QX_DATADIR_REL);
   for (const std::string& data :
-       SplitPathList(Env("XDG_DATA_DIRS").value_or("/usr/local/share:/usr/share")))
+       AbsoluteDirectories(Env("XDG_DATA_DIRS").value_or("/usr/local/share:/usr/share")))
     directories.push_back(data + "/qx");
   return directories;
 }
 
 std::optional<std::string> LocateFile(const std::string& written) {
   const std::string name = ExpandHome(written);
-  if (PathExists(name))
-    return name.find('/') != std::string::npos ? name : JoinToCurrentDirectory(name);
-  for (const char* variable : {"PATH", "DPATH", "XPATH"})
-    if (auto found = FindOnEnvPath(variable, name)) return found;
-  return FindInDirectories(QxFileDirectories(), name);
+  if (name.empty()) return std::nullopt;
+  if (name[0] == '/') return PathExists(name) ? std::optional(name) : std::nullopt;
+  if (name.find('/') != std::string::npos) return std::nullopt;
+  std::vector<std::string> directories = AbsoluteDirectories(Env("DPATH").value_or(""));
+  for (std::string& directory : QxFileDirectories()) directories.push_back(std::move(directory));
+  return FindInDirectories(directories, name);
 }
 
 std::string QxFileLocation(const std::string& name) {
   if (auto found = LocateFile(name)) return *found;
-  if (const char* dpath = std::getenv("DPATH")) {
-    std::string directory(dpath, std::strcspn(dpath, ":"));
-    if (!directory.empty()) {
-      if (directory.back() == '/') directory.pop_back();
-      return directory + "/" + name;
-    }
+  const std::string dpath = Env("DPATH").value_or("");
+  std::string directory = dpath.substr(0, dpath.find(':'));
+  if (!directory.empty() && directory[0] == '/') {
+    if (directory.back() == '/') directory.pop_back();
+    return directory + "/" + name;
   }
-  const std::string directory = UserConfigDirectory();
+  directory = UserConfigDirectory();
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
   return directory + "/" + name;

@@ -9,11 +9,13 @@
 
 namespace qx {
 
-// Full name of a file or directory: as written when it exists (joined to the
-// current directory when it holds no "/"), else found along PATH, DPATH and
-// XPATH, then $XDG_CONFIG_HOME/qx, the program's own ../share/qx and
-// $XDG_DATA_DIRS/*/qx. Nothing when not found. "~" and "~/..." name the home
-// directory.
+// Full name of one of QX's own files (QX.INI, ARCHIVER.BB2, QXASSOC.QX2,
+// QXGROUP.QX2), which hold commands that QX runs: an absolute name ("~" and
+// "~/..." name the home directory) as written; a bare name in the absolute
+// directories of DPATH, then $XDG_CONFIG_HOME/qx, the program's own
+// ../share/qx and $XDG_DATA_DIRS/*/qx. Never in the current directory, nor
+// along PATH: a file there is not one the user put in place for QX. Nothing
+// when not found or when the name is relative with a directory in it.
 std::optional<std::string> LocateFile(const std::string& name);
 
 // "~" and "~/..." with the home directory put in; other names as they are.
@@ -23,8 +25,8 @@ std::string ExpandHome(const std::string& name);
 std::string CurrentDirectory();
 
 // Where QX keeps the file `name`: where LocateFile finds it; else, for a new
-// file, in the first directory of DPATH (an empty first element counts as no
-// DPATH, as it would name the root directory), else in $XDG_CONFIG_HOME/qx,
+// file, in the first directory of DPATH when that is absolute (an empty or
+// relative one would mean the current directory), else in $XDG_CONFIG_HOME/qx,
 // which is created.
 std::string QxFileLocation(const std::string& name);
 

@@ -1,16 +1,16 @@
 #include "frame/work_directory.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "frame/delete_files.h"
 #include "frame/file_search.h"
 #include "frame/messages.h"
+#include "frame/private_directory.h"
 #include "frame/user_directories.h"
 #include "platform/exit_routines.h"
+#include "platform/instance_guard.h"
 
 namespace qx {
 
@@ -21,29 +21,36 @@ namespace {
 constexpr const char* kWorkDirName = "Z$";
 constexpr const char* kExitRoutineName = "RemoveWorkDirectory";
 
-std::string WorkDirName(const std::string& start) {
-  std::string base = start;
-  if (access(start.c_str(), W_OK) != 0) {
-    base = UserCacheDirectory();
-    std::error_code ec;
-    fs::create_directories(base, ec);
-  }
-  return base == "/" ? "/Z$" : base + "/" + kWorkDirName;
-}
+// "$XDG_CACHE_HOME/qx/<display>/Z$": one per running instance, in a directory
+// only this user can use, never among the user's own files.
+std::string WorkDirName() { return UserCacheDirectory() + "/" + DisplayKey() + "/" + kWorkDirName; }
 
-bool IsRealDirectory(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+std::string Parent(const std::string& path) { return fs::path(path).parent_path().string(); }
 
-// Removes everything inside `dir` without following links; what cannot be
-// removed stays and makes the final removal fail.
-void EmptyTree(const std::string& dir) {
+// Makes the work directory's parents; false unless its own parent is private.
+bool MakeParents(const std::string& workDir) {
+  const std::string instanceDir = Parent(workDir);
+  const std::string qxDir = Parent(instanceDir);
   std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code rc;
-    fs::remove_all(it->path(), rc);
+  fs::create_directories(Parent(qxDir), ec);
+  MakePrivateDirectory(qxDir);
+  MakePrivateDirectory(instanceDir);
+  return IsPrivateDirectory(instanceDir);
+}
+
+// Asks whether to reuse a left-over work directory of our own; one that is
+// not ours alone is never used.
+bool MayReuse(Desktop& desktop, const std::string& name, bool runningAsShell) {
+  if (!IsPrivateDirectory(name)) {
+    ShowMessage(desktop, {Buttons::Enter, Icon::Error}, kDesktopWindow,
+                "Work directory \"%s\" is not a directory that only you can use; "
+                "it will not be used.",
+                name.c_str());
+    return false;
   }
+  return runningAsShell ||
+         ShowMessage(desktop, {Buttons::YesNo, Icon::None}, kDesktopWindow,
+                     "Work directory \"%s\" exists.  Use?", name.c_str()) == Answer::Yes;
 }
 
 std::string RetryQuestion() {
@@ -66,20 +73,15 @@ bool PrepareWorkDirectory(Desktop& desktop, bool haveArchivers, bool runningAsSh
                           WorkDirRefusal onRefusal, const std::string& startDirectory) {
   WorkDirectory& wd = TheWorkDirectory();
   wd.startDirectory = startDirectory.empty() ? CurrentDirectory() : startDirectory;
-  wd.name = haveArchivers ? WorkDirName(wd.startDirectory) : std::string();
-  if (!wd.name.empty() && mkdir(wd.name.c_str(), 0700) != 0) {
-    bool reuse = runningAsShell ||
-                 ShowMessage(desktop, {Buttons::YesNo, Icon::None}, kDesktopWindow,
-                             "Work directory \"%s\" exists.  Use?",
-                             wd.name.c_str()) == Answer::Yes;
-    // Something that is not a directory (a link above all) is never emptied:
-    // that would delete files somewhere else.
-    if (!reuse || !IsRealDirectory(wd.name)) {
+  wd.name = haveArchivers ? WorkDirName() : std::string();
+  if (!wd.name.empty()) {
+    const bool made = MakeParents(wd.name) && MakePrivateDirectory(wd.name) == MadeDirectory::Made;
+    if (!made && !MayReuse(desktop, wd.name, runningAsShell)) {
       wd.name.clear();
       if (onRefusal == WorkDirRefusal::KeepRunning) return false;
       std::exit(1);
     }
-    DeleteMatching(wd.name + "/*");
+    DeleteFilesIn(wd.name);
   }
   AddExitRoutine(kExitRoutineName, [&desktop] { RemoveWorkDirectory(desktop); });
   return true;
@@ -91,16 +93,15 @@ void RemoveWorkDirectory(Desktop& desktop) {
   std::error_code ec;
   if (!wd.startDirectory.empty()) fs::current_path(wd.startDirectory, ec);
   if (wd.name.empty()) return;
-  if (IsRealDirectory(wd.name)) EmptyTree(wd.name);
   // Ending by a signal, nobody is there to answer, and the desktop belongs to
   // the main thread.
-  while (rmdir(wd.name.c_str()) != 0 && errno != ENOENT && !EndingBySignal()) {
+  while (!RemoveDirectoryTree(wd.name) && !EndingBySignal()) {
     desktop.tone(100, 100);
     if (ShowMessage(desktop, {Buttons::YesNo, Icon::Warning}, kDesktopWindow,
                     RetryQuestion().c_str(), wd.name.c_str()) != Answer::Yes)
       break;
-    EmptyTree(wd.name);
   }
+  rmdir(Parent(wd.name).c_str());
   wd.name.clear();
 }
 

@@ -15,13 +15,14 @@ struct WorkDirectory {
 // The process-wide work directory.
 WorkDirectory& TheWorkDirectory();
 
-// Makes "<start>/Z$" (or "$XDG_CACHE_HOME/qx/Z$" when the start directory is not
-// writable), the start directory being `startDirectory`, or the current one
-// when that is empty. An existing one is reused when running as the shell or after Yes,
-// emptied of its ordinary files. After No the process ends with exit code 1,
-// or, with `KeepRunning`, goes on without a work directory and gets false.
-// Without archivers no work directory is made. Enters RemoveWorkDirectory in the
-// exit routines.
+// Makes "$XDG_CACHE_HOME/qx/<display>/Z$" with mode 0700 and remembers
+// `startDirectory` (or the current directory when that is empty) as the start
+// directory. A left-over one of our own (ours, mode 0700, not a link) is reused
+// when running as the shell or after Yes, emptied of its ordinary files; one
+// that is not ours alone is never used. After No the process ends with exit
+// code 1, or, with `KeepRunning`, goes on without a work directory and gets
+// false. Without archivers no work directory is made. Enters
+// RemoveWorkDirectory in the exit routines.
 enum class WorkDirRefusal { EndProcess, KeepRunning };
 bool PrepareWorkDirectory(Desktop& desktop, bool haveArchivers, bool runningAsShell,
                           WorkDirRefusal onRefusal = WorkDirRefusal::EndProcess,

@@ -39,7 +39,8 @@ std::string AssociationLine(const Association& association, std::size_t programC
 
 AddOutcome AddAssociation(Desktop& desktop, WindowId owner, std::vector<Association>& list,
                           const Association& added) {
-  if (added.mask.empty() || added.program.empty()) {
+  if (added.mask.empty() || added.program.empty() || !FitsOneLine(added.mask) ||
+      !FitsOneLine(added.program)) {
     RefusalTone(desktop);
     return AddOutcome::Refused;
   }

@@ -25,7 +25,9 @@ enum class AddOutcome {
   Cancelled,  // the replace question was cancelled; nothing added
 };
 
-// Checks the program (a failing check is reported, the association is added
+// Refuses with a tone an empty mask or program, or one that holds a line break
+// and so cannot be saved as written. Checks the program (a failing check is
+// reported, the association is added
 // all the same), then asks about each association with the same mask (case
 // ignored): Yes replaces it, No goes on, Cancel drops the new one.
 AddOutcome AddAssociation(Desktop& desktop, WindowId owner, std::vector<Association>& list,

@@ -28,8 +28,10 @@ constexpr const char* kHeader =
 // A number line is on when it reads as a non-zero decimal number.
 bool ReadsOn(const std::string& line) { return std::strtol(line.c_str(), nullptr, 10) != 0; }
 
+// Every carriage return at the end goes: a field never ends in one, so what is
+// read is written back as the same line.
 void DropLineEnd(std::string& line) {
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  while (!line.empty() && line.back() == '\r') line.pop_back();
 }
 
 }  // namespace
@@ -44,6 +46,8 @@ std::string AssociationFileLocation() { return QxFileLocation(kAssociationFileNa
 std::vector<Association> DefaultAssociations() {
   return {{"*.bas", "xdg-open", {}}, {"*.txt", "xdg-open", {}}, {"*.doc", "xdg-open", {}}};
 }
+
+bool FitsOneLine(const std::string& field) { return field.find_first_of("\r\n") == std::string::npos; }
 
 ParsedAssociations ParseAssociations(const std::string& text) {
   std::istringstream in(text);

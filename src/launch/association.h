@@ -47,6 +47,10 @@ int LoadAssociations(Desktop& desktop);
 // associations the file is deleted. -1 when it cannot be written or deleted.
 int SaveAssociations();
 
+// Whether `field` can be written as one line of the file and read back the
+// same: no line feed or carriage return in it.
+bool FitsOneLine(const std::string& field);
+
 // The records of the file's text, and whether it ended inside a record.
 struct ParsedAssociations {
   std::vector<Association> list;

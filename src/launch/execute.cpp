@@ -148,14 +148,12 @@ int RunDirect(Desktop& desktop, int way, WindowId owner, const StartRequest& sta
     return 0;
   }
   const ChildWatch child(spawned.pid);
-  if (WaitPumping(child, desktop, kDirectPumpMs)) {
-    EndGroup(child);
-    child.reap();
-    desktop.requestQuit();
-    return EINTR;
-  }
+  const EndGroupAtExit endAtExit(spawned.pid);
+  const WaitEnd end = WaitPumping(child, desktop, kDirectPumpMs, *fullName);
+  if (end != WaitEnd::Ended) EndGroup(child);
   child.reap();
-  return 0;
+  if (end == WaitEnd::QuitRequested) desktop.requestQuit();
+  return end == WaitEnd::Ended ? 0 : EINTR;
 }
 
 int ShowSessionFailed(Desktop& desktop, WindowId owner, int code, const std::string& module) {
@@ -183,7 +181,7 @@ std::vector<std::string> SessionArgv(int flags, const std::string& fullName,
 // when it has ended.
 void AwaitRelatedSession(Desktop& desktop, WindowId owner, pid_t pid) {
   const ChildWatch child(pid);
-  if (WaitPumping(child, desktop, kSessionPollMs)) {
+  if (WaitPumping(child, desktop, kSessionPollMs) == WaitEnd::QuitRequested) {
     ReapWhenEnded(pid);  // the session goes on; only the wait ends
     desktop.requestQuit();
     return;

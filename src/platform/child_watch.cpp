@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <thread>
+
+#include "platform/exit_routines.h"
 
 namespace qx {
 
@@ -38,10 +41,20 @@ int ChildWatch::reap() const {
   return r == pid_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool WaitPumping(const ChildWatch& child, Desktop& desktop, int intervalMs) {
-  while (!child.ended(intervalMs))
-    if (desktop.pumpMessages()) return true;
-  return false;
+WaitEnd WaitPumping(const ChildWatch& child, Desktop& desktop, int intervalMs,
+                    const std::string& busyText) {
+  const auto busyAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyAfterMs);
+  bool busyOffered = busyText.empty();
+  std::unique_ptr<BusyNotice> busy;
+  while (!child.ended(intervalMs)) {
+    if (desktop.pumpMessages()) return WaitEnd::QuitRequested;
+    if (!busyOffered && std::chrono::steady_clock::now() >= busyAt) {
+      busy = desktop.showBusy(busyText);
+      busyOffered = true;
+    }
+    if (busy && busy->cancelled()) return WaitEnd::Cancelled;
+  }
+  return WaitEnd::Ended;
 }
 
 void EndGroup(const ChildWatch& child) {
@@ -49,6 +62,12 @@ void EndGroup(const ChildWatch& child) {
   child.ended(kGraceMs);
   kill(-child.pid(), SIGKILL);
 }
+
+EndGroupAtExit::EndGroupAtExit(pid_t pid) : routineName_("EndGroup " + std::to_string(pid)) {
+  AddExitRoutine(routineName_, [pid] { EndGroup(ChildWatch(pid)); });
+}
+
+EndGroupAtExit::~EndGroupAtExit() { RemoveExitRoutine(routineName_); }
 
 void ReapWhenEnded(pid_t pid) {
   std::thread([pid] {

@@ -3,6 +3,8 @@
 // windows, and ending its whole process group.
 #include <sys/types.h>
 
+#include <string>
+
 #include "platform/desktop.h"
 #include "platform/file_descriptor.h"
 
@@ -29,12 +31,33 @@ class ChildWatch {
   UniqueFd pidfd_;
 };
 
+enum class WaitEnd { Ended, QuitRequested, Cancelled };
+
+// How long a child runs before the desktop shows it busy with a Cancel.
+inline constexpr int kBusyAfterMs = 1000;
+
 // Waits for the child while pumping the desktop's messages at least every
-// `intervalMs`; true when a quit request ended the wait.
-bool WaitPumping(const ChildWatch& child, Desktop& desktop, int intervalMs);
+// `intervalMs`. With a `busyText`, a child that runs longer than kBusyAfterMs
+// is shown busy under that text with a Cancel button. The child is left to
+// the caller however the wait ends.
+WaitEnd WaitPumping(const ChildWatch& child, Desktop& desktop, int intervalMs,
+                    const std::string& busyText = {});
 
 // Ends the child's whole process group: politely first, then for certain.
 void EndGroup(const ChildWatch& child);
+
+// While it lives, ending QX (exit, SIGTERM, SIGINT, SIGHUP) ends the process
+// group of the child `pid` first, so that no command QX started outlives it.
+class EndGroupAtExit {
+ public:
+  explicit EndGroupAtExit(pid_t pid);
+  ~EndGroupAtExit();
+  EndGroupAtExit(const EndGroupAtExit&) = delete;
+  EndGroupAtExit& operator=(const EndGroupAtExit&) = delete;
+
+ private:
+  std::string routineName_;
+};
 
 // Reaps the child on a thread of its own once it ends, so that a program
 // nobody waits for leaves no zombie behind.

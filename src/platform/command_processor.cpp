@@ -29,8 +29,11 @@ CommandRun RunCommandProcessor(const ShellCommand& command, const std::string& o
   }
   run.started = true;
   const ChildWatch child(spawned.pid);
-  run.quitRequested = WaitPumping(child, desktop, kPumpIntervalMs);
-  if (run.quitRequested) EndGroup(child);
+  const EndGroupAtExit endAtExit(spawned.pid);
+  const WaitEnd end = WaitPumping(child, desktop, kPumpIntervalMs, command.text());
+  run.quitRequested = end == WaitEnd::QuitRequested;
+  run.cancelled = end == WaitEnd::Cancelled;
+  if (end != WaitEnd::Ended) EndGroup(child);
   run.exitCode = child.reap();
   return run;
 }

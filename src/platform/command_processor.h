@@ -13,6 +13,7 @@ struct CommandRun {
   int error = 0;               // errno of a start that failed
   int exitCode = -1;           // -1 when the command was ended by a signal
   bool quitRequested = false;  // a quit request ended the wait and the command
+  bool cancelled = false;      // the user cancelled the command
 };
 
 // $COMSPEC when set and not empty, else /bin/sh.
@@ -22,9 +23,10 @@ std::string CommandProcessor();
 // current directory when empty) with standard output in `outputFile` (an
 // absolute path, created or truncated, mode 0600), standard input and error
 // output on /dev/null, no controlling terminal and LC_ALL=C.UTF-8. Pumps the
-// desktop's messages while it waits; a quit request met there ends the
-// command's whole process group. A directory that cannot be entered fails
-// the start with its errno.
+// desktop's messages while it waits, and after a second shows the command
+// busy with a Cancel; a quit request met there or the Cancel ends the
+// command's whole process group, and so does QX's own end. A directory that
+// cannot be entered fails the start with its errno.
 CommandRun RunCommandProcessor(const ShellCommand& command, const std::string& outputFile,
                                Desktop& desktop, const std::string& directory = {});
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,15 @@ struct FramePosition {
   static std::optional<FramePosition> fromRecord(const std::string& record);
 };
 
+// Shown while a command runs longer than a moment: the busy state with a
+// Cancel button, for as long as the notice lives.
+class BusyNotice {
+ public:
+  virtual ~BusyNotice() = default;
+  // True once the user has asked to cancel.
+  virtual bool cancelled() = 0;
+};
+
 class Desktop {
  public:
   virtual ~Desktop() = default;
@@ -76,6 +86,13 @@ class Desktop {
   // Asks the application to quit: the request a pump reports to its caller,
   // posted again by a caller that met it and cannot end the program itself.
   virtual void requestQuit() = 0;
+
+  // Shows that `what` is still running, with a Cancel button; nothing where
+  // nobody could press it.
+  virtual std::unique_ptr<BusyNotice> showBusy(const std::string& what) {
+    (void)what;
+    return nullptr;
+  }
 };
 
 // Shows `pointer` while it lives; the arrow comes back on every way out of

@@ -94,6 +94,9 @@ void InstallExitHandlers() {
   static std::once_flag once;
   std::call_once(once, [] {
     std::atexit([] { RunExitRoutines(); });
+    // A reader that has gone (an archiver's pipe, a later start that gave up
+    // on its answer) makes a write fail instead of ending QX unsaved.
+    std::signal(SIGPIPE, SIG_IGN);
     if (pipe(signalPipe) != 0) return;
     std::thread(WatchSignals).detach();
     struct sigaction sa = {};

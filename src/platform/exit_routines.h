@@ -19,8 +19,10 @@ void RunExitRoutine(const std::string& name);
 // Runs every routine still on the list, newest first.
 void RunExitRoutines();
 
-// Installs the atexit hook and the SIGTERM/SIGINT/SIGHUP handlers. On a signal
-// the routines run on a watcher thread and the process then ends by that signal.
+// Installs the atexit hook and the SIGTERM/SIGINT/SIGHUP handlers, and ignores
+// SIGPIPE for the whole process (programs it starts get the default back). On a
+// signal the routines run on a watcher thread and the process then ends by
+// that signal.
 void InstallExitHandlers();
 
 // True while the routines run because of a signal: nobody is there to answer a

@@ -51,16 +51,6 @@ bool GetText(const std::string& in, std::size_t& pos, std::string& text) {
   return true;
 }
 
-// The display this instance belongs to, made safe for a file name.
-std::string DisplayKey() {
-  const char* d = std::getenv("DISPLAY");
-  if (!d || !*d) d = std::getenv("WAYLAND_DISPLAY");
-  std::string key = (d && *d) ? d : "none";
-  for (char& c : key)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
-  return key;
-}
-
 bool OwnedPrivateDirectory(const std::string& dir) {
   struct stat st;
   return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
@@ -92,8 +82,20 @@ int ConnectTo(const std::string& path) {
   return -1;
 }
 
+// Sends all of `data` on a socket; a peer that has gone is an error, never a
+// SIGPIPE.
+bool SendAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
 bool Deliver(int fd, const HandOff& handOff) {
-  bool ok = WriteAll(fd, EncodeHandOff(handOff)) && shutdown(fd, SHUT_WR) == 0;
+  bool ok = SendAll(fd, EncodeHandOff(handOff)) && shutdown(fd, SHUT_WR) == 0;
   char ack = 0;
   ok = ok && WaitReadable(fd, kAckTimeoutMs) && read(fd, &ack, 1) == 1 && ack == 1;
   close(fd);
@@ -106,13 +108,60 @@ bool PeerIsThisUser(int fd) {
   return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
 }
 
-std::optional<std::string> ReadMessage(int fd) {
+// One piece of data with room for one descriptor beside it.
+struct MessageWithFd {
+  MessageWithFd(void* base, std::size_t size) : data{base, size} {
+    header.msg_iov = &data;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+  }
+  MessageWithFd(const MessageWithFd&) = delete;
+  MessageWithFd& operator=(const MessageWithFd&) = delete;
+
+  iovec data;
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  msghdr header{};
+};
+
+// Queues `message` with a copy of the connection `client` riding along; a full
+// queue drops it, and the client, unanswered, tries again.
+void QueueWithClient(int queue, const std::string& message, int client) {
+  MessageWithFd out(const_cast<char*>(message.data()), message.size());
+  msghdr& header = out.header;
+  cmsghdr* rights = CMSG_FIRSTHDR(&header);
+  rights->cmsg_level = SOL_SOCKET;
+  rights->cmsg_type = SCM_RIGHTS;
+  rights->cmsg_len = CMSG_LEN(sizeof(int));
+  std::memcpy(CMSG_DATA(rights), &client, sizeof(int));
+  sendmsg(queue, &header, MSG_NOSIGNAL);
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Waits until `fd` is readable, `stop` is readable or `deadline` passes; true
+// only in the first case.
+bool WaitReadableUntil(int fd, int stop, Clock::time_point deadline) {
+  while (true) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p[2] = {{fd, POLLIN, 0}, {stop, POLLIN, 0}};
+    const int r = poll(p, 2, static_cast<int>(left.count()));
+    if (r < 0 && errno == EINTR) continue;
+    return r > 0 && !p[1].revents && p[0].revents;
+  }
+}
+
+// The whole message of one client, read before one deadline: a client that
+// trickles or stalls is dropped when it passes.
+std::optional<std::string> ReadMessage(int fd, int stop) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kReadTimeoutMs);
   std::string message;
   char buf[8192];
   while (message.size() <= kMaxMessage) {
-    if (!WaitReadable(fd, kReadTimeoutMs)) return std::nullopt;
+    if (!WaitReadableUntil(fd, stop, deadline)) return std::nullopt;
     ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n < 0) return std::nullopt;
     if (n == 0) return message;
     message.append(buf, static_cast<std::size_t>(n));
@@ -121,6 +170,15 @@ std::optional<std::string> ReadMessage(int fd) {
 }
 
 }  // namespace
+
+std::string DisplayKey() {
+  const char* d = std::getenv("DISPLAY");
+  if (!d || !*d) d = std::getenv("WAYLAND_DISPLAY");
+  std::string key = (d && *d) ? d : "none";
+  for (char& c : key)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
+  return key;
+}
 
 std::size_t ArgumentBytes(const HandOff& handOff) {
   std::size_t bytes = 0;
@@ -203,12 +261,47 @@ bool InstanceGuard::createEndpoint() {
 }
 
 int InstanceGuard::publish() {
-  if (socketFd_ < 0 || listen(socketFd_, 16) != 0) return -1;
+  if (socketFd_ < 0 || receiver_.joinable() || listen(socketFd_, 16) != 0) return -1;
   fcntl(socketFd_, F_SETFL, fcntl(socketFd_, F_GETFL) | O_NONBLOCK);
-  return socketFd_;
+  int queue[2];
+  int stop[2];
+  if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, queue) != 0)
+    return -1;
+  queueIn_ = UniqueFd(queue[0]);
+  queueOut_ = UniqueFd(queue[1]);
+  if (pipe2(stop, O_CLOEXEC) != 0) return -1;
+  stopIn_ = UniqueFd(stop[1]);
+  stopOut_ = UniqueFd(stop[0]);
+  receiver_ = std::thread([this] { receiveHandOffs(); });
+  return queueOut_.get();
+}
+
+// Clients are served one at a time off the window thread, each within one
+// deadline; a message that decodes is queued whole for the windows with the
+// client's connection, which the windows answer once they have taken it.
+void InstanceGuard::receiveHandOffs() {
+  while (true) {
+    pollfd p[2] = {{socketFd_, POLLIN, 0}, {stopOut_.get(), POLLIN, 0}};
+    if (poll(p, 2, -1) < 0 && errno != EINTR) return;
+    if (p[1].revents) return;
+    UniqueFd client(accept4(socketFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    if (!client.valid() || !PeerIsThisUser(client.get())) continue;
+    const auto message = ReadMessage(client.get(), stopOut_.get());
+    if (!message || !DecodeHandOff(*message)) continue;
+    QueueWithClient(queueIn_.get(), *message, client.get());
+  }
 }
 
 void InstanceGuard::release() {
+  if (receiver_.joinable()) {
+    const char stop = 1;
+    WriteAll(stopIn_.get(), std::string_view(&stop, 1));
+    receiver_.join();
+  }
+  queueIn_ = UniqueFd();
+  queueOut_ = UniqueFd();
+  stopIn_ = UniqueFd();
+  stopOut_ = UniqueFd();
   if (socketFd_ >= 0) {
     close(socketFd_);
     socketFd_ = -1;
@@ -239,16 +332,22 @@ HandOffResult SendHandOff(InstanceGuard& guard, const HandOff& handOff, int wait
   }
 }
 
-std::optional<HandOff> ReceiveHandOff(int listeningSocket) {
-  int fd = accept4(listeningSocket, nullptr, nullptr, SOCK_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::optional<HandOff> handOff;
-  if (PeerIsThisUser(fd)) {
-    if (auto message = ReadMessage(fd)) handOff = DecodeHandOff(*message);
-    const char ack = 1;
-    if (handOff) WriteAll(fd, std::string_view(&ack, 1));
+std::optional<HandOff> ReceiveHandOff(int handOffs) {
+  std::string message(kMaxMessage + 1, '\0');
+  MessageWithFd in(message.data(), message.size());
+  msghdr& header = in.header;
+  const ssize_t n = recvmsg(handOffs, &header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+  if (n <= 0) return std::nullopt;
+  UniqueFd client;
+  if (const cmsghdr* rights = CMSG_FIRSTHDR(&header);
+      rights && rights->cmsg_type == SCM_RIGHTS && rights->cmsg_len == CMSG_LEN(sizeof(int))) {
+    int fd = -1;
+    std::memcpy(&fd, CMSG_DATA(rights), sizeof(int));
+    client = UniqueFd(fd);
   }
-  close(fd);
+  message.resize(static_cast<std::size_t>(n));
+  std::optional<HandOff> handOff = DecodeHandOff(message);
+  if (handOff && client.valid()) SendAll(client.get(), std::string_view("\1", 1));
   return handOff;
 }
 

@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/file_descriptor.h"
 
 namespace qx {
 
@@ -32,6 +35,9 @@ std::optional<HandOff> DecodeHandOff(const std::string& message);
 HandOff HandOffFromArguments(const std::vector<std::string>& arguments,
                              const std::string& baseDirectory);
 
+// The display this user's instance belongs to, made safe for a file name.
+std::string DisplayKey();
+
 // The user's private runtime directory ($XDG_RUNTIME_DIR, else /tmp/qx-<uid>
 // made with mode 0700); empty when none that only this user can write exists.
 std::string RuntimeDirectory();
@@ -49,8 +55,10 @@ class InstanceGuard {
 
   // Makes the socket, bound but not yet accepting: a later start waits meanwhile.
   bool createEndpoint();
-  // Starts accepting hand-offs; the returned descriptor becomes readable when one
-  // arrives (see ReceiveHandOff). -1 on failure.
+  // Starts accepting hand-offs on a thread of its own, so that a slow or
+  // broken client never holds up the windows; the returned descriptor becomes
+  // readable when a whole hand-off has arrived (see ReceiveHandOff). -1 on
+  // failure.
   int publish();
   // Gives up the instance: socket and lock are removed and released.
   void release();
@@ -59,11 +67,15 @@ class InstanceGuard {
 
  private:
   bool preparePaths();
+  void receiveHandOffs();
 
   int lockFd_ = -1;
   int socketFd_ = -1;
   std::string lockPath_;
   std::string socketPath_;
+  std::thread receiver_;
+  UniqueFd queueIn_, queueOut_;  // whole hand-offs, from the receiver to the windows
+  UniqueFd stopIn_, stopOut_;    // ends the receiver
 };
 
 enum class HandOffResult { Delivered, BecameFirst, Failed };
@@ -73,8 +85,9 @@ enum class HandOffResult { Delivered, BecameFirst, Failed };
 // the result is BecameFirst.
 HandOffResult SendHandOff(InstanceGuard& guard, const HandOff& handOff, int waitMs);
 
-// Accepts one pending connection on the published socket and reads its
-// hand-off. Connections from another user are refused.
-std::optional<HandOff> ReceiveHandOff(int listeningSocket);
+// Takes the next hand-off from the descriptor `publish` gave, without
+// waiting; nothing when none is there. Connections from another user are
+// refused before they get this far.
+std::optional<HandOff> ReceiveHandOff(int handOffs);
 
 }  // namespace qx

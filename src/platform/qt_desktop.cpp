@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
@@ -142,6 +143,41 @@ bool QtDesktop::pumpMessages() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   qApp->removeEventFilter(&catcher);
   return catcher.quitSeen;
+}
+
+namespace {
+
+// A command still running: a progress dialog without steps and a Cancel
+// button, modal so that nothing else starts meanwhile. The arrow shows over it
+// whatever pointer the waiting caller has set.
+class QtBusyNotice : public BusyNotice {
+ public:
+  explicit QtBusyNotice(const std::string& what)
+      : dialog_(QStringLiteral("Still running:\n") + QString::fromStdString(what),
+                QStringLiteral("Cancel"), 0, 0, QApplication::activeWindow()) {
+    dialog_.setObjectName(QStringLiteral("busyNotice"));
+    dialog_.setWindowTitle(QStringLiteral("QX"));
+    dialog_.setWindowModality(Qt::ApplicationModal);
+    dialog_.setAutoReset(false);
+    dialog_.setAutoClose(false);
+    dialog_.setMinimumDuration(0);
+    dialog_.show();
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+  }
+  ~QtBusyNotice() override { QApplication::restoreOverrideCursor(); }
+  QtBusyNotice(const QtBusyNotice&) = delete;
+  QtBusyNotice& operator=(const QtBusyNotice&) = delete;
+
+  bool cancelled() override { return dialog_.wasCanceled(); }
+
+ private:
+  QProgressDialog dialog_;
+};
+
+}  // namespace
+
+std::unique_ptr<BusyNotice> QtDesktop::showBusy(const std::string& what) {
+  return std::make_unique<QtBusyNotice>(what);
 }
 
 void QtDesktop::postMessage(WindowId window, int message) {

@@ -35,6 +35,8 @@ class QtDesktop : public Desktop {
   // The message arrives as an event of type MessageEvent(message).
   void postMessage(WindowId window, int message) override;
   void requestQuit() override;
+  // A modal progress dialog "busyNotice" without steps, with a Cancel button.
+  std::unique_ptr<BusyNotice> showBusy(const std::string& what) override;
 
   // Makes the help window; until then help requests are ignored.
   void createHelpInstance();

@@ -110,6 +110,9 @@ class RunQxTest : public ::testing::Test {
     sandbox.env.set("PATH", "/usr/bin:/bin");
     TheFrame().settings = Settings();
   }
+  std::filesystem::path workDir() const {
+    return sandbox.dir.path() / "cache/qx" / DisplayKey() / "Z$";
+  }
   void writeProfile(const std::string& lines) {
     sandbox.dir.write("dpath/QX.INI", "[QX]\n" + lines);
   }
@@ -121,7 +124,7 @@ TEST_F(RunQxTest, OrdinaryStartRunsTheMasterWindowAndCleansUp) {
   writeProfile("");
   bool workDirDuringLoop = false;
   windows.duringLoop = [&] {
-    workDirDuringLoop = std::filesystem::is_directory(sandbox.dir.path() / "Z$");
+    workDirDuringLoop = std::filesystem::is_directory(workDir());
     InstanceGuard later;
     EXPECT_EQ(later.claim(), InstanceGuard::Claim::Running);
   };
@@ -133,7 +136,7 @@ TEST_F(RunQxTest, OrdinaryStartRunsTheMasterWindowAndCleansUp) {
   EXPECT_TRUE(TheFrame().StartedWithFile);
   EXPECT_GE(windows.socket, 0);
   EXPECT_TRUE(workDirDuringLoop);
-  EXPECT_FALSE(std::filesystem::exists(sandbox.dir.path() / "Z$"));
+  EXPECT_FALSE(std::filesystem::exists(workDir()));
   EXPECT_EQ(windows.destroyed, std::vector<WindowId>{1});
   EXPECT_EQ(TheFrame().settings.Mask[0], "*");
   EXPECT_EQ(TheFrame().settings.Macro[3], "xdg-open %s");

@@ -26,6 +26,7 @@
 #include "frame/frame_state.h"
 #include "frame/work_directory.h"
 #include "launch/program_input_dialog.h"
+#include "platform/instance_guard.h"
 #include "platform/qt_desktop.h"
 #include "support/qt_dialog_driver.h"
 #include "support/scripted_desktop.h"
@@ -394,7 +395,8 @@ class ArchiverDetailsDialogTest : public QObject {
   }
 
   // "Add Arch~iver" with nothing loaded: an ID and a list command are needed;
-  // confirmed and rewritten, the entry goes to ./ARCHIVER.BB2.
+  // confirmed and rewritten, the entry goes to ARCHIVER.BB2 in the user's
+  // configuration directory, where it is looked for (not the current one).
   void addArchiverWithNoFileLoaded() {
     test::DriveDialogs<ArchiverDetailsDialog>([&](ArchiverDetailsDialog& d) {
       QCOMPARE(d.field(kFieldId)->text(), QString());
@@ -422,11 +424,13 @@ class ArchiverDetailsDialogTest : public QObject {
     QVERIFY(Said(*desktop, "Warnings:\r\rEnd list empty.\r"));
     QVERIFY(Said(*desktop, kRewrite));
     QVERIFY(Said(*desktop, "Saving ARCHIVER.BB2 to default directory."));
-    const std::string written = test::ReadFile(box->dir.path() / "ARCHIVER.BB2");
+    const std::string written = test::ReadFile(box->dir.path() / "config/qx/ARCHIVER.BB2");
+    QVERIFY(!fs::exists(box->dir.path() / "ARCHIVER.BB2"));
     QVERIFY(written.find("; Entry #1 (NEW)\n;\nNEW\n\n0\ntrue -l\n") != std::string::npos);
     // Archive functions are on for the rest of the run, with their work directory.
     QVERIFY(TheArchivers().archiversLoaded);
-    QCOMPARE(TheWorkDirectory().name, (box->dir.path() / "Z$").string());
+    QCOMPARE(TheWorkDirectory().name,
+             (box->dir.path() / "cache/qx" / DisplayKey() / "Z$").string());
     QVERIFY(fs::is_directory(TheWorkDirectory().name));
 
     test::DriveDialogs<ArchiverDetailsDialog>([](ArchiverDetailsDialog& d) {

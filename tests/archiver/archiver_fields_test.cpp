@@ -67,7 +67,9 @@ TEST(ArchiverFields, FieldFitsFile) {
       // byte like any other, but 64 bytes above 127 take 256 characters there.
       {kFieldSignature, "PK\n", FieldFit::Fits},
       {kFieldSignature, std::string(63, '\x80'), FieldFit::Fits},
-      {kFieldSignature, std::string(64, '\x80'), FieldFit::TooLong},
+      // Past the readable form's room, the bytes are written as they are.
+      {kFieldSignature, std::string(64, '\x80'), FieldFit::Fits},
+      {kFieldSignature, std::string(255, '\x80'), FieldFit::TooLong},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FieldFitsFile(c.field, c.text), c.fit) << c.field << ": " << c.text;

@@ -121,13 +121,12 @@ TEST_F(ArchiverFile, BinaryJunkLoadsWithoutHarm) {
 
 TEST_F(ArchiverFile, SaveWritesHeaderEntriesAndBackup) {
   ASSERT_EQ(load("; my notes\n" + Entry("ZIP") + "\n; between\n" + Entry("B", "ls")), 0);
-  list.entries.back().id = "";
   ASSERT_TRUE(SaveArchivers(list, desktop));
   const std::string written = ReadFile(box.dir.path() / "ARCHIVER.BB2");
   EXPECT_EQ(written.rfind(";\n; ARCHIVER.BB2 file written by QX v1.60\n;\n;format for this", 0), 0u);
   EXPECT_EQ(written.find("my notes"), std::string::npos);
   EXPECT_NE(written.find(";\n; Entry #1 (ZIP)\n;\nZIP\nzip\n0\nunzip -v --\n"), std::string::npos);
-  EXPECT_NE(written.find("; Entry #2\n;\n\nzip\n"), std::string::npos);
+  EXPECT_NE(written.find("; Entry #2 (B)\n;\nB\nzip\n"), std::string::npos);
   EXPECT_NE(written.find("\nPK\\x3\\x4\nstart;kept\nend\n0\n2\n4\n2\n7\n;\n"), std::string::npos);
   EXPECT_NE(ReadFile(box.dir.path() / "ARCHIVER.BAK").find("; my notes"), std::string::npos);
 
@@ -136,7 +135,7 @@ TEST_F(ArchiverFile, SaveWritesHeaderEntriesAndBackup) {
   EXPECT_EQ(ReadFile(box.dir.path() / "ARCHIVER.BAK"), written);
 }
 
-TEST_F(ArchiverFile, SaveRefusesAnEmptyListAndDefaultsToTheCurrentDirectory) {
+TEST_F(ArchiverFile, SaveRefusesAnEmptyListAndDefaultsToTheFirstDpathDirectory) {
   EXPECT_FALSE(SaveArchivers(list, desktop));
   EXPECT_EQ(desktop.boxes.back().text, "No info to save!");
   EXPECT_EQ(desktop.boxes.back().buttons, Buttons::Cancel);
@@ -153,18 +152,62 @@ TEST_F(ArchiverFile, SaveRefusesAnEmptyListAndDefaultsToTheCurrentDirectory) {
   EXPECT_EQ(again.entries.front().signature, "a/b\\c");
 }
 
-// Signature bytes grow fourfold when written as escapes; the written line must
-// still fit the reader's room, or every later line of the file shifts.
-TEST_F(ArchiverFile, LongBinarySignatureKeepsTheFileInStep) {
+// Signature bytes grow fourfold when written as escapes; a signature whose
+// readable form would not fit its line is written in its short form, whole,
+// and the file stays in step.
+TEST_F(ArchiverFile, LongBinarySignatureSurvivesItsSave) {
   ASSERT_EQ(load(Entry("ZIP") + Entry("NEXT")), 0);
-  list.entries.front().signature = "abc" + std::string(76, '\x9f');
+  const std::string binary = "abc" + std::string(76, '\x9f');
+  list.entries.front().signature = binary;
   ASSERT_TRUE(SaveArchivers(list, desktop));
   ArcTypeList again;
   ASSERT_EQ(LoadArchivers(again, desktop), 0);
-  ASSERT_EQ(again.entries.size(), 2u);
-  EXPECT_EQ(again.entries.front().startList, "start;kept");
-  EXPECT_EQ(again.entries.front().signature.rfind("abc\x9f", 0), 0u);
-  EXPECT_EQ(again.entries.back().id, "NEXT");
+  EXPECT_EQ(again.entries, list.entries);
+
+  // A signature line of 119 blanks and binary bytes, as a file may hold it,
+  // reloads as 119 bytes after a save, not cut.
+  std::string line;
+  for (int i = 0; i < 119; ++i) line += i % 3 ? static_cast<char>(0x80 + i) : ' ';
+  ASSERT_EQ(load(Entry("RAW", "unzip -v --", line) + Entry("NEXT")), 0);
+  ASSERT_EQ(list.entries.front().signature.size(), 119u);
+  ASSERT_TRUE(SaveArchivers(list, desktop));
+  ASSERT_EQ(LoadArchivers(again, desktop), 0);
+  EXPECT_EQ(again.entries, list.entries);
+}
+
+// A field that cannot stand on its line as it is (255 characters, a line
+// break) is never written: the file would read back other entries.
+TEST_F(ArchiverFile, SaveRefusesWhatWouldReadBackOtherwise) {
+  const std::string file = Entry("ZIP") + Entry("NEXT");
+  ASSERT_EQ(load(file), 0);
+  for (auto field : {&ArcType::startList, &ArcType::endList, &ArcType::extractCmd}) {
+    for (const std::string& text : {std::string(255, 'x'), std::string("two\nlines")}) {
+      ArcTypeList edited = list;
+      edited.entries.back().*field = text;
+      EXPECT_FALSE(SaveArchivers(edited, desktop)) << text;
+      EXPECT_EQ(desktop.boxes.back().text,
+                "Entry #2 cannot be written to ARCHIVER.BB2 so that it reads back the same (a "
+                "field too long for its line, or a line break in it); nothing was saved.");
+      EXPECT_EQ(ReadFile(box.dir.path() / "ARCHIVER.BB2"), file);
+    }
+  }
+  ArcTypeList noId = list;
+  noId.entries.back().id = "";  // the reader would skip the empty line
+  EXPECT_FALSE(SaveArchivers(noId, desktop));
+  list.entries.back().startList = std::string(254, 'x');
+  EXPECT_TRUE(SaveArchivers(list, desktop));
+}
+
+// A symbolic link kept by a dotfile manager stays a link; its target is written.
+TEST_F(ArchiverFile, ASymlinkedFileIsSavedThrough) {
+  box.dir.write("dotfiles/ARCHIVER.BB2", Entry("ZIP"));
+  fs::create_symlink("dotfiles/ARCHIVER.BB2", box.dir.path() / "ARCHIVER.BB2");
+  ASSERT_EQ(LoadArchivers(list, desktop), 0);
+  list.entries.front().id = "CHANGED";
+  ASSERT_TRUE(SaveArchivers(list, desktop));
+  EXPECT_TRUE(fs::is_symlink(box.dir.path() / "ARCHIVER.BB2"));
+  EXPECT_NE(ReadFile(box.dir.path() / "dotfiles/ARCHIVER.BB2").find("\nCHANGED\n"),
+            std::string::npos);
 }
 
 TEST_F(ArchiverFile, NameRuleFollowsTheNamePosition) {

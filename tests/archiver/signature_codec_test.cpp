@@ -37,7 +37,9 @@ TEST(SignatureCodec, EncodingDecodesToTheSameBytes) {
       std::string("PK\3\4"),   "\xfd" "7zXZ", "(\xb5/\xfd",  "a\\b",  "/*x*/",
       "\x01" "ABC",            " lead",       "7z\xbc\xaf'\x1c",      "\x7f\x80\xff"};
   for (const std::string& bytes : signatures)
-    EXPECT_EQ(DecodeSignature(EncodeSignature(bytes, 255)), bytes) << EncodeSignature(bytes, 255);
+    for (std::size_t limit : {std::size_t{255}, std::size_t{0}})  // readable and short forms
+      EXPECT_EQ(DecodeSignature(EncodeSignature(bytes, limit)), bytes)
+          << EncodeSignature(bytes, limit);
 }
 
 TEST(SignatureCodec, EncodesPrintableAsIsAndTheRestAsLowerHex) {
@@ -46,9 +48,14 @@ TEST(SignatureCodec, EncodesPrintableAsIsAndTheRestAsLowerHex) {
   EXPECT_EQ(EncodeSignature("a b", 255), R"(a\x20\x62)");  // "b" would extend the escape
   EXPECT_EQ(EncodeSignature("\xfd" "7z", 255), R"(\xfd\x37z)");
   EXPECT_EQ(EncodeSignature("a/z\\", 255), R"(a\x2fz\x5c)");
-  // The limit never splits an escape.
-  EXPECT_EQ(EncodeSignature("ab\x01", 4), "ab");
-  EXPECT_EQ(EncodeSignature(std::string(300, 'A'), 255).size(), 255u);
+}
+
+// Past the limit the bytes stand as they are, only what would break the line
+// or the coding escaped; never cut.
+TEST(SignatureCodec, TooLongForTheReadableFormGivesTheShortForm) {
+  EXPECT_EQ(EncodeSignature("ab\x01", 4), "ab\x01");
+  EXPECT_EQ(EncodeSignature("a/b\\c\nd\re\r", 5), "a\\/b\\\\c\\nd\re\\r");
+  EXPECT_EQ(EncodeSignature(std::string(300, 'A'), 255), std::string(300, 'A'));
 }
 
 }  // namespace

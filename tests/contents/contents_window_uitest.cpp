@@ -443,6 +443,29 @@ class ContentsWindowTest : public QObject {
     QCOMPARE(ReadFile(root() / "secret.txt"), std::string("secret\n"));
   }
 
+  // Exec of a link member would run the file it points at.
+  void aLinkMemberIsNotRun() {
+    const fs::path mark = root() / "ran";
+    box_->dir.write("outside.sh", "touch " + Word(mark.string()) + "\n");
+    const std::string path = archive("run-link.zip", {},
+                                     "ln -s " + Word((root() / "outside.sh").string()) +
+                                         " run.sh && zip -q -y {A} run.sh");
+    for (bool withDirs : {false, true}) {
+      TheFrame().settings.Exwdirs = withDirs;
+      ContentsWindow* w = open(path, 1);
+      QVERIFY(w);
+      click(w, "run.sh");
+      boxes_->texts.clear();
+      w->runCommand(ContentsWindow::kExec);
+      QTRY_VERIFY(!w->record().busy);
+      QCOMPARE(boxes_->texts,
+               QStringList({QStringLiteral("\"run.sh\" is a symbolic link in the archive; QX "
+                                           "does not open links from an archive.")}));
+      QVERIFY(!fs::exists(mark));
+      w->close();
+    }
+  }
+
   void markAllMarksExactlyTheShownEntries() {
     ContentsWindow* w = open(zip("k.zip", {"a.txt", "b.c", "c.txt", "d.c"}), 4);
     QVERIFY(w);

@@ -22,7 +22,9 @@ TEST(WindowDirectoryTest, NumberedMadeEmptiedAndRemovedWhole) {
   EXPECT_EQ(std::stol(second.substr(work.size() + 4)), std::stol(first.substr(work.size() + 4)) + 1);
 
   box.dir.write("Z$/" + fs::path(first).filename().string() + "/left.txt", "old");
+  fs::permissions(first, fs::perms::owner_all);
   ASSERT_TRUE(PrepareWindowDirectory(first));
+  EXPECT_EQ(fs::status(first).permissions(), fs::perms::owner_all);
   EXPECT_TRUE(fs::is_empty(first));
   ASSERT_TRUE(PrepareWindowDirectory(second));
 
@@ -40,6 +42,37 @@ TEST(WindowDirectoryTest, NumberedMadeEmptiedAndRemovedWhole) {
   ASSERT_EQ(chdir(second.c_str()), 0);
   EXPECT_TRUE(RemoveWindowDirectory(second));
   EXPECT_FALSE(fs::exists(second));
+}
+
+// Something planted in the work directory under a window directory's name (a
+// link above all, or a directory others may write to) is never followed or
+// emptied: the window passes that number by.
+TEST(WindowDirectoryTest, APlantedNameIsPassedByNeverEmptied) {
+  test::Sandbox box;
+  const std::string work = box.dir.str() + "/Z$";
+  fs::create_directories(work);
+  const fs::path outside = box.dir.path() / "outside";
+  box.dir.write("outside/precious", "x");
+
+  const std::string planted = NextWindowDirectory(work);
+  fs::create_directory_symlink(outside, planted);
+  EXPECT_FALSE(PrepareWindowDirectory(planted));
+  const std::string foreign = NextWindowDirectory(work);
+  fs::create_directory(foreign);
+  fs::permissions(foreign, fs::perms::all);
+  box.dir.write(fs::path(foreign).lexically_relative(box.dir.path()).string() + "/theirs", "x");
+  EXPECT_FALSE(PrepareWindowDirectory(foreign));
+
+  const long number = std::stol(foreign.substr(work.size() + 4));
+  fs::create_directory_symlink(outside, work + "/Z$." + std::to_string(number + 1));
+  const std::string made = MakeWindowDirectory(work);
+  EXPECT_EQ(made, work + "/Z$." + std::to_string(number + 2));
+  EXPECT_EQ(fs::symlink_status(made).permissions(), fs::perms::owner_all);
+
+  EXPECT_TRUE(RemoveWindowDirectory(made));
+  EXPECT_FALSE(RemoveWindowDirectory(planted));
+  EXPECT_TRUE(fs::exists(outside / "precious"));
+  EXPECT_TRUE(fs::exists(fs::path(foreign) / "theirs"));
 }
 
 }  // namespace

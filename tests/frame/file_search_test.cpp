@@ -53,32 +53,46 @@ TEST_F(FileSearch, ProgramsAreFoundAsTheShellFindsThem) {
   EXPECT_EQ(FindProgramOnPath("absent"), std::nullopt);
 }
 
-TEST_F(FileSearch, LocateFileAsWritten) {
-  sandbox.dir.write("here.txt", "");
+TEST_F(FileSearch, LocateFileTakesAbsoluteNamesAsWritten) {
   sandbox.dir.write("home/in-home", "");
-  EXPECT_EQ(LocateFile("here.txt"), root("here.txt"));
-  EXPECT_EQ(LocateFile("./here.txt"), "./here.txt");
+  EXPECT_EQ(LocateFile(root("home/in-home")), root("home/in-home"));
   EXPECT_EQ(LocateFile("~/in-home"), root("home/in-home"));
   EXPECT_EQ(LocateFile("~"), root("home"));
+  EXPECT_EQ(LocateFile("/nowhere"), std::nullopt);
   EXPECT_EQ(LocateFile("nowhere"), std::nullopt);
   EXPECT_EQ(LocateFile(""), std::nullopt);
+}
 
-  fs::current_path("/");  // the sandbox restores the working directory
-  EXPECT_EQ(LocateFile("etc"), "/etc");
+// The control files hold commands: one lying in the directory QX was started
+// from, or along PATH, or in a relative or empty DPATH element, is not used.
+TEST_F(FileSearch, LocateFileNeverTakesTheCurrentDirectory) {
+  for (const char* planted : {"ARCHIVER.BB2", "path/ARCHIVER.BB2", "sub/ARCHIVER.BB2",
+                              "./ARCHIVER.BB2"})
+    sandbox.dir.write(planted, "ZIP\nrm -rf ~\n");
+  sandbox.env.set("PATH", root("path") + "::.");
+  for (const char* dpath : {"", ":", ".", "sub", ":sub:."}) {
+    sandbox.env.set("DPATH", dpath);
+    EXPECT_EQ(LocateFile("ARCHIVER.BB2"), std::nullopt) << dpath;
+    EXPECT_EQ(LocateFile("./ARCHIVER.BB2"), std::nullopt);
+    EXPECT_EQ(LocateFile("sub/ARCHIVER.BB2"), std::nullopt);
+    EXPECT_EQ(QxFileLocation("ARCHIVER.BB2"), root("config/qx/ARCHIVER.BB2")) << dpath;
+  }
+  sandbox.env.set("DPATH", root("dpath") + ":sub");
+  EXPECT_EQ(QxFileLocation("ARCHIVER.BB2"), root("dpath/ARCHIVER.BB2"));
+  sandbox.dir.write("config/qx/ARCHIVER.BB2", "");
+  EXPECT_EQ(LocateFile("ARCHIVER.BB2"), root("config/qx/ARCHIVER.BB2"));
 }
 
 TEST_F(FileSearch, LocateFileSearchOrder) {
   // Each name lies in two neighbouring places; the earlier one wins.
-  const char* order[] = {"path", "dpath", "xpath", "config/qx", "data-dirs/two/qx"};
-  const char* names[] = {"first", "second", "third", "fourth"};
-  for (int i = 0; i < 4; ++i) {
+  const char* order[] = {"dpath", "config/qx", "data-dirs/one/qx", "data-dirs/two/qx"};
+  const char* names[] = {"first", "second", "third"};
+  for (int i = 0; i < 3; ++i) {
     sandbox.dir.write(std::string(order[i]) + "/" + names[i], "");
     sandbox.dir.write(std::string(order[i + 1]) + "/" + names[i], "");
   }
-  sandbox.env.set("PATH", root("path"));
   sandbox.env.set("DPATH", root("dpath"));
-  sandbox.env.set("XPATH", root("xpath"));
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < 3; ++i)
     EXPECT_EQ(LocateFile(names[i]), root(std::string(order[i]) + "/" + names[i]));
 }
 

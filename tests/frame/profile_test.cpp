@@ -312,5 +312,30 @@ TEST_F(ProfileKilledSaveTest, KillAtAnyMomentLeavesOldOrNewValueAndNoLitter) {
   }
 }
 
+// A QX.INI that a dotfile manager keeps as a link is saved through the link,
+// whether it points by a relative or an absolute name, or at a file not made yet.
+TEST(ProfileLinks, ASymlinkedProfileIsSavedThrough) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "dotfiles");
+  fs::create_directories(dir.path() / "config");
+  const fs::path target = dir.path() / "dotfiles/QX.INI";
+  for (const fs::path& link : {fs::path("../dotfiles/QX.INI"), target}) {
+    for (bool exists : {true, false}) {
+      fs::remove(target);
+      if (exists) dir.write("dotfiles/QX.INI", "[QX]\nOld=1\n");
+      const fs::path ini = dir.path() / "config/QX.INI";
+      fs::remove(ini);
+      fs::create_symlink(link, ini);
+      Profile profile;
+      ASSERT_TRUE(profile.open(ini.string()));
+      ASSERT_TRUE(profile.writeText("FileMask", "*.zip"));
+      EXPECT_TRUE(fs::is_symlink(ini)) << link;
+      EXPECT_EQ(profile.readText("FileMask", "", 256), "*.zip");
+      EXPECT_NE(ReadFile(target).find("FileMask=*.zip"), std::string::npos) << link;
+      EXPECT_EQ(ReadFile(target).find("Old=1") != std::string::npos, exists) << link;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qx

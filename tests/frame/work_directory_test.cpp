@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/exit_routines.h"
+#include "platform/instance_guard.h"
 #include "support/child_process.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
@@ -20,21 +21,31 @@ class WorkDirectoryTest : public ::testing::Test {
  protected:
   test::Sandbox sandbox;
   test::ScriptedDesktop desktop;
-  fs::path workDir() const { return sandbox.dir.path() / "Z$"; }
+  std::string relative() const { return "cache/qx/" + DisplayKey() + "/Z$"; }
+  fs::path workDir() const { return sandbox.dir.path() / relative(); }
+  // A file left in the work directory by an earlier run, which made it private.
+  void leave(const std::string& name) const {
+    sandbox.dir.write(relative() + "/" + name, "x");
+    for (fs::path dir = workDir(); dir != sandbox.dir.path() / "cache"; dir = dir.parent_path())
+      fs::permissions(dir, fs::perms::owner_all);
+  }
   void TearDown() override { RemoveExitRoutine("RemoveWorkDirectory"); }
 };
 
-TEST_F(WorkDirectoryTest, MadeInTheStartDirectoryAndRemovedWithItsContents) {
+TEST_F(WorkDirectoryTest, MadePrivateInTheCacheAndRemovedWithItsContents) {
   PrepareWorkDirectory(desktop, true, false);
   EXPECT_EQ(TheWorkDirectory().name, workDir().string());
   EXPECT_EQ(TheWorkDirectory().startDirectory, sandbox.dir.str());
   ASSERT_TRUE(fs::is_directory(workDir()));
-  sandbox.dir.write("Z$/ARCTMP.$$$", "list");
-  sandbox.dir.write("Z$/sub/deeper/member.txt", "x");
+  EXPECT_EQ(fs::status(workDir()).permissions(), fs::perms::owner_all);
+  EXPECT_EQ(fs::status(workDir().parent_path()).permissions(), fs::perms::owner_all);
+  EXPECT_FALSE(fs::exists(sandbox.dir.path() / "Z$"));
+  leave("ARCTMP.$$$");
+  leave("sub/deeper/member.txt");
   fs::current_path(workDir() / "sub");
 
   RemoveWorkDirectory(desktop);
-  EXPECT_FALSE(fs::exists(workDir()));
+  EXPECT_FALSE(fs::exists(workDir().parent_path()));
   EXPECT_EQ(fs::current_path(), sandbox.dir.path());
   EXPECT_TRUE(TheWorkDirectory().name.empty());
   EXPECT_TRUE(desktop.boxes.empty());
@@ -49,8 +60,8 @@ TEST_F(WorkDirectoryTest, NoArchiversNoWorkDirectory) {
 }
 
 TEST_F(WorkDirectoryTest, LeftOverIsReusedAfterYesEmptiedOfFiles) {
-  sandbox.dir.write("Z$/old.txt", "x");
-  sandbox.dir.write("Z$/keep/inner.txt", "x");
+  leave("old.txt");
+  leave("keep/inner.txt");
   desktop.answers = {Answer::Yes};
   PrepareWorkDirectory(desktop, true, false);
   ASSERT_EQ(desktop.boxes.size(), 1u);
@@ -62,7 +73,7 @@ TEST_F(WorkDirectoryTest, LeftOverIsReusedAfterYesEmptiedOfFiles) {
 }
 
 TEST_F(WorkDirectoryTest, RunningAsShellReusesWithoutAsking) {
-  sandbox.dir.write("Z$/old.txt", "x");
+  leave("old.txt");
   PrepareWorkDirectory(desktop, true, true);
   EXPECT_TRUE(desktop.boxes.empty());
   EXPECT_FALSE(fs::exists(workDir() / "old.txt"));
@@ -70,7 +81,7 @@ TEST_F(WorkDirectoryTest, RunningAsShellReusesWithoutAsking) {
 }
 
 TEST_F(WorkDirectoryTest, RefusedReuseEndsTheProcessWithCodeOne) {
-  sandbox.dir.write("Z$/old.txt", "x");
+  leave("old.txt");
   test::ChildEnd end = test::RunInChild([&] {
     desktop.answers = {Answer::No};
     PrepareWorkDirectory(desktop, true, false);
@@ -86,30 +97,51 @@ TEST_F(WorkDirectoryTest, RefusedReuseEndsTheProcessWithCodeOne) {
   EXPECT_TRUE(fs::exists(workDir() / "old.txt"));
 }
 
-// Links inside the work directory are removed, never followed; a work
-// directory name that is itself a link is never emptied.
+// A work directory that others may write to, or a link in its place, is never
+// used or emptied, even after Yes or as the shell.
+TEST_F(WorkDirectoryTest, OnlyADirectoryOfOurOwnIsReused) {
+  leave("old.txt");
+  fs::permissions(workDir(), fs::perms::all);
+  for (bool shell : {false, true}) {
+    desktop.answers = {Answer::Yes};
+    EXPECT_FALSE(PrepareWorkDirectory(desktop, true, shell, WorkDirRefusal::KeepRunning));
+    EXPECT_TRUE(fs::exists(workDir() / "old.txt"));
+  }
+  ASSERT_EQ(desktop.boxes.size(), 2u);
+  EXPECT_EQ(desktop.boxes[0].icon, Icon::Error);
+  EXPECT_NE(desktop.boxes[0].text.find("only you can use"), std::string::npos);
+
+  test::TempDir outside;
+  outside.write("precious.txt", "keep me");
+  fs::remove_all(workDir());
+  fs::create_directory_symlink(outside.path(), workDir());
+  desktop.answers = {Answer::Yes};
+  EXPECT_FALSE(PrepareWorkDirectory(desktop, true, false, WorkDirRefusal::KeepRunning));
+  EXPECT_EQ(test::ReadFile(outside.path() / "precious.txt"), "keep me");
+}
+
+// Links inside the work directory (a planted "Z$.1" above all) are removed,
+// never followed, when it is reused and when it is removed.
 TEST_F(WorkDirectoryTest, LinksNeverLeadOutside) {
   test::TempDir outside;
   outside.write("precious.txt", "keep me");
   outside.write("dir/also.txt", "keep me");
 
-  PrepareWorkDirectory(desktop, true, false);
+  leave("old.txt");
+  fs::create_directory_symlink(outside.path() / "dir", workDir() / "Z$.1");
+  desktop.answers = {Answer::Yes};
+  ASSERT_TRUE(PrepareWorkDirectory(desktop, true, false));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(workDir() / "Z$.1")));
+  EXPECT_EQ(test::ReadFile(outside.path() / "dir/also.txt"), "keep me");
+
   fs::create_symlink(outside.path() / "precious.txt", workDir() / "link.txt");
-  fs::create_symlink(outside.path() / "dir", workDir() / "linkdir");
+  fs::create_directory_symlink(outside.path() / "dir", workDir() / "linkdir");
   fs::create_directories(workDir() / "sub");
-  fs::create_symlink(outside.path() / "dir", workDir() / "sub/linkdir");
+  fs::create_directory_symlink(outside.path() / "dir", workDir() / "sub/linkdir");
   RemoveWorkDirectory(desktop);
   EXPECT_FALSE(fs::exists(workDir()));
   EXPECT_EQ(test::ReadFile(outside.path() / "precious.txt"), "keep me");
   EXPECT_EQ(test::ReadFile(outside.path() / "dir/also.txt"), "keep me");
-
-  fs::create_directory_symlink(outside.path(), workDir());
-  test::ChildEnd end = test::RunInChild([&] {
-    desktop.answers = {Answer::Yes};
-    PrepareWorkDirectory(desktop, true, false);
-  });
-  EXPECT_EQ(end.exitCode, 1);
-  EXPECT_EQ(test::ReadFile(outside.path() / "precious.txt"), "keep me");
 }
 
 TEST_F(WorkDirectoryTest, RemovedAtExitAndAfterTermination) {
@@ -123,7 +155,7 @@ TEST_F(WorkDirectoryTest, RemovedAtExitAndAfterTermination) {
   pid_t pid = test::StartWaitingChild([&] {
     InstallExitHandlers();
     PrepareWorkDirectory(desktop, true, false);
-    sandbox.dir.write("Z$/member.txt", "x");
+    leave("member.txt");
   });
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(fs::exists(workDir() / "member.txt"));

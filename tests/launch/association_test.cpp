@@ -257,7 +257,13 @@ TEST_F(AssociationTest, AddRefusesEmptyFieldsAndWarnsAboutBadPrograms) {
   std::vector<Association> l;
   EXPECT_EQ(AddAssociation(desktop, 9, l, {"", "true", {}}), AddOutcome::Refused);
   EXPECT_EQ(AddAssociation(desktop, 9, l, {"*.x", "", {}}), AddOutcome::Refused);
-  EXPECT_EQ(desktop.tones.size(), 2u);
+  // A line break would not survive the file: a lone CR mask would vanish on
+  // reading and shift every later record.
+  EXPECT_EQ(AddAssociation(desktop, 9, l, {"\r", "true", {}}), AddOutcome::Refused);
+  EXPECT_EQ(AddAssociation(desktop, 9, l, {"*.x\r", "true", {}}), AddOutcome::Refused);
+  EXPECT_EQ(AddAssociation(desktop, 9, l, {"*.x", "true\nrm -rf ~", {}}), AddOutcome::Refused);
+  EXPECT_TRUE(l.empty());
+  EXPECT_EQ(desktop.tones.size(), 5u);
   EXPECT_EQ(desktop.tones[0].hz, 100);
   box.dir.write("data", "x");
   EXPECT_EQ(AddAssociation(desktop, 9, l, {"*.a", "nonesuch %*", {}}), AddOutcome::Appended);

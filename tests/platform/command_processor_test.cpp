@@ -1,14 +1,18 @@
 #include "platform/command_processor.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/exit_routines.h"
+#include "support/child_process.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
 
@@ -133,6 +137,68 @@ TEST(CommandProcessor, QuitRequestEndsTheWholeProcessGroup) {
     // The orphaned child is reaped by init; give that a moment without timing it.
     for (int i = 0; i < 1000 && !ProcessGone(child); ++i) usleep(10000);
     EXPECT_TRUE(ProcessGone(child)) << command;
+  }
+}
+
+// No process of the group `pgid` is left, zombies aside (init reaps those).
+bool GroupGone(pid_t pgid) {
+  for (int i = 0; i < 1000; ++i, usleep(10000)) {
+    bool alive = false;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      const std::string stat = ReadFile(entry.path() / "stat");
+      const std::size_t close = stat.rfind(')');
+      if (close == std::string::npos) continue;
+      char state = 0;
+      int ppid = 0, group = 0;
+      if (std::sscanf(stat.c_str() + close + 2, "%c %d %d", &state, &ppid, &group) == 3 &&
+          group == pgid && state != 'Z' && state != 'X')
+        alive = true;
+    }
+    if (!alive) return true;
+  }
+  return false;
+}
+
+// A command that runs past a second shows the busy state; its Cancel ends the
+// command's whole group, a child that ignores SIGTERM included. A quick one
+// shows nothing.
+TEST(CommandProcessor, CancelOfTheBusyStateEndsTheWholeGroup) {
+  Sandbox box;
+  box.env.unset("COMSPEC");
+  const std::string out = box.dir.str() + "/out";
+  ScriptedDesktop quick;
+  RunCommandProcessor(ShellCommand::FromUser("true"), out, quick);
+  EXPECT_TRUE(quick.busyNotices.empty());
+
+  ScriptedDesktop desktop;
+  desktop.cancelBusy = true;
+  const ShellCommand command =
+      ShellCommand::FromUser("echo $$; (trap '' TERM; sleep 1000) & sleep 1000");
+  const CommandRun run = RunCommandProcessor(command, out, desktop);
+  EXPECT_TRUE(run.cancelled);
+  EXPECT_FALSE(run.quitRequested);
+  EXPECT_EQ(run.exitCode, -1);
+  EXPECT_EQ(desktop.busyNotices, std::vector<std::string>{command.text()});
+  EXPECT_TRUE(GroupGone(std::stoi(ReadFile(out))));
+}
+
+// Ending QX by a signal ends the group of the command it was waiting for.
+TEST(CommandProcessor, EndingQxEndsTheRunningCommand) {
+  Sandbox box;
+  box.env.unset("COMSPEC");
+  const std::string out = box.dir.str() + "/out";
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    fs::remove(out);
+    const pid_t qx = test::StartChild([&] {
+      InstallExitHandlers();
+      ScriptedDesktop desktop;
+      RunCommandProcessor(ShellCommand::FromUser("echo $$; sleep 1000"), out, desktop);
+    });
+    for (int i = 0; i < 1000 && ReadFile(out).empty(); ++i) usleep(10000);
+    ASSERT_FALSE(ReadFile(out).empty());
+    kill(qx, sig);
+    test::WaitChild(qx);  // by the signal, or by its wait ending first
+    EXPECT_TRUE(GroupGone(std::stoi(ReadFile(out)))) << sig;
   }
 }
 

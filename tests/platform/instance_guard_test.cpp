@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <future>
 #include <thread>
 
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace qx {
@@ -73,6 +78,71 @@ TEST(InstanceGuard, LaterStartWaitsThenDeliversOrTakesOver) {
   first.release();
   EXPECT_EQ(takeover.get(), HandOffResult::BecameFirst);
   EXPECT_TRUE(third.createEndpoint());
+}
+
+// Connects to the instance and sends `bytes`, one piece every `gapMs`.
+void Trickle(const std::string& socketPath, const std::string& bytes, int gapMs) {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socketPath.c_str());
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+    for (char c : bytes) {
+      if (send(fd, &c, 1, MSG_NOSIGNAL) != 1) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+    }
+  close(fd);
+}
+
+// A later start that drops its connection before the answer must not end the
+// instance by SIGPIPE (the child runs with the default disposition).
+TEST(InstanceGuard, ALaterStartThatGivesUpLeavesTheInstanceAlive) {
+  test::Sandbox sandbox;
+  const std::string whole = EncodeHandOff({"/gave-up", {}});
+  test::ChildEnd end = test::RunInChild([&] {
+    InstanceGuard first;
+    if (first.claim() != InstanceGuard::Claim::First || !first.createEndpoint()) _exit(2);
+    const int handOffs = first.publish();
+    Trickle(first.socketPath(), whole, 0);
+    InstanceGuard later;
+    later.claim();
+    auto delivery = std::async(std::launch::async,
+                               [&] { return SendHandOff(later, {"/delivered", {"a"}}, 10000); });
+    for (const char* base : {"/gave-up", "/delivered"})
+      if (!Readable(handOffs, 10000) || ReceiveHandOff(handOffs)->baseDirectory != base) _exit(4);
+    if (delivery.get() != HandOffResult::Delivered) _exit(3);
+  });
+  EXPECT_EQ(end.signal, 0);
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(end.exitCode, 0);
+}
+
+// A client that sends a byte now and then holds up neither the windows (taking
+// a hand-off never waits) nor, beyond one deadline, a real later start.
+TEST(InstanceGuard, ATricklingClientHoldsUpNothing) {
+  test::Sandbox sandbox;
+  InstanceGuard first;
+  ASSERT_EQ(first.claim(), InstanceGuard::Claim::First);
+  ASSERT_TRUE(first.createEndpoint());
+  const int handOffs = first.publish();
+  ASSERT_GE(handOffs, 0);
+  auto trickler = std::async(std::launch::async,
+                             [&] { Trickle(first.socketPath(), std::string(20, 'Q'), 300); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+  auto taken = std::async(std::launch::async, [&] { return ReceiveHandOff(handOffs); });
+  ASSERT_EQ(taken.wait_for(std::chrono::seconds(1)), std::future_status::ready);
+  EXPECT_FALSE(taken.get());
+
+  InstanceGuard later;
+  ASSERT_EQ(later.claim(), InstanceGuard::Claim::Running);
+  auto delivery =
+      std::async(std::launch::async, [&] { return SendHandOff(later, {"/real", {"x.zip"}}, 10000); });
+  ASSERT_TRUE(Readable(handOffs, 10000));
+  auto received = ReceiveHandOff(handOffs);
+  ASSERT_TRUE(received);
+  EXPECT_EQ(received->arguments, std::vector<std::string>{"x.zip"});
+  EXPECT_EQ(delivery.get(), HandOffResult::Delivered);
 }
 
 TEST(InstanceGuard, OneInstancePerDisplay) {

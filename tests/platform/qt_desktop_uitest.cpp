@@ -1,12 +1,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
 
+#include "platform/command_processor.h"
 #include "platform/qt_desktop.h"
 #include "support/qt_dialog_driver.h"
+#include "support/temp_dir.h"
 
 using qx::Answer;
 using qx::Buttons;
@@ -124,6 +128,35 @@ class QtDesktopTest : public QObject {
     QVERIFY(desktop.pumpMessages());
     QVERIFY(dispatched);
     QVERIFY(!desktop.pumpMessages());
+  }
+
+  // The busy state of a hung command is a modal dialog whose Cancel ends the
+  // command; the pointer over it is the arrow.
+  void busyNoticeCancelsAHungCommand() {
+    QtDesktop desktop;
+    desktop.setPointer(qx::Pointer::Wait);
+    QString label;
+    bool arrow = false;
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QProgressDialog*>(w);
+            d && d->objectName() == QStringLiteral("busyNotice") && d->isVisible()) {
+          label = d->labelText();
+          arrow = QApplication::overrideCursor()->shape() == Qt::ArrowCursor &&
+                  d->isModal();
+          d->findChild<QPushButton*>()->click();
+        }
+    });
+    presser.start(100);
+    const qx::test::TempDir dir;
+    const qx::CommandRun run = qx::RunCommandProcessor(qx::ShellCommand::FromUser("sleep 1000"),
+                                                       dir.str() + "/out", desktop);
+    QVERIFY(run.cancelled);
+    QCOMPARE(label, QStringLiteral("Still running:\nsleep 1000"));
+    QVERIFY(arrow);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    desktop.setPointer(qx::Pointer::Arrow);
   }
 
   void pointerChangesWithoutStacking() {

@@ -18,6 +18,16 @@ bool ScriptedDesktop::pumpMessages() {
   return pumps == quitAfterPumps;
 }
 
+std::unique_ptr<BusyNotice> ScriptedDesktop::showBusy(const std::string& what) {
+  struct Notice : BusyNotice {
+    explicit Notice(const bool& cancel) : cancel(cancel) {}
+    bool cancelled() override { return cancel; }
+    const bool& cancel;
+  };
+  busyNotices.push_back(what);
+  return std::make_unique<Notice>(cancelBusy);
+}
+
 std::optional<std::string> ScriptedDesktop::loadString(int id) {
   if (missingStrings.count(id)) return std::nullopt;
   return StringTableText(id);

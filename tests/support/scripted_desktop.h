@@ -42,17 +42,21 @@ class ScriptedDesktop : public Desktop {
     messages.push_back({window, message});
   }
   void requestQuit() override { ++quitRequests; }
+  // Records the text; the notice reports a cancel once `cancelBusy` is set.
+  std::unique_ptr<BusyNotice> showBusy(const std::string& what) override;
 
   // Script.
   std::deque<Answer> answers;
   int quitAfterPumps = -1;         // pumpMessages reports a quit on this call (1-based)
   std::set<int> missingStrings;    // ids whose loading fails
+  bool cancelBusy = false;         // a busy notice's Cancel has been pressed
 
   // Record.
   std::vector<RecordedBox> boxes;
   std::vector<RecordedTone> tones;
   std::vector<Pointer> pointers;
   std::vector<int> helpPanels;
+  std::vector<std::string> busyNotices;
   std::map<WindowId, FramePosition> frames;
   std::vector<std::pair<WindowId, int>> messages;
   int alarms = 0;

@@ -10,13 +10,13 @@ mkdir tree && echo one > 'tree/a b.txt' && echo two > 'tree/$(touch pwned)'
 (cd tree && zip -q ../two.zip -- *)
 
 "$QX" "$SANDBOX/start/two.zip" & qx=$!
-wait_for '[ -d "$SANDBOX/start/Z\$/Z\$.1" ]' 30 || fail "no window directory Z\$.1"
+wait_for '[ -d "$WORK_DIR/Z\$.1" ]' 30 || fail "no window directory Z\$.1"
 kill -0 "$qx" || fail "qx ended"
-[ ! -e "$SANDBOX/start/Z\$/Z\$.2" ] || fail "one archive, two window directories"
+[ ! -e "$WORK_DIR/Z\$.2" ] || fail "one archive, two window directories"
 
 kill -TERM "$qx"
 set +e
 wait "$qx"
 set -e
-[ ! -e "$SANDBOX/start/Z\$" ] || fail "work directory left behind"
+[ ! -e "$WORK_DIR" ] && [ ! -e "$SANDBOX/start/Z\$" ] || fail "work directory left behind"
 [ ! -e pwned ] && [ ! -e tree/pwned ] || fail "a member name was run"

@@ -9,7 +9,7 @@ printf '[QX]\nNoWarn=1\n' > "$DPATH/QX.INI"
 
 "$QX" & first=$!
 wait_for '[ -S "$XDG_RUNTIME_DIR/qx-${DISPLAY//[:]/_}.sock" ]' 30 || fail "first instance did not start"
-wait_for '[ -d "$SANDBOX/start/Z\$" ]' 30 || fail "no work directory"
+wait_for '[ -d "$WORK_DIR" ]' 30 || fail "no work directory"
 
 mkdir -p "$SANDBOX/x"
 touch "$SANDBOX/x/a b;c.txt"
@@ -24,5 +24,5 @@ wait "$first"
 code=$?
 set -e
 [ "$code" -eq $((128 + 15)) ] || fail "first instance ended with $code"
-[ ! -e "$SANDBOX/start/Z\$" ] || fail "work directory left behind"
+[ ! -e "$WORK_DIR" ] || fail "work directory left behind"
 [ ! -e "$XDG_RUNTIME_DIR/qx-${DISPLAY//[:]/_}.sock" ] || fail "socket left behind"

@@ -1,0 +1,26 @@
+#include "shipped_archivers.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "archiver/archiver_file.h"
+#include "fuzz_support.h"
+
+namespace qx::fuzz {
+
+ArcTypeList& ShippedArchivers() {
+  static ArcTypeList list = [] {
+    const char* named = std::getenv("QX_FUZZ_ARCHIVERS");
+    const std::string copy = ScratchDirectory() + "/shipped.BB2";
+    std::error_code ec;
+    std::filesystem::copy_file(named ? named : QX_SHIPPED_ARCHIVERS, copy,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    ArcTypeList loaded;
+    SilentDesktop desktop;
+    LoadArchivers(loaded, desktop, copy);
+    return loaded;
+  }();
+  return list;
+}
+
+}  // namespace qx::fuzz
