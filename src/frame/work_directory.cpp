@@ -1,5 +1,7 @@
 #include "frame/work_directory.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,28 +22,49 @@ namespace {
 
 constexpr const char* kWorkDirName = "Z$";
 constexpr const char* kExitRoutineName = "RemoveWorkDirectory";
-
-// "$XDG_CACHE_HOME/qx/<display>/Z$": one per running instance, in a directory
-// only this user can use, never among the user's own files.
-std::string WorkDirName() { return UserCacheDirectory() + "/" + DisplayKey() + "/" + kWorkDirName; }
+constexpr const char* kLockName = "instance.lock";
 
 std::string Parent(const std::string& path) { return fs::path(path).parent_path().string(); }
 
-// Makes the work directory's parents; false unless its own parent is private.
-bool MakeParents(const std::string& workDir) {
-  const std::string instanceDir = Parent(workDir);
-  const std::string qxDir = Parent(instanceDir);
+// Makes `path` private and holds a lock in it for the rest of the process's
+// life; false when it is not ours alone or another running instance holds it.
+// The lock is kept across calls, so the same process may claim it again.
+bool ClaimInstanceDirectory(const std::string& path) {
+  static std::string held;
+  if (path == held) return true;
+  MakePrivateDirectory(path);
+  if (!IsPrivateDirectory(path)) return false;
+  const std::string lock = path + "/" + kLockName;
+  const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return false;
+  }
+  held = path;  // the descriptor stays open: the lock ends with the process
+  return true;
+}
+
+// "$XDG_CACHE_HOME/qx/<display>/Z$", or "<display>.<pid>" while another
+// instance on the display (one of secure group mode, which runs without the
+// single-instance guard) holds the first: one per running instance, in a
+// directory only this user can use, never among the user's own files.
+// `claimed` is false when no private place could be had.
+std::string ClaimWorkDirName(bool& claimed) {
+  const std::string qxDir = UserCacheDirectory();
   std::error_code ec;
   fs::create_directories(Parent(qxDir), ec);
   MakePrivateDirectory(qxDir);
-  MakePrivateDirectory(instanceDir);
-  return IsPrivateDirectory(instanceDir);
+  const std::string shared = qxDir + "/" + DisplayKey();
+  for (const std::string& instanceDir : {shared, shared + "." + std::to_string(getpid())})
+    if ((claimed = ClaimInstanceDirectory(instanceDir))) return instanceDir + "/" + kWorkDirName;
+  return shared + "/" + kWorkDirName;
 }
 
 // Asks whether to reuse a left-over work directory of our own; one that is
-// not ours alone is never used.
-bool MayReuse(Desktop& desktop, const std::string& name, bool runningAsShell) {
-  if (!IsPrivateDirectory(name)) {
+// not ours alone, or in a place not claimed for this instance, is never used.
+bool MayReuse(Desktop& desktop, const std::string& name, bool runningAsShell, bool claimed) {
+  if (!claimed || !IsPrivateDirectory(name)) {
     ShowMessage(desktop, {Buttons::Enter, Icon::Error}, kDesktopWindow,
                 "Work directory \"%s\" is not a directory that only you can use; "
                 "it will not be used.",
@@ -73,10 +96,11 @@ bool PrepareWorkDirectory(Desktop& desktop, bool haveArchivers, bool runningAsSh
                           WorkDirRefusal onRefusal, const std::string& startDirectory) {
   WorkDirectory& wd = TheWorkDirectory();
   wd.startDirectory = startDirectory.empty() ? CurrentDirectory() : startDirectory;
-  wd.name = haveArchivers ? WorkDirName() : std::string();
-  if (!wd.name.empty()) {
-    const bool made = MakeParents(wd.name) && MakePrivateDirectory(wd.name) == MadeDirectory::Made;
-    if (!made && !MayReuse(desktop, wd.name, runningAsShell)) {
+  bool claimed = false;
+  wd.name = haveArchivers ? ClaimWorkDirName(claimed) : std::string();
+  if (haveArchivers) {
+    const bool made = claimed && MakePrivateDirectory(wd.name) == MadeDirectory::Made;
+    if (!made && !MayReuse(desktop, wd.name, runningAsShell && claimed, claimed)) {
       wd.name.clear();
       if (onRefusal == WorkDirRefusal::KeepRunning) return false;
       std::exit(1);
@@ -101,6 +125,7 @@ void RemoveWorkDirectory(Desktop& desktop) {
                     RetryQuestion().c_str(), wd.name.c_str()) != Answer::Yes)
       break;
   }
+  unlink((Parent(wd.name) + "/" + kLockName).c_str());
   rmdir(Parent(wd.name).c_str());
   wd.name.clear();
 }

@@ -15,14 +15,14 @@ mkdir -p "there/deep" tree && echo one > tree/a.txt
 wait_for '[ -S "$XDG_RUNTIME_DIR/qx-${DISPLAY//[:]/_}.sock" ]' 30 || fail "first instance did not start"
 wait_for '[ "$(readlink /proc/$first/cwd)" = "$SANDBOX/start/there" ]' 30 ||
   fail "the directory of the arguments did not become current"
-wait_for '[ -d "$SANDBOX/start/Z\$/Z\$.1" ]' 30 || fail "no contents window for the archive argument"
+wait_for '[ -d "$WORK_DIR/Z\$.1" ]' 30 || fail "no contents window for the archive argument"
 
 timeout 60 "$QX" "$SANDBOX/start/there/deep" || fail "handing over a directory failed"
 wait_for '[ "$(readlink /proc/$first/cwd)" = "$SANDBOX/start/there/deep" ]' 30 ||
   fail "the directory did not become current"
 
 timeout 60 "$QX" handed.zip || fail "handing over an archive failed"
-wait_for '[ -d "$SANDBOX/start/Z\$/Z\$.2" ]' 30 || fail "no contents window for the archive"
+wait_for '[ -d "$WORK_DIR/Z\$.2" ]' 30 || fail "no contents window for the archive"
 
 timeout 60 "$QX" "no such.zip" || fail "handing over a missing name failed"
 wait_for 'xwininfo -root -tree | grep -q "\"QX\""' 30 || fail "no message for the missing name"

@@ -12,7 +12,7 @@ export DPATH="$SANDBOX/dpath"
 unset XPATH COMSPEC
 cd "$SANDBOX/start"
 
-# The work directory of a qx on this display.
+# The work directory of the first qx on this display.
 WORK_DIR="$XDG_CACHE_HOME/qx/$(printf %s "${DISPLAY:-none}" | tr -c 'A-Za-z0-9.-' '_')/Z\$"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -13,11 +13,12 @@ printf '[QX]\nNoWarn=1\nPassword=%s\nShutdownCommand=false\n' "$hash" > "$DPATH/
 socket="$XDG_RUNTIME_DIR/qx-${DISPLAY//[:]/_}.sock"
 
 "$QX" > "$SANDBOX/first.log" 2>&1 & first=$!
-wait_for '[ -d "$SANDBOX/start/Z\$" ]' 30 || fail "secure group mode did not start"
+wait_for '[ -d "$WORK_DIR" ]' 30 || fail "secure group mode did not start"
 
 mkdir "$SANDBOX/other"
 (cd "$SANDBOX/other" && exec "$QX" > "$SANDBOX/second.log" 2>&1) & second=$!
-wait_for '[ -d "$SANDBOX/other/Z\$" ]' 30 || fail "the second start made no instance of its own"
+# Another instance on the display works in a directory of its own.
+wait_for '[ -d "${WORK_DIR%/*}.$second/Z\$" ]' 30 || fail "the second start made no instance of its own"
 kill -0 "$first" && kill -0 "$second" || fail "an instance ended"
 [ ! -e "$socket" ] || fail "secure group mode kept a single-instance socket"
 [ ! -e "$DPATH/QXGROUP.QX2" ] || fail "the default groups were written without a change"
@@ -36,8 +37,7 @@ for pid in "$second" "$third" "$first"; do
   wait "$pid"
   set -e
 done
-[ ! -e "$SANDBOX/start/Z\$" ] && [ ! -e "$SANDBOX/other/Z\$" ] && [ ! -e "$SANDBOX/third/Z\$" ] ||
-  fail "a work directory was left behind"
+! compgen -G "$XDG_CACHE_HOME/qx/*/Z\$" >/dev/null || fail "a work directory was left behind"
 grep -q "^Password=" "$DPATH/QX.INI" || fail "the password hash went from the profile"
 ! grep -rqa -- "$password" "$DPATH" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$SANDBOX"/*.log ||
   fail "the password was written down"
