@@ -15,12 +15,12 @@
 #include <deque>
 #include <filesystem>
 
-#include "filemgr/master_window.h"
 #include "archiver/archiver_file.h"
 #include "archiver/archivers.h"
 #include "archiver/shipped_archivers.h"
 #include "contents/contents_window.h"
 #include "contents/window_directory.h"
+#include "filemgr/master_window.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "frame/work_directory.h"
@@ -28,6 +28,7 @@
 #include "platform/shell_command.h"
 #include "support/contents_windows.h"
 #include "support/message_box_answers.h"
+#include "support/recording_desktop.h"
 #include "support/temp_dir.h"
 #include "viewer/viewer_window.h"
 
@@ -39,12 +40,6 @@ namespace fs = std::filesystem;
 using test::ReadFile;
 
 constexpr int kWaitMs = 20000;
-
-class RecordingDesktop : public QtDesktop {
- public:
-  void tone(int hz, int) override { tones.push_back(hz); }
-  std::vector<int> tones;
-};
 
 // Answers message boxes from a queue (Yes, Ok or Enter when it runs dry) and
 // keeps their texts.
@@ -83,7 +78,7 @@ class ContentsWindowTest : public QObject {
 
  private:
   std::unique_ptr<test::Sandbox> box_;
-  RecordingDesktop desktop_;
+  test::RecordingDesktop desktop_;
   test::TestContentsDoors doors_{desktop_};
   fs::path out_;
   std::vector<std::string> editedPaths_;

@@ -26,6 +26,7 @@
 #include "platform/qt_desktop.h"
 #include "support/contents_windows.h"
 #include "support/message_box_answers.h"
+#include "support/recording_desktop.h"
 #include "support/temp_dir.h"
 #include "viewer/viewer_window.h"
 
@@ -36,12 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 using M = MasterWindow;
 constexpr int kWaitMs = 20000;
-
-class RecordingDesktop : public QtDesktop {
- public:
-  void tone(int hz, int) override { tones.push_back(hz); }
-  std::vector<int> tones;
-};
 
 void MakeExecutable(const fs::path& path) { fs::permissions(path, fs::perms(0755)); }
 
@@ -60,7 +55,7 @@ class MasterWindowTest : public QObject {
 
  private:
   std::unique_ptr<test::Sandbox> box_;
-  RecordingDesktop desktop_;
+  test::RecordingDesktop desktop_;
   test::TestContentsDoors doors_{desktop_};
   std::unique_ptr<test::MessageBoxAnswers> boxes_;
   int inputAsked_ = 0;

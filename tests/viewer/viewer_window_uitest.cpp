@@ -21,6 +21,7 @@
 #include "platform/qt_desktop.h"
 #include "support/message_box_answers.h"
 #include "support/qt_dialog_driver.h"
+#include "support/recording_desktop.h"
 #include "support/temp_dir.h"
 #include "viewer/ordinary_user.h"
 #include "viewer/qt_byte_editor.h"
@@ -33,14 +34,6 @@ namespace qx {
 namespace {
 
 using test::ReadFile;
-
-class RecordingDesktop : public QtDesktop {
- public:
-  void tone(int hz, int) override { tones.push_back(hz); }
-  void showHelp(int panel) override { panels.push_back(panel); }
-  std::vector<int> tones;
-  std::vector<int> panels;
-};
 
 // Answers message boxes from a queue (Enter or Ok when it runs dry) and keeps
 // their texts.
@@ -101,7 +94,7 @@ class ViewerWindowTest : public QObject {
 
  private:
   std::unique_ptr<test::Sandbox> sandbox_;
-  RecordingDesktop desktop_;
+  test::RecordingDesktop desktop_;
   LaterFeatures later_{desktop_};
 
   std::string file(const std::string& name, const std::string& content) {
