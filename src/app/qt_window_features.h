@@ -1,7 +1,7 @@
 #pragma once
 // The features that windows reach through the wiring and that are built:
-// the grep window and the Group Manager. The rest still say that they are
-// not available.
+// the function-key macros, the grep window and the Group Manager. The rest
+// still say that they are not available.
 #include "frame/later_features.h"
 #include "launch/group_doors.h"
 #include "launch/launch_windows.h"
@@ -16,6 +16,7 @@ class QtWindowFeatures : public LaterFeatures {
   // The group windows exist once start-up has made its windows.
   void attachGroupWindows(GroupWindowsDoor& groups) { groups_ = &groups; }
 
+  void runMacro(WindowId owner, int slot, const MacroArguments& arguments) override;
   void grep(WindowId owner) override;
   void groupManager(WindowId owner) override;
 
