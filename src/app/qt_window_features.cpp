@@ -1,8 +1,11 @@
 #include "app/qt_window_features.h"
 
+#include <QApplication>
+
 #include "config/macro_command.h"
 #include "frame/frame_state.h"
 #include "grep/grep_window.h"
+#include "platform/print_job.h"
 
 namespace qx {
 
@@ -15,6 +18,32 @@ void QtWindowFeatures::runMacro(WindowId owner, int slot, const MacroArguments& 
 // Masks without a directory are searched in the current directory, which the
 // active master window keeps.
 void QtWindowFeatures::grep(WindowId) { OpenGrepWindow(desktop_, launch_, std::string()); }
+
+namespace {
+
+// Print threads ring the bell through the window thread.
+class QueuedBell : public PrintTones {
+ public:
+  void tone(int, int) override {
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QMetaObject::invokeMethod(app, [] { QApplication::beep(); }, Qt::QueuedConnection);
+  }
+};
+
+// Never destroyed: a print thread may still be running when the windows end.
+PrintTones& TheQueuedBell() {
+  static QueuedBell* bell = new QueuedBell;
+  return *bell;
+}
+
+}  // namespace
+
+void QtWindowFeatures::printFile(WindowId owner, const std::string& path) {
+  FrameState& frame = TheFrame();
+  if (!PrinterReady(desktop_, owner, frame.RunningAsShell)) return;
+  const PrintSetup setup{frame.settings.PrintCommand, frame.RunningAsShell};
+  if (!StartPrintThread(frame.PrintSem, setup, path, TheQueuedBell())) desktop_.tone(50, 100);
+}
 
 void QtWindowFeatures::groupManager(WindowId owner) {
   if (!groups_) return LaterFeatures::groupManager(owner);

@@ -1,7 +1,7 @@
 #pragma once
 // The features that windows reach through the wiring and that are built:
-// the function-key macros, the grep window and the Group Manager. The rest
-// still say that they are not available.
+// the function-key macros, the grep window, the Group Manager and printing.
+// The rest still say that they are not available.
 #include "frame/later_features.h"
 #include "launch/group_doors.h"
 #include "launch/launch_windows.h"
@@ -19,6 +19,8 @@ class QtWindowFeatures : public LaterFeatures {
   void runMacro(WindowId owner, int slot, const MacroArguments& arguments) override;
   void grep(WindowId owner) override;
   void groupManager(WindowId owner) override;
+  bool printing() const override { return true; }
+  void printFile(WindowId owner, const std::string& path) override;
 
  private:
   LaunchWindows& launch_;

@@ -41,6 +41,7 @@ constexpr TextKey kTextKeys[] = {
     {"Bitviewer", &Settings::Bitviewer, 256, true},
     {"Pktviewer", &Settings::Pktviewer, 256, true},
     {"Gifviewer", &Settings::Gifviewer, 256, true},
+    {"PrintCommand", &Settings::PrintCommand, 256, true},
     {"FileMask", &Settings::FileMask, 256},
     {"TargetPath", &Settings::TargetPath, 1025, true},
     // Holds a hash, far longer than the 12-character password it stands for;

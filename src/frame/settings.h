@@ -28,6 +28,7 @@ struct Settings {
   std::string Bitviewer = "xdg-open";
   std::string Pktviewer;
   std::string Gifviewer;
+  std::string PrintCommand = "lp";  // sends a file to the default printer
   std::string FileMask = "*";
   std::string TargetPath;
   std::string Password;  // the hash of the password (password_hash.h); empty for none

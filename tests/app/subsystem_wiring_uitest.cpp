@@ -76,6 +76,23 @@ class SubsystemWiringTest : public QObject {
     delete Opened<GrepWindow>();
     TheFrame().settings = Settings();
   }
+
+  // Print sends the file through the print command on a thread of its own.
+  void printSendsTheFileThroughThePrintCommand() {
+    test::Sandbox sandbox;
+    QtDesktop desktop;
+    const SubsystemWiring wiring(desktop);
+    QVERIFY(wiring.doors().later.printing());
+    TheFrame().settings = Settings();
+    const std::string out = sandbox.dir.str() + "/printed";
+    TheFrame().settings.PrintCommand = "sh -c 'cat \"$3\" >\"$0\"' " + out;
+    const std::string path = sandbox.dir.write("a b.txt", "text\n").string();
+    wiring.doors().later.printFile(kDesktopWindow, path);
+    QTRY_COMPARE(test::ReadFile(out), std::string("text\n"));
+    TheFrame().PrintSem.wait(-1);
+    TheFrame().PrintSem.release();
+    TheFrame().settings = Settings();
+  }
 };
 
 }  // namespace qx

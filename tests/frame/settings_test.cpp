@@ -42,7 +42,7 @@ TEST_F(SettingsTest, SaveSettingsWritesEveryKeyWithItsDefault) {
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"Reader", ""}, {"Editor", ""}, {"Iconviewer", "xdg-open"}, {"Infviewer", "xdg-open"},
       {"Metaviewer", "xdg-open"}, {"Bitviewer", "xdg-open"}, {"Pktviewer", ""},
-      {"Gifviewer", ""}, {"FileMask", "*"}, {"TargetPath", ""}, {"Password", ""},
+      {"Gifviewer", ""}, {"PrintCommand", "lp"}, {"FileMask", "*"}, {"TargetPath", ""}, {"Password", ""},
       {"MLEfacename", "System Monospaced"},
       {"ArcsOnly", "1"}, {"ExesOnly", "0"}, {"Hidden", "0"}, {"System", "0"},
       {"Launcher", "0"}, {"ViewerMode", "0"}, {"EditMode", "0"}, {"Follow", "0"},

@@ -1,0 +1,62 @@
+#pragma once
+// Printing text files through the CUPS client: one thread per file, the jobs
+// kept one after the other by the print mutex, failures told only by tones
+// since the thread has no window.
+#include <exception>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "platform/desktop.h"
+#include "platform/shell_command.h"
+
+namespace qx {
+
+// Where a print thread rings its tones; it must accept calls from any thread.
+class PrintTones {
+ public:
+  virtual ~PrintTones() = default;
+  virtual void tone(int hz, int ms) = 0;
+};
+
+struct PrintSetup {
+  std::string command = "lp";   // the user's print command text
+  bool runningAsShell = false;  // only then is the printer asked before printing
+};
+
+// Whether "lpstat -d -a" output names a default printer that accepts jobs.
+bool DefaultPrinterAccepts(std::string_view lpstatOutput);
+
+// Asks lpstat whether the default printer accepts jobs.
+bool PrinterAcceptsJobs();
+
+// Without the shell role the printer always counts as ready; with it, a
+// printer that takes no jobs is reported to the user, owned by `owner`.
+bool PrinterReady(Desktop& desktop, WindowId owner, bool runningAsShell);
+
+// The command that sends the file at `path` as plain text.
+ShellCommand PrintCommandFor(const std::string& command, const std::string& path);
+
+// One print job, run while the caller holds the print mutex: the file goes out
+// as it is, without page formatting; an empty file sends nothing.
+void PrintOneFile(const PrintSetup& setup, const std::string& path, PrintTones& tones);
+
+// Starts a thread that waits for `printSem` (wait(-1), release()) and prints
+// the file at `path`. The thread holds its own copy of everything but the
+// mutex and the tones. False when no thread could be started.
+template <class Mutex>
+bool StartPrintThread(Mutex& printSem, const PrintSetup& setup, const std::string& path,
+                      PrintTones& tones) {
+  try {
+    std::thread([&printSem, &tones, setup, path] {
+      printSem.wait(-1);
+      PrintOneFile(setup, path, tones);
+      printSem.release();
+    }).detach();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace qx
