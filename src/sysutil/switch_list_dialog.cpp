@@ -43,6 +43,9 @@ SwitchListDialog::SwitchListDialog(Desktop& desktop, QWidget* owner, WindowList&
                           : QStringLiteral("QX:  Window List"));
   for (const SwitchEntry& entry : entries_) list_->addItem(QString::fromStdString(entry.title));
   list_->setMinimumWidth(360);
+  // Switching starts on the first window, so that Enter takes it; a priority
+  // is changed only for an entry the user chose.
+  if (!priority && list_->count()) list_->setCurrentRow(0);
   auto* act = new QPushButton(priority ? QStringLiteral("Change") : QStringLiteral("Switch to"),
                               this);
   auto* exit = new QPushButton(QStringLiteral("Exit"), this);
