@@ -242,9 +242,10 @@ std::optional<std::string> CreateDesktopObject(const std::string& className,
   return path + ".desktop";
 }
 
-bool DestroyDesktopObject(const std::string& path) {
+bool DestroyDesktopObject(const std::string& path, std::string& why) {
   std::error_code ec;
   fs::remove_all(path, ec);
+  if (ec) why = "\"" + path + "\": " + ec.message();
   return !ec;
 }
 

@@ -36,7 +36,8 @@ std::optional<std::string> CreateDesktopObject(const std::string& className,
                                                const std::string& location,
                                                const ObjectSetup& setup, std::string& why);
 
-// Removes the object at `path` (a folder with what it holds), links not followed.
-bool DestroyDesktopObject(const std::string& path);
+// Removes the object at `path` (a folder with what it holds), links not
+// followed; false with `why` when it could not.
+bool DestroyDesktopObject(const std::string& path, std::string& why);
 
 }  // namespace qx

@@ -80,9 +80,10 @@ bool RootBackground::setImage(const RootImage& image) {
   const int rowsAtOnce = std::max<int>(1, int(maxBytes / rowBytes));
   for (int y = 0; y < image.height; y += rowsAtOnce) {
     const int rows = std::min(rowsAtOnce, image.height - y);
+    const auto* first = &image.pixels[std::size_t(y) * image.width];
     xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, image.width, rows, 0, y, 0,
                   screen.root_depth, rows * rowBytes,
-                  reinterpret_cast<const std::uint8_t*>(&image.pixels[std::size_t(y) * image.width]));
+                  reinterpret_cast<const std::uint8_t*>(first));
   }
   xcb_free_gc(c, gc);
   const std::uint32_t values[] = {pixmap};

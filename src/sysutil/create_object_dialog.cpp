@@ -34,7 +34,8 @@ CreateObjectDialog::CreateObjectDialog(Desktop& desktop, QWidget* owner,
       location_(Field(this, kMaxLocation, kDesktopLocation)),
       setup_(Field(this, kMaxSetup, "OBJECTID=" + ObjectId(className))),
       okay_(new QPushButton(QStringLiteral("Okay"), this)) {
-  setWindowTitle(QStringLiteral("QX:  Create \"%1\" object").arg(QString::fromStdString(className)));
+  setWindowTitle(
+      QStringLiteral("QX:  Create \"%1\" object").arg(QString::fromStdString(className)));
   auto* fields = new QFormLayout;
   fields->addRow(QStringLiteral("Title:"), title_);
   fields->addRow(QStringLiteral("Locate:"), location_);

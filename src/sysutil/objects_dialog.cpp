@@ -33,7 +33,8 @@ ObjectsDialog::ObjectsDialog(Desktop& desktop, QWidget* owner,
   connect(classes_, &QListWidget::itemActivated, this, &ObjectsDialog::createSelected);
   connect(create, &QPushButton::clicked, this, &ObjectsDialog::createSelected);
   connect(delObj, &QPushButton::clicked, this, &ObjectsDialog::deleteById);
-  connect(delLast, &QPushButton::clicked, this, [this] { DeleteLastObject(desktop_); });
+  connect(delLast, &QPushButton::clicked, this,
+          [this] { DeleteLastObject(desktop_, QtDesktop::idOf(this)); });
   connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -18,8 +18,8 @@ namespace {
 
 constexpr const char* kPriorityHelp =
     "This dialog allows you to select a process and adjust its priority.\r\rNotes:\r\r"
-    "OS/2 will not allow you to change the priority of some processes.\r\r"
-    "There is a bug in OS/2 2.0 that incorrectly prevents some priority changes.";
+    "Linux will not allow you to change the priority of some processes.\r\r"
+    "Only root may raise a priority or change that of another user's process.";
 
 void RunSwitchList(Desktop& desktop, WindowId owner, SwitchListDialog::Purpose purpose) {
   auto windows = OpenWindowList(desktop, owner);

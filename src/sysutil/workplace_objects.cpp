@@ -18,6 +18,14 @@ std::string Joined(const std::string& directory, const std::string& file) {
   return directory.empty() ? file : (std::filesystem::path(directory) / file).string();
 }
 
+// Destroys the object at `path`, saying so when it cannot.
+void Destroy(Desktop& desktop, WindowId owner, const std::string& path) {
+  std::string why;
+  if (!DestroyDesktopObject(path, why))
+    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
+                "The object could not be removed.\r\r%s", why.c_str());
+}
+
 }  // namespace
 
 LastObject& TheLastObject() {
@@ -85,12 +93,12 @@ void DeleteObjectById(Desktop& desktop, WindowId owner, const std::string& id) {
   if (ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner,
                   "WARNING:  This will remove the object \"%s\".  Proceed?",
                   id.c_str()) == Answer::Yes)
-    DestroyDesktopObject(*found);
+    Destroy(desktop, owner, *found);
 }
 
-void DeleteLastObject(Desktop& desktop) {
+void DeleteLastObject(Desktop& desktop, WindowId owner) {
   if (const auto last = TheLastObject().take())
-    DestroyDesktopObject(*last);
+    Destroy(desktop, owner, *last);
   else
     desktop.tone(100, 100);
 }

@@ -58,6 +58,6 @@ std::vector<std::string> SortedClasses(std::vector<std::string> classes, bool de
 void DeleteObjectById(Desktop& desktop, WindowId owner, const std::string& id);
 
 // DelLast: destroys the last-created object; with none, a beep.
-void DeleteLastObject(Desktop& desktop);
+void DeleteLastObject(Desktop& desktop, WindowId owner);
 
 }  // namespace qx

@@ -52,7 +52,7 @@ TEST_F(DesktopEntries, ProgramObjectIsCreatedOnceFoundByIdAndDeleted) {
 
   EXPECT_EQ(FindDesktopObject("<QX_my prog>"), path);
   EXPECT_EQ(FindDesktopObject("QX_my prog"), path);
-  EXPECT_TRUE(DestroyDesktopObject(*path));
+  EXPECT_TRUE(DestroyDesktopObject(*path, why));
   EXPECT_FALSE(fs::exists(*path));
   EXPECT_FALSE(FindDesktopObject("<QX_my prog>"));
 }
@@ -62,7 +62,8 @@ TEST_F(DesktopEntries, FolderHoldsTheObjectsMadeInItsLocation) {
                                           {{"OBJECTID", "<QX_Stuff>"}}, why);
   ASSERT_TRUE(folder) << why;
   EXPECT_TRUE(fs::is_directory(desktop + "/QX_Stuff"));
-  EXPECT_EQ(test::ReadFile(desktop + "/QX_Stuff/.directory"), "[Desktop Entry]\nType=Directory\nName=Stuff\n");
+  EXPECT_EQ(test::ReadFile(desktop + "/QX_Stuff/.directory"),
+            "[Desktop Entry]\nType=Directory\nName=Stuff\n");
 
   const auto link = CreateDesktopObject("WPDataFile", "/data/a b%.txt", "<QX_Stuff>",
                                         {{"OBJECTID", "<QX_a b%.txt>"}}, why);
@@ -72,7 +73,7 @@ TEST_F(DesktopEntries, FolderHoldsTheObjectsMadeInItsLocation) {
             "[Desktop Entry]\nType=Link\nName=/data/a b%.txt\nURL=file:///data/a%20b%25.txt\n");
   EXPECT_EQ(FindDesktopObject("<QX_a b%.txt>"), link);
 
-  EXPECT_TRUE(DestroyDesktopObject(*folder));
+  EXPECT_TRUE(DestroyDesktopObject(*folder, why));
   EXPECT_FALSE(fs::exists(*folder));
 }
 

@@ -84,7 +84,8 @@ TEST_F(DesktopBackground, AnImageThatCannotBeShownResetsToTheColour) {
   apply(BackgroundStyle::Tiled, std::nullopt, image);
   EXPECT_EQ(pixel(0, 0), 0x008080u);
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, "Error setting background.\r\rDesktop will be reset to a color.");
+  EXPECT_EQ(desktop.boxes[0].text,
+            "Error setting background.\r\rDesktop will be reset to a color.");
   EXPECT_EQ(desktop.boxes[0].icon, Icon::Warning);
 }
 

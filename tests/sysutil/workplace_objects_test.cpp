@@ -69,10 +69,10 @@ TEST_F(WorkplaceObjects, DelLastDeletesTheLastObjectOnceThenBeeps) {
   const auto made = CreateObject("WPDataFile", "/d/last", "", {{"OBJECTID", "<QX_last>"}}, why);
   ASSERT_TRUE(made) << why;
   TheLastObject().remember(*made);
-  DeleteLastObject(desktop);
+  DeleteLastObject(desktop, 7);
   EXPECT_FALSE(fs::exists(*made));
   EXPECT_TRUE(desktop.tones.empty());
-  DeleteLastObject(desktop);
+  DeleteLastObject(desktop, 7);
   ASSERT_EQ(desktop.tones.size(), 1u);
   EXPECT_EQ(desktop.tones[0].hz, 100);
   EXPECT_EQ(desktop.tones[0].ms, 100);

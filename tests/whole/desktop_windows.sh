@@ -5,7 +5,8 @@ source "$(dirname "$0")/sandbox.bash"
 unset QT_QPA_PLATFORM
 GUI="${QX_TEST_GUI:?QX_TEST_GUI names a window program}"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$SANDBOX/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+  3>"$SANDBOX/display" >/dev/null 2>&1 &
 wait_for '[ -s "$SANDBOX/display" ]' 30 || fail "no X server"
 export DISPLAY=":$(tr -d '\n' < "$SANDBOX/display")"
 # openbox finds its theme in the system's data directories.
