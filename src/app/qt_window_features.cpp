@@ -38,11 +38,12 @@ PrintTones& TheQueuedBell() {
 
 }  // namespace
 
-void QtWindowFeatures::printFile(WindowId owner, const std::string& path) {
+bool QtWindowFeatures::printFile(WindowId owner, const std::string& path) {
   FrameState& frame = TheFrame();
-  if (!PrinterReady(desktop_, owner, frame.RunningAsShell)) return;
+  if (!PrinterReady(desktop_, owner, frame.RunningAsShell)) return false;
   const PrintSetup setup{frame.settings.PrintCommand, frame.RunningAsShell};
   if (!StartPrintThread(frame.PrintSem, setup, path, TheQueuedBell())) desktop_.tone(50, 100);
+  return true;
 }
 
 void QtWindowFeatures::groupManager(WindowId owner) {

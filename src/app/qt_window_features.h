@@ -20,7 +20,7 @@ class QtWindowFeatures : public LaterFeatures {
   void grep(WindowId owner) override;
   void groupManager(WindowId owner) override;
   bool printing() const override { return true; }
-  void printFile(WindowId owner, const std::string& path) override;
+  bool printFile(WindowId owner, const std::string& path) override;
 
  private:
   LaunchWindows& launch_;

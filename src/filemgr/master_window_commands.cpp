@@ -317,9 +317,12 @@ void MasterWindow::printSelected() {
   if (record_.selection.empty()) return noTarget();
   if (!doors_.later.printing())
     return ShowNotAvailable(desktop_, id(), CommandName(commandTable(), kPrint).toStdString());
+  // A printer that is not ready ends the command and keeps the selection.
+  bool ready = true;
   if (!forEachSelected([&](const std::string& name) {
-        doors_.later.printFile(id(), fullPath(name));
-      }))
+        if (ready) ready = doors_.later.printFile(id(), fullPath(name));
+      }) ||
+      !ready)
     return;
   post(kUnmarkAll);
 }

@@ -13,8 +13,9 @@ void LaterFeatures::runMacro(WindowId owner, int slot, const MacroArguments&) {
   ShowNotAvailable(desktop_, owner, "Macro " + std::to_string(slot));
 }
 
-void LaterFeatures::printFile(WindowId owner, const std::string&) {
+bool LaterFeatures::printFile(WindowId owner, const std::string&) {
   ShowNotAvailable(desktop_, owner, "Print");
+  return false;
 }
 
 void LaterFeatures::convertArchive(WindowId owner, const std::string&, const std::string&) {

@@ -26,8 +26,9 @@ class LaterFeatures {
   virtual void runMacro(WindowId owner, int slot, const MacroArguments& arguments);
   // Whether printFile prints: the file to print is fetched only for a printer.
   virtual bool printing() const { return false; }
-  // Prints `path`.
-  virtual void printFile(WindowId owner, const std::string& path);
+  // Prints `path`; false when the printer said it is not ready, so that a
+  // command printing several files stops.
+  virtual bool printFile(WindowId owner, const std::string& path);
   // Converts `archive` (listed with the archiver `arcTypeId`) to another archiver.
   virtual void convertArchive(WindowId owner, const std::string& archive,
                               const std::string& arcTypeId);
