@@ -23,6 +23,8 @@ WindowId QtStartupWindows::createMasterWindow(const std::vector<std::string>& ar
 }
 
 void QtStartupWindows::openProgramSetup() {
+  // Its Help works before the master window exists.
+  desktop_.createHelpInstance();
   FrameState& frame = TheFrame();
   OpenProgramSetup(desktop_, kDesktopWindow, frame.settings, frame.profile);
 }

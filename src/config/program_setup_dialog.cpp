@@ -23,7 +23,6 @@ ProgramSetupDialog::ProgramSetupDialog(Desktop& desktop, QWidget* owner, Setting
       desktop_(desktop),
       settings_(settings),
       profile_(profile),
-      saveAsDefaults_(new QCheckBox(QStringLiteral("Save as defaults"), this)),
       animation_(new SetupAnimation(this)) {
   setWindowTitle(QStringLiteral("QX:  Program Setup"));
   auto* form = new QFormLayout;
@@ -36,6 +35,9 @@ ProgramSetupDialog::ProgramSetupDialog(Desktop& desktop, QWidget* owner, Setting
     form->addRow(QString::fromLatin1(kProgramSetup[i].label), field);
     entries_[i] = field;
   }
+  // Made after the entries: the focus starts in the first entry and Tab
+  // goes down the entries to it.
+  saveAsDefaults_ = new QCheckBox(QStringLiteral("Save as defaults"), this);
   saveAsDefaults_->setChecked(settings.AutoSave);
 
   auto* layout = new QVBoxLayout(this);

@@ -36,7 +36,7 @@ class ProgramSetupDialog : public QDialog {
   Settings& settings_;
   Profile& profile_;
   std::array<QLineEdit*, kProgramSetupEntries> entries_{};
-  QCheckBox* saveAsDefaults_;
+  QCheckBox* saveAsDefaults_ = nullptr;
   SetupAnimation* animation_;
 };
 

@@ -82,6 +82,9 @@ class ConfigDialogsTest : public QObject {
       QCOMPARE(d.entry(3)->text(), QStringLiteral("xdg-open"));
       QVERIFY(d.saveAsDefaults()->isChecked());
       QVERIFY(ButtonNamed(d, "Okay")->isDefault());
+      // Typing goes to the first entry.
+      QApplication::setActiveWindow(&d);
+      QCOMPARE(d.focusWidget(), d.entry(0));
       ButtonNamed(d, "Help")->click();
       d.entry(0)->setText(QStringLiteral("true"));
       d.entry(1)->setText(QStringLiteral("missing-editor"));
