@@ -1,7 +1,6 @@
 #include "config/macro_assignment.h"
 
 #include "config/entry_limit.h"
-#include "frame/text_helpers.h"
 
 namespace qx {
 
@@ -18,10 +17,7 @@ MacroTexts MacroTextsOf(const std::array<Slot, kMacroSlots>& macros) {
 bool TakeMacros(Desktop& desktop, WindowId owner, const MacroTexts& texts,
                 std::array<Slot, kMacroSlots>& macros) {
   MacroTexts trimmed = texts;
-  for (std::size_t i = 0; i < kMacroSlots; ++i) {
-    TrimLeft(kBlanks, TrimRight(kBlanks, trimmed[i]));
-    if (!EntryFits(desktop, owner, MacroKeyName(i), trimmed[i], kMacroTextBytes)) return false;
-  }
+  if (!TrimEntries(desktop, owner, trimmed, kMacroTextBytes, MacroKeyName)) return false;
   for (std::size_t i = 0; i < kMacroSlots; ++i)
     macros[i] = trimmed[i].empty() ? Slot() : Slot(std::move(trimmed[i]));
   return true;

@@ -25,11 +25,23 @@ enum Entry : std::size_t { kViewer, kEditor, kIcons, kInfs, kMetas, kBitmaps, kP
 constexpr Entry kOpeningChecks[] = {kViewer, kEditor, kIcons,   kBitmaps,
                                     kInfs,   kMetas,  kPackets, kGifs};
 
+bool programSetupOpen = false;  // a Program Setup dialog is up
+
 // The label without its colon, for messages.
 std::string NameOf(const ProgramSetupEntry& entry) {
   std::string name = entry.label;
   name.pop_back();
   return name;
+}
+
+// Writes the eight settings under their keys in one rewrite of the profile;
+// false when they did not reach it.
+bool SaveProgramSetup(const Settings& settings, Profile& profile, Desktop& desktop) {
+  if (!profile.isOpen()) return false;
+  const PointerGuard busy(desktop, Pointer::Busy);
+  Profile::Batch batch(profile);
+  for (const ProgramSetupEntry& entry : kProgramSetup) SaveSetting(settings, profile, entry.key);
+  return batch.commit();
 }
 
 }  // namespace
@@ -47,26 +59,21 @@ void CheckProgramSetupOnOpening(Desktop& desktop, WindowId owner, const ProgramS
 
 bool TakeProgramSetup(Desktop& desktop, WindowId owner, const ProgramSetupTexts& texts,
                       bool saveAsDefaults, Settings& settings, Profile& profile) {
-  for (std::size_t i = 0; i < kProgramSetupEntries; ++i)
-    if (!EntryFits(desktop, owner, NameOf(kProgramSetup[i]), texts[i], kProgramSetupTextBytes))
-      return false;
+  // Blanks around an entry are dropped: an entry of blanks alone would
+  // otherwise start the file to be viewed as the program.
+  ProgramSetupTexts trimmed = texts;
+  if (!TrimEntries(desktop, owner, trimmed, kProgramSetupTextBytes,
+                   [](std::size_t i) { return NameOf(kProgramSetup[i]); }))
+    return false;
   for (std::size_t i = 0; i < kProgramSetupEntries; ++i) {
-    settings.*kProgramSetup[i].field = texts[i];
-    if (!texts[i].empty()) CheckProgramVerbose(desktop, owner, texts[i]);
+    settings.*kProgramSetup[i].field = trimmed[i];
+    if (!trimmed[i].empty()) CheckProgramVerbose(desktop, owner, trimmed[i]);
   }
-  if (!saveAsDefaults) return true;
-  const PointerGuard busy(desktop, Pointer::Busy);
-  Profile::Batch batch(profile);
-  for (const ProgramSetupEntry& entry : kProgramSetup) SaveSetting(settings, profile, entry.key);
-  if (!profile.isOpen() || !batch.commit())
+  if (saveAsDefaults && !SaveProgramSetup(settings, profile, desktop))
     ShowMessage(desktop, {Buttons::Enter, Icon::Warning}, owner,
                 "The programs could not be saved as defaults in the profile QX.INI.");
   return true;
 }
-
-namespace {
-bool programSetupOpen = false;  // a Program Setup dialog is up
-}  // namespace
 
 ProgramSetupClaim::ProgramSetupClaim(Desktop& desktop, WindowId owner) {
   if (programSetupOpen) {

@@ -37,8 +37,9 @@ ProgramSetupTexts ProgramSetupTextsOf(const Settings& settings);
 // that cannot be found or run is told, as a warning only.
 void CheckProgramSetupOnOpening(Desktop& desktop, WindowId owner, const ProgramSetupTexts& texts);
 
-// "Okay": an entry longer than the limit is told and nothing is taken (false).
-// Otherwise, in the order of the dialog, an empty entry empties its setting
+// "Okay", on the entries trimmed of blanks and tabs at both ends: an entry
+// longer than the limit is told and nothing is taken (false). Otherwise, in
+// the order of the dialog, an empty entry empties its setting
 // and any other becomes the setting after the program check (which only
 // warns); with `saveAsDefaults` the eight settings are then written to the
 // profile, under the busy pointer.

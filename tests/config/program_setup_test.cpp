@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "launch/launch_fixtures.h"
+#include "launch/viewers.h"
 #include "support/scripted_desktop.h"
 
 namespace qx {
@@ -63,17 +64,19 @@ TEST_F(ProgramSetupTest, OpeningChecksViewerAndEditorThenTheSetViewersInItsOwnOr
 
 TEST_F(ProgramSetupTest, OkayTakesEveryEntryAndWarnsOfProgramsThatCannotRun) {
   const fs::path plain = box.dir.write("plain.txt", "text\n");
-  ProgramSetupTexts texts = {"true --view", "", "", "no-such-viewer %x",
-                             plain.string() + " -a", "sh", "", "true"};
+  ProgramSetupTexts texts = {" true --view\t", "", "", "no-such-viewer %x",
+                             plain.string() + " -a", "sh", " \t ", "true"};
   ASSERT_TRUE(TakeProgramSetup(desktop, 3, texts, false, settings, profile));
 
   EXPECT_EQ(settings.Reader, "true --view");
   EXPECT_EQ(settings.Editor, "");
-  EXPECT_EQ(settings.Iconviewer, "");  // emptied: .ico files go to the viewer
+  EXPECT_EQ(settings.Iconviewer, "");
+  EXPECT_EQ(ViewerFor(settings, "/p/A.ICO"), "true --view");  // emptied: the viewer's now
+  EXPECT_EQ(ViewerFor(settings, "/p/a.met"), plain.string() + " -a");
   EXPECT_EQ(settings.Infviewer, "no-such-viewer %x");  // taken all the same
   EXPECT_EQ(settings.Metaviewer, plain.string() + " -a");
   EXPECT_EQ(settings.Bitviewer, "sh");
-  EXPECT_EQ(settings.Pktviewer, "");
+  EXPECT_EQ(settings.Pktviewer, "");  // blanks alone: the viewer's, not the file's own
   EXPECT_EQ(settings.Gifviewer, "true");
   EXPECT_EQ(boxTexts(), (std::vector<std::string>{
                             "Program \"no-such-viewer %x\" not found.",
