@@ -16,6 +16,7 @@
 
 #include "archiver/archiver_dialogs.h"
 #include "archiver/archivers.h"
+#include "config/assign_macros_dialog.h"
 #include "contents/contents_window.h"
 #include "filemgr/default_action.h"
 #include "filemgr/directory_commands.h"
@@ -116,6 +117,7 @@ void MasterWindow::runCommand(int command) {
       case kSaveMasks: saveMasks(); break;
       case kAssociations: OpenAssociateDialog(desktop_, id()); break;
       case kProgSetup: doors_.later.programSetup(id()); break;
+      case kEditMacros: AssignMacros(desktop_, id(), TheFrame().settings.Macro); break;
       case kEditArchiver: EditChosenArchiver(desktop_, id()); break;
       case kAddArchiver: AddArchiver(desktop_, id()); break;
       case kSavePosition:
