@@ -1,11 +1,14 @@
 #include "filemgr/tree_dialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QStringListModel>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 #include "filemgr/dir_tree.h"
@@ -76,6 +79,7 @@ void TreeDialog::showTreeOf(const std::string& drive) {
     known = driveList_.end() - 1;
   }
   drives_->setCurrentIndex(static_cast<int>(known - driveList_.begin()));
+  appear();
   {
     const PointerGuard busy(desktop_, Pointer::Wait);
     lines_ = BuildTree(drive, settings_.SaveTrees != 0);
@@ -86,6 +90,17 @@ void TreeDialog::showTreeOf(const std::string& drive) {
   }
   selection_.clear();
   tree_->setFocus();
+}
+
+// Reading a large file system takes a while: the dialog is put on the
+// screen first. The window system's events are handled until it is, the
+// user's input waits.
+void TreeDialog::appear() {
+  QElapsedTimer waited;
+  waited.start();
+  do QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 500);
+  repaint();
 }
 
 void TreeDialog::selectionMoved() {

@@ -44,6 +44,7 @@ class TreeDialog : public QDialog {
   QPushButton* quitButton() const { return quit_; }
 
  private:
+  void appear();
   void selectionMoved();
   void search(const QString& text);
   void rebuild();
