@@ -59,9 +59,15 @@ TreeDialog::TreeDialog(Desktop& desktop, QWidget* owner, const Settings& setting
 
   connect(drives_, &QComboBox::activated, this,
           [this](int index) { showTreeOf(driveList_[static_cast<std::size_t>(index)]); });
-  connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          &TreeDialog::selectionMoved);
-  connect(tree_, &QListView::activated, this, &QDialog::accept);
+  connect(tree_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    const QModelIndexList selected = tree_->selectionModel()->selectedIndexes();
+    take(selected.isEmpty() ? -1 : selected.first().row());
+  });
+  // Enter or a double click: that line, even when the focus merely rests on it.
+  connect(tree_, &QListView::activated, this, [this](const QModelIndex& index) {
+    take(index.row());
+    accept();
+  });
   connect(search_, &QLineEdit::textChanged, this, &TreeDialog::search);
   connect(okay_, &QPushButton::clicked, this, &QDialog::accept);
   connect(rebuild_, &QPushButton::clicked, this, &TreeDialog::rebuild);
@@ -103,8 +109,7 @@ void TreeDialog::appear() {
   repaint();
 }
 
-void TreeDialog::selectionMoved() {
-  const int row = tree_->currentIndex().row();
+void TreeDialog::take(int row) {
   selection_ = row >= 0 && row < static_cast<int>(lines_.size())
                    ? TreeLineDirectory(lines_[static_cast<std::size_t>(row)])
                    : std::string();

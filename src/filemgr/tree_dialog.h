@@ -45,7 +45,8 @@ class TreeDialog : public QDialog {
 
  private:
   void appear();
-  void selectionMoved();
+  // The line `row` becomes the selection; none for -1.
+  void take(int row);
   void search(const QString& text);
   void rebuild();
 
