@@ -14,9 +14,11 @@
 #include "filemgr/dir_tree.h"
 #include "filemgr/directory_op.h"
 #include "frame/file_search.h"
+#include "frame/messages.h"
 #include "frame/qt_button_row.h"
 #include "frame/settings.h"
 #include "launch/qt_small_font.h"
+#include "platform/qt_desktop.h"
 #include "platform/qt_dialog_runner.h"
 
 namespace qx {
@@ -86,13 +88,19 @@ void TreeDialog::showTreeOf(const std::string& drive) {
   }
   drives_->setCurrentIndex(static_cast<int>(known - driveList_.begin()));
   appear();
-  {
+  try {
     const PointerGuard busy(desktop_, Pointer::Wait);
     lines_ = BuildTree(drive, settings_.SaveTrees != 0);
     QStringList shown;
     shown.reserve(static_cast<qsizetype>(lines_.size()));
     for (const std::string& line : lines_) shown.push_back(Text(line));
     model_->setStringList(shown);
+  } catch (const std::bad_alloc&) {
+    // Said, and the tree left empty: ending the process would take the
+    // unsaved work of other windows with it.
+    lines_.clear();
+    model_->setStringList({});
+    ShowOutOfMemory(desktop_, Buttons::Enter, QtDesktop::idOf(this));
   }
   selection_.clear();
   tree_->setFocus();
