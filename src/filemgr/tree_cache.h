@@ -1,7 +1,8 @@
 #pragma once
-// The tree cache of a mount (TreeCacheFile): the tree lines below the root
-// line, one a line, so that a big file system is not walked at every opening
-// of the tree. Directory changes that QX makes delete it (DeleteTreeCacheOf).
+// The tree cache of a mount (TreeCacheFile): a line naming the file system
+// it was read from, then the tree lines below the root line, one a line, so
+// that a big file system is not walked at every opening of the tree.
+// Directory changes that QX makes delete it (DeleteTreeCacheOf).
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,7 +10,8 @@
 namespace qx {
 
 // The cached tree lines of the file system mounted at `mountPoint`; nothing
-// when no cache is kept for it.
+// when no cache is kept for it, or the one kept was read from another file
+// system mounted there before.
 std::optional<std::vector<std::string>> ReadTreeCache(const std::string& mountPoint);
 
 // Replaces the cache of `mountPoint` whole with `lines`. False when it could

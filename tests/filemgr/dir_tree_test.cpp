@@ -94,7 +94,8 @@ TEST(DirTreeTest, ACacheLineMustNotSplitAName) {
 
 // A file system mounted at "outer", another one mounted at "outer/inner",
 // in a mount namespace of the test's own: the tree of each, its cache reused
-// and dropped when QX makes a directory. What was seen, as text.
+// and dropped when QX makes a directory, and not taken for another file
+// system mounted in the same place. What was seen, as text.
 std::string TreesOfMounts(const std::string& outer) {
   const std::string inner = outer + "/inner";
   if (unshare(CLONE_NEWNS) != 0 ||
@@ -118,6 +119,11 @@ std::string TreesOfMounts(const std::string& outer) {
   DirectoryOp(DirOperation::Make, outer, "made", &made);
   seen += shown(BuildTree(outer, true));
   seen += shown(BuildTree(inner, true));
+  // Another file system mounted in its place, as a swapped disk: its own tree.
+  if (::umount(inner.c_str()) != 0 || ::mount("qxtest", inner.c_str(), "tmpfs", 0, nullptr) != 0)
+    return "skip";
+  fs::create_directories(inner + "/swapped");
+  seen += shown(BuildTree(inner, true));
   return seen;
 }
 
@@ -137,8 +143,9 @@ TEST(DirTreeTest, AMountInsideIsListedNotEnteredAndTheCacheHoldsUntilQxMakesADir
                 // QX made one: the cache is gone and the disk read again.
                 "    " + o + "/a/b\n  " + o + "/a\n  " + o + "/behind-our-back\n  " + o +
                 "/inner\n  " + o + "/made\n" + o + "\n--\n" +
-                // The inner file system's own tree.
-                "  " + o + "/inner/in\n" + o + "/inner\n--\n");
+                // The inner file system's own tree, then the one mounted after it.
+                "  " + o + "/inner/in\n" + o + "/inner\n--\n" +
+                "  " + o + "/inner/swapped\n" + o + "/inner\n--\n");
 }
 
 TEST(DirTreeTest, TreeCommandChangesIntoTheChosenDirectory) {
