@@ -26,10 +26,6 @@ void LaterFeatures::programSetup(WindowId owner) {
   ShowNotAvailable(desktop_, owner, "Prog Setup");
 }
 
-void LaterFeatures::chooseDirectory(WindowId owner, const std::string& command, std::string&) {
-  ShowNotAvailable(desktop_, owner, command);
-}
-
 void LaterFeatures::fileAttributes(WindowId owner, const std::string&) {
   ShowNotAvailable(desktop_, owner, "Attribs");
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Features that later parts of QX fill in: printing, archive conversion,
-// program setup, the directory chooser, function-key macros, and the master
+// program setup, function-key macros, and the master
 // window's doors to file attributes, building archives, mass file management
 // and its canned commands, the Group Manager, grep, desktop objects and the
 // desktop background. Windows are
@@ -34,10 +34,6 @@ class LaterFeatures {
                               const std::string& arcTypeId);
   // The Program Setup dialog.
   virtual void programSetup(WindowId owner);
-  // The directory chooser on `directory`, which it may change; `command`
-  // names the command that asked for it.
-  virtual void chooseDirectory(WindowId owner, const std::string& command,
-                               std::string& directory);
 
   // The file information and attributes dialog on `file`.
   virtual void fileAttributes(WindowId owner, const std::string& file);
