@@ -17,6 +17,7 @@
 
 #include "archiver/archiver_dialogs.h"
 #include "archiver/archivers.h"
+#include "config/assign_macros_dialog.h"
 #include "contents/contents_window.h"
 #include "filemgr/default_action.h"
 #include "filemgr/directory_commands.h"
@@ -122,6 +123,7 @@ void MasterWindow::runCommand(int command) {
       case kSaveMasks: saveMasks(); break;
       case kAssociations: OpenAssociateDialog(desktop_, id()); break;
       case kProgSetup: doors_.later.programSetup(id()); break;
+      case kEditMacros: AssignMacros(desktop_, id(), TheFrame().settings.Macro); break;
       case kEditArchiver: EditChosenArchiver(desktop_, id()); break;
       case kAddArchiver: AddArchiver(desktop_, id()); break;
       case kSavePosition:
@@ -332,9 +334,12 @@ void MasterWindow::printSelected() {
   if (record_.selection.empty()) return noTarget();
   if (!doors_.later.printing())
     return ShowNotAvailable(desktop_, id(), CommandName(commandTable(), kPrint).toStdString());
+  // A printer that is not ready ends the command and keeps the selection.
+  bool ready = true;
   if (!forEachSelected([&](const std::string& name) {
-        doors_.later.printFile(id(), fullPath(name));
-      }))
+        if (ready) ready = doors_.later.printFile(id(), fullPath(name));
+      }) ||
+      !ready)
     return;
   post(kUnmarkAll);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Features that later parts of QX fill in: printing, archive conversion,
-// program setup, the directory chooser, function-key macros, and the master
+// program setup, function-key macros, and the master
 // window's doors to file attributes, building archives, mass file management
 // and its canned commands, the Group Manager and grep. Windows are
 // handed one LaterFeatures; this base says plainly for each command that it
@@ -25,17 +25,14 @@ class LaterFeatures {
   virtual void runMacro(WindowId owner, int slot, const MacroArguments& arguments);
   // Whether printFile prints: the file to print is fetched only for a printer.
   virtual bool printing() const { return false; }
-  // Prints `path`.
-  virtual void printFile(WindowId owner, const std::string& path);
+  // Prints `path`; false when the printer said it is not ready, so that a
+  // command printing several files stops.
+  virtual bool printFile(WindowId owner, const std::string& path);
   // Converts `archive` (listed with the archiver `arcTypeId`) to another archiver.
   virtual void convertArchive(WindowId owner, const std::string& archive,
                               const std::string& arcTypeId);
   // The Program Setup dialog.
   virtual void programSetup(WindowId owner);
-  // The directory chooser on `directory`, which it may change; `command`
-  // names the command that asked for it.
-  virtual void chooseDirectory(WindowId owner, const std::string& command,
-                               std::string& directory);
 
   // The file information and attributes dialog on `file`.
   virtual void fileAttributes(WindowId owner, const std::string& file);
