@@ -19,13 +19,22 @@ std::uint32_t WindowOf(WindowList& list, pid_t pid) {
   return 0;
 }
 
-TEST(MinimizeOrRestoreOthers, ActsOnAnotherProcessWindowAndLeavesOursAlone) {
+// An X server with openbox, and its window list.
+class UnderWindowManager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(session.started());
+    std::string why;
+    list = WindowList::Open(why);
+    ASSERT_TRUE(list) << why;
+  }
+
   test::Sandbox sandbox;
-  test::XSession session(true);
-  ASSERT_TRUE(session.started());
-  std::string why;
-  auto list = WindowList::Open(why);
-  ASSERT_TRUE(list) << why;
+  test::XSession session{true};
+  std::unique_ptr<WindowList> list;
+};
+
+TEST_F(UnderWindowManager, MinimizeAndRestoreActOnAnotherProcessWindowAndLeaveOursAlone) {
 
   const pid_t other = test::Spawn({std::getenv("QX_TEST_GUI")});
   test::TestWindow own;
@@ -49,13 +58,7 @@ TEST(MinimizeOrRestoreOthers, ActsOnAnotherProcessWindowAndLeavesOursAlone) {
   test::Stop(other);
 }
 
-TEST(SaveOtherApplications, SendsSaveYourselfToTheWindowsThatTakeIt) {
-  test::Sandbox sandbox;
-  test::XSession session(true);
-  ASSERT_TRUE(session.started());
-  std::string why;
-  auto list = WindowList::Open(why);
-  ASSERT_TRUE(list) << why;
+TEST_F(UnderWindowManager, SaveAppsSendsSaveYourselfToTheWindowsThatTakeIt) {
   test::TestWindow takes(1, true), ignores(1, false), ours(getpid(), true);
   ASSERT_TRUE(test::WaitFor([&] { return list->entries().size() == 3; }));
 
