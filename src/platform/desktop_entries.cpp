@@ -191,7 +191,10 @@ std::optional<std::string> FindDesktopObject(const std::string& id) {
        end;
        !ec && it != end; it.increment(ec)) {
     const std::string file = it->path().filename().string();
-    const bool folder = it->is_directory() && !it->is_symlink();
+    // A folder object is a directory with its .directory file; the user's
+    // other directories are no objects and never removed as one.
+    const bool folder = it->is_directory() && !it->is_symlink() &&
+                        fs::is_regular_file(it->path() / ".directory");
     if ((folder && file == name) || (!folder && file == name + ".desktop"))
       return it->path().string();
   }

@@ -73,6 +73,10 @@ TEST_F(DesktopEntries, FolderHoldsTheObjectsMadeInItsLocation) {
             "[Desktop Entry]\nType=Link\nName=/data/a b%.txt\nURL=file:///data/a%20b%25.txt\n");
   EXPECT_EQ(FindDesktopObject("<QX_a b%.txt>"), link);
 
+  // A directory of the user's own of that name is no object.
+  fs::create_directories(desktop + "/QX_Mine");
+  EXPECT_FALSE(FindDesktopObject("<QX_Mine>"));
+
   EXPECT_TRUE(DestroyDesktopObject(*folder, why));
   EXPECT_FALSE(fs::exists(*folder));
 }
