@@ -148,6 +148,9 @@ TEST_F(InPlaceSaveTest, KilledDuringSavesTheFileOrItsBackupIsWhole) {
   const std::string backup = BackupPath(backups, path);
   std::mt19937 random(7);
   int partial = 0;
+  // One whole save first makes the backup directory, which a child killed
+  // before its first save would not have made.
+  ASSERT_EQ(SaveInPlace(path, a, false, backups).outcome, SaveOutcome::Saved);
   for (int round = 0; round < 100; ++round) {
     const pid_t child = test::StartChild([&] {
       for (int i = 0;; ++i) SaveInPlace(path, i % 2 ? a : b, false, backups);
