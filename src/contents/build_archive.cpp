@@ -5,6 +5,7 @@
 #include "filemgr/mask_slots.h"
 #include "frame/case_fold.h"
 #include "frame/messages.h"
+#include "platform/command_processor.h"
 #include "resources/string_table.h"
 
 namespace qx {
@@ -83,6 +84,17 @@ std::optional<BuildPlan> PrepareBuild(Desktop& desktop, ArchiverChooser& chooser
   }
   if (!CommandFits(desktop, owner, plan.command)) return std::nullopt;
   return plan;
+}
+
+std::unique_ptr<ArchiverJob> StartBuild(const BuildPlan& plan, int& error) {
+  CancelPlan cancel;
+  std::vector<std::string> names = {plan.archive};
+  if (plan.extension && !plan.extension->empty()) names.push_back(plan.archive + "." + *plan.extension);
+  for (const std::string& name : names)
+    if (!PathTaken(name)) cancel.halfBuilt.push_back(name);
+  if (plan.move) cancel.sources = plan.files;
+  return ArchiverJob::Start({CommandProcessor(), "-c", "exec 2>&1\n" + plan.command.text()},
+                            plan.directory, std::move(cancel), error);
 }
 
 bool SaveBuildMask(Desktop& desktop, Settings& settings, const std::string& mask) {

@@ -2,6 +2,7 @@
 // Build Archive's Build: the archive's name, the archiver for it (by the
 // name's extension or Select Archiver), the command line with every queued
 // file, and the messages that keep the dialog open instead.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "archiver/arc_type.h"
 #include "contents/archiver_chooser.h"
+#include "contents/archiver_job.h"
 #include "contents/build_queue.h"
 #include "launch/launch_windows.h"
 #include "platform/desktop.h"
@@ -48,6 +50,13 @@ std::optional<BuildPlan> PrepareBuild(Desktop& desktop, ArchiverChooser& chooser
                                       LaunchWindows& launch, WindowId owner,
                                       const ArcTypeList& list, const BuildQueue& queue,
                                       const BuildInputs& inputs);
+
+// Starts the plan's command (its error output joined to its output, for the
+// progress). A Cancel removes the archive, also under the name with the
+// archiver's extension added, unless it was there before the build; after a
+// move has begun removing the queued files, it stays. None, with `error`
+// set, when nothing started.
+std::unique_ptr<ArchiverJob> StartBuild(const BuildPlan& plan, int& error);
 
 // The mask field's "Add>": an empty mask does nothing, one saved already
 // (case ignored) sounds the refusal tone, else it takes the first empty slot

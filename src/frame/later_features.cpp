@@ -17,10 +17,6 @@ void LaterFeatures::printFile(WindowId owner, const std::string&) {
   ShowNotAvailable(desktop_, owner, "Print");
 }
 
-void LaterFeatures::convertArchive(WindowId owner, const std::string&, const std::string&) {
-  ShowNotAvailable(desktop_, owner, "Convert");
-}
-
 void LaterFeatures::programSetup(WindowId owner) {
   ShowNotAvailable(desktop_, owner, "Prog Setup");
 }
@@ -31,10 +27,6 @@ void LaterFeatures::chooseDirectory(WindowId owner, const std::string& command, 
 
 void LaterFeatures::fileAttributes(WindowId owner, const std::string&) {
   ShowNotAvailable(desktop_, owner, "Attribs");
-}
-
-void LaterFeatures::buildArchive(WindowId owner, const std::string&) {
-  ShowNotAvailable(desktop_, owner, "Build Archive");
 }
 
 void LaterFeatures::massFileManagement(WindowId owner) {

@@ -196,8 +196,7 @@ TEST_F(BuildTest, TheBuiltArchiveHoldsTheQueuedFiles) {
     const std::optional<BuildPlan> plan = build();
     ASSERT_TRUE(plan) << name;
     int error = 0;
-    auto job = ArchiverJob::Start({"/bin/sh", "-c", plan->command.text()}, plan->directory, {},
-                                  error);
+    const auto job = StartBuild(*plan, error);
     ASSERT_TRUE(job) << error;
     ASSERT_TRUE(test::WaitForJob(*job));
     EXPECT_EQ(job->exitCode(), 0) << name << job->progress().output();
@@ -207,6 +206,30 @@ TEST_F(BuildTest, TheBuiltArchiveHoldsTheQueuedFiles) {
     EXPECT_NE(listed.find("a.txt"), std::string::npos) << listed;
     EXPECT_NE(listed.find("b.txt"), std::string::npos) << listed;
   }
+}
+
+TEST_F(BuildTest, CancelRemovesOnlyAnArchiveTheBuildWasMaking) {
+  inputs.editCmd = true;
+  chooser.answer = test::EntryById(types, "ZIP");
+  const fs::path older = box.dir.write("older.zip", "the user's own");
+  // "made" gets the extension of the archiver chosen for it, as zip adds it.
+  for (const auto& [name, file] : {std::pair{"made", "made.zip"}, std::pair{"older.zip", "older.zip"}}) {
+    inputs.archiveField = name;
+    launch.input = [file = std::string(file)](std::string& text) {
+      text = "echo half >> " + file + " && echo 5% && sleep 30";
+      return true;
+    };
+    const std::optional<BuildPlan> plan = build();
+    ASSERT_TRUE(plan);
+    int error = 0;
+    const auto job = StartBuild(*plan, error);
+    ASSERT_TRUE(job);
+    for (int i = 0; i < 300 && !job->progress().progress().percent; ++i) job->poll(20);
+    EXPECT_EQ(job->progress().progress().percent, 5);
+    job->cancel();
+  }
+  EXPECT_FALSE(fs::exists(box.dir.path() / "made.zip"));
+  EXPECT_TRUE(fs::exists(older));
 }
 
 TEST_F(BuildTest, MaskAddSoundsForARepeatAndFillsTheFirstEmptySlot) {

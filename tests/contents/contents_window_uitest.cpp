@@ -559,7 +559,6 @@ class ContentsWindowTest : public QObject {
 
     const std::pair<int, const char*> doors[] = {
         {ContentsWindow::kPrint, "Print"},
-        {ContentsWindow::kConvert, "Convert"},
         {ContentsWindow::kProgSetup, "Prog Setup"},
         {ContentsWindow::kSetExtractDir, "Set Extract Dir"},
         {ContentsWindow::kMacro + 3, "Macro 3"}};
