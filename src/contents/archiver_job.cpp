@@ -1,12 +1,17 @@
 #include "contents/archiver_job.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "frame/private_directory.h"
 #include "frame/user_directories.h"
@@ -15,6 +20,15 @@
 namespace qx {
 
 namespace {
+
+constexpr auto kGraceTime = std::chrono::seconds(3);
+
+std::string ReadStat(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
 
 bool IsDirectoryItself(const std::string& path) {
   struct stat st;
@@ -29,6 +43,32 @@ bool PathTaken(const std::string& path) {
 }
 
 namespace {
+
+// Whether a process of the group `group` still runs (zombies aside).
+bool GroupRunning(pid_t group) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string stat = ReadStat(entry.path() / "stat");
+    const std::size_t paren = stat.rfind(')');
+    if (paren == std::string::npos) continue;
+    char state = 0;
+    long parent = 0, processGroup = 0;
+    if (std::sscanf(stat.c_str() + paren + 1, " %c %ld %ld", &state, &parent, &processGroup) == 3 &&
+        processGroup == group && state != 'Z')
+      return true;
+  }
+  return false;
+}
+
+// Asks the archivers of the group to end and gives them the time to remove
+// their own temporary files, as zip does on SIGTERM; EndGroup then makes sure.
+void EndGroupGracefully(const ChildWatch& child) {
+  kill(-child.pid(), SIGTERM);
+  const auto until = std::chrono::steady_clock::now() + kGraceTime;
+  while (GroupRunning(child.pid()) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EndGroup(child);
+}
 
 // Removes a file or a link, never what a link points to, never a directory.
 void RemoveFile(const std::string& path) {
@@ -100,7 +140,7 @@ bool ArchiverJob::poll(int ms) {
 
 void ArchiverJob::cancel() {
   if (ended_) return;
-  EndGroup(child_);
+  EndGroupGracefully(child_);
   exitCode_ = child_.reap();
   ended_ = cancelled_ = true;
   readOutput();

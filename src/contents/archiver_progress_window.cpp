@@ -65,7 +65,7 @@ void ArchiverProgressWindow::showProgress() {
     bar_->setValue(*progress.percent);
   }
   line_->setText(QString::fromStdString(progress.lastLine));
-  count_->setText(QStringLiteral("%1 lines").arg(progress.lines));
+  count_->setText(QStringLiteral("Lines: %1").arg(progress.lines));
 }
 
 void ArchiverProgressWindow::showFailure() {

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 
 #include "archiver/archivers.h"
@@ -123,8 +124,9 @@ BuildArchiveDialog::BuildArchiveDialog(Desktop& desktop, LaunchWindows& launch, 
   lists->addLayout(queueButtons, 1, 2, 2, 1);
   lists->addWidget(toArchive_, 1, 3, 2, 1);
   lists->setRowStretch(2, 1);
-  lists->setColumnStretch(1, 1);
-  lists->setColumnStretch(3, 2);
+  lists->setColumnStretch(0, 2);
+  lists->setColumnStretch(1, 3);
+  lists->setColumnStretch(3, 4);
 
   auto* options = new QHBoxLayout;
   options->addWidget(new QLabel(QStringLiteral("Files:"), this));
@@ -161,7 +163,8 @@ BuildArchiveDialog::BuildArchiveDialog(Desktop& desktop, LaunchWindows& launch, 
   connect(includeDirs_, &QCheckBox::clicked, this, &BuildArchiveDialog::includeDirsClicked);
   fillLists();
   fillMasks();
-  resize(760, 440);
+  files_->setFocus();
+  resize(820, 460);
 }
 
 WindowId BuildArchiveDialog::id() { return QtDesktop::idOf(this); }
@@ -190,11 +193,12 @@ void BuildArchiveDialog::makeLists(bool extended) {
     connect(list, &QListWidget::itemSelectionChanged, this, [this, list] { lastList_ = list; });
     connect(list, &QListWidget::itemPressed, this, [this, list] { lastList_ = list; });
   }
-  if (!extended) return;
+  // "10.Courier.Bold", also so that information lines line up.
   QFont courier = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   courier.setPointSize(10);
   courier.setBold(true);
-  files_->setFont(courier);
+  if (extended || TheFrame().settings.ShowInfo) files_->setFont(courier);
+  if (!extended) return;
   QFont helv = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   helv.setPointSize(8);
   helv.setBold(true);
@@ -205,6 +209,7 @@ void BuildArchiveDialog::fillLists() {
   const std::string home = ExpandHome("~");
   drives_->clear();
   for (const std::string& drive : DriveList(home)) drives_->addItem(Q(drive));
+  drives_->setCurrentIndex(std::max(0, drives_->findText(Q(MountPointOf(directory_)))));
   curDir_->setText(Q(directory_));
   fillFiles();
 }

@@ -101,6 +101,18 @@ TEST_F(ArchiverJobTest, CancelEndsTheProcessGroupAndRemovesTheHalfBuiltArchive) 
   EXPECT_TRUE(Ended(sleeper)) << "the archiver's own child outlived the Cancel";
 }
 
+TEST_F(ArchiverJobTest, CancelGivesTheArchiverTimeToRemoveItsTemporaryFile) {
+  // As zip does below the shell that runs the archiver's command: it removes
+  // its temporary file on SIGTERM, if it is not killed outright first.
+  auto job = start("exec 2>&1\n"
+                   "sh -c 'trap \"sleep 0.3; rm -f zi.tmp; exit 1\" TERM; echo x > zi.tmp; echo adding; "
+                   "while :; do sleep 0.05; done'");
+  for (int i = 0; i < 300 && job->progress().progress().lines == 0; ++i) job->poll(20);
+  ASSERT_TRUE(fs::exists(box.dir.path() / "zi.tmp"));
+  job->cancel();
+  EXPECT_FALSE(fs::exists(box.dir.path() / "zi.tmp"));
+}
+
 TEST_F(ArchiverJobTest, AnArchiveThatAlreadyTookItsSourcesIsKept) {
   // A move that has begun removing its sources: the archive holds them now.
   const fs::path archive = box.dir.path() / "new.zip";
