@@ -76,7 +76,7 @@ std::optional<BuildPlan> PrepareBuild(Desktop& desktop, ArchiverChooser& chooser
                  type->extension, false};
   const std::string* command = BuildCommand(desktop, owner, *type, inputs.move, plan.move);
   if (!command) return std::nullopt;
-  plan.command = ArchiverCommand(*command, name, queue.items());
+  plan.command = ArchiverCommand(*command, plan.archive, queue.items());
   if (inputs.editCmd) {
     std::string edited = plan.command.text();
     if (!launch.askProgramInput(owner, edited) || edited.empty()) return std::nullopt;

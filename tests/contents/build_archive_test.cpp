@@ -101,8 +101,10 @@ TEST_F(BuildTest, WithoutAnExtensionSelectArchiverChooses) {
   const std::optional<BuildPlan> plan = build();
   ASSERT_TRUE(plan);
   EXPECT_EQ(chooser.asked, 1);
-  EXPECT_EQ(plan->command.text(), "7z a -y -spd -- 'backup' '" + box.dir.str() + "/src/a.txt' '" +
-                                      box.dir.str() + "/src/b.txt'");
+  // A relative name is taken in the dialog's directory.
+  const std::string dir = box.dir.str();
+  EXPECT_EQ(plan->command.text(),
+            "7z a -y -spd -- '" + dir + "/backup' '" + dir + "/src/a.txt' '" + dir + "/src/b.txt'");
   EXPECT_EQ(plan->archive, box.dir.str() + "/backup");
   EXPECT_EQ(plan->extension, "7z");
   // Cancel of Select Archiver keeps the dialog.
@@ -135,7 +137,8 @@ TEST_F(BuildTest, MoveUsesTheMoveCommandOrAsksToCreateInstead) {
   inputs.move = true;
   std::optional<BuildPlan> plan = build();
   ASSERT_TRUE(plan);
-  EXPECT_TRUE(plan->command.text().starts_with(*test::EntryById(types, "ZIP")->moveCmd + " 'new.zip' "));
+  EXPECT_TRUE(plan->command.text().starts_with(*test::EntryById(types, "ZIP")->moveCmd + " '" +
+                                               box.dir.str() + "/new.zip' "));
   EXPECT_TRUE(plan->move);
   // TAR.GZ has no move command: Cancel stays, OK creates.
   inputs.archiveField = "new.tar.gz";
@@ -161,7 +164,8 @@ TEST_F(BuildTest, EditCmdRunsTheEditedLineAndAnEmptiedOneNothing) {
   };
   std::optional<BuildPlan> plan = build();
   ASSERT_TRUE(plan);
-  EXPECT_TRUE(shown.starts_with(*test::EntryById(types, "ZIP")->addCmd + " 'new.zip' '"));
+  EXPECT_TRUE(shown.starts_with(*test::EntryById(types, "ZIP")->addCmd + " '" + box.dir.str() +
+                                "/new.zip' '"));
   EXPECT_EQ(plan->command.text(), "zip -j new.zip src/a.txt");
   launch.input = [](std::string& text) {
     text.clear();
