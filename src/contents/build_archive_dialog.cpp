@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -269,6 +270,17 @@ void BuildArchiveDialog::removeSelected() {
   for (QListWidgetItem* item : SelectedInOrder(*toArchive_))
     queue_.remove(item->text().toStdString());
   showQueue();
+}
+
+void BuildArchiveDialog::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  QWidget* focus = focusWidget();
+  if (!enter || !(focus == mask_ || focus == dirs_ || focus == masks_ || focus == files_ ||
+                  focus == toArchive_))
+    return QDialog::keyPressEvent(event);
+  // The lists of directories and masks act on Enter themselves (itemActivated).
+  if (focus == mask_) fillFiles();
+  if (focus == files_) queueSelected();
 }
 
 void BuildArchiveDialog::selectAll() { lastList_->selectAll(); }

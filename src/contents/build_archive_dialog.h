@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -51,6 +52,10 @@ class BuildArchiveDialog : public QDialog {
   QCheckBox* includeDirs() const { return includeDirs_; }
   QCheckBox* editCmd() const { return editCmd_; }
   QPushButton* button(const QString& text) const;
+
+ protected:
+  // Enter acts in the lists and the mask field; elsewhere it builds.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   WindowId id();

@@ -86,10 +86,14 @@ class BuildArchiveDialogTest : public QObject {
     QCOMPARE(d.countLabel()->text(), QStringLiteral("2"));
     QCOMPARE(d.lengthLabel()->text(), QString::number(a.size() + b.size()));
 
-    Activate(*d.dirs(), QStringLiteral("sub"));
+    // Enter in Dirs enters the directory, and in Files queues: neither builds.
+    d.dirs()->setCurrentRow(1);
+    QTest::keyClick(d.dirs(), Qt::Key_Return);
     QCOMPARE(d.curDir()->text(), QString::fromStdString(src_ + "/sub"));
     d.button(QStringLiteral("+All"))->click();
-    d.button(QStringLiteral(">Add>"))->click();
+    d.files()->setFocus();
+    QTest::keyClick(d.files(), Qt::Key_Return);
+    QVERIFY(desktop_.boxes.empty());
     Activate(*d.dirs(), QStringLiteral(".."));
     d.files()->item(0)->setSelected(true);  // a.txt again: queued once
     d.button(QStringLiteral(">Add>"))->click();
