@@ -13,6 +13,9 @@ packages=(
   libarchive-tools cabextract
   # Tools the tests make archives with: cabinets, cpio, ar, RPM packages, LHA.
   gcab cpio binutils rpm jlha-utils
+  # Printing: lp and lpstat; the tests run a scheduler of their own with a
+  # file-device printer and the pass-through filter.
+  cups-client cups-daemon cups-core-drivers
 )
 
 missing=()

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QSocketNotifier>
 
+#include "config/program_setup_dialog.h"
 #include "filemgr/master_window.h"
+#include "frame/frame_state.h"
 #include "platform/instance_guard.h"
 #include "platform/qt_desktop.h"
 
@@ -18,6 +20,13 @@ WindowId QtStartupWindows::createMasterWindow(const std::vector<std::string>& ar
   desktop_.createHelpInstance();
   master->show();
   return QtDesktop::idOf(master);
+}
+
+void QtStartupWindows::openProgramSetup() {
+  // Its Help works before the master window exists.
+  desktop_.createHelpInstance();
+  FrameState& frame = TheFrame();
+  OpenProgramSetup(desktop_, kDesktopWindow, frame.settings, frame.profile);
 }
 
 WindowId QtStartupWindows::createGroupManager() {

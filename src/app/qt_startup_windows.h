@@ -23,6 +23,7 @@ class QtStartupWindows : public QObject, public StartupWindows, public MasterWin
   QtStartupWindows(QtDesktop& desktop, const ContentsDoors& doors);
 
   WindowId createMasterWindow(const std::vector<std::string>& arguments) override;
+  void openProgramSetup() override;
   WindowId createGroupManager() override;
   void runAutostart(WindowId owner) override;
   bool exists() const override { return !master_.isNull(); }

@@ -1,12 +1,14 @@
 #pragma once
 // The one set of doors the program's windows are handed: the window side of
 // starting programs with the built-in viewer, the features reached through the
-// wiring (grep, the Group Manager, and those not built yet), and the Archiver
-// Details dialog that listings offer when an entry fails.
+// wiring (grep, the Group Manager, and those not built yet), the Archiver
+// Details dialog that listings offer when an entry fails, and the file
+// operations' dialogs.
 #include "app/qt_launch_windows.h"
 #include "app/qt_window_features.h"
 #include "archiver/qt_archiver_details.h"
 #include "contents/contents_doors.h"
+#include "filemgr/qt_file_op_dialogs.h"
 
 namespace qx {
 
@@ -23,6 +25,7 @@ class SubsystemWiring {
   QtWindowFeatures later_;
   QtLaunchWindows launch_;
   DialogArchiverDetails details_;
+  QtFileOpDialogs fileOps_;
   ContentsDoors doors_;
 };
 

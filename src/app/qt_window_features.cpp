@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "config/macro_command.h"
+#include "config/program_setup_dialog.h"
 #include "frame/frame_state.h"
 #include "grep/grep_window.h"
 #include "platform/print_job.h"
@@ -13,6 +14,11 @@ namespace qx {
 // keeps, like the commands typed there.
 void QtWindowFeatures::runMacro(WindowId owner, int slot, const MacroArguments& arguments) {
   RunMacro(desktop_, TheFrame().settings.Macro, slot, owner, arguments);
+}
+
+void QtWindowFeatures::programSetup(WindowId owner) {
+  FrameState& frame = TheFrame();
+  OpenProgramSetup(desktop_, owner, frame.settings, frame.profile);
 }
 
 // Masks without a directory are searched in the current directory, which the
@@ -38,11 +44,12 @@ PrintTones& TheQueuedBell() {
 
 }  // namespace
 
-void QtWindowFeatures::printFile(WindowId owner, const std::string& path) {
+bool QtWindowFeatures::printFile(WindowId owner, const std::string& path) {
   FrameState& frame = TheFrame();
-  if (!PrinterReady(desktop_, owner, frame.RunningAsShell)) return;
+  if (!PrinterReady(desktop_, owner, frame.RunningAsShell)) return false;
   const PrintSetup setup{frame.settings.PrintCommand, frame.RunningAsShell};
   if (!StartPrintThread(frame.PrintSem, setup, path, TheQueuedBell())) desktop_.tone(50, 100);
+  return true;
 }
 
 void QtWindowFeatures::groupManager(WindowId owner) {

@@ -1,6 +1,7 @@
 #pragma once
 // The features that windows reach through the wiring and that are built:
-// the function-key macros, the grep window, the Group Manager and printing.
+// the function-key macros, Program Setup, the grep window, the Group Manager
+// and printing.
 // The rest still say that they are not available.
 #include "frame/later_features.h"
 #include "launch/group_doors.h"
@@ -17,10 +18,11 @@ class QtWindowFeatures : public LaterFeatures {
   void attachGroupWindows(GroupWindowsDoor& groups) { groups_ = &groups; }
 
   void runMacro(WindowId owner, int slot, const MacroArguments& arguments) override;
+  void programSetup(WindowId owner) override;
   void grep(WindowId owner) override;
   void groupManager(WindowId owner) override;
   bool printing() const override { return true; }
-  void printFile(WindowId owner, const std::string& path) override;
+  bool printFile(WindowId owner, const std::string& path) override;
 
  private:
   LaunchWindows& launch_;

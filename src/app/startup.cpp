@@ -14,6 +14,7 @@
 #include "frame/password_hash.h"
 #include "frame/work_directory.h"
 #include "launch/association.h"
+#include "launch/program_check.h"
 #include "launch/program_groups.h"
 #include "launch/secure_mode.h"
 #include "platform/exit_routines.h"
@@ -78,6 +79,14 @@ bool LoadArchiverControlFile(Desktop& desktop, const Settings& settings) {
               "Can't find ARCHIVER.BB2 archive control file on PATH, DPATH or XPATH.\r\r"
               "Archive viewing disabled.");
   return false;
+}
+
+// The viewer is set but cannot be found, cannot run, or its type cannot be read.
+bool ViewerUnusable(const Settings& settings) {
+  if (settings.Reader.empty()) return false;
+  const int status = CheckProgram(settings.Reader).status;
+  return status == kProgramNotFound || status == kProgramNotRunnable ||
+         status == kProgramTypeFailed;
 }
 
 int Shutdown() {
@@ -172,17 +181,25 @@ int RunQx(Desktop& desktop, StartupWindows& windows, std::vector<std::string> ar
     arguments.insert(arguments.begin(), *handedOver);
   frame.objectClasses = QueryObjectClasses();
   ApplyCommandLineRules(arguments, frame.settings, frame.RunningAsShell);
+  bool& archiversLoaded = TheArchivers().archiversLoaded;
   {
     const PointerGuard wait(desktop, Pointer::Wait);
-    bool& archiversLoaded = TheArchivers().archiversLoaded;
     archiversLoaded = LoadArchiverControlFile(desktop, frame.settings);
+  }
+  // Secure group mode runs the groups alone: its user may not change the
+  // programs QX starts. The dialog takes the arrow; the wait pointer comes
+  // back after it.
+  const bool secureGroupMode = ApplyPasswordRule(arguments, frame.settings);
+  if (!secureGroupMode && ViewerUnusable(frame.settings)) windows.openProgramSetup();
+  {
+    const PointerGuard wait(desktop, Pointer::Wait);
     ApplyStartupDefaults(frame.settings);
     LoadAssociations(desktop);
     LoadGroups();
     PrepareWorkDirectory(desktop, archiversLoaded, frame.RunningAsShell);
   }
 
-  if (ApplyPasswordRule(arguments, frame.settings)) return RunSecureGroupMode(desktop, windows);
+  if (secureGroupMode) return RunSecureGroupMode(desktop, windows);
   return RunMasterWindow(desktop, windows, arguments);
 }
 

@@ -16,6 +16,8 @@ class StartupWindows {
   virtual ~StartupWindows() = default;
   // The master window, handed the arguments; 0 when it cannot be made.
   virtual WindowId createMasterWindow(const std::vector<std::string>& arguments) = 0;
+  // The Program Setup dialog, before any window of QX exists.
+  virtual void openProgramSetup() = 0;
   // The Group Manager of secure group mode, minimised; 0 when it cannot be made.
   virtual WindowId createGroupManager() = 0;
   // Opens the groups marked to open at start and starts their marked entries,

@@ -22,7 +22,6 @@
 #include "filemgr/mask_slots.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
-#include "frame/later_features.h"
 #include "frame/messages.h"
 #include "frame/work_directory.h"
 #include "platform/qt_desktop.h"
@@ -61,13 +60,14 @@ std::vector<QListWidgetItem*> SelectedInOrder(const QListWidget& list) {
 
 }  // namespace
 
-BuildArchiveDialog::BuildArchiveDialog(Desktop& desktop, LaunchWindows& launch, QWidget* owner,
+BuildArchiveDialog::BuildArchiveDialog(const ContentsDoors& doors, QWidget* owner,
                                        const std::string& directory,
                                        std::optional<std::string> proposedName)
     : QDialog(owner),
-      desktop_(desktop),
-      launch_(launch),
-      chooser_(desktop),
+      desktop_(doors.desktop),
+      launch_(doors.launch),
+      fileOps_(doors.fileOps),
+      chooser_(doors.desktop),
       directory_(directory),
       proposedName_(std::move(proposedName)),
       queue_(TheFrame().settings.Descending),
@@ -322,7 +322,10 @@ void BuildArchiveDialog::deleteMask() {
   if (settings.AutoSave) SaveMasks(settings, TheFrame().profile);
 }
 
-void BuildArchiveDialog::tree() { ShowNotAvailable(desktop_, id(), "Tree"); }
+void BuildArchiveDialog::tree() {
+  const std::string chosen = fileOps_.chooseFromTree(id(), directory_);
+  if (!chosen.empty()) changeDirectory(chosen);
+}
 
 void BuildArchiveDialog::driveChosen(int index) {
   const std::string mount = drives_->itemText(index).toStdString();
@@ -348,12 +351,11 @@ void BuildArchiveDialog::includeDirsClicked() {
   ShowMessage(desktop_, {Buttons::Cancel, Icon::None}, id(), "Not implemented yet.");
 }
 
-int RunBuildArchive(Desktop& desktop, LaunchWindows& launch, WindowId owner,
-                    const std::string& directory, const std::string& proposedName,
-                    ArchiverProgressWindow** progress) {
+int RunBuildArchive(const ContentsDoors& doors, WindowId owner, const std::string& directory,
+                    const std::string& proposedName, ArchiverProgressWindow** progress) {
   std::optional<std::string> proposed;
   if (!proposedName.empty()) proposed = proposedName;
-  BuildArchiveDialog dialog(desktop, launch, QtDesktop::widgetOf(owner), directory, proposed);
+  BuildArchiveDialog dialog(doors, QtDesktop::widgetOf(owner), directory, proposed);
   const int result = RunDialog(dialog);
   if (progress) *progress = dialog.progress();
   return result == 1 ? 1 : 0;

@@ -8,9 +8,8 @@
 #include <string>
 
 #include "contents/build_queue.h"
+#include "contents/contents_doors.h"
 #include "contents/qt_archiver_chooser.h"
-#include "launch/launch_windows.h"
-#include "platform/desktop.h"
 
 class QCheckBox;
 class QComboBox;
@@ -31,8 +30,8 @@ class BuildArchiveDialog : public QDialog {
   static constexpr int kHelpPanel = 48;
 
   // Opens on `directory` with `proposedName` in the Archive field.
-  BuildArchiveDialog(Desktop& desktop, LaunchWindows& launch, QWidget* owner,
-                     const std::string& directory, std::optional<std::string> proposedName);
+  BuildArchiveDialog(const ContentsDoors& doors, QWidget* owner, const std::string& directory,
+                     std::optional<std::string> proposedName);
 
   const std::string& directory() const { return directory_; }
   // The progress window of the build started, once Build has run one.
@@ -83,6 +82,7 @@ class BuildArchiveDialog : public QDialog {
 
   Desktop& desktop_;
   LaunchWindows& launch_;
+  FileOpDialogs& fileOps_;  // the directory tree
   QtArchiverChooser chooser_;
   std::string directory_;
   std::optional<std::string> proposedName_;
@@ -107,8 +107,8 @@ class BuildArchiveDialog : public QDialog {
 
 // Build Archive for the master window: 1 after a Build that started its
 // archiver (the progress window is then in `*progress`), 0 otherwise.
-int RunBuildArchive(Desktop& desktop, LaunchWindows& launch, WindowId owner,
-                    const std::string& directory, const std::string& proposedName,
+int RunBuildArchive(const ContentsDoors& doors, WindowId owner, const std::string& directory,
+                    const std::string& proposedName,
                     ArchiverProgressWindow** progress = nullptr);
 
 }  // namespace qx

@@ -25,6 +25,8 @@
 #include "contents/qt_conversion.h"
 #include "contents/qt_member_model.h"
 #include "contents/window_directory.h"
+#include "filemgr/copy_move_request.h"
+#include "filemgr/drive_list.h"
 #include "filemgr/ensure_directory.h"
 #include "frame/case_fold.h"
 #include "frame/file_search.h"
@@ -671,8 +673,15 @@ void ContentsWindow::unmarkAll() {
   record_.selectSuspended = false;
 }
 
+// The directory chooser (Select Path, whose Tree button shows the directory
+// tree) on the process-wide extraction directory.
 void ContentsWindow::setExtractDir() {
-  doors_.later.chooseDirectory(id(), "Set Extract Dir", TheExtractDirectory());
+  Settings& settings = TheFrame().settings;
+  FileOpDoors fileOps{desktop_, doors_.fileOps, doors_.later, settings, nullptr};
+  OperationRequest request;
+  request.currentDirectory = TheExtractDirectory();
+  request.drives = DriveList(ExpandHome("~"));
+  SelectPath(fileOps, id(), TheExtractDirectory(), false, request);
   if (record_.extractDir != TheExtractDirectory()) {
     record_.extractDir = TheExtractDirectory();
     showExtractDir();

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "filemgr/directory_op.h"
-#include "frame/later_features.h"
 #include "frame/qt_button_row.h"
 #include "platform/qt_desktop.h"
 
@@ -22,12 +21,11 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-CopyMoveDialog::CopyMoveDialog(Desktop& desktop, FileOpDialogs& dialogs, LaterFeatures& later,
-                               QWidget* owner, CopyMoveRequest& request)
+CopyMoveDialog::CopyMoveDialog(Desktop& desktop, FileOpDialogs& dialogs, QWidget* owner,
+                               CopyMoveRequest& request)
     : QDialog(owner),
       desktop_(desktop),
       dialogs_(dialogs),
-      later_(later),
       request_(request),
       path_(new QLineEdit(this)),
       drives_(new QComboBox(this)),
@@ -106,9 +104,8 @@ void CopyMoveDialog::chooseDrive(int index) {
 }
 
 void CopyMoveDialog::pickFromTree() {
-  std::string chosen = request_.dialogDirectory;
-  later_.chooseDirectory(QtDesktop::idOf(this), "Tree", chosen);
-  if (chosen != request_.dialogDirectory && GoToDialogDirectory(request_, chosen)) fillLists();
+  const std::string chosen = dialogs_.chooseFromTree(QtDesktop::idOf(this), request_.dialogDirectory);
+  if (!chosen.empty() && GoToDialogDirectory(request_, chosen)) fillLists();
 }
 
 void CopyMoveDialog::okay() {

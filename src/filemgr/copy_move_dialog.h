@@ -16,14 +16,12 @@ class QPushButton;
 
 namespace qx {
 
-class LaterFeatures;
-
 class CopyMoveDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // `dialogs` shows the progress of a large copy or move.
-  CopyMoveDialog(Desktop& desktop, FileOpDialogs& dialogs, LaterFeatures& later, QWidget* owner,
+  // `dialogs` shows the progress of a large copy or move and the directory tree.
+  CopyMoveDialog(Desktop& desktop, FileOpDialogs& dialogs, QWidget* owner,
                  CopyMoveRequest& request);
 
   QLabel* sourceLabel() const { return source_; }      // null in select-path mode
@@ -49,7 +47,6 @@ class CopyMoveDialog : public QDialog {
 
   Desktop& desktop_;
   FileOpDialogs& dialogs_;
-  LaterFeatures& later_;
   CopyMoveRequest& request_;
   QLabel* source_ = nullptr;
   QLineEdit* target_ = nullptr;

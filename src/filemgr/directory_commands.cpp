@@ -14,7 +14,6 @@
 #include "filemgr/ensure_directory.h"
 #include "filemgr/file_commands.h"
 #include "filemgr/transfer_file.h"
-#include "frame/later_features.h"
 #include "frame/messages.h"
 #include "frame/settings.h"
 #include "frame/work_directory.h"
@@ -236,10 +235,8 @@ OperationOutcome MakeDirectory(FileOpDoors& doors, WindowId owner,
 
 OperationOutcome TreeCommand(FileOpDoors& doors, WindowId owner, const OperationRequest& request) {
   OperationOutcome out;
-  std::string chosen = request.currentDirectory;
-  doors.later.chooseDirectory(owner, "Tree", chosen);
-  if (!chosen.empty() && chosen != request.currentDirectory)
-    ChangeInto(doors, out, request.currentDirectory, chosen);
+  const std::string chosen = doors.dialogs.chooseFromTree(owner, request.currentDirectory);
+  if (!chosen.empty()) ChangeInto(doors, out, request.currentDirectory, chosen);
   return out;
 }
 

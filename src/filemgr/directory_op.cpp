@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,36 +11,13 @@
 #include <map>
 #include <optional>
 
+#include "filemgr/mount_identity.h"
 #include "frame/file_search.h"
 #include "frame/user_directories.h"
 #include "platform/file_descriptor.h"
 
 namespace qx {
 namespace {
-
-// Which mounted file system an entry lies on: the device alone does not tell
-// a bind mount of the same file system apart, the mount id does.
-struct MountIdentity {
-  dev_t device = 0;
-  std::uint64_t mountId = 0;
-  bool operator==(const MountIdentity&) const = default;
-};
-
-std::optional<MountIdentity> IdentityAt(int dirfd, const char* name, bool& isDirectory) {
-  struct statx st;
-  const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*name ? 0 : AT_EMPTY_PATH);
-  if (statx(dirfd, name, flags, STATX_TYPE | STATX_MNT_ID, &st) != 0) return std::nullopt;
-  isDirectory = S_ISDIR(st.stx_mode);
-  MountIdentity id;
-  id.device = makedev(st.stx_dev_major, st.stx_dev_minor);
-  if (st.stx_mask & STATX_MNT_ID) id.mountId = st.stx_mnt_id;
-  return id;
-}
-
-std::optional<MountIdentity> IdentityOf(const std::string& path) {
-  bool isDirectory = false;
-  return IdentityAt(AT_FDCWD, path.c_str(), isDirectory);
-}
 
 void WipeAt(int dirfd, const MountIdentity& mount, Desktop* desktop, bool& quitSeen) {
   DIR* dir = fdopendir(dup(dirfd));

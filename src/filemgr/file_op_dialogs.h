@@ -1,6 +1,7 @@
 #pragma once
 // What the file and directory operations need of the window side: the
-// Copy/Move dialog, a progress display for long work and the one-line prompt.
+// Copy/Move dialog, a progress display for long work, the one-line prompt and
+// the directory tree.
 // QtFileOpDialogs is the real one; tests hand in a double.
 #include <cstdint>
 #include <memory>
@@ -45,13 +46,16 @@ class FileOpDialogs {
                                                         const std::string& title) = 0;
   // The one-line prompt: true with the text typed in `answer`, false after Cancel.
   virtual bool askString(WindowId owner, const std::string& prompt, std::string& answer) = 0;
+  // The Directory Tree dialog on the file system holding `directory`: the
+  // directory chosen, empty after Quit or when none was.
+  virtual std::string chooseFromTree(WindowId owner, const std::string& directory) = 0;
 };
 
 // The doors and shared state the file and directory commands work with.
 struct FileOpDoors {
   Desktop& desktop;
   FileOpDialogs& dialogs;
-  LaterFeatures& later;    // the directory tree (chooseDirectory)
+  LaterFeatures& later;    // the features still to come
   Settings& settings;      // ConfirmDelete, AutoSave and the shared TargetPath
   Profile* profile;        // where TargetPath is saved when AutoSave is on; may be null
 };

@@ -100,7 +100,7 @@ MasterWindow::MasterWindow(const ContentsDoors& doors, const std::vector<std::st
       fill_(new FileListFill(this, [this](std::optional<DirectoryListing> listing, int error) {
         listed(std::move(listing), error);
       })),
-      fileOpDialogs_(doors.desktop, doors.later),
+      fileOpDialogs_(doors.desktop, TheFrame().settings),
       menus_(commandTable(), menuBar(), this, [this](int command) { runCommand(command); }) {
   FrameState& frame = TheFrame();
   Settings& settings = frame.settings;

@@ -16,6 +16,7 @@
 
 #include "archiver/archiver_dialogs.h"
 #include "archiver/archivers.h"
+#include "config/assign_macros_dialog.h"
 #include "contents/archiver_progress_window.h"
 #include "contents/build_archive_dialog.h"
 #include "contents/contents_window.h"
@@ -118,6 +119,7 @@ void MasterWindow::runCommand(int command) {
       case kSaveMasks: saveMasks(); break;
       case kAssociations: OpenAssociateDialog(desktop_, id()); break;
       case kProgSetup: doors_.later.programSetup(id()); break;
+      case kEditMacros: AssignMacros(desktop_, id(), TheFrame().settings.Macro); break;
       case kEditArchiver: EditChosenArchiver(desktop_, id()); break;
       case kAddArchiver: AddArchiver(desktop_, id()); break;
       case kSavePosition:
@@ -127,8 +129,7 @@ void MasterWindow::runCommand(int command) {
       case kBuildArchive: {
         // The new archive shows in the file list once its archiver has finished.
         ArchiverProgressWindow* progress = nullptr;
-        RunBuildArchive(desktop_, doors_.launch, id(), record_.currentDirectory, filenameText(),
-                        &progress);
+        RunBuildArchive(doors_, id(), record_.currentDirectory, filenameText(), &progress);
         if (progress)
           connect(progress, &ArchiverProgressWindow::finished, this, [this] { post(kRescan); });
         fillMasks();
@@ -325,9 +326,12 @@ void MasterWindow::printSelected() {
   if (record_.selection.empty()) return noTarget();
   if (!doors_.later.printing())
     return ShowNotAvailable(desktop_, id(), CommandName(commandTable(), kPrint).toStdString());
+  // A printer that is not ready ends the command and keeps the selection.
+  bool ready = true;
   if (!forEachSelected([&](const std::string& name) {
-        doors_.later.printFile(id(), fullPath(name));
-      }))
+        if (ready) ready = doors_.later.printFile(id(), fullPath(name));
+      }) ||
+      !ready)
     return;
   post(kUnmarkAll);
 }

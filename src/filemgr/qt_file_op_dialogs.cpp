@@ -2,6 +2,7 @@
 
 #include "filemgr/copy_move_dialog.h"
 #include "filemgr/progress_dialog.h"
+#include "filemgr/tree_dialog.h"
 #include "frame/string_entry_dialog.h"
 #include "platform/qt_desktop.h"
 #include "platform/qt_dialog_runner.h"
@@ -9,7 +10,7 @@
 namespace qx {
 
 bool QtFileOpDialogs::copyMove(WindowId owner, CopyMoveRequest& request) {
-  CopyMoveDialog dialog(desktop_, *this, later_, QtDesktop::widgetOf(owner), request);
+  CopyMoveDialog dialog(desktop_, *this, QtDesktop::widgetOf(owner), request);
   return RunDialog(dialog) == QDialog::Accepted;
 }
 
@@ -21,6 +22,10 @@ std::unique_ptr<ProgressDisplay> QtFileOpDialogs::openProgress(WindowId owner,
 
 bool QtFileOpDialogs::askString(WindowId owner, const std::string& prompt, std::string& answer) {
   return AskString(desktop_, QtDesktop::widgetOf(owner), prompt, answer);
+}
+
+std::string QtFileOpDialogs::chooseFromTree(WindowId owner, const std::string& directory) {
+  return ChooseFromTree(desktop_, QtDesktop::widgetOf(owner), settings_, directory);
 }
 
 }  // namespace qx

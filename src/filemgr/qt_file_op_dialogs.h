@@ -1,21 +1,24 @@
 #pragma once
 // The file operations' dialogs for real: the Copy/Move dialog, the progress
-// window and the String Entry prompt.
+// window, the String Entry prompt and the Directory Tree.
 #include "filemgr/file_op_dialogs.h"
 
 namespace qx {
 
 class QtFileOpDialogs : public FileOpDialogs {
  public:
-  QtFileOpDialogs(Desktop& desktop, LaterFeatures& later) : desktop_(desktop), later_(later) {}
+  // The tree reads SaveTrees and SmallFont from `settings`.
+  QtFileOpDialogs(Desktop& desktop, const Settings& settings)
+      : desktop_(desktop), settings_(settings) {}
 
   bool copyMove(WindowId owner, CopyMoveRequest& request) override;
   std::unique_ptr<ProgressDisplay> openProgress(WindowId owner, const std::string& title) override;
   bool askString(WindowId owner, const std::string& prompt, std::string& answer) override;
+  std::string chooseFromTree(WindowId owner, const std::string& directory) override;
 
  private:
   Desktop& desktop_;
-  LaterFeatures& later_;
+  const Settings& settings_;
 };
 
 }  // namespace qx

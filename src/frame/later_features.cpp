@@ -13,16 +13,13 @@ void LaterFeatures::runMacro(WindowId owner, int slot, const MacroArguments&) {
   ShowNotAvailable(desktop_, owner, "Macro " + std::to_string(slot));
 }
 
-void LaterFeatures::printFile(WindowId owner, const std::string&) {
+bool LaterFeatures::printFile(WindowId owner, const std::string&) {
   ShowNotAvailable(desktop_, owner, "Print");
+  return false;
 }
 
 void LaterFeatures::programSetup(WindowId owner) {
   ShowNotAvailable(desktop_, owner, "Prog Setup");
-}
-
-void LaterFeatures::chooseDirectory(WindowId owner, const std::string& command, std::string&) {
-  ShowNotAvailable(desktop_, owner, command);
 }
 
 void LaterFeatures::fileAttributes(WindowId owner, const std::string&) {

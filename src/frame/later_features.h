@@ -1,8 +1,8 @@
 #pragma once
-// Features that later parts of QX fill in: printing, program setup, the
-// directory chooser, function-key macros, and the master window's doors to
-// file attributes, mass file management and its canned commands, the Group
-// Manager, grep, desktop objects and the desktop background. Windows are
+// Features that later parts of QX fill in: printing, program setup,
+// function-key macros, and the master window's doors to file attributes, mass
+// file management and its canned commands, the Group Manager, grep, desktop
+// objects and the desktop background. Windows are
 // handed one LaterFeatures; this base says plainly for each command that it
 // is not available yet instead of doing nothing, and the parts that bring a
 // feature override its method.
@@ -25,14 +25,11 @@ class LaterFeatures {
   virtual void runMacro(WindowId owner, int slot, const MacroArguments& arguments);
   // Whether printFile prints: the file to print is fetched only for a printer.
   virtual bool printing() const { return false; }
-  // Prints `path`.
-  virtual void printFile(WindowId owner, const std::string& path);
+  // Prints `path`; false when the printer said it is not ready, so that a
+  // command printing several files stops.
+  virtual bool printFile(WindowId owner, const std::string& path);
   // The Program Setup dialog.
   virtual void programSetup(WindowId owner);
-  // The directory chooser on `directory`, which it may change; `command`
-  // names the command that asked for it.
-  virtual void chooseDirectory(WindowId owner, const std::string& command,
-                               std::string& directory);
 
   // The file information and attributes dialog on `file`.
   virtual void fileAttributes(WindowId owner, const std::string& file);

@@ -77,10 +77,13 @@ namespace {
 struct FakeWindows : StartupWindows {
   WindowId createMasterWindow(const std::vector<std::string>& arguments) override {
     masterArguments = arguments;
+    setupsBeforeFirstWindow = programSetups;
     return masterFails ? 0 : 1;
   }
+  void openProgramSetup() override { ++programSetups; }
   WindowId createGroupManager() override {
     groupManager = true;
+    setupsBeforeFirstWindow = programSetups;
     return 2;
   }
   void runAutostart(WindowId owner) override { autostartOwner = owner; }
@@ -94,6 +97,8 @@ struct FakeWindows : StartupWindows {
   std::function<void()> duringLoop;
   std::vector<std::string> masterArguments;
   bool groupManager = false;
+  int programSetups = 0;
+  int setupsBeforeFirstWindow = -1;
   int socket = -1;
   WindowId autostartOwner = 0;
   std::vector<WindowId> destroyed;
@@ -200,6 +205,31 @@ TEST_F(RunQxTest, APasswordHandedOverInTheEnvironmentStartsNormallyAndIsTakenOut
   sandbox.env.set("QX_PASSWORD", "pw");
   EXPECT_EQ(RunQx(desktop, windows, {}), 0);
   EXPECT_TRUE(windows.masterArguments.empty());
+}
+
+TEST_F(RunQxTest, AViewerThatCannotRunOpensProgramSetupFirst) {
+  sandbox.dir.write("plain.txt", "not a program\n");
+  const std::string hash = MakePasswordHash("pw").value();
+  struct Case {
+    std::string profile;
+    std::vector<std::string> arguments;
+    int setups;
+  };
+  const std::string plain = sandbox.dir.str() + "/plain.txt";
+  for (const Case& c : {Case{"", {}, 0}, Case{"Reader=true --flag\n", {}, 0},
+                        Case{"Reader=no-such-viewer %s\n", {}, 1},
+                        Case{"Reader=" + plain + "\n", {}, 1},
+                        // Secure group mode runs the groups alone.
+                        Case{"Reader=no-such-viewer\nPassword=" + hash + "\n", {}, 0},
+                        Case{"Reader=no-such-viewer\nPassword=" + hash + "\n", {"pw"}, 1}}) {
+    TheFrame().settings = Settings();
+    windows.programSetups = 0;
+    writeProfile("NoWarn=1\n" + c.profile);
+    EXPECT_EQ(RunQx(desktop, windows, c.arguments), 0);
+    EXPECT_EQ(windows.programSetups, c.setups) << c.profile;
+    EXPECT_EQ(windows.setupsBeforeFirstWindow, c.setups);
+  }
+  EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST_F(RunQxTest, FailedMasterWindowIsToldAndShutsDown) {

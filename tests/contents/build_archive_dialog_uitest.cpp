@@ -1,5 +1,6 @@
-// Build Archive driven through its widgets: browsing and queueing, the lists
-// "+All" acts on, Build with the archiver's progress window, and its Cancel.
+// Build Archive driven through its widgets: browsing (also through the
+// directory tree) and queueing, the lists "+All" acts on, Build with the
+// archiver's progress window, and its Cancel.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "archiver/shipped_archivers.h"
 #include "contents/archiver_progress_window.h"
 #include "contents/build_archive_dialog.h"
+#include "filemgr/file_op_fixtures.h"
 #include "frame/frame_state.h"
 #include "support/launch_windows_double.h"
 #include "support/scripted_desktop.h"
@@ -66,7 +68,7 @@ class BuildArchiveDialogTest : public QObject {
 
   void queueFromTwoDirectoriesAndBuild() {
     TheFrame().settings.ShowInfo = false;
-    BuildArchiveDialog d(desktop_, launch_, nullptr, src_, std::nullopt);
+    BuildArchiveDialog d(doors_, nullptr, src_, std::nullopt);
     QCOMPARE(d.windowTitle(), QStringLiteral("QX:  Build Archive"));
     QCOMPARE(d.curDir()->text(), QString::fromStdString(src_));
     QCOMPARE(d.mask()->text(), QStringLiteral("*"));
@@ -94,7 +96,11 @@ class BuildArchiveDialogTest : public QObject {
     d.files()->setFocus();
     QTest::keyClick(d.files(), Qt::Key_Return);
     QVERIFY(desktop_.boxes.empty());
-    Activate(*d.dirs(), QStringLiteral(".."));
+    // Tree chooses a directory on the file system of the current one.
+    fileOps_.treeChoice = src_;
+    d.button(QStringLiteral("Tree"))->click();
+    QCOMPARE(fileOps_.treeOpenedOn, std::vector<std::string>{src_ + "/sub"});
+    QCOMPARE(d.curDir()->text(), QString::fromStdString(src_));
     d.files()->item(0)->setSelected(true);  // a.txt again: queued once
     d.button(QStringLiteral(">Add>"))->click();
     QCOMPARE(Texts(*d.toArchive()), (QStringList{a, b, dd}));
@@ -124,7 +130,7 @@ class BuildArchiveDialogTest : public QObject {
   }
 
   void cancelOfTheProgressEndsTheArchiverAndRemovesTheArchive() {
-    BuildArchiveDialog d(desktop_, launch_, nullptr, src_, std::string("slow.zip"));
+    BuildArchiveDialog d(doors_, nullptr, src_, std::string("slow.zip"));
     QCOMPARE(d.archive()->text(), QStringLiteral("slow.zip"));
     // With information lines the file's name is queued.
     QVERIFY(TheFrame().settings.ShowInfo);
@@ -149,7 +155,7 @@ class BuildArchiveDialogTest : public QObject {
   }
 
   void aFailedArchiverLeavesItsOutputShown() {
-    BuildArchiveDialog d(desktop_, launch_, nullptr, src_, std::nullopt);
+    BuildArchiveDialog d(doors_, nullptr, src_, std::nullopt);
     d.files()->item(0)->setSelected(true);
     d.button(QStringLiteral(">Add>"))->click();
     d.archive()->setText(QStringLiteral("bad.zip"));
@@ -173,6 +179,10 @@ class BuildArchiveDialogTest : public QObject {
   std::unique_ptr<test::Sandbox> box_;
   test::ScriptedDesktop desktop_;
   test::LaunchWindowsDouble launch_;
+  test::FileOpDialogsDouble fileOps_;
+  LaterFeatures later_{desktop_};
+  ArchiverDetails details_;
+  ContentsDoors doors_{desktop_, launch_, later_, details_, fileOps_};
   std::string src_;
 };
 

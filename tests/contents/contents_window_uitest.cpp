@@ -20,6 +20,7 @@
 #include "archiver/shipped_archivers.h"
 #include "contents/contents_window.h"
 #include "contents/window_directory.h"
+#include "filemgr/copy_move_dialog.h"
 #include "filemgr/master_window.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
@@ -28,6 +29,7 @@
 #include "platform/shell_command.h"
 #include "support/contents_windows.h"
 #include "support/message_box_answers.h"
+#include "support/qt_dialog_driver.h"
 #include "support/recording_desktop.h"
 #include "support/temp_dir.h"
 #include "viewer/viewer_window.h"
@@ -560,7 +562,6 @@ class ContentsWindowTest : public QObject {
     const std::pair<int, const char*> doors[] = {
         {ContentsWindow::kPrint, "Print"},
         {ContentsWindow::kProgSetup, "Prog Setup"},
-        {ContentsWindow::kSetExtractDir, "Set Extract Dir"},
         {ContentsWindow::kMacro + 3, "Macro 3"}};
     for (const auto& [command, name] : doors) {
       w->runCommand(command);
@@ -605,6 +606,33 @@ class ContentsWindowTest : public QObject {
     QTest::qWait(50);
     QCOMPARE(ReadFramePosition(TheFrame().profile, kContentsPosKey)->cx, wide.cx);
     TheFrame().profile.close();
+  }
+
+  // Set Extract Dir chooses in Select Path, starting at the extraction
+  // directory: Okay makes the path chosen the extraction directory of the
+  // process and of the window, Cancel changes nothing.
+  void setExtractDirChoosesAPath() {
+    ContentsWindow* w = open(zip("x.zip", {"a.txt"}), 1);
+    QVERIFY(w);
+    const fs::path picked = root() / "picked";
+    fs::create_directories(picked);
+    QString title, startPath;
+    test::DriveDialogs<CopyMoveDialog>([&](CopyMoveDialog& d) {
+      title = d.windowTitle();
+      startPath = d.pathField()->text();
+      d.pathField()->setText(QString::fromStdString(picked.string()));
+      d.okayButton()->click();
+    });
+    w->runCommand(ContentsWindow::kSetExtractDir);
+    QCOMPARE(title, QStringLiteral("QX: Select Path"));
+    QCOMPARE(startPath, QString::fromStdString(out_.string()));
+    QCOMPARE(TheExtractDirectory(), picked.string());
+    QCOMPARE(w->extractDirField()->text(), QString::fromStdString(picked.string()));
+
+    test::DriveDialogs<CopyMoveDialog>([](CopyMoveDialog& d) { d.cancelButton()->click(); });
+    w->runCommand(ContentsWindow::kSetExtractDir);
+    QCOMPARE(TheExtractDirectory(), picked.string());
+    test::DriveDialogs<CopyMoveDialog>(nullptr);
   }
 
   void theExtractionDirectoryFieldChecksWhatIsTyped() {

@@ -43,10 +43,10 @@ struct CancellingDesktop : test::ScriptedDesktop {
 // The real dialogs over a given desktop.
 struct QtDoors {
   explicit QtDoors(Desktop& desktop)
-      : later(desktop), dialogs(desktop, later), doors{desktop, dialogs, later, settings, nullptr} {}
+      : later(desktop), dialogs(desktop, settings), doors{desktop, dialogs, later, settings, nullptr} {}
   LaterFeatures later;
-  QtFileOpDialogs dialogs;
   Settings settings;
+  QtFileOpDialogs dialogs;
   FileOpDoors doors;
 };
 

@@ -36,6 +36,9 @@ class FileOpDialogsDouble : public FileOpDialogs {
   // String Entry: answers in turn; none left is Cancel.
   std::deque<std::string> strings;
   std::vector<std::string> prompts;
+  // Directory Tree: the directory it opened on each time, and the one chosen.
+  std::vector<std::string> treeOpenedOn;
+  std::string treeChoice;
 
   bool copyMove(WindowId, CopyMoveRequest& request) override {
     const bool done = onCopyMove && onCopyMove(request);
@@ -46,6 +49,11 @@ class FileOpDialogsDouble : public FileOpDialogs {
   std::unique_ptr<ProgressDisplay> openProgress(WindowId, const std::string& title) override {
     progressTitles.push_back(title);
     return std::make_unique<Display>(*this);
+  }
+
+  std::string chooseFromTree(WindowId, const std::string& directory) override {
+    treeOpenedOn.push_back(directory);
+    return treeChoice;
   }
 
   bool askString(WindowId, const std::string& prompt, std::string& answer) override {

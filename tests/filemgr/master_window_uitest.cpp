@@ -69,9 +69,10 @@ class MasterWindowTest : public QObject {
 
   // A master window on the directory "w" of the sandbox, once its file list
   // is filled; cleanup deletes it.
-  MasterWindow* open() {
+  MasterWindow* open() { return open(doors_.doors); }
+  MasterWindow* open(const ContentsDoors& doors) {
     fs::current_path(dir());
-    auto* window = new MasterWindow(doors_.doors);
+    auto* window = new MasterWindow(doors);
     window->show();
     if (!QTest::qWaitForWindowExposed(window)) return nullptr;
     if (!QTest::qWaitFor([&] { return !window->filling(); }, kWaitMs)) return nullptr;
@@ -275,6 +276,29 @@ class MasterWindowTest : public QObject {
     w->runCommand(M::kView);
     QVERIFY(boxes_->texts.last().startsWith("Try selecting a listbox item first."));
     QCOMPARE(desktop_.tones, std::vector<int>{100});
+  }
+
+  // Print* asks the printer before each file; one that is not ready ends the
+  // command at once and the selection stays.
+  void printStopsAtAPrinterThatIsNotReady() {
+    struct NotReady : LaterFeatures {
+      using LaterFeatures::LaterFeatures;
+      bool printing() const override { return true; }
+      bool printFile(WindowId, const std::string& path) override {
+        asked.push_back(path);
+        return false;
+      }
+      std::vector<std::string> asked;
+    } printer(desktop_);
+    const ContentsDoors doors{desktop_, doors_.launch, printer, doors_.details};
+    for (const char* name : {"a1", "b2"}) write(name);
+    auto w = open(doors);
+    QVERIFY(w);
+    w->runCommand(M::kMarkAll);
+    w->runCommand(M::kPrint);
+    QCOMPARE(printer.asked, std::vector<std::string>{(dir() / "a1").string()});
+    QTest::qWait(50);
+    QCOMPARE(w->record().selection.size(), std::size_t{2});
   }
 
   void typingScrollsToAFileWithoutSelectingIt() {

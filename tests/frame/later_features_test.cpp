@@ -10,15 +10,12 @@ namespace {
 TEST(LaterFeaturesTest, EachCommandSaysPlainlyThatItIsNotAvailableYet) {
   test::ScriptedDesktop desktop;
   LaterFeatures later(desktop);
-  std::string directory = "/tmp";
   later.runMacro(7, 5, MacroArguments{});
-  later.chooseDirectory(7, "Set Extract Dir", directory);
+  later.programSetup(7);
   ASSERT_EQ(desktop.boxes.size(), 2u);
   EXPECT_EQ(desktop.boxes[0].text, "\"Macro 5\" is not available in this version of QX yet.");
   EXPECT_EQ(desktop.boxes[0].owner, 7u);
-  EXPECT_EQ(desktop.boxes[1].text,
-            "\"Set Extract Dir\" is not available in this version of QX yet.");
-  EXPECT_EQ(directory, "/tmp");
+  EXPECT_EQ(desktop.boxes[1].text, "\"Prog Setup\" is not available in this version of QX yet.");
 
   // Without canned commands none is chosen, silently, and the caller goes on.
   std::string command = "old";

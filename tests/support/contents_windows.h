@@ -10,6 +10,7 @@
 #include "archiver/archiver_details.h"
 #include "contents/contents_doors.h"
 #include "contents/contents_window.h"
+#include "filemgr/qt_file_op_dialogs.h"
 #include "frame/frame_state.h"
 #include "frame/later_features.h"
 #include "frame/work_directory.h"
@@ -20,17 +21,20 @@ namespace qx::test {
 inline constexpr int kContentsWaitMs = 20000;
 
 // The doors a contents window test hands its windows: its desktop, a double
-// for the window side of starting programs, the features not built yet, and
-// listings that offer no Archiver Details.
+// for the window side of starting programs, the features not built yet,
+// listings that offer no Archiver Details, and the real file operations'
+// dialogs.
 struct TestContentsDoors {
   explicit TestContentsDoors(Desktop& desktop)
-      : later(desktop), doors{desktop, launch, later, details} {}
+      : later(desktop), fileOps(desktop, TheFrame().settings),
+        doors{desktop, launch, later, details, fileOps} {}
   TestContentsDoors(const TestContentsDoors&) = delete;
   TestContentsDoors& operator=(const TestContentsDoors&) = delete;
 
   LaunchWindowsDouble launch;
   LaterFeatures later;
   ArchiverDetails details;
+  QtFileOpDialogs fileOps;
   ContentsDoors doors;
 };
 

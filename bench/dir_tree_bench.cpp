@@ -1,0 +1,71 @@
+// The directory tree of a generated hierarchy of 50,000 directories (eight
+// below each, one file in every tenth; the count scales with the argument)
+// beside `find -xdev -type d` on the same tree, which the tree should take at
+// most 1.2 times as long as. Run by hand:
+//   build/bench/dir_tree_bench [directories]
+// The hierarchy is made once under $TMPDIR (or /tmp) and kept for later runs.
+// Each figure is the best of five rounds on a warm cache, as the machine may
+// be shared.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "filemgr/dir_tree.h"
+#include "platform/shell_command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path MakeHierarchy(unsigned directories) {
+  const char* tmp = std::getenv("TMPDIR");
+  const fs::path root =
+      fs::path(tmp ? tmp : "/tmp") / ("qx_tree_bench_" + std::to_string(directories));
+  if (fs::exists(root / ".complete")) return root;
+  fs::remove_all(root);
+  // Directory k holds directories 8k+1 to 8k+8, breadth first.
+  std::vector<fs::path> paths = {root};
+  fs::create_directories(root);
+  for (unsigned k = 1; k <= directories; ++k) {
+    paths.push_back(paths[(k - 1) / 8] / ("dir" + std::to_string(k)));
+    fs::create_directory(paths.back());
+    if (k % 10 == 0) std::ofstream(paths.back() / "file.txt") << "x";
+  }
+  std::ofstream(root / ".complete");
+  return root;
+}
+
+double BestOfFive(const std::function<void()>& run) {
+  double best = 1e9;
+  for (int round = 0; round < 5; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    best = std::min(best,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const unsigned directories = argc > 1 ? static_cast<unsigned>(std::atoi(argv[1])) : 50000;
+  const fs::path root = MakeHierarchy(directories);
+  const std::string find =
+      qx::ShellCommand().addWord("find").addWord(root.string()).addWord("-xdev").addWord("-type")
+          .addWord("d").text() + " >/dev/null";
+  std::size_t lines = 0;
+  const double findSeconds = BestOfFive([&] { (void)std::system(find.c_str()); });
+  const double treeSeconds =
+      BestOfFive([&] { lines = qx::BuildTree(root.string(), false).size(); });
+  const double ratio = treeSeconds / findSeconds;
+  std::printf("directories %zu (hierarchy %s)\n", lines - 1, root.c_str());
+  std::printf("tree %.3f s, find -xdev -type d %.3f s: %.2fx (target at most 1.2x) %s\n",
+              treeSeconds, findSeconds, ratio, ratio <= 1.2 ? "ok" : "TOO SLOW");
+  return ratio <= 1.2 ? 0 : 1;
+}

@@ -1,0 +1,177 @@
+// The Directory Tree dialog driven through its widgets: search, Okay, Enter
+// and double click, Quit, Rebld and the drive list; and the Copy/Move
+// dialog's Tree button.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QtTest>
+#include <filesystem>
+
+#include "filemgr/copy_move_dialog.h"
+#include "filemgr/qt_file_op_dialogs.h"
+#include "filemgr/tree_dialog.h"
+#include "frame/later_features.h"
+#include "frame/settings.h"
+#include "platform/qt_dialog_runner.h"
+#include "support/qt_dialog_driver.h"
+#include "support/scripted_desktop.h"
+#include "support/temp_dir.h"
+
+namespace qx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString Text(const std::string& s) { return QString::fromStdString(s); }
+
+QStringList Rows(TreeDialog& d) {
+  QStringList rows;
+  for (int i = 0; i < d.tree()->model()->rowCount(); ++i)
+    rows << d.tree()->model()->index(i, 0).data().toString();
+  return rows;
+}
+
+// The real file dialogs, but for a tree that answers `choice`.
+struct TreeAnswering : QtFileOpDialogs {
+  using QtFileOpDialogs::QtFileOpDialogs;
+  std::string choice;
+  std::string chooseFromTree(WindowId, const std::string&) override { return choice; }
+};
+
+}  // namespace
+
+class TreeDialogTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<test::Sandbox> box_;
+  std::string root_;
+  test::ScriptedDesktop desktop_;
+  Settings settings_;
+
+  // Runs the dialog on the tree of `root_`, driven by `drive`; its result.
+  int run(TreeDialog& dialog, std::function<void(TreeDialog&)> drive) {
+    test::DriveDialogs<TreeDialog>(std::move(drive));
+    return RunDialog(dialog, [&] { dialog.showTreeOf(root_); });
+  }
+
+ private slots:
+  void init() {
+    box_ = std::make_unique<test::Sandbox>();
+    root_ = fs::canonical(box_->dir.path()).string() + "/c";
+    for (const char* dir : {"OS2/DLL", "TOOLS", "tools/dll"}) fs::create_directories(root_ + "/" + dir);
+    settings_ = Settings();
+  }
+  void cleanup() {
+    test::StopDrivingDialogs();
+    box_.reset();
+  }
+
+  void searchSelectsTheFirstLineAndOkayReturnsItsPath() {
+    settings_.SmallFont = 1;
+    TreeDialog dialog(desktop_, nullptr, settings_, {root_});
+    QStringList rows;
+    QString found;
+    const int result = run(dialog, [&](TreeDialog& d) {
+      rows = Rows(d);
+      QCOMPARE(d.windowTitle(), QStringLiteral("Directory Tree"));
+      QCOMPARE(d.focusWidget(), static_cast<QWidget*>(d.tree()));
+      QVERIFY(d.searchField()->font().bold());
+      QCOMPARE(d.searchField()->maxLength(), 1023);
+      QTest::keyClicks(d.searchField(), "dll");
+      found = d.tree()->currentIndex().data().toString();
+      d.okayButton()->click();
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(rows.size(), 6);
+    QCOMPARE(rows[0], Text(root_));
+    QVERIFY(rows.contains(Text("    " + root_ + "/OS2/DLL")));
+    QCOMPARE(found, rows[rows.indexOf(QRegularExpression("^ +.*dll$",
+                                                         QRegularExpression::CaseInsensitiveOption))]);
+    QCOMPARE(Text(dialog.selection()), found.trimmed());
+  }
+
+  void enterAndDoubleClickAreOkayQuitChoosesNothing() {
+    TreeDialog enter(desktop_, nullptr, settings_, {root_});
+    QCOMPARE(run(enter,
+                 [&](TreeDialog& d) {
+                   d.tree()->setCurrentIndex(d.tree()->model()->index(1, 0));
+                   QTest::keyClick(d.tree(), Qt::Key_Return);
+                 }),
+             int(QDialog::Accepted));
+    QVERIFY(!enter.selection().empty());
+    QVERIFY(enter.selection().starts_with(root_ + "/"));
+
+    TreeDialog twice(desktop_, nullptr, settings_, {root_});
+    QCOMPARE(run(twice,
+                 [&](TreeDialog& d) {
+                   const QModelIndex index = d.tree()->model()->index(2, 0);
+                   const QPoint at = d.tree()->visualRect(index).center();
+                   QTest::mouseClick(d.tree()->viewport(), Qt::LeftButton, {}, at);
+                   QTest::mouseDClick(d.tree()->viewport(), Qt::LeftButton, {}, at);
+                 }),
+             int(QDialog::Accepted));
+    QCOMPARE(Text(twice.selection()), Rows(twice)[2].trimmed());
+
+    TreeDialog quit(desktop_, nullptr, settings_, {root_});
+    QCOMPARE(run(quit,
+                 [&](TreeDialog& d) {
+                   d.tree()->setCurrentIndex(d.tree()->model()->index(1, 0));
+                   d.quitButton()->click();
+                 }),
+             int(QDialog::Rejected));
+
+    // Okay with nothing selected hands back nothing.
+    TreeDialog none(desktop_, nullptr, settings_, {root_});
+    QCOMPARE(run(none, [&](TreeDialog& d) { d.okayButton()->click(); }), int(QDialog::Accepted));
+    QVERIFY(none.selection().empty());
+  }
+
+  void rebuildReadsTheDiskAndADriveShowsItsOwnTree() {
+    const std::string other = fs::canonical(box_->dir.path()).string() + "/d";
+    fs::create_directories(other + "/only-here");
+    TreeDialog dialog(desktop_, nullptr, settings_, {other});
+    QStringList before, after, ofOther;
+    QString driveShown;
+    run(dialog, [&](TreeDialog& d) {
+      driveShown = d.drives()->currentText();
+      before = Rows(d);
+      fs::create_directories(root_ + "/NEW");
+      d.rebuildButton()->click();
+      after = Rows(d);
+      emit d.drives()->activated(0);
+      ofOther = Rows(d);
+      d.quitButton()->click();
+    });
+    // The drive of the tree is added to the drives offered and shown.
+    QCOMPARE(dialog.drives()->count(), 2);
+    QCOMPARE(driveShown, Text(root_));
+    QCOMPARE(after.size(), before.size() + 1);
+    QVERIFY(after.contains(Text("  " + root_ + "/NEW")));
+    QCOMPARE(ofOther, (QStringList{Text(other), Text("  " + other + "/only-here")}));
+  }
+
+  void copyMoveTreeButtonGoesWhereTheTreeChose() {
+    LaterFeatures later(desktop_);
+    TreeAnswering dialogs(desktop_, settings_);
+    FileOpDoors doors{desktop_, dialogs, later, settings_, nullptr};
+    OperationRequest request;
+    request.currentDirectory = root_;
+    dialogs.choice = root_ + "/TOOLS";
+    QString afterTree;
+    test::DriveDialogs<CopyMoveDialog>([&](CopyMoveDialog& d) {
+      d.treeButton()->click();
+      afterTree = d.pathField()->text();
+      d.cancelButton()->click();
+    });
+    std::string path = root_;
+    SelectPath(doors, 0, path, false, request);
+    QCOMPARE(afterTree, Text(root_ + "/TOOLS"));
+  }
+};
+
+}  // namespace qx
+
+QTEST_MAIN(qx::TreeDialogTest)
+#include "tree_dialog_uitest.moc"
