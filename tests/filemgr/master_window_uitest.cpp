@@ -290,7 +290,7 @@ class MasterWindowTest : public QObject {
       }
       std::vector<std::string> asked;
     } printer(desktop_);
-    const ContentsDoors doors{desktop_, doors_.launch, printer, doors_.details};
+    const ContentsDoors doors{desktop_, doors_.launch, printer, doors_.details, doors_.fileOps};
     for (const char* name : {"a1", "b2"}) write(name);
     auto w = open(doors);
     QVERIFY(w);
