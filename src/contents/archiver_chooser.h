@@ -12,8 +12,7 @@ class ArchiverChooser {
   virtual ~ArchiverChooser() = default;
   // Select Archiver in the creating use with the head of `list` preselected:
   // true with `choice` set to the entry taken, false with `choice` none.
-  virtual bool chooseArchiver(WindowId owner, const ArcTypeList& list,
-                              const ArcType*& choice) = 0;
+  virtual bool chooseArchiver(WindowId owner, const ArcTypeList& list, const ArcType*& choice) = 0;
 };
 
 }  // namespace qx

@@ -103,8 +103,7 @@ std::unique_ptr<ArchiverJob> ArchiverJob::Start(const std::vector<std::string>& 
   }
   // The child has opened the file by the time the spawn returns: the name
   // can go, the output stays readable through our descriptor.
-  const SpawnResult spawned =
-      SpawnInNewSession({argv, outputFile, {"LC_ALL=C.UTF-8"}, directory});
+  const SpawnResult spawned = SpawnInNewSession({argv, outputFile, {"LC_ALL=C.UTF-8"}, directory});
   unlink(outputFile.c_str());
   if (spawned.pid < 0) {
     error = spawned.error;

@@ -70,9 +70,10 @@ void ArchiverProgressWindow::showProgress() {
 
 void ArchiverProgressWindow::showFailure() {
   bar_->setRange(0, 100);
-  line_->setText(job_->exitCode() < 0
-                     ? QStringLiteral("The archiver was ended by a signal.")
-                     : QStringLiteral("The archiver ended with exit code %1.").arg(job_->exitCode()));
+  line_->setText(
+      job_->exitCode() < 0
+          ? QStringLiteral("The archiver was ended by a signal.")
+          : QStringLiteral("The archiver ended with exit code %1.").arg(job_->exitCode()));
   output_->setPlainText(QString::fromStdString(job_->progress().output()));
   output_->show();
   button_->setText(QStringLiteral("Close"));

@@ -4,8 +4,8 @@
 // archiver and removes the half-built archive. A window of its own, so that
 // it outlives the window that started it; it closes itself after a success
 // and shows the archiver's output after a failure.
-#include <QWidget>
 #include <QTimer>
+#include <QWidget>
 #include <memory>
 
 #include "contents/archiver_job.h"

@@ -26,8 +26,8 @@ const ArcType* ChooseArchiver(Desktop& desktop, ArchiverChooser& chooser, Window
 
 // The move command when it is wanted and there; the add command otherwise,
 // after the user agreed to create instead of move. None when refused.
-const std::string* BuildCommand(Desktop& desktop, WindowId owner, const ArcType& type,
-                                bool move, bool& moving) {
+const std::string* BuildCommand(Desktop& desktop, WindowId owner, const ArcType& type, bool move,
+                                bool& moving) {
   moving = move && !CommandMissing(type.moveCmd);
   if (moving) return &*type.moveCmd;
   if (move && ShowMessage(desktop, {Buttons::OkCancel, Icon::Information}, owner,
@@ -72,8 +72,9 @@ std::optional<BuildPlan> PrepareBuild(Desktop& desktop, ArchiverChooser& chooser
   }
   const ArcType* type = ChooseArchiver(desktop, chooser, owner, list, name);
   if (!type) return std::nullopt;
-  BuildPlan plan{{}, inputs.directory, ResolvePath(inputs.directory, name), queue.items(),
-                 type->extension, false};
+  BuildPlan plan{
+      {},   inputs.directory, ResolvePath(inputs.directory, name), queue.items(), type->extension,
+      false};
   const std::string* command = BuildCommand(desktop, owner, *type, inputs.move, plan.move);
   if (!command) return std::nullopt;
   plan.command = ArchiverCommand(*command, plan.archive, queue.items());
@@ -89,7 +90,8 @@ std::optional<BuildPlan> PrepareBuild(Desktop& desktop, ArchiverChooser& chooser
 std::unique_ptr<ArchiverJob> StartBuild(const BuildPlan& plan, int& error) {
   CancelPlan cancel;
   std::vector<std::string> names = {plan.archive};
-  if (plan.extension && !plan.extension->empty()) names.push_back(plan.archive + "." + *plan.extension);
+  if (plan.extension && !plan.extension->empty())
+    names.push_back(plan.archive + "." + *plan.extension);
   for (const std::string& name : names)
     if (!PathTaken(name)) cancel.halfBuilt.push_back(name);
   if (plan.move) cancel.sources = plan.files;

@@ -12,30 +12,30 @@
 #include "contents/archiver_chooser.h"
 #include "contents/archiver_job.h"
 #include "contents/build_queue.h"
+#include "frame/settings.h"
 #include "launch/launch_windows.h"
 #include "platform/desktop.h"
-#include "frame/settings.h"
 #include "platform/shell_command.h"
 
 namespace qx {
 
 // What Build reads of the dialog.
 struct BuildInputs {
-  std::string directory;                   // the dialog's current directory
-  std::string archiveField;                // the "Archive:" field
-  std::optional<std::string> proposedName; // the name the dialog was opened with
-  bool move = false;                       // "Move to archive"
-  bool editCmd = false;                    // "Edit Cmd"
+  std::string directory;                    // the dialog's current directory
+  std::string archiveField;                 // the "Archive:" field
+  std::optional<std::string> proposedName;  // the name the dialog was opened with
+  bool move = false;                        // "Move to archive"
+  bool editCmd = false;                     // "Edit Cmd"
 };
 
 // The command Build starts and what a Cancel of it must know.
 struct BuildPlan {
   ShellCommand command;
-  std::string directory;           // where it runs
-  std::string archive;             // the name as given, made absolute
-  std::vector<std::string> files;  // the queued files, in list order
+  std::string directory;                 // where it runs
+  std::string archive;                   // the name as given, made absolute
+  std::vector<std::string> files;        // the queued files, in list order
   std::optional<std::string> extension;  // the archiver's, which it may add
-  bool move = false;               // the move command is used
+  bool move = false;                     // the move command is used
 };
 
 // The first archiver, in list order, whose extension equals (case ignored)

@@ -188,7 +188,8 @@ void BuildArchiveDialog::makeLists(bool extended) {
   files_ = new QListWidget(this);
   toArchive_ = new QListWidget(this);
   lastList_ = files_;
-  const auto mode = extended ? QAbstractItemView::ExtendedSelection : QAbstractItemView::MultiSelection;
+  const auto mode =
+      extended ? QAbstractItemView::ExtendedSelection : QAbstractItemView::MultiSelection;
   for (QListWidget* list : {files_, toArchive_}) {
     list->setSelectionMode(mode);
     connect(list, &QListWidget::itemSelectionChanged, this, [this, list] { lastList_ = list; });

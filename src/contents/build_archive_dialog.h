@@ -108,7 +108,6 @@ class BuildArchiveDialog : public QDialog {
 // Build Archive for the master window: 1 after a Build that started its
 // archiver (the progress window is then in `*progress`), 0 otherwise.
 int RunBuildArchive(const ContentsDoors& doors, WindowId owner, const std::string& directory,
-                    const std::string& proposedName,
-                    ArchiverProgressWindow** progress = nullptr);
+                    const std::string& proposedName, ArchiverProgressWindow** progress = nullptr);
 
 }  // namespace qx

@@ -18,8 +18,7 @@ std::size_t CommandBytes(const std::string& path) {
 }  // namespace
 
 QueueAdd BuildQueue::add(const std::string& path) {
-  if (std::find(items_.begin(), items_.end(), path) != items_.end())
-    return QueueAdd::AlreadyQueued;
+  if (std::find(items_.begin(), items_.end(), path) != items_.end()) return QueueAdd::AlreadyQueued;
   const std::size_t bytes = CommandBytes(path);
   if (commandBytes_ + bytes > kQueueLimit) return QueueAdd::Overflow;
   const auto before = [this](const std::string& a, const std::string& b) {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "contents/command_lines.h"
 #include "frame/messages.h"
@@ -94,33 +95,39 @@ std::string ConversionScript(const ConversionFiles& files, const std::string& ar
   const ConversionNames names = NamesForConversion(archivePath, target);
   const std::string archive = Quoted(archivePath);
   const std::string newArchive = Quoted(names.newArchive);
-  std::string script =
-      "#!/bin/sh\n"
-      "# Written by QX: converts " + archive + " into " + newArchive + ",\n"
-      "# then removes its directory and itself.\n"
-      "exec 2>&1\n"
-      "cd " + Quoted(files.directory) + " || exit 1\n" +
-      ArchiverCommand(*source.extractCmd, archivePath, {}).text() + "\n"
-      "if [ $? -ge 1 ]; then ok=no\n"
-      "else\n"
-      "  set --\n"
-      "  for f in * .[!.]* ..?*; do if [ -e \"$f\" ] || [ -h \"$f\" ]; then set -- \"$@\" \"$f\"; fi; done\n"
-      "  " + ArchiverCommand(*target.moveCmd, names.newArchive, {}).text() + " \"$@\"\n"
-      "  if [ $? -ge 1 ]; then ok=no; else ok=yes; fi\n"
-      "fi\n"
-      "if [ \"$ok\" = no ]; then\n";
-  if (names.extension.empty())
-    script += "  : # no extension: the new archive is left as the archiver made it: rm -f -- " +
-              newArchive + "\n";
-  else
-    script += "  rm -f -- " + newArchive + "\n";
-  script += "else\n"
-            "  rm -f -- " + archive + "\n"
-            "fi\n"
-            "cd /\n"
-            "rm -rf -- " + Quoted(files.directory) + "\n"
-            "rm -f -- " + Quoted(files.script) + "\n"
-            "[ \"$ok\" = yes ]\n";
+  const std::string extract = ArchiverCommand(*source.extractCmd, archivePath, {}).text();
+  const std::string move = ArchiverCommand(*target.moveCmd, names.newArchive, {}).text();
+  // A failed move leaves an archive without an extension as the archiver made
+  // it. Names stay out of comments: a line break in one would end the comment.
+  const std::string eraseNew = names.extension.empty()
+                                   ? ": # no extension: the new archive is left as it is"
+                                   : "rm -f -- " + newArchive;
+  const std::vector<std::string> lines = {
+      "#!/bin/sh",
+      "# Written by QX: converts an archive, then removes its directory and itself.",
+      "exec 2>&1",
+      "cd " + Quoted(files.directory) + " || exit 1",
+      extract,
+      "if [ $? -ge 1 ]; then ok=no",
+      "else",
+      "  set --",
+      "  for f in * .[!.]* ..?*; do",
+      "    if [ -e \"$f\" ] || [ -h \"$f\" ]; then set -- \"$@\" \"$f\"; fi",
+      "  done",
+      "  " + move + " \"$@\"",
+      "  if [ $? -ge 1 ]; then ok=no; else ok=yes; fi",
+      "fi",
+      "if [ \"$ok\" = no ]; then",
+      "  " + eraseNew,
+      "else",
+      "  rm -f -- " + archive,
+      "fi",
+      "cd /",
+      "rm -rf -- " + Quoted(files.directory),
+      "rm -f -- " + Quoted(files.script),
+      "[ \"$ok\" = yes ]"};
+  std::string script;
+  for (const std::string& line : lines) script += line + "\n";
   return script;
 }
 
@@ -155,9 +162,9 @@ ConversionStart ConvertArchive(Desktop& desktop, ArchiverChooser& chooser, Windo
     return start;
   }
   int error = 0;
-  start.job = ArchiverJob::Start({"/bin/sh", files.script}, files.directory,
-                                 {{start.newArchive}, {archivePath}, {files.directory, files.script}},
-                                 error);
+  start.job = ArchiverJob::Start(
+      {"/bin/sh", files.script}, files.directory,
+      {{start.newArchive}, {archivePath}, {files.directory, files.script}}, error);
   if (!start.job) {
     ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
                 "The conversion script %s could not be started: %s", files.script.c_str(),

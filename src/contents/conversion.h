@@ -44,8 +44,8 @@ std::string ConversionScript(const ConversionFiles& files, const std::string& ar
 
 // What Convert leaves to its window.
 struct ConversionStart {
-  bool closeWindow = false;            // the archive is about to go away
-  std::unique_ptr<ArchiverJob> job;    // the running script, when it started
+  bool closeWindow = false;          // the archive is about to go away
+  std::unique_ptr<ArchiverJob> job;  // the running script, when it started
   std::string newArchive;
 };
 

@@ -1,13 +1,13 @@
 // The archiver's progress read from its output, and a running archiver
 // command ended by Cancel with what it was making.
+#include "contents/archiver_job.h"
+
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <filesystem>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "contents/archiver_job.h"
 #include "contents/archiver_progress.h"
 #include "frame/private_directory.h"
 #include "support/archiver_chooser_double.h"
@@ -27,12 +27,16 @@ TEST(ArchiverProgressTest, PercentagesAtTheStartOfALineAndOneLinePerFile) {
   };
   for (const Case& c : {
            // 7-Zip overwrites its status with backspaces.
-           Case{{"  0%\b\b\b\b    \b\b\b\b 4", "5% 3 + a.txt\b\b\b\b\b\b\b\b\b\b\b\b"}, 45,
-                "45% 3 + a.txt", 0},
+           Case{{"  0%\b\b\b\b    \b\b\b\b 4", "5% 3 + a.txt\b\b\b\b\b\b\b\b\b\b\b\b"},
+                45,
+                "45% 3 + a.txt",
+                0},
            Case{{"12%\r", "100%\r"}, 100, "100%", 0},
            // zip's ratio in parentheses is no progress.
            Case{{"  adding: a.txt (deflated 45%)\n  adding: b", ".txt (stored 0%)\n"},
-                std::nullopt, "adding: b.txt (stored 0%)", 2},
+                std::nullopt,
+                "adding: b.txt (stored 0%)",
+                2},
            Case{{"a.txt\ndir/b.txt\n\n"}, std::nullopt, "dir/b.txt", 2},
        }) {
     ProgressReader reader;
@@ -88,9 +92,10 @@ TEST_F(ArchiverJobTest, CancelEndsTheProcessGroupAndRemovesTheHalfBuiltArchive) 
   const fs::path leftover = box.dir.path() / "CV1.$";
   ASSERT_EQ(MakePrivateDirectory(leftover.string()), MadeDirectory::Made);
   fs::create_directories(leftover / "sub");
-  auto job = start("echo half > new.zip; (sleep 30; echo late > late.txt) & echo $! > pid; "
-                   "echo 10%; wait",
-                   {{archive.string()}, {}, {leftover.string()}});
+  auto job = start(
+      "echo half > new.zip; (sleep 30; echo late > late.txt) & echo $! > pid; "
+      "echo 10%; wait",
+      {{archive.string()}, {}, {leftover.string()}});
   ASSERT_TRUE(waitFor(box.dir.path() / "pid", "\n"));
   const pid_t sleeper = std::stoi(test::ReadFile(box.dir.path() / "pid"));
   EXPECT_FALSE(job->poll(0));
@@ -104,9 +109,10 @@ TEST_F(ArchiverJobTest, CancelEndsTheProcessGroupAndRemovesTheHalfBuiltArchive) 
 TEST_F(ArchiverJobTest, CancelGivesTheArchiverTimeToRemoveItsTemporaryFile) {
   // As zip does below the shell that runs the archiver's command: it removes
   // its temporary file on SIGTERM, if it is not killed outright first.
-  auto job = start("exec 2>&1\n"
-                   "sh -c 'trap \"sleep 0.3; rm -f zi.tmp; exit 1\" TERM; echo x > zi.tmp; echo adding; "
-                   "while :; do sleep 0.05; done'");
+  auto job = start(
+      "exec 2>&1\n"
+      "sh -c 'trap \"sleep 0.3; rm -f zi.tmp; exit 1\" TERM; echo x > zi.tmp; echo adding; "
+      "while :; do sleep 0.05; done'");
   for (int i = 0; i < 300 && job->progress().progress().lines == 0; ++i) job->poll(20);
   ASSERT_TRUE(fs::exists(box.dir.path() / "zi.tmp"));
   job->cancel();

@@ -1,14 +1,15 @@
 // Build Archive: the queue, the archiver for the name, the command line and
 // the messages that keep the dialog open; real archives built by real archivers.
+#include "contents/build_archive.h"
+
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "archiver/shipped_archivers.h"
 #include "contents/archiver_job.h"
-#include "contents/build_archive.h"
 #include "launch/execute.h"
 #include "support/archiver_chooser_double.h"
 #include "support/launch_windows_double.h"
@@ -28,9 +29,9 @@ TEST(BuildQueueTest, KeepsEachPathOnceInSortedOrder) {
     // A second visit of the directory queues nothing new; the case of a name counts.
     EXPECT_EQ(QueueFiles(desktop, 0, queue, "/d/", {"c.txt", "a.txt"}), 1u);
     const std::vector<std::string> ascending = {"/d/A.txt", "/d/a.txt", "/d/b.txt", "/d/c.txt"};
-    EXPECT_EQ(queue.items(),
-              descending ? std::vector<std::string>(ascending.rbegin(), ascending.rend())
-                         : ascending);
+    EXPECT_EQ(queue.items(), descending
+                                 ? std::vector<std::string>(ascending.rbegin(), ascending.rend())
+                                 : ascending);
     EXPECT_EQ(queue.length(), 32u);
     queue.remove("/d/b.txt");
     EXPECT_EQ(queue.count(), 3u);
@@ -217,7 +218,8 @@ TEST_F(BuildTest, CancelRemovesOnlyAnArchiveTheBuildWasMaking) {
   chooser.answer = test::EntryById(types, "ZIP");
   const fs::path older = box.dir.write("older.zip", "the user's own");
   // "made" gets the extension of the archiver chosen for it, as zip adds it.
-  for (const auto& [name, file] : {std::pair{"made", "made.zip"}, std::pair{"older.zip", "older.zip"}}) {
+  for (const auto& [name, file] :
+       {std::pair{"made", "made.zip"}, std::pair{"older.zip", "older.zip"}}) {
     inputs.archiveField = name;
     launch.input = [file = std::string(file)](std::string& text) {
       text = "echo half >> " + file + " && echo 5% && sleep 30";

@@ -1,12 +1,14 @@
 // Convert: the names and script it writes, the checks before anything is
 // made, and real conversions run to their end.
-#include <filesystem>
-#include <string>
+#include "contents/conversion.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "archiver/shipped_archivers.h"
-#include "contents/conversion.h"
+#include "platform/shell_command.h"
 #include "support/archiver_chooser_double.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
@@ -35,10 +37,11 @@ TEST(ConversionNamesTest, TheNewArchiveTakesTheNewExtension) {
     const char* base;
     const char* newArchive;
   };
-  for (const Case& c : {Case{"/arc/OLD.zip", Lzh(), "/arc/", "OLD", "/arc/OLD.lzh"},
-                        Case{"/arc/my.old.tar.gz", Lzh(), "/arc/", "my.old.tar", "/arc/my.old.tar.lzh"},
-                        Case{"/arc.d/OLD", Lzh(), "/arc.d/", "OLD", "/arc.d/OLD.lzh"},
-                        Case{"OLD.zip", noExtension, "", "OLD", "OLD"}}) {
+  for (const Case& c :
+       {Case{"/arc/OLD.zip", Lzh(), "/arc/", "OLD", "/arc/OLD.lzh"},
+        Case{"/arc/my.old.tar.gz", Lzh(), "/arc/", "my.old.tar", "/arc/my.old.tar.lzh"},
+        Case{"/arc.d/OLD", Lzh(), "/arc.d/", "OLD", "/arc.d/OLD.lzh"},
+        Case{"OLD.zip", noExtension, "", "OLD", "OLD"}}) {
     const ConversionNames names = NamesForConversion(c.path, c.target);
     EXPECT_EQ(names.directoryPart, c.directory) << c.path;
     EXPECT_EQ(names.baseName, c.base) << c.path;
@@ -75,6 +78,14 @@ TEST(ConversionScriptTest, ToLzhTheStepsAndBranchesInOrderWithEveryPathQuoted) {
   const std::string kept = ConversionScript(files, "/arc/OLD.zip", zip, noExtension);
   EXPECT_EQ(kept.find("  rm -f -- '/arc/OLD'\n"), std::string::npos);
   EXPECT_NE(kept.find(": # no extension"), std::string::npos);
+  // A line break in a name stays inside its quoted word, never in a comment,
+  // where the rest of the name would become a command of its own.
+  const std::string broken = ConversionScript(files, "/arc/x\ntouch pwned\n.zip", zip, Lzh());
+  for (std::size_t at = broken.find("\ntouch pwned"); at != std::string::npos;
+       at = broken.find("\ntouch pwned", at + 1)) {
+    const std::size_t lineStart = broken.rfind('\n', at - 1) + 1;
+    EXPECT_EQ(broken.substr(lineStart, at - lineStart).find('#'), std::string::npos) << broken;
+  }
 }
 
 // Conversions of real archives with the shipped archivers.
@@ -93,7 +104,8 @@ class ConvertTest : public ::testing::Test {
     box.dir.write("tree/a.txt", "alpha");
     box.dir.write("tree/b.txt", "beta");
     const std::string archive = (box.dir.path() / name).string();
-    const std::string make = "cd tree && zip -q '" + archive + "' a.txt b.txt";
+    const std::string make =
+        "cd tree && zip -q " + ShellCommand().addWord(archive).text() + " a.txt b.txt";
     EXPECT_EQ(std::system(make.c_str()), 0);
     return archive;
   }
@@ -112,7 +124,9 @@ class ConvertTest : public ::testing::Test {
 TEST_F(ConvertTest, TwoConversionsAreNumberedOneAndTwoAndCleanUpAfterThemselves) {
   const ArcType& zip = *test::EntryById(types, "ZIP");
   for (long n : {1L, 2L}) {
-    const std::string archive = makeZip("old" + std::to_string(n) + ".zip");
+    // Every path enters the script quoted, whatever it holds.
+    const std::string base = "it's $(old)\ntouch pwned\n" + std::to_string(n);
+    const std::string archive = makeZip(base + ".zip");
     ConversionStart start = convert(archive, zip);
     ASSERT_TRUE(start.job) << (desktop.boxes.empty() ? "" : desktop.boxes.back().text);
     EXPECT_TRUE(start.closeWindow);
@@ -121,14 +135,16 @@ TEST_F(ConvertTest, TwoConversionsAreNumberedOneAndTwoAndCleanUpAfterThemselves)
     ASSERT_TRUE(test::WaitForJob(*start.job));
     EXPECT_EQ(start.job->exitCode(), 0) << start.job->progress().output();
     EXPECT_FALSE(fs::exists(archive));
-    EXPECT_EQ(start.newArchive, (box.dir.path() / ("old" + std::to_string(n) + ".7z")).string());
-    const std::string list = "7z l '" + start.newArchive + "' > listed.txt";
+    EXPECT_EQ(start.newArchive, (box.dir.path() / (base + ".7z")).string());
+    const std::string list =
+        "7z l " + ShellCommand().addWord(start.newArchive).text() + " > listed.txt";
     ASSERT_EQ(std::system(list.c_str()), 0);
     const std::string listed = test::ReadFile(box.dir.path() / "listed.txt");
     EXPECT_NE(listed.find("a.txt"), std::string::npos);
     EXPECT_NE(listed.find("b.txt"), std::string::npos);
     EXPECT_FALSE(fs::exists(files.directory));
     EXPECT_FALSE(fs::exists(files.script));
+    EXPECT_TRUE(fs::is_empty(*JobDirectory()));
     // One line per file came through as the progress.
     EXPECT_GE(start.job->progress().progress().lines, 2u);
   }
@@ -174,11 +190,11 @@ TEST_F(ConvertTest, RefusalsBeforeAnythingIsMade) {
     const ArcType* target;
     const char* said;  // the message, or "" for the tone or silence
   };
-  for (const Step& s : {Step{noExtract, nullptr, "Insufficient archiver info to perform task."},
-                        Step{zip, nullptr, "If directories are stored in this archive"},
-                        Step{zip, test::EntryById(types, "TAR.GZ"),
-                             "Insufficient archiver info to perform task."},
-                        Step{zip, &zip, ""}}) {
+  for (const Step& s :
+       {Step{noExtract, nullptr, "Insufficient archiver info to perform task."},
+        Step{zip, nullptr, "If directories are stored in this archive"},
+        Step{zip, test::EntryById(types, "TAR.GZ"), "Insufficient archiver info to perform task."},
+        Step{zip, &zip, ""}}) {
     if (s.target) {
       settings.ConfirmConvert = false;
       chooser.answer = s.target;
