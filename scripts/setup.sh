@@ -9,6 +9,8 @@ packages=(
   libqscintilla2-qt6-dev
   libgtest-dev libgmock-dev libcrypt-dev
   xvfb xauth xterm x11-utils
+  # The window-list tests run a real window manager and drive qx with xdotool.
+  openbox xdotool
   zip unzip p7zip-full tar gzip bzip2 xz-utils zstd lhasa arj
   libarchive-tools cabextract
   # Tools the tests make archives with: cabinets, cpio, ar, RPM packages, LHA.

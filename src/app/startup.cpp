@@ -101,9 +101,6 @@ int RunSecureGroupMode(Desktop& desktop, StartupWindows& windows) {
     ShowStringMessage(desktop, kCrashing, kDesktopWindow, IDS_WINCREATEFAILED);
     return Shutdown();
   }
-  // No single-instance guard while secure group mode runs: a further start of
-  // QX is an instance of its own.
-  TheFrame().instance.release();
   windows.runAutostart(manager);
   windows.runMessageLoop();
   windows.destroyWindow(manager);
@@ -190,6 +187,10 @@ int RunQx(Desktop& desktop, StartupWindows& windows, std::vector<std::string> ar
   // programs QX starts. The dialog takes the arrow; the wait pointer comes
   // back after it.
   const bool secureGroupMode = ApplyPasswordRule(arguments, frame.settings);
+  // No single-instance guard while secure group mode runs: a further start of
+  // QX is an instance of its own. Let go before the work directory exists, so
+  // no instance that has one still holds the socket.
+  if (secureGroupMode) frame.instance.release();
   if (!secureGroupMode && ViewerUnusable(frame.settings)) windows.openProgramSetup();
   {
     const PointerGuard wait(desktop, Pointer::Wait);

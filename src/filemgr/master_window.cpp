@@ -136,14 +136,16 @@ MasterWindow::MasterWindow(const ContentsDoors& doors, const std::vector<std::st
   refreshLists();
   applyFonts();
   if (record_.mainWindow)
-    connect(qApp, &QGuiApplication::saveStateRequest, this, [this] {
-      if (TheFrame().settings.AutoSave) storePosition();
-    });
+    connect(qApp, &QGuiApplication::saveStateRequest, this, &MasterWindow::saveState);
   focusControl_ = fileList_;
   fileList_->setFocus();
 }
 
 MasterWindow::~MasterWindow() = default;
+
+void MasterWindow::saveState() {
+  if (TheFrame().settings.AutoSave) storePosition();
+}
 
 bool MasterWindow::filling() const { return fill_->running(); }
 

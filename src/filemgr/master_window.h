@@ -157,6 +157,9 @@ class MasterWindow : public QMainWindow {
   void printSelected();
   void createObjects();
   void desktopBackground();
+  void saveApplications();
+  // The session asks the main window to save its state.
+  void saveState();
   void commandDialog();
   void exec(int command);
   void unmarkAll();

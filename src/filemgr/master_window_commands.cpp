@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -39,6 +40,11 @@
 #include "launch/run_file.h"
 #include "launch/viewers.h"
 #include "resources/string_table.h"
+#include "sysutil/background_dialog.h"
+#include "sysutil/objects_dialog.h"
+#include "sysutil/switch_list_dialog.h"
+#include "sysutil/window_commands.h"
+#include "sysutil/workplace_objects.h"
 
 namespace qx {
 
@@ -140,6 +146,15 @@ void MasterWindow::runCommand(int command) {
         post(kRescan);
         break;
       case kGroupManager: doors_.later.groupManager(id()); break;
+      case kSaveApps: saveApplications(); break;
+      case kSwitchlist: SwitchListCommand(desktop_, id()); break;
+      case kMinimizeAll: MinimizeOrRestoreOthers(desktop_, id(), WindowAction::Minimize); break;
+      case kRestoreAll: MinimizeOrRestoreOthers(desktop_, id(), WindowAction::Restore); break;
+      case kPriority: SelectPriorityCommand(desktop_, id()); break;
+      case kObjects:
+        OpenObjectsDialog(desktop_, id(), TheFrame().objectClasses,
+                          TheFrame().settings.Descending);
+        break;
       case kGrep: doors_.later.grep(id()); break;
       case kClone: clone(); break;
       case kEnd: QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); break;
@@ -339,23 +354,27 @@ void MasterWindow::printSelected() {
 // Desktop objects for the selected files; more than one go into a new folder.
 void MasterWindow::createObjects() {
   if (record_.selection.empty()) return noTarget();
-  if (!doors_.later.desktopObjects())
-    return ShowNotAvailable(desktop_, id(),
-                            CommandName(commandTable(), kCreateObjects).toStdString());
   std::string folder;
+  std::string why;
   if (record_.selectedCount() > 1) {
     if (!AskString(desktop_, this, "Name for new folder to contain objects:", folder) ||
         folder.empty())
       return;
-    if (!doors_.later.createObjectFolder(id(), folder)) {
+    if (!CreateFolderObject(folder, why)) {
       ShowMessage(desktop_, {Buttons::Cancel, Icon::Warning}, id(),
                   "Folder \"%s\" creation failed.", folder.c_str());
       return;
     }
   }
+  const std::string location = folder.empty() ? std::string() : ObjectId(folder);
+  const std::string& directory = record_.currentDirectory;
   if (!forEachSelected([&](const std::string& name) {
-        const std::string file = fullPath(name);
-        doors_.later.createObject(id(), file, StartsAsProgram(file), folder);
+        const auto created = StartsAsProgram(fullPath(name))
+                                 ? CreateProgramObject(name, location, directory, why)
+                                 : CreateFileObject(name, location, directory, why);
+        if (!created)
+          ShowMessage(desktop_, {Buttons::Cancel, Icon::Warning}, id(),
+                      "Object \"%s\" creation failed.\r\r%s", name.c_str(), why.c_str());
       }))
     return;
   post(kUnmarkAll);
@@ -363,9 +382,18 @@ void MasterWindow::createObjects() {
 
 void MasterWindow::desktopBackground() {
   if (TheFrame().RunningAsShell)
-    doors_.later.setDesktopBackground(id(), filenameText());
+    DesktopBackgroundCommand(desktop_, id(), filenameText());
   else
     ShowStringMessage(desktop_, {Buttons::Cancel, Icon::None}, id(), IDS_MUSTBEWORKPLACE);
+}
+
+// The save-yourself request to the other programs' windows; QX's own main
+// window saves its position as it does when the session asks.
+void MasterWindow::saveApplications() {
+  SaveOtherApplications(desktop_, id());
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* master = qobject_cast<MasterWindow*>(window); master && master->record_.mainWindow)
+      master->saveState();
 }
 
 // A command typed (or chosen from the canned commands) runs in the

@@ -41,17 +41,4 @@ void LaterFeatures::groupManager(WindowId owner) {
 
 void LaterFeatures::grep(WindowId owner) { ShowNotAvailable(desktop_, owner, "Grep"); }
 
-bool LaterFeatures::createObjectFolder(WindowId owner, const std::string&) {
-  ShowNotAvailable(desktop_, owner, "Create Objects");
-  return false;
-}
-
-void LaterFeatures::createObject(WindowId owner, const std::string&, bool, const std::string&) {
-  ShowNotAvailable(desktop_, owner, "Create Objects");
-}
-
-void LaterFeatures::setDesktopBackground(WindowId owner, const std::string&) {
-  ShowNotAvailable(desktop_, owner, "Desktop");
-}
-
 }  // namespace qx

@@ -1,8 +1,7 @@
 #pragma once
 // Features that later parts of QX fill in: printing, program setup,
 // function-key macros, and the master window's doors to file attributes, mass
-// file management and its canned commands, the Group Manager, grep, desktop
-// objects and the desktop background. Windows are
+// file management and its canned commands, the Group Manager and grep. Windows are
 // handed one LaterFeatures; this base says plainly for each command that it
 // is not available yet instead of doing nothing, and the parts that bring a
 // feature override its method.
@@ -42,17 +41,6 @@ class LaterFeatures {
   virtual void groupManager(WindowId owner);
   // Restores the grep window, creating it when there is none.
   virtual void grep(WindowId owner);
-  // Whether desktop objects can be made; the folder and objects are asked
-  // for only when they can.
-  virtual bool desktopObjects() const { return false; }
-  // Makes the folder `name` for new objects; false when that failed.
-  virtual bool createObjectFolder(WindowId owner, const std::string& name);
-  // Makes a desktop object for `file` (a program object when `program`) in
-  // the folder `folder`, or where new objects go when it is empty.
-  virtual void createObject(WindowId owner, const std::string& file, bool program,
-                            const std::string& folder);
-  // Shows `image` as the desktop background.
-  virtual void setDesktopBackground(WindowId owner, const std::string& image);
 
  protected:
   Desktop& desktop_;

@@ -5,7 +5,7 @@
 #include <QCloseEvent>
 #include <QListWidget>
 
-#include "frame/later_features.h"
+#include "sysutil/window_commands.h"
 #include "launch/group_commands.h"
 #include "launch/qt_group_list.h"
 #include "launch/qt_group_windows.h"
@@ -85,9 +85,10 @@ void GroupManagerWindow::runCommand(int command) {
       MasterCommand(context, self);
       return;
     case kMinimizeAll:
+      MinimizeOrRestoreOthers(context.desktop, self, WindowAction::Minimize);
+      return;
     case kRestoreAll:
-      ShowNotAvailable(context.desktop, self, PlainText(CommandName(commandTable(), command))
-                                                  .toStdString());
+      MinimizeOrRestoreOthers(context.desktop, self, WindowAction::Restore);
       return;
     case kPassword:
       PasswordCommand(context, self);

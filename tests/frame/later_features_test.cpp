@@ -21,10 +21,6 @@ TEST(LaterFeaturesTest, EachCommandSaysPlainlyThatItIsNotAvailableYet) {
   std::string command = "old";
   EXPECT_TRUE(later.chooseCannedCommand(7, command));
   EXPECT_EQ(command, "");
-  EXPECT_FALSE(later.desktopObjects());
-  EXPECT_FALSE(later.createObjectFolder(7, "folder"));
-  EXPECT_EQ(desktop.boxes.back().text,
-            "\"Create Objects\" is not available in this version of QX yet.");
 }
 
 }  // namespace
