@@ -1,8 +1,8 @@
 #pragma once
 // Features that later parts of QX fill in: printing, program setup,
 // function-key macros, and the master window's doors to file attributes, mass
-// file management and its canned commands, the Group Manager and grep. Windows are
-// handed one LaterFeatures; this base says plainly for each command that it
+// file management and its canned commands, the Group Manager and grep.
+// Windows are handed one LaterFeatures; this base says plainly for each command that it
 // is not available yet instead of doing nothing, and the parts that bring a
 // feature override its method.
 #include <array>
