@@ -25,6 +25,11 @@ std::string ExtractedName(std::string_view memberName, bool withDirs);
 std::vector<std::string> MarkedNames(const ArcEntryList& entries,
                                      const std::vector<std::size_t>& marked);
 
+// An archiver command that is not there or empty.
+inline bool CommandMissing(const std::optional<std::string>& command) {
+  return !command || command->empty();
+}
+
 // The archiver's command, then the archive and each of `members` as quoted words.
 ShellCommand ArchiverCommand(const std::string& command, const std::string& archive,
                              const std::vector<std::string>& members);

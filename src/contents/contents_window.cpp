@@ -22,6 +22,7 @@
 #include "contents/command_lines.h"
 #include "contents/contents_commands.h"
 #include "contents/member_list.h"
+#include "contents/qt_conversion.h"
 #include "contents/qt_member_model.h"
 #include "contents/window_directory.h"
 #include "filemgr/copy_move_request.h"
@@ -593,7 +594,7 @@ void ContentsWindow::runCommand(int command) {
       case kUnmarkAll: unmarkAll(); break;
       case kRescan: postCall(&ContentsWindow::rescan); break;
       case kConvert:
-        doors_.later.convertArchive(id(), record_.archivePath, record_.arcType.id);
+        if (RunConversion(desktop_, id(), record_.archivePath, record_.arcType)) closeLater();
         break;
       case kProgSetup: doors_.later.programSetup(id()); break;
       case kSetExtractDir: setExtractDir(); break;

@@ -18,6 +18,8 @@
 #include "archiver/archiver_dialogs.h"
 #include "archiver/archivers.h"
 #include "config/assign_macros_dialog.h"
+#include "contents/archiver_progress_window.h"
+#include "contents/build_archive_dialog.h"
 #include "contents/contents_window.h"
 #include "filemgr/default_action.h"
 #include "filemgr/directory_commands.h"
@@ -130,10 +132,15 @@ void MasterWindow::runCommand(int command) {
         if (const auto pos = desktop_.framePosition(id()))
           WriteFramePosition(TheFrame().profile, kMainPosKey, *pos, true);
         break;
-      case kBuildArchive:
-        doors_.later.buildArchive(id(), filenameText());
+      case kBuildArchive: {
+        // The new archive shows in the file list once its archiver has finished.
+        ArchiverProgressWindow* progress = nullptr;
+        RunBuildArchive(doors_, id(), record_.currentDirectory, filenameText(), &progress);
+        if (progress)
+          connect(progress, &ArchiverProgressWindow::finished, this, [this] { post(kRescan); });
         fillMasks();
         break;
+      }
       case kMassFileMgmt:
         doors_.later.massFileManagement(id());
         post(kRescan);

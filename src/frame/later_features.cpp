@@ -18,20 +18,12 @@ bool LaterFeatures::printFile(WindowId owner, const std::string&) {
   return false;
 }
 
-void LaterFeatures::convertArchive(WindowId owner, const std::string&, const std::string&) {
-  ShowNotAvailable(desktop_, owner, "Convert");
-}
-
 void LaterFeatures::programSetup(WindowId owner) {
   ShowNotAvailable(desktop_, owner, "Prog Setup");
 }
 
 void LaterFeatures::fileAttributes(WindowId owner, const std::string&) {
   ShowNotAvailable(desktop_, owner, "Attribs");
-}
-
-void LaterFeatures::buildArchive(WindowId owner, const std::string&) {
-  ShowNotAvailable(desktop_, owner, "Build Archive");
 }
 
 void LaterFeatures::massFileManagement(WindowId owner) {

@@ -1,9 +1,8 @@
 #pragma once
-// Features that later parts of QX fill in: printing, archive conversion,
-// program setup, function-key macros, and the master
-// window's doors to file attributes, building archives, mass file management
-// and its canned commands, the Group Manager and grep. Windows are
-// handed one LaterFeatures; this base says plainly for each command that it
+// Features that later parts of QX fill in: printing, program setup,
+// function-key macros, and the master window's doors to file attributes, mass
+// file management and its canned commands, the Group Manager and grep.
+// Windows are handed one LaterFeatures; this base says plainly for each command that it
 // is not available yet instead of doing nothing, and the parts that bring a
 // feature override its method.
 #include <array>
@@ -28,16 +27,11 @@ class LaterFeatures {
   // Prints `path`; false when the printer said it is not ready, so that a
   // command printing several files stops.
   virtual bool printFile(WindowId owner, const std::string& path);
-  // Converts `archive` (listed with the archiver `arcTypeId`) to another archiver.
-  virtual void convertArchive(WindowId owner, const std::string& archive,
-                              const std::string& arcTypeId);
   // The Program Setup dialog.
   virtual void programSetup(WindowId owner);
 
   // The file information and attributes dialog on `file`.
   virtual void fileAttributes(WindowId owner, const std::string& file);
-  // The Build Archive dialog, its Archive field starting with `archive`.
-  virtual void buildArchive(WindowId owner, const std::string& archive);
   // The Mass File Management dialog.
   virtual void massFileManagement(WindowId owner);
   // The canned commands: false on Cancel; `command` stays empty when none was

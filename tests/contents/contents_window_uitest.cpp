@@ -561,7 +561,6 @@ class ContentsWindowTest : public QObject {
 
     const std::pair<int, const char*> doors[] = {
         {ContentsWindow::kPrint, "Print"},
-        {ContentsWindow::kConvert, "Convert"},
         {ContentsWindow::kProgSetup, "Prog Setup"},
         {ContentsWindow::kMacro + 3, "Macro 3"}};
     for (const auto& [command, name] : doors) {

@@ -1,0 +1,158 @@
+#include "contents/archiver_job.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "frame/private_directory.h"
+#include "frame/user_directories.h"
+#include "platform/process_spawn.h"
+
+namespace qx {
+
+namespace {
+
+constexpr auto kGraceTime = std::chrono::seconds(3);
+
+std::string ReadStat(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+bool IsDirectoryItself(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+bool PathTaken(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+namespace {
+
+// Whether a process of the group `group` still runs (zombies aside).
+bool GroupRunning(pid_t group) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string stat = ReadStat(entry.path() / "stat");
+    const std::size_t paren = stat.rfind(')');
+    if (paren == std::string::npos) continue;
+    char state = 0;
+    long parent = 0, processGroup = 0;
+    if (std::sscanf(stat.c_str() + paren + 1, " %c %ld %ld", &state, &parent, &processGroup) == 3 &&
+        processGroup == group && state != 'Z')
+      return true;
+  }
+  return false;
+}
+
+// Asks the archivers of the group to end and gives them the time to remove
+// their own temporary files, as zip does on SIGTERM; EndGroup then makes sure.
+void EndGroupGracefully(const ChildWatch& child) {
+  kill(-child.pid(), SIGTERM);
+  const auto until = std::chrono::steady_clock::now() + kGraceTime;
+  while (GroupRunning(child.pid()) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EndGroup(child);
+}
+
+// Removes a file or a link, never what a link points to, never a directory.
+void RemoveFile(const std::string& path) {
+  if (PathTaken(path) && !IsDirectoryItself(path)) unlink(path.c_str());
+}
+
+}  // namespace
+
+std::optional<std::string> JobDirectory() {
+  const std::string cache = UserCacheDirectory();
+  std::error_code ignored;
+  std::filesystem::create_directories(cache, ignored);
+  const std::string jobs = cache + "/jobs";
+  MakePrivateDirectory(jobs);
+  if (!IsPrivateDirectory(jobs)) return std::nullopt;
+  return jobs;
+}
+
+std::unique_ptr<ArchiverJob> ArchiverJob::Start(const std::vector<std::string>& argv,
+                                                const std::string& directory, CancelPlan plan,
+                                                int& error) {
+  const std::optional<std::string> jobs = JobDirectory();
+  if (!jobs) {
+    error = EACCES;
+    return nullptr;
+  }
+  std::string outputFile = *jobs + "/output.XXXXXX";
+  UniqueFd output(mkostemp(outputFile.data(), O_CLOEXEC));
+  if (!output.valid()) {
+    error = errno;
+    return nullptr;
+  }
+  // The child has opened the file by the time the spawn returns: the name
+  // can go, the output stays readable through our descriptor.
+  const SpawnResult spawned = SpawnInNewSession({argv, outputFile, {"LC_ALL=C.UTF-8"}, directory});
+  unlink(outputFile.c_str());
+  if (spawned.pid < 0) {
+    error = spawned.error;
+    return nullptr;
+  }
+  return std::unique_ptr<ArchiverJob>(
+      new ArchiverJob(spawned.pid, std::move(output), std::move(plan)));
+}
+
+ArchiverJob::ArchiverJob(pid_t pid, UniqueFd output, CancelPlan plan)
+    : child_(pid), output_(std::move(output)), plan_(std::move(plan)) {}
+
+ArchiverJob::~ArchiverJob() {
+  if (!ended_) ReapWhenEnded(child_.pid());
+}
+
+void ArchiverJob::readOutput() {
+  char buffer[65536];
+  ssize_t got;
+  while ((got = read(output_.get(), buffer, sizeof buffer)) > 0)
+    progress_.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+}
+
+bool ArchiverJob::poll(int ms) {
+  if (ended_) return true;
+  readOutput();
+  if (!child_.ended(ms)) return false;
+  exitCode_ = child_.reap();
+  ended_ = true;
+  readOutput();
+  return true;
+}
+
+void ArchiverJob::cancel() {
+  if (ended_) return;
+  EndGroupGracefully(child_);
+  exitCode_ = child_.reap();
+  ended_ = cancelled_ = true;
+  readOutput();
+  bool sourcesThere = true;
+  for (const std::string& source : plan_.sources) sourcesThere = sourcesThere && PathTaken(source);
+  if (sourcesThere)
+    for (const std::string& file : plan_.halfBuilt) RemoveFile(file);
+  for (const std::string& leftover : plan_.leftovers) {
+    if (IsDirectoryItself(leftover))
+      RemoveDirectoryTree(leftover);
+    else
+      RemoveFile(leftover);
+  }
+}
+
+}  // namespace qx

@@ -1,0 +1,55 @@
+#pragma once
+// The progress of an archiver that builds or converts an archive: what it
+// printed last, a bar where it prints percentages, and Cancel, which ends the
+// archiver and removes the half-built archive. A window of its own, so that
+// it outlives the window that started it; it closes itself after a success
+// and shows the archiver's output after a failure.
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "contents/archiver_job.h"
+#include "platform/desktop.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace qx {
+
+class ArchiverProgressWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // Deletes itself when closed.
+  ArchiverProgressWindow(std::unique_ptr<ArchiverJob> job, const QString& title,
+                         const QString& what);
+
+  QPushButton* button() const { return button_; }
+  QLabel* lastLine() const { return line_; }
+  QProgressBar* bar() const { return bar_; }
+  const ArchiverJob& job() const { return *job_; }
+
+ signals:
+  // The archiver ended by itself; `succeeded` when it reported success.
+  void finished(bool succeeded);
+
+ protected:
+  // Closing while the archiver runs cancels it.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void poll();
+  void showProgress();
+  void showFailure();
+
+  std::unique_ptr<ArchiverJob> job_;
+  QLabel* line_;
+  QProgressBar* bar_;
+  QLabel* count_;
+  QPlainTextEdit* output_;
+  QPushButton* button_;
+  QTimer timer_;
+};
+
+}  // namespace qx

@@ -1,0 +1,178 @@
+#include "contents/conversion.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "contents/command_lines.h"
+#include "frame/messages.h"
+#include "frame/private_directory.h"
+#include "platform/shell_command.h"
+#include "resources/string_table.h"
+
+namespace qx {
+
+namespace {
+
+std::string Quoted(const std::string& outside) { return ShellCommand().addWord(outside).text(); }
+
+bool WriteScript(const std::string& path, const std::string& text) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0700);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) break;
+    done += static_cast<std::size_t>(wrote);
+  }
+  return close(fd) == 0 && done == text.size();
+}
+
+// The checks before anything is made: the archivers' commands, the question,
+// the choice. The target, or none when the command stops.
+const ArcType* ChooseTarget(Desktop& desktop, ArchiverChooser& chooser, WindowId owner,
+                            const ArcType& source, const ArcTypeList& list,
+                            const Settings& settings) {
+  const MessageKind refusal{Buttons::Cancel, Icon::None};
+  if (CommandMissing(source.extractCmd)) {
+    ShowStringMessage(desktop, refusal, owner, IDS_INSUFFICIENTARCINFO);
+    return nullptr;
+  }
+  if (settings.ConfirmConvert &&
+      ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner,
+                  "If directories are stored in this archive, they will not convert.  "
+                  "Conversion is done as a detached process so you will not be able to "
+                  "monitor it.  The old archive will be erased if the archiver reports "
+                  "success.  Neither the new archive nor the old archive will be erased if "
+                  "the archiver reports an error.  Are you sure you want to continue with "
+                  "conversion?") != Answer::Yes)
+    return nullptr;
+  const ArcType* target = list.head();
+  if (!chooser.chooseArchiver(owner, list, target) || !target) return nullptr;
+  if (CommandMissing(target->moveCmd)) {
+    ShowStringMessage(desktop, refusal, owner, IDS_INSUFFICIENTARCINFO);
+    return nullptr;
+  }
+  if (target->id == source.id) {
+    desktop.tone(100, 100);
+    return nullptr;
+  }
+  return target;
+}
+
+}  // namespace
+
+long& ConversionNumber() {
+  static long number = 0;
+  return number;
+}
+
+ConversionNames NamesForConversion(const std::string& archivePath, const ArcType& target) {
+  ConversionNames names;
+  const std::size_t slash = archivePath.rfind('/');
+  const std::size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
+  names.directoryPart = archivePath.substr(0, baseStart);
+  names.baseName = archivePath.substr(baseStart);
+  if (const std::size_t dot = names.baseName.rfind('.'); dot != std::string::npos)
+    names.baseName.erase(dot);
+  names.extension = target.extension.value_or("");
+  names.newArchive = names.directoryPart + names.baseName;
+  if (!names.extension.empty()) names.newArchive += "." + names.extension;
+  return names;
+}
+
+ConversionFiles FilesForConversion(const std::string& jobDirectory, long n) {
+  const std::string number = std::to_string(n);
+  return {jobDirectory + "/CV" + number + ".$", jobDirectory + "/AT$$" + number + ".sh"};
+}
+
+std::string ConversionScript(const ConversionFiles& files, const std::string& archivePath,
+                             const ArcType& source, const ArcType& target) {
+  const ConversionNames names = NamesForConversion(archivePath, target);
+  const std::string archive = Quoted(archivePath);
+  const std::string newArchive = Quoted(names.newArchive);
+  const std::string extract = ArchiverCommand(*source.extractCmd, archivePath, {}).text();
+  const std::string move = ArchiverCommand(*target.moveCmd, names.newArchive, {}).text();
+  // A failed move leaves an archive without an extension as the archiver made
+  // it. Names stay out of comments: a line break in one would end the comment.
+  const std::string eraseNew = names.extension.empty()
+                                   ? ": # no extension: the new archive is left as it is"
+                                   : "rm -f -- " + newArchive;
+  const std::vector<std::string> lines = {
+      "#!/bin/sh",
+      "# Written by QX: converts an archive, then removes its directory and itself.",
+      "exec 2>&1",
+      "cd " + Quoted(files.directory) + " || exit 1",
+      extract,
+      "if [ $? -ge 1 ]; then ok=no",
+      "else",
+      "  set --",
+      "  for f in * .[!.]* ..?*; do",
+      "    if [ -e \"$f\" ] || [ -h \"$f\" ]; then set -- \"$@\" \"$f\"; fi",
+      "  done",
+      "  " + move + " \"$@\"",
+      "  if [ $? -ge 1 ]; then ok=no; else ok=yes; fi",
+      "fi",
+      "if [ \"$ok\" = no ]; then",
+      "  " + eraseNew,
+      "else",
+      "  rm -f -- " + archive,
+      "fi",
+      "cd /",
+      "rm -rf -- " + Quoted(files.directory),
+      "rm -f -- " + Quoted(files.script),
+      "[ \"$ok\" = yes ]"};
+  std::string script;
+  for (const std::string& line : lines) script += line + "\n";
+  return script;
+}
+
+ConversionStart ConvertArchive(Desktop& desktop, ArchiverChooser& chooser, WindowId owner,
+                               const std::string& archivePath, const ArcType& source,
+                               const ArcTypeList& list, const Settings& settings) {
+  ConversionStart start;
+  const ArcType* target = ChooseTarget(desktop, chooser, owner, source, list, settings);
+  if (!target) return start;
+  start.newArchive = NamesForConversion(archivePath, *target).newArchive;
+  // The error branch erases the new archive's name and success erases the
+  // old archive: a file already there under the new name would be lost.
+  if (PathTaken(start.newArchive)) {
+    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
+                "\"%s\" exists already.  Nothing was converted.", start.newArchive.c_str());
+    return start;
+  }
+  const long n = ConversionNumber() + 1;
+  const std::optional<std::string> jobs = JobDirectory();
+  const ConversionFiles files = FilesForConversion(jobs.value_or(""), n);
+  if (!jobs || MakePrivateDirectory(files.directory) != MadeDirectory::Made) {
+    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
+                "Can't create conversion directory %s", files.directory.c_str());
+    return start;
+  }
+  const PointerGuard busy(desktop, Pointer::Wait);
+  start.closeWindow = true;
+  ConversionNumber() = n;
+  if (!WriteScript(files.script, ConversionScript(files, archivePath, source, *target))) {
+    unlink(files.script.c_str());
+    RemoveDirectoryTree(files.directory);
+    return start;
+  }
+  int error = 0;
+  start.job = ArchiverJob::Start(
+      {"/bin/sh", files.script}, files.directory,
+      {{start.newArchive}, {archivePath}, {files.directory, files.script}}, error);
+  if (!start.job) {
+    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
+                "The conversion script %s could not be started: %s", files.script.c_str(),
+                std::strerror(error));
+    unlink(files.script.c_str());
+    RemoveDirectoryTree(files.directory);
+  }
+  return start;
+}
+
+}  // namespace qx

@@ -1,0 +1,57 @@
+#pragma once
+// Convert: the archive becomes an archive of another archiver through a
+// POSIX sh script in a private directory of the user. The script extracts
+// every member into a fresh directory, moves them into the new archive, on
+// success erases the old archive, and then removes the directory and itself.
+// Script and directory are numbered by a process-wide counter, so that
+// conversions one after the other do not meet.
+#include <memory>
+#include <string>
+
+#include "archiver/arc_type.h"
+#include "contents/archiver_chooser.h"
+#include "contents/archiver_job.h"
+#include "frame/settings.h"
+#include "platform/desktop.h"
+
+namespace qx {
+
+// The number of the last conversion of this process; 0 before the first.
+long& ConversionNumber();
+
+// The names a conversion derives from the archive's path.
+struct ConversionNames {
+  std::string directoryPart;  // up to and including the last "/"; empty without one
+  std::string baseName;       // the rest, cut at its last "."
+  std::string extension;      // the new archiver's, without the period
+  // The new archive: directory part, base name and the new extension (none
+  // when the archiver has none), so that what the error branch erases is
+  // exactly what the archiver made, whether or not it adds an extension itself.
+  std::string newArchive;
+};
+ConversionNames NamesForConversion(const std::string& archivePath, const ArcType& target);
+
+// The conversion directory "CV<n>.$" and the script "AT$$<n>.sh" in `jobDirectory`.
+struct ConversionFiles {
+  std::string directory;
+  std::string script;
+};
+ConversionFiles FilesForConversion(const std::string& jobDirectory, long n);
+
+// The script converting `archivePath` (listed by `source`) with `target`.
+std::string ConversionScript(const ConversionFiles& files, const std::string& archivePath,
+                             const ArcType& source, const ArcType& target);
+
+// What Convert leaves to its window.
+struct ConversionStart {
+  bool closeWindow = false;          // the archive is about to go away
+  std::unique_ptr<ArchiverJob> job;  // the running script, when it started
+  std::string newArchive;
+};
+
+// The Convert command of the contents window on `archivePath`, listed by `source`.
+ConversionStart ConvertArchive(Desktop& desktop, ArchiverChooser& chooser, WindowId owner,
+                               const std::string& archivePath, const ArcType& source,
+                               const ArcTypeList& list, const Settings& settings);
+
+}  // namespace qx

@@ -1,0 +1,239 @@
+// Convert: the names and script it writes, the checks before anything is
+// made, and real conversions run to their end.
+#include "contents/conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "archiver/shipped_archivers.h"
+#include "platform/shell_command.h"
+#include "support/archiver_chooser_double.h"
+#include "support/scripted_desktop.h"
+#include "support/temp_dir.h"
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+
+ArcType Lzh() {
+  ArcType lzh;
+  lzh.id = "LZH";
+  lzh.extension = "lzh";
+  lzh.addCmd = "lha a";
+  lzh.moveCmd = "lha m";
+  return lzh;
+}
+
+TEST(ConversionNamesTest, TheNewArchiveTakesTheNewExtension) {
+  ArcType noExtension = Lzh();
+  noExtension.extension.reset();
+  struct Case {
+    const char* path;
+    const ArcType& target;
+    const char* directory;
+    const char* base;
+    const char* newArchive;
+  };
+  for (const Case& c :
+       {Case{"/arc/OLD.zip", Lzh(), "/arc/", "OLD", "/arc/OLD.lzh"},
+        Case{"/arc/my.old.tar.gz", Lzh(), "/arc/", "my.old.tar", "/arc/my.old.tar.lzh"},
+        Case{"/arc.d/OLD", Lzh(), "/arc.d/", "OLD", "/arc.d/OLD.lzh"},
+        Case{"OLD.zip", noExtension, "", "OLD", "OLD"}}) {
+    const ConversionNames names = NamesForConversion(c.path, c.target);
+    EXPECT_EQ(names.directoryPart, c.directory) << c.path;
+    EXPECT_EQ(names.baseName, c.base) << c.path;
+    EXPECT_EQ(names.newArchive, c.newArchive) << c.path;
+  }
+}
+
+TEST(ConversionScriptTest, ToLzhTheStepsAndBranchesInOrderWithEveryPathQuoted) {
+  ArcType zip;
+  zip.id = "ZIP";
+  zip.extractCmd = "unzip -o -j --";
+  const ConversionFiles files = FilesForConversion("/c/jobs", 1);
+  EXPECT_EQ(files.directory, "/c/jobs/CV1.$");
+  EXPECT_EQ(files.script, "/c/jobs/AT$$1.sh");
+  const std::string script = ConversionScript(files, "/arc/it's OLD.zip", zip, Lzh());
+  const std::vector<std::string> steps = {
+      "cd '/c/jobs/CV1.$' || exit 1\n",
+      "unzip -o -j -- '/arc/it'\\''s OLD.zip'\n",
+      "if [ $? -ge 1 ]; then ok=no\n",
+      "lha m '/arc/it'\\''s OLD.lzh' \"$@\"\n",
+      "if [ \"$ok\" = no ]; then\n  rm -f -- '/arc/it'\\''s OLD.lzh'\n",
+      "else\n  rm -f -- '/arc/it'\\''s OLD.zip'\n",
+      "rm -rf -- '/c/jobs/CV1.$'\n",
+      "rm -f -- '/c/jobs/AT$$1.sh'\n"};
+  std::size_t at = 0;
+  for (const std::string& step : steps) {
+    const std::size_t found = script.find(step, at);
+    ASSERT_NE(found, std::string::npos) << step << "\nin\n" << script;
+    at = found + step.size();
+  }
+  // Without an extension the partial archive is left alone.
+  ArcType noExtension = Lzh();
+  noExtension.extension.reset();
+  const std::string kept = ConversionScript(files, "/arc/OLD.zip", zip, noExtension);
+  EXPECT_EQ(kept.find("  rm -f -- '/arc/OLD'\n"), std::string::npos);
+  EXPECT_NE(kept.find(": # no extension"), std::string::npos);
+  // A line break in a name stays inside its quoted word, never in a comment,
+  // where the rest of the name would become a command of its own.
+  const std::string broken = ConversionScript(files, "/arc/x\ntouch pwned\n.zip", zip, Lzh());
+  for (std::size_t at = broken.find("\ntouch pwned"); at != std::string::npos;
+       at = broken.find("\ntouch pwned", at + 1)) {
+    const std::size_t lineStart = broken.rfind('\n', at - 1) + 1;
+    EXPECT_EQ(broken.substr(lineStart, at - lineStart).find('#'), std::string::npos) << broken;
+  }
+}
+
+// Conversions of real archives with the shipped archivers.
+class ConvertTest : public ::testing::Test {
+ protected:
+  ConvertTest() {
+    test::UseShippedArchivers(box);
+    EXPECT_EQ(LoadArchivers(types, desktop), 0);
+    ConversionNumber() = 0;
+    settings.ConfirmConvert = false;
+    chooser.answer = test::EntryById(types, "7Z");
+  }
+
+  // A zip of a.txt and b.txt.
+  std::string makeZip(const std::string& name) {
+    box.dir.write("tree/a.txt", "alpha");
+    box.dir.write("tree/b.txt", "beta");
+    const std::string archive = (box.dir.path() / name).string();
+    const std::string make =
+        "cd tree && zip -q " + ShellCommand().addWord(archive).text() + " a.txt b.txt";
+    EXPECT_EQ(std::system(make.c_str()), 0);
+    return archive;
+  }
+
+  ConversionStart convert(const std::string& archive, const ArcType& source) {
+    return ConvertArchive(desktop, chooser, 1, archive, source, types, settings);
+  }
+
+  test::Sandbox box;
+  test::ScriptedDesktop desktop;
+  test::ArchiverChooserDouble chooser;
+  ArcTypeList types;
+  Settings settings;
+};
+
+TEST_F(ConvertTest, TwoConversionsAreNumberedOneAndTwoAndCleanUpAfterThemselves) {
+  const ArcType& zip = *test::EntryById(types, "ZIP");
+  for (long n : {1L, 2L}) {
+    // Every path enters the script quoted, whatever it holds.
+    const std::string base = "it's $(old)\ntouch pwned\n" + std::to_string(n);
+    const std::string archive = makeZip(base + ".zip");
+    ConversionStart start = convert(archive, zip);
+    ASSERT_TRUE(start.job) << (desktop.boxes.empty() ? "" : desktop.boxes.back().text);
+    EXPECT_TRUE(start.closeWindow);
+    EXPECT_EQ(ConversionNumber(), n);
+    const ConversionFiles files = FilesForConversion(*JobDirectory(), n);
+    ASSERT_TRUE(test::WaitForJob(*start.job));
+    EXPECT_EQ(start.job->exitCode(), 0) << start.job->progress().output();
+    EXPECT_FALSE(fs::exists(archive));
+    EXPECT_EQ(start.newArchive, (box.dir.path() / (base + ".7z")).string());
+    const std::string list =
+        "7z l " + ShellCommand().addWord(start.newArchive).text() + " > listed.txt";
+    ASSERT_EQ(std::system(list.c_str()), 0);
+    const std::string listed = test::ReadFile(box.dir.path() / "listed.txt");
+    EXPECT_NE(listed.find("a.txt"), std::string::npos);
+    EXPECT_NE(listed.find("b.txt"), std::string::npos);
+    EXPECT_FALSE(fs::exists(files.directory));
+    EXPECT_FALSE(fs::exists(files.script));
+    EXPECT_TRUE(fs::is_empty(*JobDirectory()));
+    // One line per file came through as the progress.
+    EXPECT_GE(start.job->progress().progress().lines, 2u);
+  }
+}
+
+TEST_F(ConvertTest, AFailingArchiverLeavesTheOriginalUntouched) {
+  // The move makes a partial archive and fails; the extraction of a
+  // damaged archive fails before anything is made.
+  ArcType failing = Lzh();
+  failing.id = "FAILING";
+  failing.moveCmd = "sh -c 'echo partial > \"$1\"; exit 2' failing";
+  chooser.answer = &failing;
+  const ArcType& zip = *test::EntryById(types, "ZIP");
+  const std::string archive = makeZip("old.zip");
+  const std::string bytes = test::ReadFile(archive);
+  ConversionStart start = convert(archive, zip);
+  ASSERT_TRUE(start.job);
+  ASSERT_TRUE(test::WaitForJob(*start.job));
+  EXPECT_NE(start.job->exitCode(), 0);
+  EXPECT_EQ(test::ReadFile(archive), bytes);
+  EXPECT_FALSE(fs::exists(box.dir.path() / "old.lzh"));
+  EXPECT_FALSE(fs::exists(FilesForConversion(*JobDirectory(), 1).directory));
+
+  chooser.answer = test::EntryById(types, "7Z");
+  const fs::path damaged = box.dir.write("damaged.zip", "PK\3\4 not really a zip");
+  start = convert(damaged.string(), zip);
+  ASSERT_TRUE(start.job);
+  ASSERT_TRUE(test::WaitForJob(*start.job));
+  EXPECT_NE(start.job->exitCode(), 0);
+  EXPECT_EQ(test::ReadFile(damaged), "PK\3\4 not really a zip");
+  EXPECT_FALSE(fs::exists(box.dir.path() / "damaged.7z"));
+}
+
+TEST_F(ConvertTest, RefusalsBeforeAnythingIsMade) {
+  const ArcType& zip = *test::EntryById(types, "ZIP");
+  const std::string archive = makeZip("old.zip");
+  ArcType noExtract = zip;
+  noExtract.extractCmd.reset();
+  settings.ConfirmConvert = true;
+  desktop.answers = {Answer::No};
+  struct Step {
+    const ArcType& source;
+    const ArcType* target;
+    const char* said;  // the message, or "" for the tone or silence
+  };
+  for (const Step& s :
+       {Step{noExtract, nullptr, "Insufficient archiver info to perform task."},
+        Step{zip, nullptr, "If directories are stored in this archive"},
+        Step{zip, test::EntryById(types, "TAR.GZ"), "Insufficient archiver info to perform task."},
+        Step{zip, &zip, ""}}) {
+    if (s.target) {
+      settings.ConfirmConvert = false;
+      chooser.answer = s.target;
+    }
+    const std::size_t boxes = desktop.boxes.size();
+    const ConversionStart start = convert(archive, s.source);
+    EXPECT_FALSE(start.job);
+    EXPECT_FALSE(start.closeWindow);
+    if (*s.said) {
+      ASSERT_EQ(desktop.boxes.size(), boxes + 1);
+      EXPECT_TRUE(desktop.boxes.back().text.starts_with(s.said)) << desktop.boxes.back().text;
+    } else {
+      EXPECT_EQ(desktop.boxes.size(), boxes);
+      ASSERT_EQ(desktop.tones.size(), 1u);
+      EXPECT_EQ(desktop.tones[0].hz, 100);
+    }
+  }
+  EXPECT_EQ(ConversionNumber(), 0);
+  EXPECT_FALSE(fs::exists(FilesForConversion(*JobDirectory(), 1).directory));
+}
+
+TEST_F(ConvertTest, ALeftOverDirectoryOrAnExistingNewArchiveStopsIt) {
+  const ArcType& zip = *test::EntryById(types, "ZIP");
+  const std::string archive = makeZip("old.zip");
+  const fs::path taken = box.dir.write("old.7z", "someone else's");
+  EXPECT_FALSE(convert(archive, zip).job);
+  EXPECT_EQ(desktop.boxes.back().text,
+            "\"" + taken.string() + "\" exists already.  Nothing was converted.");
+  EXPECT_EQ(test::ReadFile(taken), "someone else's");
+  fs::remove(taken);
+
+  const std::string leftover = FilesForConversion(*JobDirectory(), 1).directory;
+  fs::create_directory(leftover);
+  EXPECT_FALSE(convert(archive, zip).job);
+  EXPECT_EQ(desktop.boxes.back().text, "Can't create conversion directory " + leftover);
+  EXPECT_EQ(desktop.boxes.back().icon, Icon::Warning);
+  EXPECT_EQ(ConversionNumber(), 0);
+  EXPECT_TRUE(fs::exists(archive));
+}
+
+}  // namespace
+}  // namespace qx
