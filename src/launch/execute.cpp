@@ -14,6 +14,7 @@
 #include "launch/command_directory.h"
 #include "launch/program_check.h"
 #include "platform/child_watch.h"
+#include "platform/exit_routines.h"
 #include "platform/process_spawn.h"
 #include "platform/program_type.h"
 #include "platform/terminal_emulator.h"
@@ -141,14 +142,19 @@ int RunDirect(Desktop& desktop, int way, WindowId owner, const StartRequest& sta
   SpawnRequest request{ProgramArgv(*fullName, command, type), {}, {}, start.directory};
   // What QX waits for is mostly an archiver whose output it reads.
   if (way == ExecFlags::kWait) request.environment.push_back("LC_ALL=C.UTF-8");
+  std::unique_lock held = HoldExitRoutines();
   const SpawnResult spawned = SpawnInNewSession(request);
-  if (spawned.pid < 0) return ShowExecFailed(desktop, owner, spawned.error, FailedModule(request));
+  if (spawned.pid < 0) {
+    held.unlock();
+    return ShowExecFailed(desktop, owner, spawned.error, FailedModule(request));
+  }
   if (way != ExecFlags::kWait) {
     ReapWhenEnded(spawned.pid);
     return 0;
   }
   const ChildWatch child(spawned.pid);
   const EndGroupAtExit endAtExit(spawned.pid);
+  held.unlock();
   const WaitEnd end = WaitPumping(child, desktop, kDirectPumpMs, *fullName);
   if (end != WaitEnd::Ended) EndGroup(child);
   child.reap();

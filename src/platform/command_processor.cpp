@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/child_watch.h"
+#include "platform/exit_routines.h"
 #include "platform/process_spawn.h"
 
 namespace qx {
@@ -20,6 +21,7 @@ std::string CommandProcessor() {
 
 CommandRun RunCommandProcessor(const ShellCommand& command, const std::string& outputFile,
                                Desktop& desktop, const std::string& directory) {
+  std::unique_lock held = HoldExitRoutines();
   const SpawnResult spawned = SpawnInNewSession(
       {{CommandProcessor(), "-c", command.text()}, outputFile, {"LC_ALL=C.UTF-8"}, directory});
   CommandRun run;
@@ -30,6 +32,7 @@ CommandRun RunCommandProcessor(const ShellCommand& command, const std::string& o
   run.started = true;
   const ChildWatch child(spawned.pid);
   const EndGroupAtExit endAtExit(spawned.pid);
+  held.unlock();
   const WaitEnd end = WaitPumping(child, desktop, kPumpIntervalMs, command.text());
   run.quitRequested = end == WaitEnd::QuitRequested;
   run.cancelled = end == WaitEnd::Cancelled;

@@ -81,6 +81,10 @@ void RunExitRoutine(const std::string& name) {
   if (auto routine = Take(name)) routine();
 }
 
+std::unique_lock<std::recursive_mutex> HoldExitRoutines() {
+  return std::unique_lock(ListLock());
+}
+
 void RunExitRoutines() {
   std::lock_guard guard(ListLock());
   while (!List().empty()) {

@@ -3,6 +3,7 @@
 // exit(), or SIGTERM, SIGINT or SIGHUP. They run last-in first-out, each at most
 // once, and a routine that has run takes itself off the list.
 #include <functional>
+#include <mutex>
 #include <string>
 
 namespace qx {
@@ -18,6 +19,10 @@ void RunExitRoutine(const std::string& name);
 
 // Runs every routine still on the list, newest first.
 void RunExitRoutines();
+
+// Holds the routines off while the caller starts a child and enters the
+// routine that ends it: a signal in between then still ends the child.
+std::unique_lock<std::recursive_mutex> HoldExitRoutines();
 
 // Installs the atexit hook and the SIGTERM/SIGINT/SIGHUP handlers, and ignores
 // SIGPIPE for the whole process (programs it starts get the default back). On a
