@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -17,7 +18,10 @@
 #include "archiver/archiver_dialogs.h"
 #include "archiver/archivers.h"
 #include "contents/contents_window.h"
+#include "filemgr/about_dialog.h"
+#include "filemgr/config_toggles.h"
 #include "filemgr/default_action.h"
+#include "filemgr/end_command.h"
 #include "filemgr/directory_commands.h"
 #include "filemgr/disk_info.h"
 #include "filemgr/file_commands.h"
@@ -34,6 +38,7 @@
 #include "launch/execute.h"
 #include "launch/program_check.h"
 #include "launch/run_file.h"
+#include "launch/secure_mode_state.h"
 #include "launch/viewers.h"
 #include "resources/string_table.h"
 
@@ -73,6 +78,8 @@ void MasterWindow::runDeferred() {
 }
 
 void MasterWindow::runCommand(int command) {
+  // The system is going down: nothing more is done.
+  if (TheSecureMode().shuttingDown) return;
   if (running_) {
     desktop_.tone(50, 100);
     return;
@@ -82,6 +89,8 @@ void MasterWindow::runCommand(int command) {
   chdir(record_.currentDirectory.c_str());
   if (command >= kMacro && command < kMacro + 24) {
     runMacro(command - kMacro);
+  } else if (command >= kArchivesOnly && command < kArchivesOnly + kToggleCount) {
+    toggle(command);
   } else {
     switch (command) {
       case kView: viewSelected(); break;
@@ -118,6 +127,8 @@ void MasterWindow::runCommand(int command) {
       case kProgSetup: doors_.later.programSetup(id()); break;
       case kEditArchiver: EditChosenArchiver(desktop_, id()); break;
       case kAddArchiver: AddArchiver(desktop_, id()); break;
+      case kRestoreDefaults: restoreDefaults(); break;
+      case kSaveEverything: saveEverything(); break;
       case kSavePosition:
         if (const auto pos = desktop_.framePosition(id()))
           WriteFramePosition(TheFrame().profile, kMainPosKey, *pos, true);
@@ -133,7 +144,9 @@ void MasterWindow::runCommand(int command) {
       case kGroupManager: doors_.later.groupManager(id()); break;
       case kGrep: doors_.later.grep(id()); break;
       case kClone: clone(); break;
-      case kEnd: QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); break;
+      case kAbout: ShowAbout(this); break;
+      case kEnd: end(); break;
+      case kEscape: escape(); break;
       case kResume: break;
       case kHelp: desktop_.showHelp(kHelpPanelMaster); break;
       case kKeysHelp: desktop_.showHelp(kHelpPanelKeys); break;
@@ -465,6 +478,57 @@ void MasterWindow::runMacro(int slot) {
   MacroArguments arguments;
   arguments[0] = filenameField_->text().left(kMacroTextLimit).toStdString();
   doors_.later.runMacro(id(), slot, arguments);
+}
+
+// ---- Config and End.
+
+void MasterWindow::toggle(int command) {
+  ConfigContext context{desktop_,           id(), TheFrame().settings, TheFrame().profile,
+                        !TheArchivers().arcTypes.empty(), CurrentLaunchFlags()};
+  const ToggleOutcome outcome = FlipToggle(context, static_cast<Toggle>(command - kArchivesOnly));
+  if (outcome.launcherChanged) showLauncherMode();
+  if (outcome.applyFonts) applyFonts();
+  if (outcome.rescan)
+    rescan();
+  else if (outcome.refreshLists || outcome.applyFonts)
+    refreshLists();
+}
+
+// Every setting as the profile holds it, and the saved size.
+void MasterWindow::restoreDefaults() {
+  RestoreDefaults(TheFrame().settings, TheFrame().profile, desktop_);
+  if (const auto saved = ReadFramePosition(TheFrame().profile, kMainPosKey);
+      saved && !saved->minimized())
+    restoreSavedSize(*saved);
+  record_.fileMask = TheFrame().settings.FileMask;
+  filemaskField_->setText(QString::fromStdString(record_.fileMask));
+  showLauncherMode();
+  applyFonts();
+  rescan();
+}
+
+void MasterWindow::saveEverything() {
+  SaveEverything(TheFrame().settings, TheFrame().profile, desktop_);
+}
+
+void MasterWindow::end() {
+  switch (EndWindow(desktop_, id(), TheFrame().profile, record_.mainWindow,
+                    TheFrame().RunningAsShell)) {
+    case EndResult::Close:
+      QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+      break;
+    case EndResult::ShuttingDown:
+      QApplication::setOverrideCursor(Qt::BlankCursor);
+      hide();
+      break;
+    case EndResult::Stay:
+      chdir(record_.currentDirectory.c_str());
+      break;
+  }
+}
+
+void MasterWindow::escape() {
+  if (EscapeEnds(TheFrame().settings, record_.mainWindow, TheFrame().RunningAsShell)) end();
 }
 
 // ---- Paths from outside.
