@@ -25,6 +25,7 @@
 #include "filemgr/directory_commands.h"
 #include "filemgr/disk_info.h"
 #include "filemgr/file_commands.h"
+#include "filemgr/file_info.h"
 #include "filemgr/go_to_path.h"
 #include "filemgr/mask_slots.h"
 #include "filemgr/qt_file_list_model.h"
@@ -109,7 +110,7 @@ void MasterWindow::runCommand(int command) {
       case kDiskInfo: ShowDiskInfo(desktop_, id(), operationRequest()); break;
       case kArcView: defaultAction(); break;
       case kPrint: printSelected(); break;
-      case kAttribs: doors_.later.fileAttributes(id(), filenameText()); break;
+      case kAttribs: operate(FileAttributes); break;
       case kDesktop: desktopBackground(); break;
       case kEdit: editSelected(); break;
       case kCommand: commandDialog(); break;

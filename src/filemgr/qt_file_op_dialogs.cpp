@@ -1,6 +1,7 @@
 #include "filemgr/qt_file_op_dialogs.h"
 
 #include "filemgr/copy_move_dialog.h"
+#include "filemgr/file_info_dialog.h"
 #include "filemgr/progress_dialog.h"
 #include "frame/string_entry_dialog.h"
 #include "platform/qt_desktop.h"
@@ -21,6 +22,11 @@ std::unique_ptr<ProgressDisplay> QtFileOpDialogs::openProgress(WindowId owner,
 
 bool QtFileOpDialogs::askString(WindowId owner, const std::string& prompt, std::string& answer) {
   return AskString(desktop_, QtDesktop::widgetOf(owner), prompt, answer);
+}
+
+bool QtFileOpDialogs::fileInfo(WindowId owner, FILESTATUS3& status, bool extendedAttributes) {
+  FileInfoDialog dialog(desktop_, QtDesktop::widgetOf(owner), status, extendedAttributes);
+  return RunDialog(dialog) == QDialog::Accepted;
 }
 
 }  // namespace qx

@@ -1,6 +1,6 @@
 #pragma once
 // The file operations' dialogs for real: the Copy/Move dialog, the progress
-// window and the String Entry prompt.
+// window, the String Entry prompt and File Info.
 #include "filemgr/file_op_dialogs.h"
 
 namespace qx {
@@ -12,6 +12,7 @@ class QtFileOpDialogs : public FileOpDialogs {
   bool copyMove(WindowId owner, CopyMoveRequest& request) override;
   std::unique_ptr<ProgressDisplay> openProgress(WindowId owner, const std::string& title) override;
   bool askString(WindowId owner, const std::string& prompt, std::string& answer) override;
+  bool fileInfo(WindowId owner, FILESTATUS3& status, bool extendedAttributes) override;
 
  private:
   Desktop& desktop_;

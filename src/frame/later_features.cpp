@@ -29,10 +29,6 @@ void LaterFeatures::chooseDirectory(WindowId owner, const std::string& command, 
   ShowNotAvailable(desktop_, owner, command);
 }
 
-void LaterFeatures::fileAttributes(WindowId owner, const std::string&) {
-  ShowNotAvailable(desktop_, owner, "Attribs");
-}
-
 void LaterFeatures::buildArchive(WindowId owner, const std::string&) {
   ShowNotAvailable(desktop_, owner, "Build Archive");
 }

@@ -38,8 +38,6 @@ class LaterFeatures {
   virtual void chooseDirectory(WindowId owner, const std::string& command,
                                std::string& directory);
 
-  // The file information and attributes dialog on `file`.
-  virtual void fileAttributes(WindowId owner, const std::string& file);
   // The Build Archive dialog, its Archive field starting with `archive`.
   virtual void buildArchive(WindowId owner, const std::string& archive);
   // The Mass File Management dialog.
