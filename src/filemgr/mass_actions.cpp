@@ -42,8 +42,7 @@ Step AskGoOn(MassDoors& doors, WindowId owner, Icon icon, const char* format, Ar
 Step Transfer(MassDoors& doors, WindowId owner, const MassRequest& request,
               const std::string& path, TransferWatch* watch) {
   const bool move = request.action == MassAction::Move;
-  const std::string target =
-      request.directory + (request.directory.ends_with('/') ? "" : "/") + LastName(path);
+  const std::string target = PathIn(request.directory, LastName(path));
   if (target == path || SameFile(target, path))
     return AskGoOn(doors, owner, Icon::None,
                    "\"%s\" skipped; can't copy/moveon top of the same file.", path.c_str());
@@ -161,15 +160,8 @@ void CollectedFiles::clear() {
   totalSize_ = 0;
 }
 
-std::optional<std::string> NameInDirectory(const std::string& path, const std::string& directory) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return std::nullopt;
-  std::string parent = path.substr(0, slash);
-  std::string shown = directory;
-  while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
-  if (parent.empty()) parent = "/";
-  if (parent != shown) return std::nullopt;
-  return path.substr(slash + 1);
+std::string PathIn(const std::string& directory, const std::string& name) {
+  return directory + (directory.ends_with('/') ? "" : "/") + name;
 }
 
 void ActOnCollected(MassDoors& doors, WindowId owner, const MassRequest& request) {

@@ -36,8 +36,8 @@ class CollectedFiles {
   std::uint64_t totalSize_ = 0;
 };
 
-// The name of `path` when it lies directly in `directory`.
-std::optional<std::string> NameInDirectory(const std::string& path, const std::string& directory);
+// The full path of `name` in `directory` ("/" included).
+std::string PathIn(const std::string& directory, const std::string& name);
 
 // The radio buttons of the actions, in the dialog's order.
 enum class MassAction { None, Copy, Delete, Move, Command, OneCommand, Exec, View, Edit, Print, Extract };

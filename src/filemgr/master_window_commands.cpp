@@ -19,6 +19,7 @@
 #include "archiver/archivers.h"
 #include "contents/contents_window.h"
 #include "filemgr/about_dialog.h"
+#include "filemgr/command_dialogs.h"
 #include "filemgr/config_toggles.h"
 #include "filemgr/default_action.h"
 #include "filemgr/end_command.h"
@@ -28,6 +29,7 @@
 #include "filemgr/file_info.h"
 #include "filemgr/go_to_path.h"
 #include "filemgr/mask_slots.h"
+#include "filemgr/mass_file_dialog.h"
 #include "filemgr/qt_file_list_model.h"
 #include "filemgr/typed_path.h"
 #include "frame/file_search.h"
@@ -139,7 +141,8 @@ void MasterWindow::runCommand(int command) {
         fillMasks();
         break;
       case kMassFileMgmt:
-        doors_.later.massFileManagement(id());
+        RunMassFileManagement(doors_, fileOpDialogs_, this, record_.currentDirectory);
+        chdir(record_.currentDirectory.c_str());
         post(kRescan);
         break;
       case kGroupManager: doors_.later.groupManager(id()); break;
@@ -370,17 +373,17 @@ void MasterWindow::desktopBackground() {
     ShowStringMessage(desktop_, {Buttons::Cancel, Icon::None}, id(), IDS_MUSTBEWORKPLACE);
 }
 
-// A command typed (or chosen from the canned commands) runs in the
+// A command chosen from the canned commands, or typed, runs in the
 // background on the Filename field's file.
 void MasterWindow::commandDialog() {
   std::string command;
-  if (!doors_.later.chooseCannedCommand(id(), command)) return;
-  LaunchFlags launch = CurrentLaunchFlags();
-  if (command.empty() &&
-      (!doors_.launch.askProgramInputs(id(), command, launch) || command.empty()))
+  LaunchFlags& flags = TheCommandFlags();
+  if (ChooseCannedCommand(desktop_, this, command, flags) == CannedChoice::Cancel) return;
+  if (command.empty() && (!AskCommandToRun(desktop_, this, command, flags) || command.empty()))
     return;
   ShellCommand line = ShellCommand::FromUser(command);
   if (const std::string file = filenameText(); !file.empty()) line.addWord(file);
+  LaunchFlags launch = flags;
   launch.keep = false;
   ExecuteCommand(desktop_, ExecFlagsFrom(launch) | ExecFlags::kBackground, id(), line,
                  record_.currentDirectory);

@@ -33,15 +33,6 @@ void LaterFeatures::buildArchive(WindowId owner, const std::string&) {
   ShowNotAvailable(desktop_, owner, "Build Archive");
 }
 
-void LaterFeatures::massFileManagement(WindowId owner) {
-  ShowNotAvailable(desktop_, owner, "Mass File Mgmt");
-}
-
-bool LaterFeatures::chooseCannedCommand(WindowId, std::string& command) {
-  command.clear();
-  return true;
-}
-
 void LaterFeatures::groupManager(WindowId owner) {
   ShowNotAvailable(desktop_, owner, "Group Manager");
 }

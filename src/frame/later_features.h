@@ -1,9 +1,8 @@
 #pragma once
 // Features that later parts of QX fill in: printing, archive conversion,
 // program setup, the directory chooser, function-key macros, and the master
-// window's doors to file attributes, building archives, mass file management
-// and its canned commands, the Group Manager, grep, desktop objects and the
-// desktop background. Windows are
+// window's doors to building archives, the Group Manager, grep, desktop
+// objects and the desktop background. Windows are
 // handed one LaterFeatures; this base says plainly for each command that it
 // is not available yet instead of doing nothing, and the parts that bring a
 // feature override its method.
@@ -40,11 +39,6 @@ class LaterFeatures {
 
   // The Build Archive dialog, its Archive field starting with `archive`.
   virtual void buildArchive(WindowId owner, const std::string& archive);
-  // The Mass File Management dialog.
-  virtual void massFileManagement(WindowId owner);
-  // The canned commands: false on Cancel; `command` stays empty when none was
-  // chosen. There are none yet: nothing is chosen and nothing said.
-  virtual bool chooseCannedCommand(WindowId owner, std::string& command);
   // Restores the Group Manager, creating it when there is none.
   virtual void groupManager(WindowId owner);
   // Restores the grep window, creating it when there is none.

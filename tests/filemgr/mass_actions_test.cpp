@@ -23,8 +23,15 @@ struct RecordingWindows : MassWindows {
 
 class MassActionsTest : public ::testing::Test {
  protected:
-  void act(MassRequest request) {
-    request.directory = request.directory.empty() ? dir.str() + "/third" : request.directory;
+  // The action on `paths` with the directory "third" shown.
+  void act(MassAction action, std::vector<std::string> paths, bool confirm = false,
+           std::string command = {}) {
+    MassRequest request;
+    request.action = action;
+    request.paths = std::move(paths);
+    request.directory = dir.str() + "/third";
+    request.confirm = confirm;
+    request.command = std::move(command);
     ActOnCollected(doors, 4, request);
   }
   std::string file(const std::string& name, const std::string& text = "x") {
@@ -72,12 +79,10 @@ TEST(CollectedFilesTest, KeepsSortedCountsSizesOnceAndSkipsTheVanished) {
   EXPECT_EQ(descending.paths(), (std::vector<std::string>{b, a}));
 }
 
-TEST(CollectedFilesTest, NameInDirectoryAlsoAtTheRoot) {
-  EXPECT_EQ(NameInDirectory("/d/f", "/d"), "f");
-  EXPECT_EQ(NameInDirectory("/d/f", "/d/"), "f");
-  EXPECT_EQ(NameInDirectory("/f", "/"), "f");
-  EXPECT_EQ(NameInDirectory("/d/e/f", "/d"), std::nullopt);
-  EXPECT_EQ(NameInDirectory("/D/f", "/d"), std::nullopt);
+TEST(CollectedFilesTest, PathInAlsoAtTheRoot) {
+  EXPECT_EQ(PathIn("/d", "f"), "/d/f");
+  EXPECT_EQ(PathIn("/d/", "f"), "/d/f");
+  EXPECT_EQ(PathIn("/", "f"), "/f");
 }
 
 // Files from two directories go into the third one shown; with Confirm off
@@ -85,7 +90,7 @@ TEST(CollectedFilesTest, NameInDirectoryAlsoAtTheRoot) {
 TEST_F(MassActionsTest, CopyFromTwoDirectoriesIntoAThird) {
   const std::string one = file("one/a", "from one"), two = file("two/b", "from two");
   file("third/b", "old");
-  act({.action = MassAction::Copy, .paths = {one, two}});
+  act(MassAction::Copy, {one, two});
   EXPECT_EQ(test::ReadFile(dir.path() / "third/a"), "from one");
   EXPECT_EQ(test::ReadFile(dir.path() / "third/b"), "from two");
   EXPECT_TRUE(fs::exists(one));
@@ -94,7 +99,7 @@ TEST_F(MassActionsTest, CopyFromTwoDirectoriesIntoAThird) {
 
   // With Confirm on: No skips that file, the move goes on with the next.
   file("third/a", "kept");
-  act({.action = MassAction::Move, .paths = {one, two}, .confirm = true});
+  act(MassAction::Move, {one, two}, true);
   ASSERT_EQ(t.desktop.boxes.size(), 2u);
   EXPECT_EQ(t.desktop.boxes[0].text, "Target \"" + dir.str() + "/third/a\" exists: Overwrite?");
   EXPECT_TRUE(fs::exists(one));  // the scripted desktop answered Error: not Yes, not Cancel
@@ -104,7 +109,7 @@ TEST_F(MassActionsTest, CopyFromTwoDirectoriesIntoAThird) {
 TEST_F(MassActionsTest, CopyOntoItselfAsksAndCancelEndsTheWalk) {
   const std::string a = file("third/a"), b = file("other/b");
   t.desktop.answers = {Answer::Cancel};
-  act({.action = MassAction::Copy, .paths = {a, b}});
+  act(MassAction::Copy, {a, b});
   ASSERT_EQ(t.desktop.boxes.size(), 1u);
   EXPECT_EQ(t.desktop.boxes[0].text,
             "\"" + a + "\" skipped; can't copy/moveon top of the same file.");
@@ -112,14 +117,14 @@ TEST_F(MassActionsTest, CopyOntoItselfAsksAndCancelEndsTheWalk) {
   EXPECT_FALSE(fs::exists(dir.path() / "third/b"));
 
   t.desktop.answers = {Answer::Ok};  // OK skips it and goes on
-  act({.action = MassAction::Copy, .paths = {a, b}});
+  act(MassAction::Copy, {a, b});
   EXPECT_TRUE(fs::exists(dir.path() / "third/b"));
 }
 
 TEST_F(MassActionsTest, CancelInTheProgressWindowStopsBeforeTheNextFile) {
   const std::string a = file("one/a"), b = file("one/b");
   t.dialogs.cancelDuring = "a";
-  act({.action = MassAction::Delete, .paths = {a, b}});
+  act(MassAction::Delete, {a, b});
   EXPECT_FALSE(fs::exists(a));
   EXPECT_TRUE(fs::exists(b));
 }
@@ -127,7 +132,7 @@ TEST_F(MassActionsTest, CancelInTheProgressWindowStopsBeforeTheNextFile) {
 TEST_F(MassActionsTest, DeleteAsksForEachFileWithConfirm) {
   const std::string a = file("one/a"), b = file("one/b"), c = file("one/c");
   t.desktop.answers = {Answer::Yes, Answer::No, Answer::Yes};
-  act({.action = MassAction::Delete, .paths = {a, b, c}, .confirm = true});
+  act(MassAction::Delete, {a, b, c}, true);
   EXPECT_EQ(t.boxTexts(), (std::vector<std::string>{
                               "Confirm: Do you really want to delete \"" + a + "\"?",
                               "Confirm: Do you really want to delete \"" + b + "\"?",
@@ -139,7 +144,7 @@ TEST_F(MassActionsTest, DeleteAsksForEachFileWithConfirm) {
   // A file gone meanwhile: "Delete failed", and Cancel there stops.
   t.desktop.boxes.clear();
   t.desktop.answers = {Answer::Cancel};
-  act({.action = MassAction::Delete, .paths = {a, b}});
+  act(MassAction::Delete, {a, b});
   EXPECT_EQ(t.boxTexts(), std::vector<std::string>{"Delete failed"});
   EXPECT_TRUE(fs::exists(b));
 }
@@ -148,8 +153,8 @@ TEST_F(MassActionsTest, FailedTransfersAreReported) {
   const std::string gone = dir.str() + "/one/gone";
   fs::create_directories(dir.path() / "third");
   t.desktop.answers = {Answer::Enter, Answer::Ok, Answer::Ok};
-  act({.action = MassAction::Copy, .paths = {gone}});
-  act({.action = MassAction::Move, .paths = {gone}});
+  act(MassAction::Copy, {gone});
+  act(MassAction::Move, {gone});
   EXPECT_EQ(t.boxTexts(),
             (std::vector<std::string>{"Error #3:  \"" + gone + "\"  \"" + dir.str() + "/third/gone\"",
                                       "Copy failed: 2", "Move failed: 2"}));
@@ -166,10 +171,10 @@ TEST_F(MassActionsTest, OneCommandRunsOnceCommandForEachFile) {
   box.env.set("TERMINAL", terminal.string());
   const std::string a = file("one/a b"), b = file("one/c"), c = file("two/d");
   fs::create_directories(dir.path() / "third");
-  act({.action = MassAction::OneCommand, .paths = {a, b, c}, .command = recorder.string() + " TYPE"});
+  act(MassAction::OneCommand, {a, b, c}, false, recorder.string() + " TYPE");
   EXPECT_EQ(recorded(1), std::vector<std::string>{"TYPE " + a + " " + b + " " + c});
   fs::remove(dir.path() / "record");
-  act({.action = MassAction::Command, .paths = {a, b, c}, .command = recorder.string()});
+  act(MassAction::Command, {a, b, c}, false, recorder.string());
   std::vector<std::string> lines = recorded(3);
   std::sort(lines.begin(), lines.end());
   EXPECT_EQ(lines, (std::vector<std::string>{a, b, c}));
@@ -177,15 +182,15 @@ TEST_F(MassActionsTest, OneCommandRunsOnceCommandForEachFile) {
 
 TEST_F(MassActionsTest, ViewEditPrintAndExtractPerFile) {
   const std::string a = file("one/a"), b = file("one/b");
-  act({.action = MassAction::View, .paths = {a, b}});
-  act({.action = MassAction::Edit, .paths = {b}});
+  act(MassAction::View, {a, b});
+  act(MassAction::Edit, {b});
   EXPECT_EQ(windows.viewed, (std::vector<std::string>{a, b}));
   EXPECT_EQ(windows.edited, std::vector<std::string>{b});
   // No printer: said once, and the walk stops.
-  act({.action = MassAction::Print, .paths = {a, b}});
+  act(MassAction::Print, {a, b});
   EXPECT_EQ(t.desktop.boxes.size(), 1u);
   // No archive: a low tone for each.
-  act({.action = MassAction::Extract, .paths = {a, b}});
+  act(MassAction::Extract, {a, b});
   ASSERT_EQ(t.desktop.tones.size(), 2u);
   EXPECT_EQ(t.desktop.tones[0].hz, 25);
 }
@@ -193,7 +198,7 @@ TEST_F(MassActionsTest, ViewEditPrintAndExtractPerFile) {
 TEST_F(MassActionsTest, AQuitRequestEndsTheWalk) {
   const std::string a = file("one/a"), b = file("one/b");
   t.desktop.quitAfterPumps = 2;
-  act({.action = MassAction::Delete, .paths = {a, b}});
+  act(MassAction::Delete, {a, b});
   EXPECT_FALSE(fs::exists(a));
   EXPECT_TRUE(fs::exists(b));
   EXPECT_EQ(t.desktop.quitRequests, 1);

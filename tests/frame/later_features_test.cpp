@@ -20,10 +20,6 @@ TEST(LaterFeaturesTest, EachCommandSaysPlainlyThatItIsNotAvailableYet) {
             "\"Set Extract Dir\" is not available in this version of QX yet.");
   EXPECT_EQ(directory, "/tmp");
 
-  // Without canned commands none is chosen, silently, and the caller goes on.
-  std::string command = "old";
-  EXPECT_TRUE(later.chooseCannedCommand(7, command));
-  EXPECT_EQ(command, "");
   EXPECT_FALSE(later.desktopObjects());
   EXPECT_FALSE(later.createObjectFolder(7, "folder"));
   EXPECT_EQ(desktop.boxes.back().text,
