@@ -41,6 +41,7 @@ class MassFileDialog : public QDialog, private MassWindows {
   QPushButton* allButton() const { return all_; }
   QPushButton* noneButton() const { return none_; }
   QPushButton* treeButton() const { return tree_; }
+  QPushButton* exitButton() const { return exit_; }
   QCheckBox* confirmBox() const { return confirm_; }
   QCheckBox* pickCommandBox() const { return pickCommand_; }
   // The radio button of `action`.
