@@ -144,11 +144,9 @@ class MasterConfigTest : public QObject {
 
   // Escape closes a clone, but not in launcher mode.
   void escapeInAClone() {
-    main_->runCommand(M::kClone);
-    MasterWindow* clone = nullptr;
-    QTRY_VERIFY((clone = findClone()) != nullptr);
-    QVERIFY(refilled(*clone));
-    QPointer<MasterWindow> watched(clone);
+    QPointer<MasterWindow> watched = openClone();
+    QVERIFY(watched);
+    MasterWindow* clone = watched;
     TheFrame().settings.Launcher = true;
     clone->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(clone));
@@ -163,11 +161,9 @@ class MasterConfigTest : public QObject {
 
   // "Don't Confirm Exit": opening the End menu ends the window at once.
   void dontConfirmExitEndsOnOpeningTheMenu() {
-    main_->runCommand(M::kClone);
-    MasterWindow* clone = nullptr;
-    QTRY_VERIFY((clone = findClone()) != nullptr);
-    QVERIFY(refilled(*clone));
-    QPointer<MasterWindow> watched(clone);
+    QPointer<MasterWindow> watched = openClone();
+    QVERIFY(watched);
+    MasterWindow* clone = watched;
     TheFrame().settings.ExitDammit = true;
     auto* end = qobject_cast<QMenu*>(clone->menuItem(M::kEnd)->parent());
     QVERIFY(end);
@@ -217,6 +213,13 @@ class MasterConfigTest : public QObject {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* m = qobject_cast<MasterWindow*>(w)) found << m;
     return found;
+  }
+  // A clone of the main window once its lists are filled; none after a failure.
+  MasterWindow* openClone() {
+    main_->runCommand(M::kClone);
+    if (!QTest::qWaitFor([&] { return findClone() != nullptr; }, kWaitMs)) return nullptr;
+    MasterWindow* clone = findClone();
+    return refilled(*clone) ? clone : nullptr;
   }
   MasterWindow* findClone() const {
     for (MasterWindow* m : findChildrenOfApp())
