@@ -84,7 +84,8 @@ MassFileDialog::MassFileDialog(const ContentsDoors& doors, FileOpDialogs& dialog
   fillMasks();
   fillLists();
   showCounts();
-  resize(820, 460);
+  resize(900, 460);
+  files_->setFocus();
 }
 
 void MassFileDialog::buildControls() {
@@ -100,11 +101,14 @@ void MassFileDialog::buildControls() {
   directories_ = new QListWidget(this);
   files_ = MultiList(this, extended);
   collected_ = MultiList(this, extended);
-  if (extended) {
+  // Information lines line up in a fixed font.
+  if (extended || TheFrame().settings.ShowInfo) {
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSize(10);
-    fixed.setBold(true);
+    fixed.setBold(extended);
     files_->setFont(fixed);
+  }
+  if (extended) {
     QFont small = font();
     small.setPointSize(8);
     small.setBold(true);
@@ -166,9 +170,8 @@ void MassFileDialog::buildControls() {
   maskButtons->addWidget(deleteMask_);
   lists->addLayout(maskButtons, 0, 4);
   lists->addWidget(maskList_, 1, 4, 3, 1);
-  lists->setColumnStretch(1, 2);
-  lists->setColumnStretch(3, 3);
-  lists->setColumnStretch(4, 1);
+  for (const auto& [column, stretch] : {std::pair{0, 2}, {1, 5}, {3, 5}, {4, 2}})
+    lists->setColumnStretch(column, stretch);
 
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {act_, help_, all_, none_, tree_, exit_}) buttons->addWidget(b);
