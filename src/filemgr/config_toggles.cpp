@@ -45,7 +45,12 @@ constexpr ToggleRow kRows[] = {
     {Toggle::ShowInfo, "ShowInfo", &Settings::ShowInfo, false, false, false, true},
     {Toggle::AutoSave, "AutoSave", &Settings::AutoSave, false, false, false, false},
 };
-static_assert(std::size(kRows) == kToggleCount);
+constexpr bool RowsInToggleOrder() {
+  for (int i = 0; i < kToggleCount; ++i)
+    if (static_cast<int>(kRows[i].toggle) != i) return false;
+  return std::size(kRows) == kToggleCount;
+}
+static_assert(RowsInToggleOrder(), "FlipToggle finds a toggle's row by its number");
 
 void Save(ConfigContext& context, std::initializer_list<const char*> keys) {
   if (!context.settings.AutoSave) return;

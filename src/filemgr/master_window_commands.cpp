@@ -60,6 +60,9 @@ OperationOutcome Unowned(FileOpDoors& doors, WindowId, const OperationRequest& r
   return command(doors, request);
 }
 
+static_assert(MasterWindow::kAutosave - MasterWindow::kArchivesOnly + 1 == kToggleCount,
+              "the Toggles submenu's commands run in the order of Toggle");
+
 ExecLevel LevelOf(int command) {
   switch (command) {
     case MasterWindow::kExecNow: return ExecLevel::Now;
