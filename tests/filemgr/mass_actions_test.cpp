@@ -195,6 +195,31 @@ TEST_F(MassActionsTest, ViewEditPrintAndExtractPerFile) {
   EXPECT_EQ(t.desktop.tones[0].hz, 25);
 }
 
+// An archive is extracted by its archiver's extract command, in the
+// extraction directory and in the background.
+TEST_F(MassActionsTest, ExtrExtractsEachArchiveIntoTheExtractionDirectory) {
+  ArcType zip;
+  zip.id = "ZIP";
+  zip.signature = "PK\x03\x04";
+  zip.extractCmd = "unzip -o -q";
+  archivers.entries.push_back(zip);
+  const std::string member = file("src/in it.txt", "inside");
+  const std::string archive = dir.str() + "/one/my archive.zip";
+  fs::create_directories(dir.path() / "one");
+  fs::create_directories(dir.path() / "out");
+  ASSERT_EQ(std::system(("cd '" + dir.str() + "/src' && zip -q '" + archive + "' 'in it.txt'").c_str()), 0);
+  MassRequest request;
+  request.action = MassAction::Extract;
+  request.paths = {archive, member};
+  request.extractDirectory = dir.str() + "/out";
+  ActOnCollected(doors, 4, request);
+  for (int i = 0; i < 200 && !fs::exists(dir.path() / "out/in it.txt"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  EXPECT_EQ(test::ReadFile(dir.path() / "out/in it.txt"), "inside");
+  ASSERT_EQ(t.desktop.tones.size(), 1u);  // the text file is no archive
+  EXPECT_EQ(t.desktop.tones[0].hz, 25);
+}
+
 TEST_F(MassActionsTest, AQuitRequestEndsTheWalk) {
   const std::string a = file("one/a"), b = file("one/b");
   t.desktop.quitAfterPumps = 2;
