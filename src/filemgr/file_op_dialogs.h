@@ -1,7 +1,7 @@
 #pragma once
 // What the file and directory operations need of the window side: the
 // Copy/Move dialog, a progress display for long work, the one-line prompt and
-// the directory tree.
+// the directory tree and the File Info dialog.
 // QtFileOpDialogs is the real one; tests hand in a double.
 #include <cstdint>
 #include <memory>
@@ -14,6 +14,7 @@ namespace qx {
 class LaterFeatures;
 class Profile;
 struct CopyMoveRequest;
+struct FILESTATUS3;
 struct Settings;
 
 // Where a long copy, move or delete stands.
@@ -49,6 +50,10 @@ class FileOpDialogs {
   // The Directory Tree dialog on the file system holding `directory`: the
   // directory chosen, empty after Quit or when none was.
   virtual std::string chooseFromTree(WindowId owner, const std::string& directory) = 0;
+  // The File Info dialog on `status`: true when Okay stored the user's
+  // values in it. Without `extendedAttributes` the file system keeps no
+  // system or archived flag, and those boxes are off and disabled.
+  virtual bool fileInfo(WindowId owner, FILESTATUS3& status, bool extendedAttributes) = 0;
 };
 
 // The doors and shared state the file and directory commands work with.

@@ -144,6 +144,7 @@ const CommandTable& MasterWindow::commandTable() {
         Keys(kPreviousControl, {Qt::Key_Backtab, shift | Qt::Key_Backtab}),
         Keys(kPreviousControl, shift | Qt::Key_Tab),
         Keys(kEnter, {Qt::Key_Return, Qt::Key_Enter}),
+        Keys(kEscape, Qt::Key_Escape),
     };
     AddMacroKeys(t, kMacro);
     return t;

@@ -114,8 +114,6 @@ MasterWindow::MasterWindow(const ContentsDoors& doors, const std::vector<std::st
     settings.Launcher = true;
   }
   if (frame.RunningAsShell) settings.Launcher = true;
-  setWindowIcon(settings.Launcher ? style()->standardIcon(QStyle::SP_CommandLink)
-                                  : QIcon(QStringLiteral(":/icons/qx.png")));
   setWindowTitle(record_.mainWindow
                      ? QStringLiteral("QX:  Select (Master)")
                      : QStringLiteral("QX: Select (Clone %1)").arg(record_.cloneNumber));
@@ -221,11 +219,8 @@ void MasterWindow::buildControls() {
 }
 
 void MasterWindow::buildMenus() {
-  const Settings& settings = TheFrame().settings;
   const bool shell = record_.mainWindow && TheFrame().RunningAsShell;
-  if (settings.Launcher)
-    menuItem(kArcView)->setText(NoArchivers() ? QStringLiteral("Exec/&View\tF6")
-                                              : QStringLiteral("ArcView/&Exec\tF6"));
+  showLauncherMode();
   if (NoArchivers())
     for (int command : {kEditArchiver, kArchivesOnly, kViewerMode, kExtractFollows, kBuildArchive})
       for (QAction* item : menus_.items(command)) item->setEnabled(false);
@@ -236,7 +231,6 @@ void MasterWindow::buildMenus() {
   if (TheFrame().objectClasses.empty())
     for (int command : {kObjects, kCreateObjects})
       for (QAction* item : menus_.items(command)) item->setEnabled(false);
-  menuItem(kRestoreDefaults)->setEnabled(!settings.AutoSave);
 
   // "F1=Help" stands at the right end of the menu bar.
   auto* helpBar = new QMenuBar(menuBar());
@@ -250,11 +244,21 @@ void MasterWindow::buildMenus() {
   connect(end, &QMenu::aboutToShow, this, [this, end] {
     if (!TheFrame().settings.ExitDammit) return;
     QMetaObject::invokeMethod(end, &QMenu::close, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    post(kEnd);
   });
 
   for (int list : {kDirectoryPopup, kFilePopup, kMaskPopup, kDrivePopup})
     connect(popupMenu(list), &QMenu::aboutToHide, this, [this] { openPopups_.clear(); });
+}
+
+// The default action's text and the frame's icon tell launcher mode.
+void MasterWindow::showLauncherMode() {
+  const bool launcher = TheFrame().settings.Launcher;
+  setWindowIcon(launcher ? style()->standardIcon(QStyle::SP_CommandLink)
+                         : QIcon(QStringLiteral(":/icons/qx.png")));
+  menuItem(kArcView)->setText(!launcher      ? QStringLiteral("&ArcView\tF6")
+                              : NoArchivers() ? QStringLiteral("Exec/&View\tF6")
+                                              : QStringLiteral("ArcView/&Exec\tF6"));
 }
 
 // The toggles' check marks show the shared settings, which any master window
@@ -276,6 +280,7 @@ void MasterWindow::refreshChecks() {
       {kInfoInFileBoxes, s.ShowInfo},    {kAutosave, s.AutoSave}};
   for (const auto& [command, on] : checks)
     for (QAction* item : menus_.items(command)) item->setChecked(on);
+  menuItem(kRestoreDefaults)->setEnabled(!s.AutoSave);
 }
 
 void MasterWindow::applyFonts() {
@@ -319,8 +324,12 @@ void MasterWindow::restorePosition() {
   const auto saved = ReadFramePosition(TheFrame().profile, kMainPosKey);
   if (!saved || saved->minimized()) return;
   if (record_.mainWindow) return desktop_.setFramePosition(id(), *saved);
+  restoreSavedSize(*saved);
+}
+
+void MasterWindow::restoreSavedSize(const FramePosition& saved) {
   const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-  QRect wanted(geometry().topLeft(), QSize(saved->cx, saved->cy));
+  QRect wanted(geometry().topLeft(), QSize(saved.cx, saved.cy));
   if (screen.isValid()) {
     wanted.moveRight(std::min(wanted.right(), screen.right()));
     wanted.moveBottom(std::min(wanted.bottom(), screen.bottom()));

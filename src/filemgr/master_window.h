@@ -63,7 +63,7 @@ class MasterWindow : public QMainWindow {
     // End and help
     kEnd = 811, kResume, kHelp, kKeysHelp,
     // The file pop-up's exec at the default level (Ctrl+x) and the window's own keys
-    kExec = 821, kEnter, kNextControl, kPreviousControl,
+    kExec = 821, kEnter, kNextControl, kPreviousControl, kEscape,
     kMacro = 3304,  // + 0 to 23
   };
   // The pop-ups of the directory, file, mask and drive lists.
@@ -118,7 +118,9 @@ class MasterWindow : public QMainWindow {
   void refreshChecks();
   void layOut();
   void restorePosition();
+  void restoreSavedSize(const FramePosition& saved);
   void storePosition();
+  void showLauncherMode();
   void handleArguments(const std::vector<std::string>& arguments);
 
   // Filling the lists.
@@ -171,6 +173,11 @@ class MasterWindow : public QMainWindow {
   void saveMasks();
   void clone();
   void runMacro(int slot);
+  void toggle(int command);
+  void restoreDefaults();
+  void saveEverything();
+  void end();
+  void escape();
   bool forEachSelected(const std::function<void(const std::string& name)>& act);
   void noTarget();
   void setMask(const std::string& mask);

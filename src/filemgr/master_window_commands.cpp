@@ -21,12 +21,18 @@
 #include "contents/archiver_progress_window.h"
 #include "contents/build_archive_dialog.h"
 #include "contents/contents_window.h"
+#include "filemgr/about_dialog.h"
+#include "filemgr/command_dialogs.h"
+#include "filemgr/config_toggles.h"
 #include "filemgr/default_action.h"
+#include "filemgr/end_command.h"
 #include "filemgr/directory_commands.h"
 #include "filemgr/disk_info.h"
 #include "filemgr/file_commands.h"
+#include "filemgr/file_info.h"
 #include "filemgr/go_to_path.h"
 #include "filemgr/mask_slots.h"
+#include "filemgr/mass_file_dialog.h"
 #include "filemgr/qt_file_list_model.h"
 #include "filemgr/typed_path.h"
 #include "frame/file_search.h"
@@ -38,6 +44,7 @@
 #include "launch/execute.h"
 #include "launch/program_check.h"
 #include "launch/run_file.h"
+#include "launch/secure_mode_state.h"
 #include "launch/viewers.h"
 #include "resources/string_table.h"
 #include "sysutil/background_dialog.h"
@@ -61,6 +68,9 @@ OperationOutcome Unowned(FileOpDoors& doors, WindowId, const OperationRequest& r
   return command(doors, request);
 }
 
+static_assert(MasterWindow::kAutosave - MasterWindow::kArchivesOnly + 1 == kToggleCount,
+              "the Toggles submenu's commands run in the order of Toggle");
+
 ExecLevel LevelOf(int command) {
   switch (command) {
     case MasterWindow::kExecNow: return ExecLevel::Now;
@@ -82,6 +92,8 @@ void MasterWindow::runDeferred() {
 }
 
 void MasterWindow::runCommand(int command) {
+  // The system is going down: nothing more is done.
+  if (TheSecureMode().shuttingDown) return;
   if (running_) {
     desktop_.tone(50, 100);
     return;
@@ -91,6 +103,8 @@ void MasterWindow::runCommand(int command) {
   chdir(record_.currentDirectory.c_str());
   if (command >= kMacro && command < kMacro + 24) {
     runMacro(command - kMacro);
+  } else if (command >= kArchivesOnly && command < kArchivesOnly + kToggleCount) {
+    toggle(command);
   } else {
     switch (command) {
       case kView: viewSelected(); break;
@@ -109,7 +123,7 @@ void MasterWindow::runCommand(int command) {
       case kDiskInfo: ShowDiskInfo(desktop_, id(), operationRequest()); break;
       case kArcView: defaultAction(); break;
       case kPrint: printSelected(); break;
-      case kAttribs: doors_.later.fileAttributes(id(), filenameText()); break;
+      case kAttribs: operate(FileAttributes); break;
       case kDesktop: desktopBackground(); break;
       case kEdit: editSelected(); break;
       case kCommand: commandDialog(); break;
@@ -128,6 +142,8 @@ void MasterWindow::runCommand(int command) {
       case kEditMacros: AssignMacros(desktop_, id(), TheFrame().settings.Macro); break;
       case kEditArchiver: EditChosenArchiver(desktop_, id()); break;
       case kAddArchiver: AddArchiver(desktop_, id()); break;
+      case kRestoreDefaults: restoreDefaults(); break;
+      case kSaveEverything: saveEverything(); break;
       case kSavePosition:
         if (const auto pos = desktop_.framePosition(id()))
           WriteFramePosition(TheFrame().profile, kMainPosKey, *pos, true);
@@ -142,7 +158,8 @@ void MasterWindow::runCommand(int command) {
         break;
       }
       case kMassFileMgmt:
-        doors_.later.massFileManagement(id());
+        RunMassFileManagement(doors_, fileOpDialogs_, this, record_.currentDirectory);
+        chdir(record_.currentDirectory.c_str());
         post(kRescan);
         break;
       case kGroupManager: doors_.later.groupManager(id()); break;
@@ -157,7 +174,9 @@ void MasterWindow::runCommand(int command) {
         break;
       case kGrep: doors_.later.grep(id()); break;
       case kClone: clone(); break;
-      case kEnd: QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); break;
+      case kAbout: ShowAbout(this); break;
+      case kEnd: end(); break;
+      case kEscape: escape(); break;
       case kResume: break;
       case kHelp: desktop_.showHelp(kHelpPanelMaster); break;
       case kKeysHelp: desktop_.showHelp(kHelpPanelKeys); break;
@@ -396,17 +415,17 @@ void MasterWindow::saveApplications() {
       master->saveState();
 }
 
-// A command typed (or chosen from the canned commands) runs in the
+// A command chosen from the canned commands, or typed, runs in the
 // background on the Filename field's file.
 void MasterWindow::commandDialog() {
   std::string command;
-  if (!doors_.later.chooseCannedCommand(id(), command)) return;
-  LaunchFlags launch = CurrentLaunchFlags();
-  if (command.empty() &&
-      (!doors_.launch.askProgramInputs(id(), command, launch) || command.empty()))
+  LaunchFlags& flags = TheCommandFlags();
+  if (ChooseCannedCommand(desktop_, this, command, flags) == CannedChoice::Cancel) return;
+  if (command.empty() && (!AskCommandToRun(desktop_, this, command, flags) || command.empty()))
     return;
   ShellCommand line = ShellCommand::FromUser(command);
   if (const std::string file = filenameText(); !file.empty()) line.addWord(file);
+  LaunchFlags launch = flags;
   launch.keep = false;
   ExecuteCommand(desktop_, ExecFlagsFrom(launch) | ExecFlags::kBackground, id(), line,
                  record_.currentDirectory);
@@ -505,6 +524,57 @@ void MasterWindow::runMacro(int slot) {
   MacroArguments arguments;
   arguments[0] = filenameField_->text().left(kMacroTextLimit).toStdString();
   doors_.later.runMacro(id(), slot, arguments);
+}
+
+// ---- Config and End.
+
+void MasterWindow::toggle(int command) {
+  ConfigContext context{desktop_,           id(), TheFrame().settings, TheFrame().profile,
+                        !TheArchivers().arcTypes.empty(), CurrentLaunchFlags()};
+  const ToggleOutcome outcome = FlipToggle(context, static_cast<Toggle>(command - kArchivesOnly));
+  if (outcome.launcherChanged) showLauncherMode();
+  if (outcome.applyFonts) applyFonts();
+  if (outcome.rescan)
+    rescan();
+  else if (outcome.refreshLists || outcome.applyFonts)
+    refreshLists();
+}
+
+// Every setting as the profile holds it, and the saved size.
+void MasterWindow::restoreDefaults() {
+  RestoreDefaults(TheFrame().settings, TheFrame().profile, desktop_);
+  if (const auto saved = ReadFramePosition(TheFrame().profile, kMainPosKey);
+      saved && !saved->minimized())
+    restoreSavedSize(*saved);
+  record_.fileMask = TheFrame().settings.FileMask;
+  filemaskField_->setText(QString::fromStdString(record_.fileMask));
+  showLauncherMode();
+  applyFonts();
+  rescan();
+}
+
+void MasterWindow::saveEverything() {
+  SaveEverything(TheFrame().settings, TheFrame().profile, desktop_);
+}
+
+void MasterWindow::end() {
+  switch (EndWindow(desktop_, id(), TheFrame().profile, record_.mainWindow,
+                    TheFrame().RunningAsShell)) {
+    case EndResult::Close:
+      QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+      break;
+    case EndResult::ShuttingDown:
+      QApplication::setOverrideCursor(Qt::BlankCursor);
+      hide();
+      break;
+    case EndResult::Stay:
+      chdir(record_.currentDirectory.c_str());
+      break;
+  }
+}
+
+void MasterWindow::escape() {
+  if (EscapeEnds(TheFrame().settings, record_.mainWindow, TheFrame().RunningAsShell)) end();
 }
 
 // ---- Paths from outside.

@@ -1,6 +1,7 @@
 #include "filemgr/qt_file_op_dialogs.h"
 
 #include "filemgr/copy_move_dialog.h"
+#include "filemgr/file_info_dialog.h"
 #include "filemgr/progress_dialog.h"
 #include "filemgr/tree_dialog.h"
 #include "frame/string_entry_dialog.h"
@@ -26,6 +27,11 @@ bool QtFileOpDialogs::askString(WindowId owner, const std::string& prompt, std::
 
 std::string QtFileOpDialogs::chooseFromTree(WindowId owner, const std::string& directory) {
   return ChooseFromTree(desktop_, QtDesktop::widgetOf(owner), settings_, directory);
+}
+
+bool QtFileOpDialogs::fileInfo(WindowId owner, FILESTATUS3& status, bool extendedAttributes) {
+  FileInfoDialog dialog(desktop_, QtDesktop::widgetOf(owner), status, extendedAttributes);
+  return RunDialog(dialog) == QDialog::Accepted;
 }
 
 }  // namespace qx

@@ -1,6 +1,6 @@
 #pragma once
 // The file operations' dialogs for real: the Copy/Move dialog, the progress
-// window, the String Entry prompt and the Directory Tree.
+// window, the String Entry prompt, the Directory Tree and File Info.
 #include "filemgr/file_op_dialogs.h"
 
 namespace qx {
@@ -15,6 +15,7 @@ class QtFileOpDialogs : public FileOpDialogs {
   std::unique_ptr<ProgressDisplay> openProgress(WindowId owner, const std::string& title) override;
   bool askString(WindowId owner, const std::string& prompt, std::string& answer) override;
   std::string chooseFromTree(WindowId owner, const std::string& directory) override;
+  bool fileInfo(WindowId owner, FILESTATUS3& status, bool extendedAttributes) override;
 
  private:
   Desktop& desktop_;

@@ -22,19 +22,6 @@ void LaterFeatures::programSetup(WindowId owner) {
   ShowNotAvailable(desktop_, owner, "Prog Setup");
 }
 
-void LaterFeatures::fileAttributes(WindowId owner, const std::string&) {
-  ShowNotAvailable(desktop_, owner, "Attribs");
-}
-
-void LaterFeatures::massFileManagement(WindowId owner) {
-  ShowNotAvailable(desktop_, owner, "Mass File Mgmt");
-}
-
-bool LaterFeatures::chooseCannedCommand(WindowId, std::string& command) {
-  command.clear();
-  return true;
-}
-
 void LaterFeatures::groupManager(WindowId owner) {
   ShowNotAvailable(desktop_, owner, "Group Manager");
 }

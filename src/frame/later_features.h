@@ -1,10 +1,9 @@
 #pragma once
 // Features that later parts of QX fill in: printing, program setup,
-// function-key macros, and the master window's doors to file attributes, mass
-// file management and its canned commands, the Group Manager and grep.
-// Windows are handed one LaterFeatures; this base says plainly for each command that it
-// is not available yet instead of doing nothing, and the parts that bring a
-// feature override its method.
+// function-key macros, and the master window's doors to the Group Manager and
+// grep. Windows are handed one LaterFeatures; this base says plainly for each
+// command that it is not available yet instead of doing nothing, and the parts
+// that bring a feature override its method.
 #include <array>
 #include <string>
 
@@ -29,14 +28,6 @@ class LaterFeatures {
   virtual bool printFile(WindowId owner, const std::string& path);
   // The Program Setup dialog.
   virtual void programSetup(WindowId owner);
-
-  // The file information and attributes dialog on `file`.
-  virtual void fileAttributes(WindowId owner, const std::string& file);
-  // The Mass File Management dialog.
-  virtual void massFileManagement(WindowId owner);
-  // The canned commands: false on Cancel; `command` stays empty when none was
-  // chosen. There are none yet: nothing is chosen and nothing said.
-  virtual bool chooseCannedCommand(WindowId owner, std::string& command);
   // Restores the Group Manager, creating it when there is none.
   virtual void groupManager(WindowId owner);
   // Restores the grep window, creating it when there is none.

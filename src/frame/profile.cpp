@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 
 #include "frame/atomic_file.h"
 #include "platform/little_endian.h"
@@ -20,17 +22,19 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 
 // ---- Escaping: any bytes in keys and values survive one line of text.
 
-bool NeedsHexEscape(unsigned char c, bool inKey) {
+// In keys, "=" ends the key, and "[", ";" or "#" at the start would read as
+// a section header or a comment; elsewhere a key keeps them as they are
+// ("Mask#0"), so that a person reads the file as written.
+bool NeedsHexEscape(unsigned char c, bool inKey, bool atStart) {
   if (c < 0x20 || c == 0x7f) return true;
-  // In keys, "=" ends the key and "[", ";", "#" would read as a section
-  // header or a comment.
-  return inKey && (c == '=' || c == '[' || c == ';' || c == '#');
+  return inKey && (c == '=' || (atStart && (c == '[' || c == ';' || c == '#')));
 }
 
 std::string Escape(std::string_view text, bool inKey) {
   std::string out;
   out.reserve(text.size());
-  for (const char ch : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
     const auto c = static_cast<unsigned char>(ch);
     if (c == '\\') {
       out += "\\\\";
@@ -40,7 +44,7 @@ std::string Escape(std::string_view text, bool inKey) {
       out += "\\r";
     } else if (c == '\t') {
       out += "\\t";
-    } else if (NeedsHexEscape(c, inKey)) {
+    } else if (NeedsHexEscape(c, inKey, i == 0)) {
       out += "\\x";
       out += kHexDigits[c >> 4];
       out += kHexDigits[c & 0xf];
@@ -115,6 +119,38 @@ std::optional<std::string> FromHex(std::string_view hex) {
     out += static_cast<char>(hi * 16 + lo);
   }
   return out;
+}
+
+// ---- Numbers: decimal ("SaveTimer=26"). Profiles written before held the
+// four bytes of a little-endian number as eight hex digits ("1a000000"); they
+// are still read. A decimal number of exactly eight digits is written with a
+// "+" so that it never reads as that older form.
+
+constexpr std::size_t kLegacyNumberDigits = 8;
+
+bool AllHexDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return HexValue(c) >= 0; });
+}
+
+std::string FormatNumber(std::int32_t value) {
+  std::string text = std::to_string(value);
+  if (text.size() == kLegacyNumberDigits && AllHexDigits(text)) text.insert(0, "+");
+  return text;
+}
+
+std::optional<std::int32_t> ParseNumber(std::string_view text) {
+  if (text.size() == kLegacyNumberDigits && AllHexDigits(text)) {
+    const auto bytes = FromHex(text);
+    return static_cast<std::int32_t>(*ReadLe32(*bytes, 0));
+  }
+  std::int64_t value = 0;
+  const char* first = text.data() + (!text.empty() && text.front() == '+' ? 1 : 0);
+  const char* last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error != std::errc() || end != last || first == last || value < INT32_MIN ||
+      value > INT32_MAX)
+    return std::nullopt;
+  return static_cast<std::int32_t>(value);
 }
 
 // ---- The file as lines; entries are the key=value lines inside [QX].
@@ -312,9 +348,9 @@ std::optional<std::string> Profile::readData(const std::string& key, std::size_t
 }
 
 std::optional<std::int32_t> Profile::readNumber(const std::string& key) const {
-  const auto bytes = readData(key, 4);
-  if (!bytes) return std::nullopt;
-  return static_cast<std::int32_t>(*ReadLe32(*bytes, 0));
+  const auto value = lookup(key);
+  if (!value) return std::nullopt;
+  return ParseNumber(*value);
 }
 
 bool Profile::writeText(const std::string& key, std::string_view value) {
@@ -330,9 +366,7 @@ bool Profile::writeData(const std::string& key, std::string_view bytes) {
 }
 
 bool Profile::writeNumber(const std::string& key, std::int32_t value) {
-  std::string bytes;
-  AppendLe32(bytes, static_cast<std::uint32_t>(value));
-  return writeData(key, bytes);
+  return change(key, FormatNumber(value));
 }
 
 bool Profile::remove(const std::string& key) {

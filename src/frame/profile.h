@@ -1,7 +1,8 @@
 #pragma once
 // The keyed text store behind QX.INI: an INI file whose section [QX] holds
-// key=value lines. Keys and values are escaped so that any bytes survive; raw
-// data is kept as lowercase hex. Every write re-reads the file and replaces it
+// key=value lines. Keys stand as they are and numbers in decimal, so a person
+// can read the file; only bytes that would break a line or the key are
+// escaped, and raw data is kept as lowercase hex. Every write re-reads the file and replaces it
 // atomically, so keys another process wrote meanwhile are kept, as are other
 // sections, comments and keys this program does not know.
 #include <cstddef>
@@ -37,7 +38,8 @@ class Profile {
   std::optional<bool> readSwitch(const std::string& key) const;
   // Raw bytes stored under `key`; nothing unless exactly `size` bytes are held.
   std::optional<std::string> readData(const std::string& key, std::size_t size) const;
-  // A 4-byte little-endian number.
+  // A number in decimal; the eight hex digits of a 4-byte little-endian
+  // number, as older profiles hold it, are read too.
   std::optional<std::int32_t> readNumber(const std::string& key) const;
 
   // Writes report whether the change reached the file (inside a batch: whether

@@ -126,22 +126,28 @@ void LockupCommand(GroupContext& context, WindowId manager) {
   context.windows.releaseScreen();
 }
 
-bool ShutdownCommand(GroupContext& context, WindowId manager) {
-  if (ShowMessage(context.desktop, {Buttons::YesNoCancel, Icon::Warning}, manager,
+bool ShutDownSystem(Desktop& desktop, WindowId owner, const Profile& profile) {
+  if (ShowMessage(desktop, {Buttons::YesNoCancel, Icon::Warning}, owner,
                   "Do you really want to shut down the operating system?  Are all "
                   "applications closed and all data saved?") != Answer::Yes)
     return false;
   const WorkDirectory before = TheWorkDirectory();
-  RemoveWorkDirectory(context.desktop);
+  RemoveWorkDirectory(desktop);
   const CommandRun run = RunCommandProcessor(
-      ShellCommand::FromUser(ShutdownCommandText(context.profile)), "/dev/null", context.desktop);
+      ShellCommand::FromUser(ShutdownCommandText(profile)), "/dev/null", desktop);
   if (run.started && run.exitCode == 0) {
-    context.secure.shuttingDown = true;
+    TheSecureMode().shuttingDown = true;
     return true;
   }
-  PrepareWorkDirectory(context.desktop, !before.name.empty(), true, WorkDirRefusal::KeepRunning,
+  PrepareWorkDirectory(desktop, !before.name.empty(), true, WorkDirRefusal::KeepRunning,
                        before.startDirectory);
   return false;
+}
+
+bool ShutdownCommand(GroupContext& context, WindowId manager) {
+  if (!ShutDownSystem(context.desktop, manager, context.profile)) return false;
+  context.secure.shuttingDown = true;
+  return true;
 }
 
 void StartMasterQx(GroupContext& context, WindowId owner) {

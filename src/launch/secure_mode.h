@@ -31,7 +31,11 @@ void PasswordCommand(GroupContext& context, WindowId manager);
 void RelinquishCommand(GroupContext& context, WindowId manager);
 // Hold the screen until the password typed to lock it is typed again.
 void LockupCommand(GroupContext& context, WindowId manager);
-// Asks, cleans up and runs the shutdown command; true when it was accepted.
+// Asks, cleans up and runs the shutdown command; true when it was accepted,
+// and then the process-wide state is shutting down. After a refusal the work
+// directory is made again and QX goes on.
+bool ShutDownSystem(Desktop& desktop, WindowId owner, const Profile& profile);
+// ShutDownSystem from the Group Manager.
 bool ShutdownCommand(GroupContext& context, WindowId manager);
 // A new QX, handed the password, which therefore starts normally.
 void StartMasterQx(GroupContext& context, WindowId owner);

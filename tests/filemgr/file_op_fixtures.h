@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "filemgr/copy_move_request.h"
+#include "filemgr/file_info.h"
 #include "filemgr/file_op_dialogs.h"
 #include "frame/later_features.h"
 #include "frame/settings.h"
@@ -54,6 +55,16 @@ class FileOpDialogsDouble : public FileOpDialogs {
   std::string chooseFromTree(WindowId, const std::string& directory) override {
     treeOpenedOn.push_back(directory);
     return treeChoice;
+  }
+
+  // File Info: `onFileInfo` plays the user (none: Cancel); what it was shown is kept.
+  std::function<bool(FILESTATUS3&)> onFileInfo;
+  std::vector<FILESTATUS3> fileInfoShown;
+  std::vector<bool> fileInfoExtended;
+  bool fileInfo(WindowId, FILESTATUS3& status, bool extendedAttributes) override {
+    fileInfoShown.push_back(status);
+    fileInfoExtended.push_back(extendedAttributes);
+    return onFileInfo && onFileInfo(status);
   }
 
   bool askString(WindowId, const std::string& prompt, std::string& answer) override {

@@ -19,6 +19,7 @@
 #include "archiver/shipped_archivers.h"
 #include "contents/contents_record.h"
 #include "contents/contents_window.h"
+#include "filemgr/command_dialogs.h"
 #include "filemgr/master_window.h"
 #include "frame/frame_state.h"
 #include "launch/associate_dialog.h"
@@ -433,12 +434,14 @@ class MasterWindowTest : public QObject {
              (std::vector<std::pair<std::string, bool>>{{(dir() / "a.txt").string(), true},
                                                         {(dir() / "one.zip").string(), true}}));
 
-    doors_.launch.inputs = [](std::string& text, LaunchFlags&) {
-      text = "touch";
-      return true;
-    };
+    // Without canned commands, "QX: Command to run" asks for one.
+    test::DriveDialogs<CommandToRunDialog>([](CommandToRunDialog& d) {
+      d.entry()->setText(QStringLiteral("touch"));
+      d.okayButton()->click();
+    });
     w->filenameField()->setText(QStringLiteral("made by $(command).txt"));
     w->runCommand(M::kCommand);
+    test::DriveDialogs<CommandToRunDialog>(nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(fs::exists(dir() / "made by $(command).txt"), kWaitMs);
   }
 

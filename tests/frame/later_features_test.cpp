@@ -16,11 +16,6 @@ TEST(LaterFeaturesTest, EachCommandSaysPlainlyThatItIsNotAvailableYet) {
   EXPECT_EQ(desktop.boxes[0].text, "\"Macro 5\" is not available in this version of QX yet.");
   EXPECT_EQ(desktop.boxes[0].owner, 7u);
   EXPECT_EQ(desktop.boxes[1].text, "\"Prog Setup\" is not available in this version of QX yet.");
-
-  // Without canned commands none is chosen, silently, and the caller goes on.
-  std::string command = "old";
-  EXPECT_TRUE(later.chooseCannedCommand(7, command));
-  EXPECT_EQ(command, "");
 }
 
 }  // namespace

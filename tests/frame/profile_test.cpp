@@ -91,17 +91,41 @@ TEST_F(ProfileTest, SwitchCountsOnlyItsFirstCharacter) {
   EXPECT_EQ(readBack("Off"), "0");
 }
 
-TEST_F(ProfileTest, NumberIsFourLittleEndianBytesInHex) {
-  profile.writeNumber("N", 0x12345678);
-  EXPECT_EQ(readBack("N"), "78563412");
-  for (const std::int32_t value : {0, -1, INT_MIN, INT_MAX}) {
-    profile.writeNumber("N", value);
-    EXPECT_EQ(profile.readNumber("N"), value);
+TEST_F(ProfileTest, NumbersAreDecimalAndTheOlderHexFormStillReads) {
+  const std::vector<std::pair<std::int32_t, std::string>> written = {
+      {26, "26"}, {0, "0"}, {-1, "-1"}, {INT_MIN, "-2147483648"}, {INT_MAX, "2147483647"},
+      // Eight digits would read as the older form: the "+" keeps them decimal.
+      {12345678, "+12345678"}, {10000000, "+10000000"}, {123456789, "123456789"}};
+  for (const auto& [value, text] : written) {
+    ASSERT_TRUE(profile.writeNumber("N", value));
+    EXPECT_EQ(readBack("N"), text);
+    EXPECT_EQ(profile.readNumber("N"), value) << text;
   }
-  for (const char* wrong : {"785634", "7856341200", "zz563412", "7856341"}) {
-    profile.writeText("N", wrong);
-    EXPECT_EQ(profile.readNumber("N"), std::nullopt) << wrong;
+  const std::vector<std::pair<std::string, std::optional<std::int32_t>>> stored = {
+      {"1a000000", 26}, {"10000000", 16}, {"ffffffff", -1}, {"78563412", 0x12345678},
+      {"1000", 1000}, {"+7", 7}, {"-0", 0},
+      {"zz563412", std::nullopt}, {"", std::nullopt}, {"12x", std::nullopt},
+      {"+", std::nullopt}, {"2147483648", std::nullopt}, {" 5", std::nullopt}};
+  for (const auto& [text, value] : stored) {
+    profile.writeText("N", text);
+    EXPECT_EQ(profile.readNumber("N"), value) << '"' << text << '"';
   }
+}
+
+TEST_F(ProfileTest, KeysStandAsTheyAreAndEscapedOnesStillRead) {
+  profile.writeText("Mask#0", "*.zip");
+  profile.writeText("Group: POS", "x");
+  const std::string text = ReadFile(path);
+  EXPECT_NE(text.find("\nMask#0=*.zip\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nGroup: POS=x\n"), std::string::npos) << text;
+
+  // An older profile escaped "#" in keys; reading and rewriting it both work.
+  dir.write("QX.INI", "[QX]\nMask\\x231=*.txt\nSaveTimer=1a000000\n");
+  EXPECT_EQ(profile.readText("Mask#1", "", kNoLimit), "*.txt");
+  EXPECT_EQ(profile.readNumber("SaveTimer"), 26);
+  profile.writeText("Mask#1", "*.doc");
+  profile.writeNumber("SaveTimer", 26);
+  EXPECT_EQ(ReadFile(path), "[QX]\nMask#1=*.doc\nSaveTimer=26\n");
 }
 
 TEST_F(ProfileTest, RawDataRoundTripsOnlyAtItsOwnLength) {

@@ -52,8 +52,8 @@ TEST_F(SettingsTest, SaveSettingsWritesEveryKeyWithItsDefault) {
       {"Extended", "0"}, {"UseAny", "0"}, {"ShowInfo", "1"}, {"AutoSave", "0"},
       {"Exwdirs", "0"}, {"NoWarn", "0"}, {"fdFS", "0"}, {"fdMAX", "0"}, {"fdMIN", "0"},
       {"fdKEEP", "0"},
-      {"MLEmaxbase", "10000000"}, {"MLEavewidth", "08000000"}, {"SaveTrees", "01000000"},
-      {"SaveTimer", "00000000"},
+      {"MLEmaxbase", "16"}, {"MLEavewidth", "8"}, {"SaveTrees", "1"},
+      {"SaveTimer", "0"},
   };
   ASSERT_TRUE(SaveSettings(Settings{}, profile, desktop));
   for (const auto& [key, value] : expected) EXPECT_EQ(stored(key), value) << key;
@@ -131,8 +131,8 @@ TEST_F(SettingsTest, PasswordHashIsReadWholeAndAClearedPasswordSavesEmpty) {
   EXPECT_EQ(loaded().Password, "");
 }
 
-TEST_F(SettingsTest, NumbersStayWhenAbsentOrOfTheWrongLength) {
-  profile.writeText("MLEmaxbase", "1000");
+TEST_F(SettingsTest, NumbersStayWhenAbsentOrUnreadable) {
+  profile.writeText("MLEmaxbase", "1000x");
   profile.writeText("MLEavewidth", "zz000000");
   profile.writeNumber("SaveTrees", 0);
   const Settings settings = loaded();
@@ -178,7 +178,7 @@ TEST_F(SettingsTest, SaveSettingWritesJustTheNamedKey) {
   ASSERT_TRUE(SaveSetting(settings, profile, "TargetPath"));
   ASSERT_TRUE(SaveSetting(settings, profile, "SaveTimer"));
   EXPECT_FALSE(SaveSetting(settings, profile, "NoSuchKey"));
-  EXPECT_EQ(ReadFile(path), "[QX]\nfdKEEP=1\nTargetPath=/tmp/t\nSaveTimer=00000000\n");
+  EXPECT_EQ(ReadFile(path), "[QX]\nfdKEEP=1\nTargetPath=/tmp/t\nSaveTimer=0\n");
 }
 
 TEST_F(SettingsTest, StartupDefaultsFillOnlyWhenEverySlotIsEmpty) {

@@ -1,0 +1,188 @@
+#include "filemgr/mass_actions.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <optional>
+
+#include "archiver/arc_detect.h"
+#include "filemgr/list_order.h"
+#include "filemgr/operation_progress.h"
+#include "filemgr/transfer_file.h"
+#include "frame/later_features.h"
+#include "frame/messages.h"
+#include "launch/execute.h"
+#include "resources/string_table.h"
+
+namespace qx {
+
+namespace {
+
+std::optional<std::uint64_t> SizeOf(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::string LastName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+enum class Step { Next, Stop };
+
+Step StopOn(Answer answer) { return answer == Answer::Cancel ? Step::Stop : Step::Next; }
+
+// A message whose Cancel ends the walk and whose other answers go on.
+template <typename... Args>
+Step AskGoOn(MassDoors& doors, WindowId owner, Icon icon, const char* format, Args... args) {
+  return StopOn(ShowMessage(doors.desktop, {Buttons::OkCancel, icon}, owner, format, args...));
+}
+
+Step Transfer(MassDoors& doors, WindowId owner, const MassRequest& request,
+              const std::string& path, TransferWatch* watch) {
+  const bool move = request.action == MassAction::Move;
+  const std::string target = PathIn(request.directory, LastName(path));
+  if (target == path || SameFile(target, path))
+    return AskGoOn(doors, owner, Icon::None,
+                   "\"%s\" skipped; can't copy/moveon top of the same file.", path.c_str());
+  if (request.confirm && access(target.c_str(), F_OK) == 0) {
+    const Answer answer = ShowMessage(doors.desktop, {Buttons::YesNoCancel, Icon::None}, owner,
+                                      "Target \"%s\" exists: Overwrite?", target.c_str());
+    if (answer != Answer::Yes) return StopOn(answer);
+  }
+  int result;
+  {
+    const PointerGuard busy(doors.desktop, Pointer::Busy);
+    result = TransferFile(move ? TransferMode::Move : TransferMode::Copy, path, target, watch);
+  }
+  if (result == kTransferDone) return Step::Next;
+  const unsigned long code = result > 0 ? static_cast<unsigned long>(result) : ENOENT;
+  if (move) return AskGoOn(doors, owner, Icon::Warning, "Move failed: %lu", code);
+  // The path was not found: both names are shown first.
+  if (code == ENOENT)
+    ShowMessage(doors.desktop, {Buttons::Enter, Icon::None}, owner, "Error #3:  \"%s\"  \"%s\"",
+                path.c_str(), target.c_str());
+  return AskGoOn(doors, owner, Icon::Warning, "Copy failed: %lu", code);
+}
+
+Step Delete(MassDoors& doors, WindowId owner, const MassRequest& request, const std::string& path) {
+  if (request.confirm) {
+    const Answer answer = ShowStringWith(doors.desktop, {Buttons::YesNoCancel, Icon::None}, owner,
+                                         IDS_CONFIRMDELETE, {path});
+    if (answer != Answer::Yes) return StopOn(answer);
+  }
+  if (unlink(path.c_str()) == 0) return Step::Next;
+  return AskGoOn(doors, owner, Icon::Warning, "Delete failed");
+}
+
+int CommandFlags(const MassRequest& request) {
+  LaunchFlags launch = request.commandFlags;
+  launch.keep = false;
+  return ExecFlagsFrom(launch) | ExecFlags::kBackground;
+}
+
+void RunCommand(MassDoors& doors, WindowId owner, const MassRequest& request,
+                const ShellCommand& line) {
+  ExecuteCommand(doors.desktop, CommandFlags(request), owner, line, request.directory);
+}
+
+void Extract(MassDoors& doors, WindowId owner, const MassRequest& request, const std::string& path) {
+  const ArcType* type = DetectArcType(doors.archivers, path);
+  if (!type || !type->extractCmd || type->extractCmd->empty()) {
+    doors.desktop.tone(25, 100);
+    return;
+  }
+  ExecuteCommand(doors.desktop, ExecFlags::kDetached, owner,
+                 ShellCommand::FromUser(*type->extractCmd).addWord(path),
+                 request.extractDirectory);
+}
+
+Step ActOn(MassDoors& doors, WindowId owner, const MassRequest& request, const std::string& path,
+           ShellCommand& oneCommand, TransferWatch* watch) {
+  switch (request.action) {
+    case MassAction::Copy: case MassAction::Move:
+      return Transfer(doors, owner, request, path, watch);
+    case MassAction::Delete: return Delete(doors, owner, request, path);
+    case MassAction::Exec: RunCommand(doors, owner, request, ShellCommand::Program(path)); break;
+    case MassAction::Command:
+      RunCommand(doors, owner, request, ShellCommand::FromUser(request.command).addWord(path));
+      break;
+    case MassAction::OneCommand: oneCommand.addWord(path); break;
+    case MassAction::View: doors.windows.view(path); break;
+    case MassAction::Edit: doors.windows.edit(path); break;
+    case MassAction::Print:
+      // A printer that is not ready ends the walk.
+      if (!doors.later.printFile(owner, path)) return Step::Stop;
+      break;
+    case MassAction::Extract: Extract(doors, owner, request, path); break;
+    case MassAction::None: return Step::Stop;
+  }
+  return Step::Next;
+}
+
+const char* ProgressTitle(MassAction action) {
+  switch (action) {
+    case MassAction::Copy: return "QX: Copy";
+    case MassAction::Move: return "QX: Move";
+    case MassAction::Delete: return "QX: Delete";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+bool CollectedFiles::add(const std::string& path) {
+  if (std::find(paths_.begin(), paths_.end(), path) != paths_.end()) return false;
+  const auto size = SizeOf(path);
+  if (!size) return false;
+  const auto at = std::upper_bound(paths_.begin(), paths_.end(), path,
+                                   [this](const std::string& a, const std::string& b) {
+                                     return descending_ ? ListsBefore(b, a) : ListsBefore(a, b);
+                                   });
+  paths_.insert(at, path);
+  totalSize_ += *size;
+  return true;
+}
+
+void CollectedFiles::remove(const std::string& path) {
+  const auto at = std::find(paths_.begin(), paths_.end(), path);
+  if (at == paths_.end()) return;
+  if (const auto size = SizeOf(path)) totalSize_ -= std::min(*size, totalSize_);
+  paths_.erase(at);
+}
+
+void CollectedFiles::clear() {
+  paths_.clear();
+  totalSize_ = 0;
+}
+
+std::string PathIn(const std::string& directory, const std::string& name) {
+  return directory + (directory.ends_with('/') ? "" : "/") + name;
+}
+
+void ActOnCollected(MassDoors& doors, WindowId owner, const MassRequest& request) {
+  const PointerGuard busy(doors.desktop, request.action == MassAction::Delete ? Pointer::Busy
+                                                                             : Pointer::Wait);
+  std::unique_ptr<OperationProgress> progress;
+  if (const char* title = ProgressTitle(request.action))
+    progress = std::make_unique<OperationProgress>(doors.dialogs, owner, title, request.paths);
+  ShellCommand oneCommand = ShellCommand::FromUser(request.command);
+  for (std::size_t i = 0; i < request.paths.size(); ++i) {
+    if (doors.desktop.pumpMessages()) {
+      doors.desktop.requestQuit();
+      break;
+    }
+    if (progress && progress->cancelled()) break;
+    const std::string& path = request.paths[i];
+    if (path.empty()) continue;
+    if (progress) progress->startFile(i, LastName(path));
+    const Step step = ActOn(doors, owner, request, path, oneCommand, progress.get());
+    if (progress) progress->fileDone();
+    if (step == Step::Stop) break;
+  }
+  progress.reset();
+  if (request.action == MassAction::OneCommand) RunCommand(doors, owner, request, oneCommand);
+}
+
+}  // namespace qx
