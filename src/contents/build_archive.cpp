@@ -42,6 +42,25 @@ const std::string* BuildCommand(Desktop& desktop, WindowId owner, const ArcType&
   return &*type.addCmd;
 }
 
+// The names the archiver is given, and so stores: a file below the directory
+// the archiver runs in relative to it ("a.txt", "sub/b.txt"), as a user
+// building from a directory expects; any other file by its whole path. "./"
+// keeps a name that starts with "-" from reading as an option.
+std::vector<std::string> StoredNames(const std::string& directory,
+                                     const std::vector<std::string>& files) {
+  const std::string prefix = directory.ends_with('/') ? directory : directory + "/";
+  std::vector<std::string> names;
+  for (const std::string& file : files) {
+    if (!file.starts_with(prefix) || file.size() == prefix.size()) {
+      names.push_back(file);
+      continue;
+    }
+    const std::string rest = file.substr(prefix.size());
+    names.push_back(rest.starts_with('-') ? "./" + rest : rest);
+  }
+  return names;
+}
+
 }  // namespace
 
 const ArcType* ArchiverForName(const ArcTypeList& list, std::string_view name) {
@@ -77,7 +96,7 @@ std::optional<BuildPlan> PrepareBuild(Desktop& desktop, ArchiverChooser& chooser
       false};
   const std::string* command = BuildCommand(desktop, owner, *type, inputs.move, plan.move);
   if (!command) return std::nullopt;
-  plan.command = ArchiverCommand(*command, plan.archive, queue.items());
+  plan.command = ArchiverCommand(*command, plan.archive, StoredNames(plan.directory, queue.items()));
   if (inputs.editCmd) {
     std::string edited = plan.command.text();
     if (!launch.askProgramInput(owner, edited) || edited.empty()) return std::nullopt;

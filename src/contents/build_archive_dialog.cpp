@@ -159,6 +159,16 @@ BuildArchiveDialog::BuildArchiveDialog(const ContentsDoors& doors, QWidget* owne
   connect(drives_, &QComboBox::activated, this, &BuildArchiveDialog::driveChosen);
   connect(dirs_, &QListWidget::itemActivated, this, &BuildArchiveDialog::dirActivated);
   connect(masks_, &QListWidget::itemActivated, this, &BuildArchiveDialog::maskActivated);
+  // A double click moves a file across, as >Add> and Remove< do; its two
+  // clicks have toggled the item's selection back, so it is selected again.
+  connect(files_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    item->setSelected(true);
+    queueSelected();
+  });
+  connect(toArchive_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    item->setSelected(true);
+    removeSelected();
+  });
   connect(mask_, &QLineEdit::editingFinished, this, &BuildArchiveDialog::fillFiles);
   connect(move_, &QCheckBox::clicked, this, &BuildArchiveDialog::moveClicked);
   connect(includeDirs_, &QCheckBox::clicked, this, &BuildArchiveDialog::includeDirsClicked);

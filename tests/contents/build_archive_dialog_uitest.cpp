@@ -113,6 +113,19 @@ class BuildArchiveDialogTest : public QObject {
     d.button(QStringLiteral("Remove<"))->click();
     QCOMPARE(Texts(*d.toArchive()), (QStringList{a, dd}));
     QCOMPARE(d.countLabel()->text(), QStringLiteral("2"));
+    // A double click moves one file across, either way.
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.files()->clearSelection();
+    const auto doubleClick = [](QListWidget* list, int row) {
+      const QPoint at = list->visualItemRect(list->item(row)).center();
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClick(d.toArchive(), 1);
+    QCOMPARE(Texts(*d.toArchive()), (QStringList{a}));
+    doubleClick(d.files(), 1);
+    QCOMPARE(Texts(*d.toArchive()), (QStringList{a, b}));
 
     d.includeDirs()->click();
     QVERIFY(!d.includeDirs()->isChecked());

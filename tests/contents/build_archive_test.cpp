@@ -99,13 +99,19 @@ TEST_F(BuildTest, TheNamesExtensionChoosesTheArchiverCaseIgnored) {
 TEST_F(BuildTest, WithoutAnExtensionSelectArchiverChooses) {
   inputs.archiveField = "backup";
   chooser.answer = test::EntryById(types, "7Z");
+  // Files below the directory the archiver runs in go by their names relative
+  // to it, so the archive stores "src/a.txt"; "./" keeps "-o" from reading as
+  // an option, and a file elsewhere keeps its whole path.
+  const std::string dir = box.dir.str();
+  box.dir.write("-o", "");
+  QueueFiles(desktop, 0, queue, dir, {"-o"});
+  QueueFiles(desktop, 0, queue, "/etc", {"hostname"});
   const std::optional<BuildPlan> plan = build();
   ASSERT_TRUE(plan);
   EXPECT_EQ(chooser.asked, 1);
   // A relative name is taken in the dialog's directory.
-  const std::string dir = box.dir.str();
   EXPECT_EQ(plan->command.text(),
-            "7z a -y -spd -- '" + dir + "/backup' '" + dir + "/src/a.txt' '" + dir + "/src/b.txt'");
+            "7z a -y -spd -- '" + dir + "/backup' '/etc/hostname' './-o' 'src/a.txt' 'src/b.txt'");
   EXPECT_EQ(plan->archive, box.dir.str() + "/backup");
   EXPECT_EQ(plan->extension, "7z");
   // Cancel of Select Archiver keeps the dialog.
@@ -207,9 +213,7 @@ TEST_F(BuildTest, TheBuiltArchiveHoldsTheQueuedFiles) {
     EXPECT_EQ(job->exitCode(), 0) << name << job->progress().output();
     const std::string list = "bsdtar -tf '" + plan->archive + "' > listed.txt";
     ASSERT_EQ(std::system(list.c_str()), 0) << name;
-    const std::string listed = test::ReadFile(box.dir.path() / "listed.txt");
-    EXPECT_NE(listed.find("a.txt"), std::string::npos) << listed;
-    EXPECT_NE(listed.find("b.txt"), std::string::npos) << listed;
+    EXPECT_EQ(test::ReadFile(box.dir.path() / "listed.txt"), "src/a.txt\nsrc/b.txt\n") << name;
   }
 }
 
