@@ -228,12 +228,7 @@ void BuildArchiveDialog::fillLists() {
 
 void BuildArchiveDialog::fillFiles() {
   const Settings& settings = TheFrame().settings;
-  FileListOptions options;
-  options.mask = mask_->text().toStdString();
-  options.Hidden = settings.Hidden;
-  options.System = settings.System;
-  options.Descending = settings.Descending;
-  options.showInfo = settings.ShowInfo;
+  const FileListOptions options = ListOptionsFrom(settings, mask_->text().toStdString());
   const std::optional<DirectoryListing> listing = ListDirectory(directory_, options);
   const bool oldLast = lastList_ == files_;
   dirs_->clear();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <utility>
 
 #include "filemgr/list_order.h"
 #include "frame/case_fold.h"
@@ -200,6 +201,16 @@ bool PassesFileMask(const std::vector<std::string>& masks, const char* name) {
   if (masks.size() == 1 && masks.front() == "*") return true;
   if (masks.size() == 1) return fnmatch(masks.front().c_str(), name, FNM_CASEFOLD) == 0;
   return MatchMaskList(masks, name);
+}
+
+FileListOptions ListOptionsFrom(const Settings& settings, std::string mask) {
+  FileListOptions options;
+  options.mask = std::move(mask);
+  options.Hidden = settings.Hidden;
+  options.System = settings.System;
+  options.Descending = settings.Descending;
+  options.showInfo = settings.ShowInfo;
+  return options;
 }
 
 std::optional<DirectoryListing> ListDirectory(const std::string& directory,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "filemgr/file_filters.h"
+#include "frame/settings.h"
 
 namespace qx {
 
@@ -66,6 +67,9 @@ struct DirectoryListing {
   // Everything else; links to files count as files.
   FileLines files;
 };
+
+// The list options of `mask` under the user's settings, without filters.
+FileListOptions ListOptionsFrom(const Settings& settings, std::string mask);
 
 // The subdirectories and files of `directory`; dot names only with Hidden.
 // Nothing when the directory cannot be read or `cancel` was set.

@@ -280,12 +280,7 @@ void MassFileDialog::fillLists() {
 // The directories, and the files that match the mask and are not collected.
 void MassFileDialog::fillFiles() {
   const Settings& settings = TheFrame().settings;
-  FileListOptions options;
-  options.mask = maskField_->text().toStdString();
-  options.Hidden = settings.Hidden;
-  options.System = settings.System;
-  options.Descending = settings.Descending;
-  options.showInfo = settings.ShowInfo;
+  const FileListOptions options = ListOptionsFrom(settings, maskField_->text().toStdString());
   const bool held = TheFrame().FileSem.wait(kFileSemWaitMs);
   const std::optional<DirectoryListing> listing = ListDirectory(directory_, options);
   if (held) TheFrame().FileSem.release();

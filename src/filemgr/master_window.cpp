@@ -359,12 +359,7 @@ void MasterWindow::refreshLists() {
   record_.anchor = -1;
   selectedLabel_->setText(QStringLiteral("0"));
   model_->setLines({});
-  FileListOptions options;
-  options.mask = record_.fileMask;
-  options.Hidden = settings.Hidden;
-  options.System = settings.System;
-  options.Descending = settings.Descending;
-  options.showInfo = settings.ShowInfo;
+  FileListOptions options = ListOptionsFrom(settings, record_.fileMask);
   options.filters = FiltersFrom(settings, TheArchivers().arcTypes);
   if (!busy_) busy_.emplace(desktop_, Pointer::Busy);
   fill_->start(record_.currentDirectory, options);
