@@ -1,58 +1,76 @@
 #!/usr/bin/env bash
-# Lists a zip and a tar.gz of 100,000 members through "qx --list" and through
-# the archiver's own list command, and compares time and peak memory. Targets:
-# qx's time within 1.3x of the archiver's, its peak memory under 3x the size of
-# its list output. Usage: bench/archiver_list_bench.sh [path/to/qx] [members]
+# "qx --list" against the archiver's own list command writing to /dev/null, on
+# zip, tar.gz, tar.xz and 7z archives of 100,000 and 1,000,000 one-byte
+# members (made once by make_list_bench_data.sh into DATA). Runs alternate in
+# one process; each figure is the best of RUNS. Targets: at most 1.1x the
+# archiver's time at a million members; qx's own peak memory (its resident
+# high-water mark, the archiver not counted) at most 1.5x the figure before
+# the listing was streamed. QX_BEFORE names an older qx to run alongside.
+# Usage: bench/archiver_list_bench.sh [path/to/qx] [DATA] [RUNS]
 set -euo pipefail
-QX="$(realpath "${1:-$(dirname "$0")/../build/bin/qx}")"
-MEMBERS="${2:-100000}"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+QX="$(realpath "${1:-$HERE/../build/bin/qx}")"
+DATA="${2:-/tmp/qx-bench-data}"
+RUNS="${3:-3}"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 # qx uses the ARCHIVER.BB2 shipped beside it (share/qx), none of the user's.
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" LC_ALL=C.UTF-8
 unset DPATH XPATH
-mkdir -p "$WORK/tree"
+"$HERE/make_list_bench_data.sh" "$DATA" 100000 1000000 >/dev/null
 
-echo "Making $MEMBERS members..."
-(cd "$WORK/tree" && python3 -c "
-import os
-for i in range($MEMBERS):
-    d = 'd%03d' % (i % 1000)
-    os.makedirs(d, exist_ok=True)
-    open('%s/member file %06d.txt' % (d, i), 'w').close()
-")
-(cd "$WORK/tree" && find . -type f | zip -q -@ "$WORK/big.zip" && tar -czf "$WORK/big.tar.gz" .)
+# Seconds of one run of a command with its output on /dev/null.
+seconds() {
+  local start end
+  start=$(date +%s.%N)
+  "$@" >/dev/null 2>&1
+  end=$(date +%s.%N)
+  awk -v s="$start" -v e="$end" 'BEGIN{printf "%.3f", e - s}'
+}
 
-# Runs a command 3 times with output to a file; prints the best seconds and its peak KB.
-measure() {
-  local best="" rss="" i
-  for i in 1 2 3; do
-    /usr/bin/time -f "%e %M" -o "$WORK/time" "$@" >"$WORK/out" 2>/dev/null
-    read -r secs kb <"$WORK/time"
-    if [ -z "$best" ] || awk "BEGIN{exit !($secs < $best)}"; then best=$secs; rss=$kb; fi
+# Seconds and the peak resident KB of the process itself (not its children),
+# read from /proc while it runs.
+seconds_and_peak() {
+  local start end pid peak=0 now
+  start=$(date +%s.%N)
+  "$@" >/dev/null 2>&1 &
+  pid=$!
+  while kill -0 "$pid" 2>/dev/null; do
+    now=$(awk '/^VmHWM:/{print $2}' "/proc/$pid/status" 2>/dev/null || true)
+    [ -n "$now" ] && [ "$now" -gt "$peak" ] && peak=$now
+    sleep 0.02
   done
-  echo "$best $rss"
+  wait "$pid" || true
+  end=$(date +%s.%N)
+  awk -v s="$start" -v e="$end" -v p="$peak" 'BEGIN{printf "%.3f %d\n", e - s, p}'
 }
 
-# The program's own image (Qt libraries mapped in) without any listing.
-read -r _ BASE_KB < <(measure "$QX" --detect "$WORK/big.zip")
-echo "qx image alone (qx --detect): $BASE_KB KB"
+min() { awk -v a="$1" -v b="$2" 'BEGIN{print (a == "" || b < a) ? b : a}'; }
+max() { awk -v a="$1" -v b="$2" 'BEGIN{print (a == "" || b > a) ? b : a}'; }
 
-report() {  # name, archive, own list command...
-  local name=$1 archive=$2; shift 2
-  read -r own_s own_kb < <(measure "$@" "$archive")
-  read -r qx_s qx_kb < <(measure "$QX" --list "$archive")
-  "$QX" --list "$archive" >"$WORK/qx.out" 2>/dev/null
-  "$@" "$archive" >"$WORK/own.out" 2>/dev/null
-  local own_out_kb=$(( $(stat -c %s "$WORK/own.out") / 1024 ))
-  local out_kb=$(( $(stat -c %s "$WORK/qx.out") / 1024 ))
-  local lines; lines=$(wc -l <"$WORK/qx.out")
-  awk -v n="$name" -v l="$lines" -v os="$own_s" -v qs="$qx_s" -v qk="$qx_kb" -v ok="$out_kb" -v ownk="$own_kb" -v oo="$own_out_kb" -v b="$BASE_KB" 'BEGIN{
-    printf "%-7s %d members: own %.2fs %d KB | qx %.2fs %d KB | time %.2fx (target <= 1.3) | peak/output %.2fx of %d KB (target < 3)\n",
-      n, l, os, ownk, qs, qk, (os > 0 ? qs / os : 0), qk / ok, ok
-    printf "        peak/archiver output %.2fx of %d KB; listing above the image %d KB = %.2fx of qx output\n",
-      qk / oo, oo, qk - b, (qk - b) / ok }'
+report() {  # kind, members, own list command...
+  local kind=$1 n=$2; shift 2
+  local archive="$DATA/big-$n.$kind" own="" qx="" peak="" before="" beforePeak="" i s p
+  for ((i = 0; i < RUNS; i++)); do
+    own=$(min "$own" "$(seconds "$@" "$archive")")
+    read -r s p < <(seconds_and_peak "$QX" --list "$archive")
+    qx=$(min "$qx" "$s"); peak=$(max "$peak" "$p")
+    if [ -n "${QX_BEFORE:-}" ]; then
+      read -r s p < <(seconds_and_peak "$QX_BEFORE" --list "$archive")
+      before=$(min "$before" "$s"); beforePeak=$(max "$beforePeak" "$p")
+    fi
+  done
+  awk -v k="$kind" -v n="$n" -v o="$own" -v q="$qx" -v p="$peak" -v b="$before" -v bp="$beforePeak" 'BEGIN{
+    printf "%-7s %8d: own %6.2fs | qx %6.2fs = %.2fx, peak %4d MB", k, n, o, q, q / o, p / 1024
+    if (b != "") printf " | before %6.2fs = %.2fx, peak %4d MB", b, b / o, bp / 1024
+    printf "\n" }'
 }
 
-report zip "$WORK/big.zip" unzip -v --
-report tar.gz "$WORK/big.tar.gz" tar -tvf
+for n in 100000 1000000; do
+  report zip "$n" 7z l --
+  report tar.gz "$n" tar --quoting-style=c -tvf
+  report tar.xz "$n" tar --quoting-style=c -tvf
+  report 7z "$n" 7z l --
+done
+echo "zip with unzip -v, for comparison:"
+for n in 100000 1000000; do report zip "$n" unzip -v --; done

@@ -1,6 +1,7 @@
 #include "archiver/arc_entry.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "archiver/listed_name.h"
 #include "frame/case_fold.h"
@@ -31,11 +32,19 @@ bool NameRunsToEnd(const ArcType& type) {
   return type.namePos > std::max({type.oldSizePos, type.newSizePos, LastDatePos(type)});
 }
 
+// Whether every byte is printable ASCII: then bytes are characters, and the
+// text is shown as it is.
+bool PlainAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) return false;
+  return true;
+}
+
 // Pads to `width` characters, not bytes, so that columns after a non-ASCII
 // name line up.
 void AppendColumn(std::string& out, std::string_view text, std::size_t width) {
   out += text;
-  const std::size_t characters = CountCharacters(text);
+  const std::size_t characters = PlainAscii(text) ? text.size() : CountCharacters(text);
   if (characters < width) out.append(width - characters, ' ');
 }
 
@@ -47,32 +56,17 @@ std::optional<std::size_t> NameColumn(const ArcType& type) {
   return lastBlank == std::string_view::npos ? 0 : lastBlank + 1;
 }
 
-constexpr std::string_view kHardLinkMarker = " link to ";
-
-// The name at `start` of the line, running to its end, read by the entry's rule.
-void SetRuledName(ListingWords& words, std::string_view line, std::size_t start,
-                  std::size_t previousEnd, const ArcType& type) {
-  ListedName listed;
-  switch (type.nameRule) {
-    case NameRule::Quoted: listed = DecodeQuotedName(line.substr(start)); break;
-    case NameRule::Escaped: {
-      // One blank parts the name from the word before it; the rest are the name's.
-      const std::size_t from = start == 0 ? 0 : std::min(start, previousEnd + 1);
-      const char kind = line.empty() ? ' ' : line[0];
-      std::optional<std::string_view> marker;
-      if (kind == 'l') marker = " -> ";
-      if (kind == 'h') marker = kHardLinkMarker;
-      listed = DecodeEscapedName(line.substr(from), marker);
-      // Some formats mark no hard link by its type letter, only by the text.
-      if (!marker && line.find(kHardLinkMarker, from) != std::string_view::npos)
-        listed.exact = false;
-      break;
-    }
-    default: listed = {std::string(line.substr(start)), true}; break;
-  }
-  words.name = std::move(listed.name);
-  words.nameExact = listed.exact;
+// Where each field (a run of non-blanks) of the start line begins.
+std::vector<std::size_t> FieldStarts(const ArcType& type) {
+  std::vector<std::size_t> starts;
+  if (!type.startList) return starts;
+  const std::string_view start = *type.startList;
+  for (std::size_t at = 0; at < start.size(); ++at)
+    if (start[at] != ' ' && (at == 0 || start[at - 1] == ' ')) starts.push_back(at);
+  return starts;
 }
+
+constexpr std::string_view kHardLinkMarker = " link to ";
 
 // The name as the list shows it: control characters and bytes that are not
 // UTF-8 become "?", which takes one column as they would not.
@@ -105,67 +99,153 @@ std::string_view TrimmedText(std::string_view text) {
 
 bool CutsUntrimmed(const ArcType& type) { return type.nameRule != NameRule::Words; }
 
-ListingWords CutListingLine(std::string_view line, const ArcType& type) {
-  ListingWords words;
-  std::optional<std::size_t> column;
-  if (type.nameRule == NameRule::Column) {
-    column = NameColumn(type);
-    if (!column || line.size() <= *column) return words;
+ListingCutter::ListingCutter(const ArcType& type)
+    : type_(type), maxPos_(MaxListingPos(type)), nameToEnd_(NameRunsToEnd(type)) {
+  if (type.nameRule == NameRule::Column) nameColumn_ = NameColumn(type);
+  if (type.nameRule == NameRule::Columns) fieldStarts_ = FieldStarts(type);
+}
+
+// The name at `start` of the line, running to its end, read by the entry's rule.
+void ListingCutter::setRuledName(ListingWords& words, std::string_view line, std::size_t start,
+                                 std::size_t previousEnd) {
+  ListedName listed;
+  switch (type_.nameRule) {
+    case NameRule::Quoted: listed = DecodeQuotedName(line.substr(start)); break;
+    case NameRule::Escaped: {
+      // One blank parts the name from the word before it; the rest are the name's.
+      const std::size_t from = start == 0 ? 0 : std::min(start, previousEnd + 1);
+      const char kind = line.empty() ? ' ' : line[0];
+      std::optional<std::string_view> marker;
+      if (kind == 'l') marker = " -> ";
+      if (kind == 'h') marker = kHardLinkMarker;
+      listed = DecodeEscapedName(line.substr(from), marker);
+      // Some formats mark no hard link by its type letter, only by the text.
+      if (!marker && line.find(kHardLinkMarker, from) != std::string_view::npos)
+        listed.exact = false;
+      break;
+    }
+    default:
+      words.name = line.substr(start);
+      return;
   }
-  const std::string_view wordsPart = column ? TrimmedText(line.substr(0, *column)) : line;
-  const std::int32_t maxPos = MaxListingPos(type);
-  const bool nameToEnd = NameRunsToEnd(type);
-  std::size_t at = 0;
-  std::size_t previousEnd = 0;  // where the word before the current one ends
-  // Finds the next word: its start in `start`, `at` left at the blank after it.
-  auto nextWord = [&](std::size_t& start) {
-    previousEnd = at;
-    at += SkipChars(kBlanks, wordsPart.substr(at));
-    if (at >= wordsPart.size()) return false;
-    start = at;
-    at = std::min(wordsPart.find(' ', at), wordsPart.size());
-    return true;
+  decoded_ = std::move(listed.name);
+  words.name = decoded_;
+  words.nameExact = listed.exact;
+}
+
+// NameRule::Columns: word k is what stands under the start line's field k,
+// blanks trimmed; a date of several words spans as many fields.
+void ListingCutter::cutByFields(std::string_view line, ListingWords& words) const {
+  const std::size_t fields = fieldStarts_.size();
+  auto startOf = [&](std::int32_t pos) { return std::min(fieldStarts_[pos], line.size()); };
+  auto endOf = [&](std::int32_t pos) {
+    return pos + 1 < static_cast<std::int32_t>(fields) ? startOf(pos + 1) : line.size();
   };
-  for (std::int32_t pos = 0; pos <= maxPos; ++pos) {
-    std::size_t start;
-    if (!nextWord(start)) break;
-    const std::string_view word = wordsPart.substr(start, at - start);
-    if (pos == type.newSizePos) {
-      words.newSize = word;
-    } else if (pos == type.oldSizePos) {
-      words.oldSize = word;
-    } else if (pos == type.datePos) {
-      for (std::int32_t more = 1; DateHasMoreWords(type) && more < type.dateFields; ++more) {
-        std::size_t ignored;
-        const std::size_t end = at;
-        if (!nextWord(ignored)) {
-          at = end;
+  auto field = [&](std::int32_t from, std::int32_t to) {
+    if (from < 0 || from >= static_cast<std::int32_t>(fields)) return std::string_view();
+    to = std::min(to, static_cast<std::int32_t>(fields) - 1);
+    return TrimmedText(line.substr(startOf(from), endOf(to) - startOf(from)));
+  };
+  if (const std::string_view newSize = field(type_.newSizePos, type_.newSizePos); !newSize.empty())
+    words.newSize = newSize;
+  if (type_.oldSizePos != type_.newSizePos) words.oldSize = field(type_.oldSizePos, type_.oldSizePos);
+  if (type_.datePos != type_.newSizePos && type_.datePos != type_.oldSizePos)
+    words.date = field(type_.datePos, LastDatePos(type_));
+  const std::int32_t namePos = type_.namePos;
+  if (namePos >= static_cast<std::int32_t>(fields) || namePos == type_.newSizePos ||
+      namePos == type_.oldSizePos || namePos == type_.datePos)
+    return;
+  const std::size_t column = fieldStarts_[namePos];
+  if (line.size() <= column) return;
+  if (namePos + 1 < static_cast<std::int32_t>(fields)) {
+    const std::string_view name = field(namePos, namePos);
+    if (!name.empty()) words.name = name;
+    return;
+  }
+  // A field too wide for its column runs into the name's: the name's start
+  // is then unknown.
+  words.name = line.substr(column);
+  words.nameExact = column == 0 || line[column - 1] == ' ';
+}
+
+ListingWords ListingCutter::cut(std::string_view line) {
+  ListingWords words;
+  if (type_.nameRule == NameRule::Columns) {
+    cutByFields(line, words);
+  } else {
+    const std::optional<std::size_t>& column = nameColumn_;
+    if (type_.nameRule == NameRule::Column && (!column || line.size() <= *column)) return words;
+    const std::string_view wordsPart = column ? TrimmedText(line.substr(0, *column)) : line;
+    std::size_t at = 0;
+    std::size_t previousEnd = 0;  // where the word before the current one ends
+    // Finds the next word: its start in `start`, `at` left at the blank after it.
+    auto nextWord = [&](std::size_t& start) {
+      previousEnd = at;
+      while (at < wordsPart.size() && (wordsPart[at] == ' ' || wordsPart[at] == '\t')) ++at;
+      if (at >= wordsPart.size()) return false;
+      start = at;
+      const void* blank = std::memchr(wordsPart.data() + at, ' ', wordsPart.size() - at);
+      at = blank ? static_cast<std::size_t>(static_cast<const char*>(blank) - wordsPart.data())
+                 : wordsPart.size();
+      return true;
+    };
+    for (std::int32_t pos = 0; pos <= maxPos_; ++pos) {
+      std::size_t start;
+      if (!nextWord(start)) break;
+      const std::string_view word = wordsPart.substr(start, at - start);
+      if (pos == type_.newSizePos) {
+        words.newSize = word;
+      } else if (pos == type_.oldSizePos) {
+        words.oldSize = word;
+      } else if (pos == type_.datePos) {
+        for (std::int32_t more = 1; DateHasMoreWords(type_) && more < type_.dateFields; ++more) {
+          std::size_t ignored;
+          const std::size_t end = at;
+          if (!nextWord(ignored)) {
+            at = end;
+            break;
+          }
+          ++pos;
+        }
+        words.date = wordsPart.substr(start, at - start);
+      } else if (pos == type_.namePos && !column) {
+        if (nameToEnd_) {
+          setRuledName(words, wordsPart, start, previousEnd);
           break;
         }
-        ++pos;
+        words.name = word;
       }
-      words.date = wordsPart.substr(start, at - start);
-    } else if (pos == type.namePos && !column) {
-      if (nameToEnd) {
-        SetRuledName(words, wordsPart, start, previousEnd, type);
-        break;
-      }
-      words.name = std::string(word);
+    }
+    if (column) {
+      // A field too wide for its column runs into the name's: the name's start
+      // is then unknown.
+      words.name = line.substr(*column);
+      words.nameExact = *column == 0 || line[*column - 1] == ' ';
     }
   }
-  if (column) {
-    // A field too wide for its column runs into the name's: the name's start
-    // is then unknown.
-    words.name = std::string(line.substr(*column));
-    words.nameExact = *column == 0 || line[*column - 1] == ' ';
-  }
-  if (type.lossyNames && words.name && words.name->find('?') != std::string::npos)
+  if (type_.lossyNames && words.name && words.name->find('?') != std::string_view::npos)
     words.nameExact = false;
   return words;
 }
 
+ListingWords CutListingLine(std::string_view line, const ArcType& type) {
+  thread_local std::string decoded;
+  ListingCutter cutter(type);
+  ListingWords words = cutter.cut(line);
+  if (words.name && !words.name->empty() &&
+      (words.name->data() < line.data() || words.name->data() >= line.data() + line.size())) {
+    decoded = std::string(*words.name);
+    words.name = decoded;
+  }
+  return words;
+}
+
 void AppendArcEntry(std::string& out, const ListingWords& words) {
-  AppendColumn(out, ShownName(CutWholeCharacters(*words.name, kNameShown)), kNameColumn);
+  const std::string_view name = *words.name;
+  if (name.size() <= kNameShown && PlainAscii(name))
+    AppendColumn(out, name, kNameColumn);
+  else
+    AppendColumn(out, ShownName(CutWholeCharacters(name, kNameShown)), kNameColumn);
   out += ' ';
   // Dates and sizes are padded but never cut: a cut would show another time
   // ("2024-03-05 14:07" is 16 characters) or another size.
@@ -187,23 +267,45 @@ std::string FormatArcEntry(const ListingWords& words) {
 
 ArcEntry ArcEntryList::operator[](std::size_t i) const {
   const Span& s = spans_[i];
-  const std::string_view text(text_);
+  const std::string_view text(blocks_[s.block]);
   return {text.substr(s.line, s.lineLength), text.substr(s.name, s.nameLength), s.exact};
 }
 
-void ArcEntryList::reserve(std::size_t bytes) { text_.reserve(bytes); }
+void ArcEntryList::reserve(std::size_t bytes) {
+  if (blocks_.empty()) blocks_.emplace_back();
+  blocks_.back().reserve(std::min(bytes, kBlockLimit));
+}
 
 void ArcEntryList::add(const ListingWords& words) {
-  const std::size_t start = text_.size();
-  AppendArcEntry(text_, words);
-  Span span{start, start, static_cast<std::uint32_t>(text_.size() - start),
+  if (blocks_.empty() || blocks_.back().size() >= kBlockLimit) blocks_.emplace_back();
+  std::string& text = blocks_.back();
+  const std::size_t start = text.size();
+  AppendArcEntry(text, words);
+  Span span{static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(start),
+            static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(text.size() - start),
             static_cast<std::uint32_t>(words.name->size()), words.nameExact};
   // The line begins with the whole name unless the name was cut for showing.
-  if (std::string_view(text_).substr(start, span.nameLength) != *words.name) {
-    span.name = text_.size();
-    text_ += *words.name;
+  if (std::string_view(text).substr(start, span.nameLength) != *words.name) {
+    span.name = static_cast<std::uint32_t>(text.size());
+    text += *words.name;
   }
   spans_.push_back(span);
+}
+
+void ArcEntryList::append(ArcEntryList&& more) {
+  const auto firstBlock = static_cast<std::uint32_t>(blocks_.size());
+  for (std::string& block : more.blocks_) blocks_.push_back(std::move(block));
+  for (Span span : more.spans_) {
+    span.block += firstBlock;
+    spans_.push_back(span);
+  }
+  more = ArcEntryList();
+}
+
+void ArcEntryList::shrinkToFit() {
+  if (blocks_.empty()) return;
+  std::string& last = blocks_.back();
+  if (last.capacity() > last.size() + last.size() / 4) last.shrink_to_fit();
 }
 
 }  // namespace qx

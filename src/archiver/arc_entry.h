@@ -11,9 +11,10 @@
 
 namespace qx {
 
-// The pieces of one list line; the date and sizes view the line's text.
+// The pieces of one list line; they view the line's text, or for a decoded
+// name the cutter's (see ListingCutter).
 struct ListingWords {
-  std::optional<std::string> name;
+  std::optional<std::string_view> name;
   std::optional<std::string_view> newSize;
   std::string_view date;
   std::string_view oldSize;
@@ -30,8 +31,10 @@ struct ArcEntry {
 // Said at the end of the line of a member whose name is not exact.
 inline constexpr std::string_view kNameNotExact = "  [name not exact]";
 
-// The entries of one listing, in the archiver's order. Their text lives in one
-// block: an archive of 100,000 members costs little more than its lines.
+// The entries of one listing, in the archiver's order. Their text lives in a
+// few large blocks: an archive of 100,000 members costs little more than its
+// lines, and lists cut apart (batches of a listing under way) join without
+// copying their text.
 class ArcEntryList {
  public:
   std::size_t size() const { return spans_.size(); }
@@ -42,6 +45,10 @@ class ArcEntryList {
   void reserve(std::size_t bytes);
   // Appends the display line of `words`, which must hold a name.
   void add(const ListingWords& words);
+  // Appends the entries of `more`, taking over its text.
+  void append(ArcEntryList&& more);
+  // Gives back the room reserved beyond the text of the last block.
+  void shrinkToFit();
 
   class Iterator {
    public:
@@ -59,13 +66,16 @@ class ArcEntryList {
 
  private:
   struct Span {
-    std::size_t line;       // where the line starts in text_
-    std::size_t name;       // where the name starts: the line's start, or after the line
+    std::uint32_t block;
+    std::uint32_t line;  // where the line starts in its block
+    std::uint32_t name;  // where the name starts: the line's start, or after the line
     std::uint32_t lineLength;
     std::uint32_t nameLength;
     bool exact;
   };
-  std::string text_;
+  // A block stays below 4 GiB, so that offsets fit in 32 bits.
+  static constexpr std::size_t kBlockLimit = std::size_t{1} << 30;
+  std::vector<std::string> blocks_;
   std::vector<Span> spans_;
 };
 
@@ -78,9 +88,33 @@ std::string_view TrimmedText(std::string_view text);
 // Whether the entry's lines are cut as they stand, not trimmed first.
 bool CutsUntrimmed(const ArcType& type);
 
-// Cuts a list line (trimmed, unless CutsUntrimmed) into words by the entry's
+// Cuts list lines (trimmed, unless CutsUntrimmed) into words by one entry's
 // positions and its name rule. When the name stands after every other word the
-// entry uses, it runs to the end of the line, blanks included.
+// entry uses, it runs to the end of the line, blanks included. What stays the
+// same from line to line (the columns of the start line) is worked out once.
+class ListingCutter {
+ public:
+  explicit ListingCutter(const ArcType& type);
+
+  // The words of `line`; a name that had to be decoded lives in the cutter
+  // until its next cut.
+  ListingWords cut(std::string_view line);
+
+ private:
+  void cutByFields(std::string_view line, ListingWords& words) const;
+  void setRuledName(ListingWords& words, std::string_view line, std::size_t start,
+                    std::size_t previousEnd);
+
+  const ArcType& type_;
+  std::int32_t maxPos_;
+  bool nameToEnd_;
+  std::optional<std::size_t> nameColumn_;  // NameRule::Column
+  std::vector<std::size_t> fieldStarts_;   // NameRule::Columns
+  std::string decoded_;
+};
+
+// One line cut with a cutter of its own; a decoded name stays valid until the
+// next call on this thread.
 ListingWords CutListingLine(std::string_view line, const ArcType& type);
 
 // Appends the display line: the name (at most 256 bytes shown, control

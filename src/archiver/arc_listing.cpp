@@ -1,25 +1,22 @@
 #include "archiver/arc_listing.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
+#include <mutex>
+#include <utility>
 
 #include "archiver/arc_detect.h"
 #include "archiver/archiver_file.h"
 #include "archiver/archiver_program_check.h"
+#include "archiver/listing_parser.h"
 #include "archiver/password_wanted.h"
 #include "frame/file_search.h"
 #include "frame/messages.h"
-#include "frame/open_stream.h"
 #include "frame/text_helpers.h"
 #include "launch/execute.h"
 #include "launch/launch_flags.h"
-#include "platform/command_processor.h"
+#include "platform/piped_command.h"
 #include "platform/shell_command.h"
 
 namespace qx {
@@ -27,7 +24,6 @@ namespace qx {
 namespace {
 
 constexpr std::int32_t kMaxSensiblePos = 50;
-constexpr int kLinesPerPump = 256;
 // The command processor's answers for a command that was not found or not runnable.
 constexpr int kCommandNotRunnable = 126;
 constexpr int kCommandNotFound = 127;
@@ -52,13 +48,11 @@ constexpr const char* kNoEndLine =
 
 constexpr MessageKind kQuestion{Buttons::YesNo, Icon::Warning};
 
-bool IsEmptyFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && st.st_size == 0;
-}
+// How much of an output that yielded no lines is searched for a password question.
+constexpr std::size_t kPasswordLook = std::size_t{16} << 20;
 
-// Removes the file if it is there; false when it stays.
-bool RemoveIfPresent(const std::string& path) { return unlink(path.c_str()) == 0 || errno == ENOENT; }
+// Removes the file if it is there.
+void RemoveIfPresent(const std::string& path) { unlink(path.c_str()); }
 
 std::string FullName(const std::string& path) {
   if (!path.empty() && path[0] == '/') return path;
@@ -69,94 +63,144 @@ std::string FullName(const std::string& path) {
 
 const char* IdOf(const ArcType& type) { return type.id.empty() ? "<unknown>" : type.id.c_str(); }
 
-// The outcome of reading one list output with one entry.
-struct ReadResult {
-  bool opened = false;
-  bool quit = false;     // the application was told to quit meanwhile
-  bool endSeen = false;
-  ArcEntryList entries;
-};
+void WarnIfBungled(ListingContext& context, const ArcType& type) {
+  if (MaxListingPos(type) > kMaxSensiblePos)
+    ShowMessage(context.desktop, {Buttons::Enter, Icon::Warning}, context.owner,
+                "Probably bunged-up archiver info...shame on you.");
+}
 
-class LineReader {
+// Hands the cut members to the context's sink, or keeps them for the result.
+class Delivery {
  public:
-  explicit LineReader(std::FILE* file) : file_(file) {}
-  ~LineReader() { std::free(buffer_); }
-  LineReader(const LineReader&) = delete;
-  LineReader& operator=(const LineReader&) = delete;
+  explicit Delivery(ListingSink* sink) : sink_(sink) {}
 
-  // The next whole line without its trailing carriage returns and line feeds.
-  std::optional<std::string_view> next() {
-    const ssize_t n = getline(&buffer_, &room_, file_);
-    if (n < 0) return std::nullopt;
-    std::string_view line(buffer_, static_cast<std::size_t>(n));
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-    return line;
+  void give(ArcEntryList&& batch) {
+    if (batch.empty()) return;
+    count_ += batch.size();
+    if (sink_)
+      sink_->listed(std::move(batch));
+    else
+      kept_.append(std::move(batch));
   }
+  void restart() {
+    if (count_ == 0) return;
+    count_ = 0;
+    if (sink_)
+      sink_->restart();
+    else
+      kept_ = ArcEntryList();
+  }
+  ArcEntryList take() { return std::exchange(kept_, ArcEntryList()); }
 
  private:
-  std::FILE* file_;
-  char* buffer_ = nullptr;
-  std::size_t room_ = 0;
+  ListingSink* sink_;
+  std::size_t count_ = 0;
+  ArcEntryList kept_;
 };
 
-ReadResult ReadListFile(ListingContext& context, const std::string& listFile,
-                        const ArcType& type) {
-  ReadResult result;
-  std::optional<Stream> in = OpenStream(listFile, "r", ShareMode::DenyNone);
-  if (!in) return result;
-  result.opened = true;
-  struct stat st;
-  if (fstat(fileno(in->file()), &st) == 0) result.entries.reserve(static_cast<std::size_t>(st.st_size));
-  LineReader reader(in->file());
-  bool started = false;
-  int untilPump = kLinesPerPump;
-  while (auto line = reader.next()) {
-    if (!started) {
-      started = type.startList && *line == *type.startList;
-      continue;
-    }
-    if (type.endList && *line == *type.endList) {
-      result.endSeen = true;
-      break;
-    }
-    const std::string_view text = TrimmedText(*line);
-    if (text.empty()) continue;
-    const ListingWords words = CutListingLine(CutsUntrimmed(type) ? *line : text, type);
-    if (words.name) {
-      try {
-        result.entries.add(words);
-      } catch (const std::bad_alloc&) {
-        ShowOutOfMemory(context.desktop, Buttons::Enter, context.owner);
-        break;
-      }
-    }
-    if (--untilPump == 0) {
-      untilPump = kLinesPerPump;
-      if (context.desktop.pumpMessages()) {
-        result.quit = true;
-        break;
-      }
-    }
-  }
+// The outcome of cutting one output with one entry.
+struct CutResult {
+  bool readable = true;
+  bool quit = false;  // the application was told to quit meanwhile
+  bool endSeen = false;
+  bool outOfMemory = false;
+  std::size_t count = 0;
+};
+
+CutResult ResultOf(const ListingParser& parser) {
+  CutResult result;
+  result.endSeen = parser.endSeen();
+  result.outOfMemory = parser.outOfMemory();
+  result.count = parser.count();
   return result;
 }
 
-// Whether the file holds the line `wanted`.
-bool FileHoldsLine(const std::string& path, const std::string& wanted) {
-  std::optional<Stream> in = OpenStream(path, "r", ShareMode::DenyNone);
-  if (!in) return false;
-  LineReader reader(in->file());
-  while (auto line = reader.next())
-    if (*line == wanted) return true;
-  return false;
+// Cuts the kept output again with `type`, pumping messages between pieces.
+CutResult CutKeptOutput(ListingContext& context, const ListOutput& output, const ArcType& type,
+                        Delivery& delivery) {
+  ListingParser parser(type);
+  bool quit = false;
+  const bool readable = output.read([&](std::string_view piece) {
+    parser.feed(piece);
+    delivery.give(parser.takeEntries());
+    quit = context.desktop.pumpMessages();
+    return !quit && !parser.done();
+  });
+  parser.finish();
+  delivery.give(parser.takeEntries());
+  CutResult result = ResultOf(parser);
+  result.readable = readable;
+  result.quit = quit;
+  return result;
+}
+
+struct StreamedRun {
+  CommandRun run;
+  CutResult cut;
+};
+
+// Runs the list command and cuts its output with `type` as it arrives, on the
+// reading thread; the members reach `delivery` on this one, between pumps.
+StreamedRun RunAndCut(ListingContext& context, const ShellCommand& command, const ArcType& type,
+                      ListOutput& output, const std::string& directory, Delivery& delivery) {
+  ListingParser parser(type);
+  std::mutex mutex;
+  ArcEntryList ready;
+  const auto take = [&](std::string_view piece) {
+    output.write(piece);
+    if (parser.done()) return;
+    parser.feed(piece);
+    ArcEntryList batch = parser.takeEntries();
+    const std::lock_guard lock(mutex);
+    ready.append(std::move(batch));
+  };
+  const auto handOn = [&] {
+    ArcEntryList batch;
+    {
+      const std::lock_guard lock(mutex);
+      batch = std::exchange(ready, ArcEntryList());
+    }
+    delivery.give(std::move(batch));
+  };
+  StreamedRun streamed;
+  streamed.run = RunCommandProcessorPiped(command, context.desktop, directory, take, handOn);
+  // The reading has ended: the parser is this thread's now.
+  if (streamed.run.cancelled || streamed.run.quitRequested) return streamed;
+  parser.finish();
+  delivery.give(parser.takeEntries());
+  streamed.cut = ResultOf(parser);
+  return streamed;
+}
+
+// Shows the kept output to Archiver Details as the file ARCTMP.$$$ for as
+// long as the dialog is open.
+bool EditWithOutput(ListingContext& context, const ArcType* type, const ListOutput& output,
+                    const std::string& listFile, const std::string& path) {
+  output.saveAs(listFile);
+  const bool edited = context.details.edit(context.owner, context.list, type, listFile, path);
+  RemoveIfPresent(listFile);
+  return edited;
+}
+
+// Whether the output holds the entry's start line.
+bool OutputHoldsStart(const ListOutput& output, const ArcType& type) {
+  ListingParser parser(type);
+  output.read([&](std::string_view piece) {
+    parser.feed(piece);
+    parser.takeEntries();
+    return !parser.started();
+  });
+  parser.finish();
+  return parser.started();
 }
 
 // The archive's list is encrypted: asks, and lists it in a terminal where the
-// archiver asks for the password, its output copied into the list file.
-// False when the user declines or the list did not come (a wrong password);
-// the archive is not blamed.
+// archiver asks for the password itself, its output copied into the list
+// file and from there into `output`. False when the user declines or the list
+// did not come (a wrong password); the archive is not blamed.
 bool ListInTerminal(ListingContext& context, const ArcType& type, const std::string& archive,
-                    const std::string& listFile, const std::string& directory) {
+                    const std::string& listFile, const std::string& directory,
+                    ListOutput& output) {
   if (ShowMessage(context.desktop, {Buttons::YesNo, Icon::None}, context.owner,
                   "The list of \"%s\" is encrypted.  List it in a terminal, where the archiver "
                   "asks for the password itself?",
@@ -167,35 +211,42 @@ bool ListInTerminal(ListingContext& context, const ArcType& type, const std::str
       ShellCommand::FromUser(*type.listCmd).addWord(archive).addUserText("| tee").addWord(listFile);
   ExecuteCommand(context.desktop, ExecFlags::kWindowedSession | ExecFlags::kRelated,
                  context.owner, line, directory);
-  if (FileHoldsLine(listFile, *type.startList)) return true;
+  const bool loaded = output.loadFrom(listFile);
+  RemoveIfPresent(listFile);
+  if (loaded && OutputHoldsStart(output, type)) return true;
   ShowMessage(context.desktop, {Buttons::Cancel, Icon::Warning}, context.owner,
               "\"%s\" was not listed; the password may have been wrong.", archive.c_str());
   return false;
 }
 
-}  // namespace
-
-std::string ListFilePath(const std::string& workDir) { return workDir + "/" + kListFileName; }
-
-std::optional<ArcEntryList> ParseListing(ListingContext& context, const std::string& listFile,
-                                         const std::string& path, const ArcType* type,
-                                         const ArcType** producer) {
+// Cuts the kept output with `type`, going on to entries of the same signature
+// when it yields no lines; `first` is the cut already made while the command
+// ran. The entry whose lines were delivered, or none.
+const ArcType* ParseListing(ListingContext& context, const ListOutput& output,
+                            const std::string& listFile, const std::string& path,
+                            const ArcType* type, Delivery& delivery,
+                            std::optional<CutResult> first) {
   const ArcType* firstTried = nullptr;
   for (;;) {
-    if (MaxListingPos(*type) > kMaxSensiblePos)
-      ShowMessage(context.desktop, {Buttons::Enter, Icon::Warning}, context.owner,
-                  "Probably bunged-up archiver info...shame on you.");
-    ReadResult read = ReadListFile(context, listFile, *type);
-    if (!read.opened) {
+    CutResult read;
+    if (first) {
+      read = *std::exchange(first, std::nullopt);
+    } else {
+      WarnIfBungled(context, *type);
+      delivery.restart();
+      read = CutKeptOutput(context, output, *type, delivery);
+    }
+    if (!read.readable) {
       ShowMessage(context.desktop, {Buttons::Cancel, Icon::Warning}, context.owner,
                   "Can't open list file; bad doo-doo.");
-      return std::nullopt;
+      return nullptr;
     }
     if (read.quit) {
       context.quitSeen = true;
-      return std::nullopt;
+      return nullptr;
     }
-    if (read.entries.empty()) {
+    if (read.outOfMemory) ShowOutOfMemory(context.desktop, Buttons::Enter, context.owner);
+    if (read.count == 0) {
       if (const ArcType* next = context.list.NextSameSignature(type)) {
         if (!firstTried) firstTried = type;
         type = next;
@@ -203,23 +254,27 @@ std::optional<ArcEntryList> ParseListing(ListingContext& context, const std::str
       }
       if (ShowMessage(context.desktop, kQuestion, context.owner, kNoFiles, IdOf(*type)) ==
               Answer::Yes &&
-          context.details.edit(context.owner, context.list, type, listFile, path))
+          EditWithOutput(context, type, output, listFile, path))
         continue;
-      return std::nullopt;
+      return nullptr;
     }
     if (type->endList && !read.endSeen &&
         ShowMessage(context.desktop, kQuestion, context.owner, "%s", kNoEndLine) == Answer::Yes) {
-      if (context.details.edit(context.owner, context.list, type, listFile, path)) continue;
-      return std::nullopt;
+      delivery.restart();
+      if (EditWithOutput(context, type, output, listFile, path)) continue;
+      return nullptr;
     }
     if (firstTried) {
       context.list.moveBefore(type, firstTried);
       SaveArchivers(context.list, context.desktop);
     }
-    if (producer) *producer = type;
-    return std::move(read.entries);
+    return type;
   }
 }
+
+}  // namespace
+
+std::string ListFilePath(const std::string& workDir) { return workDir + "/" + kListFileName; }
 
 std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::string& path,
                                           const std::string& workDir) {
@@ -228,6 +283,7 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
   // The list command runs in the work directory, whatever QX's own is.
   const std::string workPath = FullName(workDir);
   const std::string listFile = ListFilePath(workPath);
+  Delivery delivery(context.sink);
   const ArcType* from = nullptr;
   for (;;) {
     if (!PathExists(fullName)) {
@@ -240,42 +296,49 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
     if (!type->listCmd || type->listCmd->empty() || !type->startList || type->namePos < 0) {
       ShowMessage(context.desktop, {Buttons::Cancel, Icon::None}, context.owner,
                   "I lack sufficient info to list archives of type %s", IdOf(*type));
-    } else {
-      if (!RemoveIfPresent(listFile)) return std::nullopt;
-      if (ConfirmArchiverProgram(*type->listCmd, context.desktop, context.owner, workPath)) {
-        // A pipeline or a shell wrapper ends well without its archiver: the
-        // program is looked for first, and missing it is a failed run.
-        const bool found = ArchiverProgramFound(*type->listCmd, workPath);
-        const CommandRun run = !found ? CommandRun{} :
-            RunCommandProcessor(ShellCommand::FromUser(*type->listCmd).addWord(fullName), listFile,
-                                context.desktop, workPath);
-        if (run.quitRequested) {
-          context.quitSeen = true;
+    } else if (ConfirmArchiverProgram(*type->listCmd, context.desktop, context.owner, workPath)) {
+      ListOutput output(workPath);
+      // A pipeline or a shell wrapper ends well without its archiver: the
+      // program is looked for first, and missing it is a failed run.
+      StreamedRun streamed;
+      if (ArchiverProgramFound(*type->listCmd, workPath)) {
+        WarnIfBungled(context, *type);
+        delivery.restart();
+        streamed = RunAndCut(context, ShellCommand::FromUser(*type->listCmd).addWord(fullName),
+                             *type, output, workPath, delivery);
+      }
+      const CommandRun& run = streamed.run;
+      if (run.quitRequested) {
+        context.quitSeen = true;
+        return std::nullopt;
+      }
+      if (run.cancelled) {
+        context.cancelled = true;
+        context.cancelledType = type;
+        return std::nullopt;
+      }
+      // A command the processor could not find or run prints nothing: no list output.
+      const bool hasOutput = run.started && !((run.exitCode == kCommandNotFound ||
+                                               run.exitCode == kCommandNotRunnable) &&
+                                              output.empty());
+      std::optional<CutResult> first = streamed.cut;
+      if (hasOutput && streamed.cut.count == 0 && WantedPassword(output.head(kPasswordLook))) {
+        if (!ListInTerminal(context, *type, fullName, listFile, workPath, output))
           return std::nullopt;
-        }
-        // The user stopped the archiver: nothing to report.
-        if (run.cancelled) return std::nullopt;
-        // The output file is made before the command starts; a command the
-        // processor could not find or run leaves it empty: no list output.
-        if (!run.started || ((run.exitCode == kCommandNotFound ||
-                              run.exitCode == kCommandNotRunnable) && IsEmptyFile(listFile)))
-          RemoveIfPresent(listFile);
-        if (PathExists(listFile) && FileSaysPasswordWanted(listFile) &&
-            !ListInTerminal(context, *type, fullName, listFile, workPath))
+        first.reset();
+      }
+      if (hasOutput) {
+        if (const ArcType* producer =
+                ParseListing(context, output, listFile, fullName, type, delivery, first))
+          return ArchiveListing{delivery.take(), producer};
+        if (context.quitSeen) return std::nullopt;
+      } else if (!context.list.NextSameSignature(type)) {
+        if (ShowMessage(context.desktop, kQuestion, context.owner, "%s", kListFailed) !=
+                Answer::Yes ||
+            !context.details.edit(context.owner, context.list, type, std::nullopt, fullName))
           return std::nullopt;
-        if (PathExists(listFile)) {
-          const ArcType* producer = nullptr;
-          if (auto entries = ParseListing(context, listFile, fullName, type, &producer))
-            return ArchiveListing{std::move(*entries), producer};
-          if (context.quitSeen) return std::nullopt;
-        } else if (!context.list.NextSameSignature(type)) {
-          if (ShowMessage(context.desktop, kQuestion, context.owner, "%s", kListFailed) !=
-                  Answer::Yes ||
-              !context.details.edit(context.owner, context.list, type, std::nullopt, fullName))
-            return std::nullopt;
-          from = type;
-          continue;
-        }
+        from = type;
+        continue;
       }
     }
     from = context.list.NextSameSignature(type);

@@ -20,6 +20,9 @@ enum class NameRule {
             // "\t" and octal escapes; on a link's line (type letter "l" or
             // "h") " -> target" or " link to name" is cut off; elsewhere
             // " link to " leaves the name's end unknown
+  Columns,  // every word is read from the columns of the start line's fields
+            // (runs of non-blanks), so a blank field still counts; the name
+            // is the last field and runs to the line's end, blanks kept
 };
 
 // Fields in the order of the entry's 18 lines.

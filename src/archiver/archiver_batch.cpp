@@ -13,6 +13,7 @@
 #include "archiver/archiver_file.h"
 #include "archiver/batch_desktop.h"
 #include "platform/file_descriptor.h"
+#include "platform/write_all.h"
 
 namespace qx {
 
@@ -55,6 +56,23 @@ void ReportUnrecognised(const std::string& file) {
   std::fprintf(stderr, "qx: %s: not a recognised archive\n", file.c_str());
 }
 
+// Writes the entries' lines to standard output, one a line, a large piece at a time.
+bool PrintLines(const ArcEntryList& entries) {
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  std::string out;
+  out.reserve(kPiece + 4096);
+  bool written = true;
+  for (const ArcEntry entry : entries) {
+    out += entry.line;
+    out += '\n';
+    if (out.size() >= kPiece) {
+      written = written && WriteAll(STDOUT_FILENO, out);
+      out.clear();
+    }
+  }
+  return WriteAll(STDOUT_FILENO, out) && written;
+}
+
 }  // namespace
 
 int RunListBatch(const std::string& archive) {
@@ -82,13 +100,7 @@ int RunListBatch(const std::string& archive) {
     return 1;
   }
   std::fprintf(stderr, "%s\n", listing->type->id.c_str());
-  static char buffer[1 << 16];
-  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-  for (const ArcEntry entry : listing->entries) {
-    std::fwrite(entry.line.data(), 1, entry.line.size(), stdout);
-    std::fputc('\n', stdout);
-  }
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return PrintLines(listing->entries) ? 0 : 1;
 }
 
 int RunDetectBatch(const std::string& file) {

@@ -234,7 +234,8 @@ std::optional<std::string> ReadWholeFile(const std::string& name) {
 namespace {
 
 constexpr std::pair<NameRule, std::string_view> kNameRuleWords[] = {
-    {NameRule::Column, "column"}, {NameRule::Quoted, "quoted"}, {NameRule::Escaped, "escaped"}};
+    {NameRule::Column, "column"}, {NameRule::Quoted, "quoted"}, {NameRule::Escaped, "escaped"},
+    {NameRule::Columns, "columns"}};
 
 constexpr std::string_view kLossyWord = "lossy";
 

@@ -52,6 +52,13 @@ void RefuseLineFeed(ListedName& listed) {
 ListedName DecodeQuotedName(std::string_view text) {
   if (text.empty() || text[0] != '"') return Verbatim(text);
   ListedName listed;
+  // Most names hold no escape: taken whole up to the closing quote.
+  const std::size_t special = text.find_first_of("\"\\", 1);
+  if (special != std::string_view::npos && text[special] == '"') {
+    listed.name = std::string(text.substr(1, special - 1));
+    RefuseLineFeed(listed);
+    return listed;
+  }
   for (std::size_t at = 1; at < text.size();) {
     const char c = text[at];
     if (c == '"') {

@@ -135,7 +135,7 @@ bool ArchiveChanged(const ContentsRecord& record) {
 }
 
 bool RelistArchive(ContentsRecord& record, Desktop& desktop, ArchiverDetails& details,
-                   WindowId owner, bool& quitSeen) {
+                   WindowId owner, ListingSink& sink, ListingEnd& end) {
   DropCurrentCopy(record);
   ForgetEdited(record);
   record.entries = ArcEntryList();
@@ -143,9 +143,8 @@ bool RelistArchive(ContentsRecord& record, Desktop& desktop, ArchiverDetails& de
   record.marked.clear();
   record.shown.clear();
   std::optional<ArchiveListing> listing =
-      ListArchiveFile(desktop, details, owner, record.archivePath, record.windowDir, quitSeen);
+      ListArchiveFile(desktop, details, owner, record.archivePath, record.windowDir, sink, end);
   if (!listing) return false;
-  record.entries = std::move(listing->entries);
   record.arcType = *listing->type;
   record.archiveStamp = ReadFileStamp(record.archivePath);
   return true;

@@ -8,6 +8,7 @@
 
 #include "archiver/archiver_details.h"
 #include "contents/contents_record.h"
+#include "contents/open_request.h"
 #include "launch/launch_windows.h"
 #include "platform/desktop.h"
 
@@ -28,10 +29,11 @@ void MarkCurrentEdited(ContentsRecord& record);
 // Whether the archive file differs from the listing (size or last-write time).
 bool ArchiveChanged(const ContentsRecord& record);
 
-// Lists the archive again (owner `owner`, list file in the window directory).
-// False when it yields no entries. `quitSeen` tells that a quit request ended it.
+// Lists the archive again (owner `owner`, the list command run in the window
+// directory), its members handed to `sink`, which puts them into the record as
+// they come. False when it yields no entries; `end` tells why.
 bool RelistArchive(ContentsRecord& record, Desktop& desktop, ArchiverDetails& details,
-                   WindowId owner, bool& quitSeen);
+                   WindowId owner, ListingSink& sink, ListingEnd& end);
 
 // View+, View, Edit and Print: the current member extracted into the window
 // directory, unless a copy is there already; its path, or nothing after a message.

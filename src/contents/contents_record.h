@@ -46,6 +46,8 @@ struct ContentsRecord {
   bool filling = false;
   bool selectSuspended = false;  // Mark All / Unmark All are selecting
   bool maskEdited = false;
+  bool listing = false;            // the archiver is still listing into `entries`
+  bool listingIncomplete = false;  // the listing was cancelled part way
 
   std::size_t markedCount() const { return marked.size(); }
   std::size_t shownCount() const { return shown.size(); }

@@ -1,6 +1,7 @@
 #include "contents/contents_window.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,6 +55,9 @@ constexpr int kHelpPanelContents = 41;
 constexpr int kHelpPanelKeys = 9;
 constexpr int kMaskLimit = 255;
 constexpr int kFieldLimit = 1024;
+// While a listing runs: rows shown at once, and how often more join after them.
+constexpr std::size_t kScreenful = 200;
+constexpr std::chrono::milliseconds kRowsInterval(300);
 
 QString FromBytes(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -75,19 +79,69 @@ QString TitleOf(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// Opens the contents window with the first members listed and hands it the
+// rest as they come.
+class OpeningSink : public ListingSink {
+ public:
+  OpeningSink(const ContentsDoors& doors, OpenRequest& request) : doors_(doors), request_(request) {}
+
+  void listed(ArcEntryList&& batch) override {
+    if (!window_) open();
+    window_->membersListed(std::move(batch));
+  }
+  void restart() override {
+    if (window_) window_->listingRestarted();
+  }
+  ContentsWindow* window() const { return window_; }
+
+ private:
+  void open() {
+    const bool held = TheFrame().ConSem.wait(5000);
+    QWidget* owner = request_.independent ? nullptr : QtDesktop::widgetOf(request_.owner);
+    window_ = new ContentsWindow(doors_, request_, owner, held, true);
+    window_->setAttribute(Qt::WA_DeleteOnClose);
+    window_->show();
+    window_->activateWindow();
+  }
+
+  const ContentsDoors& doors_;
+  OpenRequest& request_;
+  ContentsWindow* window_ = nullptr;  // it cannot close while it is listing
+};
+
+// Hands a window's new listing to it.
+class WindowSink : public ListingSink {
+ public:
+  explicit WindowSink(ContentsWindow& window) : window_(window) {}
+  void listed(ArcEntryList&& batch) override { window_.membersListed(std::move(batch)); }
+  void restart() override { window_.listingRestarted(); }
+
+ private:
+  ContentsWindow& window_;
+};
+
+}  // namespace
+
 QWidget* OpenArchive(const ContentsDoors& doors, OpenRequest& request, bool fromCommand) {
   Desktop& desktop = doors.desktop;
-  bool quit = false;
-  if (ListRequest(desktop, doors.details, request, quit)) {
-    const bool held = TheFrame().ConSem.wait(5000);
-    QWidget* owner = request.independent ? nullptr : QtDesktop::widgetOf(request.owner);
-    auto* window = new ContentsWindow(doors, request, owner, held);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
-    window->activateWindow();
-    return window;
+  OpeningSink sink(doors, request);
+  ListingEnd end;
+  std::optional<ArchiveListing> listing;
+  if (!TheArchivers().arcTypes.empty())
+    listing = ListArchiveFile(desktop, doors.details, request.owner, request.path,
+                              TheWorkDirectory().name, sink, end);
+  if (ContentsWindow* window = sink.window()) {
+    if (listing || end.cancelled) {
+      if (listing) request.arcType = *listing->type;
+      window->listingEnded(listing ? listing->type : end.cancelledType, listing.has_value());
+      return window;
+    }
+    window->abandonListing();
   }
-  if (quit) {
+  if (end.cancelled) return nullptr;
+  if (end.quitSeen) {
     desktop.requestQuit();
     return nullptr;
   }
@@ -101,7 +155,7 @@ QWidget* OpenArchive(const ContentsDoors& doors, OpenRequest& request, bool from
 }
 
 ContentsWindow::ContentsWindow(const ContentsDoors& doors, OpenRequest& request, QWidget* owner,
-                               bool conSemHeld)
+                               bool conSemHeld, bool listing)
     : QMainWindow(owner, Qt::Window),
       doors_(doors),
       desktop_(doors.desktop),
@@ -112,7 +166,7 @@ ContentsWindow::ContentsWindow(const ContentsDoors& doors, OpenRequest& request,
   record_.arcType = request.arcType.value_or(ArcType());
   record_.archivePath = AbsoluteName(request.path);
   record_.extractDir = TheExtractDirectory();
-  setWindowTitle(TitleOf(request.path));
+  showTitle();
   record_.windowDir = MakeWindowDirectory(TheWorkDirectory().name);
   if (conSemHeld) TheFrame().ConSem.release();
 
@@ -125,6 +179,10 @@ ContentsWindow::ContentsWindow(const ContentsDoors& doors, OpenRequest& request,
   connect(qApp, &QGuiApplication::saveStateRequest, this, [this] {
     if (TheFrame().settings.AutoSave) storePosition();
   });
+  if (listing) {
+    beginListing();
+    return;
+  }
   // Filling pumps messages: it starts once the window is up.
   QMetaObject::invokeMethod(
       this,
@@ -133,6 +191,72 @@ ContentsWindow::ContentsWindow(const ContentsDoors& doors, OpenRequest& request,
         if (TheFrame().settings.ViewerMode && record_.entries.size() == 1) autoView();
       },
       Qt::QueuedConnection);
+}
+
+void ContentsWindow::showTitle() {
+  QString title = TitleOf(record_.archivePath);
+  if (record_.listingIncomplete) title += QStringLiteral(" - listing incomplete");
+  setWindowTitle(title);
+}
+
+// ---- A listing under way.
+
+void ContentsWindow::beginListing() {
+  record_.listing = true;
+  running_ = true;
+}
+
+// New members join the list at its end, in the archiver's order; the end of
+// the listing sorts them. Once a screenful shows, the list takes them in
+// every few hundred milliseconds: a view that lays out a large list anew for
+// every batch would never get round to painting it.
+void ContentsWindow::membersListed(ArcEntryList&& batch) {
+  const std::size_t from = record_.entries.size();
+  record_.entries.append(std::move(batch));
+  const std::vector<std::size_t> matching = MatchingEntries(record_.entries, from, record_.fileMask);
+  waitingRows_.insert(waitingRows_.end(), matching.begin(), matching.end());
+  if (record_.shownCount() < kScreenful || !sinceRowsAdded_.isValid() ||
+      sinceRowsAdded_.elapsed() >= kRowsInterval.count()) {
+    model_->appendShown(std::exchange(waitingRows_, {}));
+    sinceRowsAdded_.start();
+  }
+  count_->setText(QString::number(record_.shownCount() + waitingRows_.size()));
+}
+
+void ContentsWindow::listingRestarted() {
+  waitingRows_.clear();
+  record_.selectSuspended = true;
+  record_.current.reset();
+  record_.marked.clear();
+  model_->setShown({});
+  record_.entries = ArcEntryList();
+  record_.selectSuspended = false;
+  count_->setText(QStringLiteral("0"));
+  markedLabel_->setText(QStringLiteral("0"));
+}
+
+void ContentsWindow::endListing(const ArcType* type, bool complete) {
+  waitingRows_.clear();  // the fill that follows shows them
+  record_.listing = false;
+  running_ = false;
+  if (type) record_.arcType = *type;
+  record_.archiveStamp = ReadFileStamp(record_.archivePath);
+  record_.listingIncomplete = !complete;
+  showTitle();
+}
+
+// The window is up already: the sorted list replaces the growing one at once.
+void ContentsWindow::listingEnded(const ArcType* type, bool complete) {
+  endListing(type, complete);
+  fill();
+  if (TheFrame().settings.ViewerMode && record_.entries.size() == 1 && complete)
+    postCall(&ContentsWindow::autoView);
+}
+
+void ContentsWindow::abandonListing() {
+  record_.listing = false;
+  running_ = false;
+  close();
 }
 
 ContentsWindow::~ContentsWindow() { RemoveWindowDirectory(record_.windowDir); }
@@ -319,7 +443,7 @@ void ContentsWindow::fill() {
   record_.marked.clear();
   model_->setShown({});
   record_.selectSuspended = false;
-  if (record_.entries.empty()) {
+  if (record_.entries.empty() && !record_.listingIncomplete) {
     record_.filling = false;
     postCall(&ContentsWindow::rescan);
     return;
@@ -354,17 +478,21 @@ void ContentsWindow::rescan() {
   record_.selectSuspended = true;
   model_->setShown({});
   record_.selectSuspended = false;
-  bool quit = false;
-  running_ = true;
-  const bool listed = RelistArchive(record_, desktop_, doors_.details, id(), quit);
-  running_ = false;
-  if (listed) {
-    if (quit) desktop_.requestQuit();
+  count_->setText(QStringLiteral("0"));
+  beginListing();
+  WindowSink sink(*this);
+  ListingEnd end;
+  const bool listed = RelistArchive(record_, desktop_, doors_.details, id(), sink, end);
+  if (listed || end.cancelled) {
+    endListing(listed ? nullptr : end.cancelledType, listed);
+    if (end.quitSeen) desktop_.requestQuit();
     postCall(&ContentsWindow::fill);
     return;
   }
+  record_.listing = false;
+  running_ = false;
   // A listing that a quit request cut short says nothing about the archive.
-  if (quit) {
+  if (end.quitSeen) {
     desktop_.requestQuit();
     closeLater();
     return;

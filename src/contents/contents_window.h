@@ -2,6 +2,7 @@
 // The contents window of one archive: the member list with its count, mask,
 // marked and find fields above it and the extraction directory below, menu
 // 256, pop-up menu 296 and key table 256.
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <vector>
@@ -24,10 +25,12 @@ namespace qx {
 
 class MemberListModel;
 
-// Lists the request's file and opens a contents window on it; when it is no
-// archive, offers to view it (the built-in viewer keeps its saved size only
-// when `fromCommand` is set). Returns the contents window or the built-in
-// viewer; nothing when nothing opened or an external viewer was started.
+// Lists the request's file and opens a contents window on it as soon as the
+// first members are listed; the rest fill in while the archiver lists. When
+// it is no archive, offers to view it (the built-in viewer keeps its saved
+// size only when `fromCommand` is set). Returns the contents window (also one
+// whose listing was cancelled part way) or the built-in viewer; nothing when
+// nothing opened or an external viewer was started.
 QWidget* OpenArchive(const ContentsDoors& doors, OpenRequest& request, bool fromCommand);
 
 class ContentsWindow : public QMainWindow {
@@ -52,12 +55,24 @@ class ContentsWindow : public QMainWindow {
   static const CommandTable& commandTable();
 
   // Takes over the request's listing; `conSemHeld` tells that the caller holds
-  // ConSem, which the window releases once it has its directory.
+  // ConSem, which the window releases once it has its directory. With
+  // `listing`, the listing is still under way and fills the window as it runs
+  // (membersListed ... listingEnded).
   ContentsWindow(const ContentsDoors& doors, OpenRequest& request, QWidget* owner,
-                 bool conSemHeld);
+                 bool conSemHeld, bool listing = false);
   ~ContentsWindow() override;
 
   void runCommand(int command);
+
+  // A listing that fills the window as it runs: commands, the mask and
+  // closing wait until it ends.
+  void membersListed(ArcEntryList&& batch);
+  void listingRestarted();
+  // The end: `type` listed the archive; without `complete` the listing was
+  // cancelled part way and the window says so.
+  void listingEnded(const ArcType* type, bool complete);
+  // The listing failed after members came: they are not the archive.
+  void abandonListing();
 
   const ContentsRecord& record() const { return record_; }
   QListView* memberList() const { return list_; }
@@ -84,6 +99,9 @@ class ContentsWindow : public QMainWindow {
 
  private:
   void buildControls();
+  void beginListing();
+  void endListing(const ArcType* type, bool complete);
+  void showTitle();
   void buildMenus();
   void post(int command);
   void postCall(void (ContentsWindow::*slot)());
@@ -135,6 +153,8 @@ class ContentsWindow : public QMainWindow {
   bool fillDeferred_ = false;
   bool rescanDeferred_ = false;
   std::vector<int> deferredCommands_;
+  std::vector<std::size_t> waitingRows_;  // listed entries the list has not taken in yet
+  QElapsedTimer sinceRowsAdded_;
 };
 
 }  // namespace qx

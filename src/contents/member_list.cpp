@@ -22,18 +22,41 @@ std::string_view MaskedName(std::string_view name, bool byWholeName) {
   return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
+// Whether the entry's member name fits the mask.
+class MaskTest {
+ public:
+  explicit MaskTest(std::string_view mask)
+      : mask_(mask), all_(mask == "*"), byWholeName_(mask.find('/') != std::string_view::npos) {}
+  bool operator()(const ArcEntry& entry) const {
+    return all_ || MatchLinuxNameMask(MaskedName(entry.name, byWholeName_), mask_);
+  }
+
+ private:
+  std::string_view mask_;
+  bool all_;
+  bool byWholeName_;
+};
+
 }  // namespace
+
+std::vector<std::size_t> MatchingEntries(const ArcEntryList& entries, std::size_t from,
+                                         std::string_view mask) {
+  const MaskTest fits(mask);
+  std::vector<std::size_t> matching;
+  for (std::size_t i = from; i < entries.size(); ++i)
+    if (fits(entries[i])) matching.push_back(i);
+  return matching;
+}
 
 std::optional<std::vector<std::size_t>> ShownEntries(const ArcEntryList& entries,
                                                      std::string_view mask, bool descending,
                                                      const std::function<bool()>& pump) {
   std::vector<std::size_t> shown;
   shown.reserve(entries.size());
-  const bool all = mask == "*";
-  const bool byWholeName = mask.find('/') != std::string_view::npos;
+  const MaskTest fits(mask);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (i % kEntriesBetweenPumps == kEntriesBetweenPumps - 1 && pump && pump()) return std::nullopt;
-    if (all || MatchLinuxNameMask(MaskedName(entries[i].name, byWholeName), mask)) shown.push_back(i);
+    if (fits(entries[i])) shown.push_back(i);
   }
   std::stable_sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
     return descending ? entries[b].line < entries[a].line : entries[a].line < entries[b].line;

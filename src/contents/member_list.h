@@ -19,6 +19,11 @@ std::optional<std::vector<std::size_t>> ShownEntries(const ArcEntryList& entries
                                                      std::string_view mask, bool descending,
                                                      const std::function<bool()>& pump);
 
+// The indexes, from `from` on, of the entries whose member name fits `mask`
+// (as for ShownEntries), in the archiver's order: what a listing under way adds.
+std::vector<std::size_t> MatchingEntries(const ArcEntryList& entries, std::size_t from,
+                                         std::string_view mask);
+
 struct SelectionOutcome {
   std::vector<std::size_t> marked;
   std::optional<std::size_t> current;  // none when nothing is selected

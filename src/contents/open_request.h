@@ -19,23 +19,24 @@ struct OpenRequest {
   bool independent = false;         // the new window gets no owner
   bool viewOnly = false;            // a file viewed instead is never opened for editing
   std::optional<ArcType> arcType;   // out: the archiver that listed the file
-  ArcEntryList entries;             // out: empty when the file is no archive
+  ArcEntryList entries;             // the listing, when the caller has one
+};
+
+// How a listing that opened nothing ended.
+struct ListingEnd {
+  bool quitSeen = false;   // a quit request ended it
+  bool cancelled = false;  // the user cancelled the archiver
+  const ArcType* cancelledType = nullptr;  // the archiver that was listing then
 };
 
 // Lists `path` with the loaded archivers under the wait pointer (a failed
-// entry may be put right in `details`), the list
-// output going to `dir` and deleted afterwards. Only a listing that yielded
-// entries and names its archiver comes back. `quitSeen` tells that a quit
-// request ended it.
+// entry may be put right in `details`), the list command running in `dir`,
+// its members handed to `sink` as they are cut. A listing comes back only
+// when it yielded members, with the archiver that listed them.
 std::optional<ArchiveListing> ListArchiveFile(Desktop& desktop, ArchiverDetails& details,
                                               WindowId owner, const std::string& path,
-                                              const std::string& dir, bool& quitSeen);
-
-// Lists the request's file with the loaded archivers (list output in the work
-// directory, deleted afterwards). True when it yielded entries. `quitSeen`
-// tells that a quit request ended the listing.
-bool ListRequest(Desktop& desktop, ArchiverDetails& details, OpenRequest& request,
-                 bool& quitSeen);
+                                              const std::string& dir, ListingSink& sink,
+                                              ListingEnd& end);
 
 enum class ViewWay { Nothing, External, BuiltIn };
 

@@ -18,4 +18,12 @@ void MemberListModel::setShown(std::vector<std::size_t> shown) {
   endResetModel();
 }
 
+void MemberListModel::appendShown(const std::vector<std::size_t>& more) {
+  if (more.empty()) return;
+  const int first = rowCount();
+  beginInsertRows(QModelIndex(), first, first + static_cast<int>(more.size()) - 1);
+  record_.shown.insert(record_.shown.end(), more.begin(), more.end());
+  endInsertRows();
+}
+
 }  // namespace qx

@@ -20,6 +20,8 @@ class MemberListModel : public QAbstractListModel {
 
   // Replaces the shown entries in one reset of the views.
   void setShown(std::vector<std::size_t> shown);
+  // Shows more entries after the last row.
+  void appendShown(const std::vector<std::size_t>& more);
 
   // The entry a row shows.
   std::size_t entryAt(int row) const { return record_.shown[static_cast<std::size_t>(row)]; }

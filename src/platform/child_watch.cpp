@@ -43,10 +43,16 @@ int ChildWatch::reap() const {
 
 WaitEnd WaitPumping(const ChildWatch& child, Desktop& desktop, int intervalMs,
                     const std::string& busyText) {
+  return WaitPumpingFor([&child](int ms) { return child.ended(ms); }, desktop, intervalMs,
+                        busyText);
+}
+
+WaitEnd WaitPumpingFor(const std::function<bool(int ms)>& ended, Desktop& desktop, int intervalMs,
+                       const std::string& busyText) {
   const auto busyAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyAfterMs);
   bool busyOffered = busyText.empty();
   std::unique_ptr<BusyNotice> busy;
-  while (!child.ended(intervalMs)) {
+  while (!ended(intervalMs)) {
     if (desktop.pumpMessages()) return WaitEnd::QuitRequested;
     if (!busyOffered && std::chrono::steady_clock::now() >= busyAt) {
       busy = desktop.showBusy(busyText);

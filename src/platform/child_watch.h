@@ -3,6 +3,7 @@
 // windows, and ending its whole process group.
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/desktop.h"
@@ -42,6 +43,11 @@ inline constexpr int kBusyAfterMs = 1000;
 // the caller however the wait ends.
 WaitEnd WaitPumping(const ChildWatch& child, Desktop& desktop, int intervalMs,
                     const std::string& busyText = {});
+
+// The same for work that `ended(ms)` reports on, waiting up to ms for it;
+// it is called on the waiting thread between the pumps.
+WaitEnd WaitPumpingFor(const std::function<bool(int ms)>& ended, Desktop& desktop, int intervalMs,
+                       const std::string& busyText = {});
 
 // Ends the child's whole process group: politely first, then for certain.
 void EndGroup(const ChildWatch& child);

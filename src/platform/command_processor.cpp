@@ -1,6 +1,7 @@
 #include "platform/command_processor.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/child_watch.h"
 #include "platform/exit_routines.h"
@@ -24,16 +25,25 @@ CommandRun RunCommandProcessor(const ShellCommand& command, const std::string& o
   std::unique_lock held = HoldExitRoutines();
   const SpawnResult spawned = SpawnInNewSession(
       {{CommandProcessor(), "-c", command.text()}, outputFile, {"LC_ALL=C.UTF-8"}, directory});
-  CommandRun run;
   if (spawned.pid < 0) {
+    CommandRun run;
     run.error = spawned.error;
     return run;
   }
+  return WaitForCommand(spawned.pid, std::move(held), desktop, command.text(),
+                        [](const ChildWatch& child, int ms) { return child.ended(ms); });
+}
+
+CommandRun WaitForCommand(pid_t pid, std::unique_lock<std::recursive_mutex> held,
+                          Desktop& desktop, const std::string& busyText,
+                          const std::function<bool(const ChildWatch& child, int ms)>& ended) {
+  CommandRun run;
   run.started = true;
-  const ChildWatch child(spawned.pid);
-  const EndGroupAtExit endAtExit(spawned.pid);
+  const ChildWatch child(pid);
+  const EndGroupAtExit endAtExit(pid);
   held.unlock();
-  const WaitEnd end = WaitPumping(child, desktop, kPumpIntervalMs, command.text());
+  const WaitEnd end = WaitPumpingFor([&](int ms) { return ended(child, ms); }, desktop,
+                                     kPumpIntervalMs, busyText);
   run.quitRequested = end == WaitEnd::QuitRequested;
   run.cancelled = end == WaitEnd::Cancelled;
   if (end != WaitEnd::Ended) EndGroup(child);

@@ -1,8 +1,13 @@
 #pragma once
 // Running one command text through the command processor with its standard
 // output in a file, while the windows stay alive.
+#include <sys/types.h>
+
+#include <functional>
+#include <mutex>
 #include <string>
 
+#include "platform/child_watch.h"
 #include "platform/desktop.h"
 #include "platform/shell_command.h"
 
@@ -29,5 +34,13 @@ std::string CommandProcessor();
 // cannot be entered fails the start with its errno.
 CommandRun RunCommandProcessor(const ShellCommand& command, const std::string& outputFile,
                                Desktop& desktop, const std::string& directory = {});
+
+// The wait of a started command `pid`: as RunCommandProcessor waits, with
+// `ended(child, ms)` telling, after waiting up to ms, whether its work is done.
+// `held`, the exit routines held off since before the start, is let go once
+// the routine that ends the command's group at exit is entered.
+CommandRun WaitForCommand(pid_t pid, std::unique_lock<std::recursive_mutex> held,
+                          Desktop& desktop, const std::string& busyText,
+                          const std::function<bool(const ChildWatch& child, int ms)>& ended);
 
 }  // namespace qx

@@ -72,8 +72,11 @@ SpawnResult SpawnInNewSession(const SpawnRequest& request) {
     posix_spawn_file_actions_addchdir_np(&setup.actions, request.directory.c_str());
   const char* output = request.outputFile.empty() ? "/dev/null" : request.outputFile.c_str();
   posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&setup.actions, 1, output, O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
+  if (request.outputFd >= 0)
+    posix_spawn_file_actions_adddup2(&setup.actions, request.outputFd, 1);
+  else
+    posix_spawn_file_actions_addopen(&setup.actions, 1, output, O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
   posix_spawn_file_actions_addopen(&setup.actions, 2, "/dev/null", O_WRONLY, 0);
 
   std::vector<std::string> argv = request.argv;

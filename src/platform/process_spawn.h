@@ -17,6 +17,9 @@ struct SpawnRequest {
   // The program's current directory, entered before anything else, so that a
   // relative outputFile or argv[0] names a file there; QX's own when empty.
   std::string directory;
+  // Standard output: this descriptor (the write end of a pipe) instead of
+  // outputFile, when not -1.
+  int outputFd = -1;
 };
 
 struct SpawnResult {

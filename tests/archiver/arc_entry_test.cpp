@@ -60,6 +60,9 @@ ArcType Ruled(NameRule rule, int name, const char* start = "--") {
   return t;
 }
 
+// The start line of a listing whose packed-size column may be blank.
+constexpr const char* k7zStart = "------------------- ----- ----- ----  --------";
+
 // Lines as the archivers print them, untrimmed, and the names they carry.
 TEST(CutListingLine, NameRules) {
   const struct {
@@ -93,12 +96,37 @@ TEST(CutListingLine, NameRules) {
       {"1   2024   lead  ", Ruled(NameRule::Column, 2, "-- ----- ------"), "  lead  ", true},
       {"1   20245xlead", Ruled(NameRule::Column, 2, "-- ----- ------"), "xlead", false},
       {"1   2024", Ruled(NameRule::Column, 2, "-- ----- ------"), std::nullopt, true},
+      // Every field by the start line's columns: blank fields keep their place.
+      {"2024-03-05 14:07:09 ....A     3       a b ", Ruled(NameRule::Columns, 4, k7zStart),
+       "a b ", true},
+      {"                    ....A     3    1  x", Ruled(NameRule::Columns, 4, k7zStart), "x",
+       true},
+      {"2024-03-05 14:07:09 ....A 12345 123456x", Ruled(NameRule::Columns, 4, k7zStart), "x",
+       false},
+      {"2024-03-05 14:07:09 ....A     3", Ruled(NameRule::Columns, 4, k7zStart), std::nullopt,
+       true},
   };
   for (const auto& c : cases) {
     const ListingWords words = CutListingLine(c.line, c.type);
     EXPECT_EQ(words.name, c.name) << c.line;
     if (words.name) EXPECT_EQ(words.nameExact, c.exact) << c.line;
   }
+}
+
+TEST(CutListingLine, ColumnsReadEachFieldInItsPlace) {
+  ArcType t = Ruled(NameRule::Columns, 4, k7zStart);
+  t.oldSizePos = 2;
+  t.newSizePos = 3;
+  t.datePos = 0;
+  t.dateFields = 1;
+  const ListingWords solid = CutListingLine("                    ....A     3       a", t);
+  EXPECT_EQ(solid.oldSize, "3");
+  EXPECT_EQ(solid.date, "");
+  EXPECT_FALSE(solid.newSize);
+  const ListingWords full = CutListingLine("2024-03-05 14:07:09 ....A     3   11  a", t);
+  EXPECT_EQ(full.date, "2024-03-05 14:07:09");
+  EXPECT_EQ(full.newSize, "11");
+  EXPECT_EQ(full.name, "a");
 }
 
 TEST(FormatArcEntry, FixedColumnsWithNameFirst) {

@@ -1,5 +1,8 @@
 #include "archiver/arc_listing.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -10,6 +13,7 @@
 #include "archiver/arc_detect.h"
 #include "archiver/archiver_file.h"
 #include "support/scripted_desktop.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace qx {
@@ -89,7 +93,7 @@ TEST_F(Listing, CutsTheLinesBetweenStartAndEnd) {
   EXPECT_EQ(listing->entries[0].line, "a.txt" + std::string(27, ' ') + "10        ");
   EXPECT_EQ(listing->type, types.head());
   EXPECT_FALSE(fs::exists(box.dir.path() / "pwned"));
-  EXPECT_TRUE(fs::exists(ListFilePath(work.string())));  // the caller deletes it
+  EXPECT_FALSE(fs::exists(ListFilePath(work.string())));  // the output never went to disk
   EXPECT_TRUE(desktop.boxes.empty());
 }
 
@@ -158,6 +162,76 @@ TEST_F(Listing, MissingEndLineAsksAndNoKeepsTheLines) {
   EXPECT_EQ(desktop.boxes.size(), 2u);
 }
 
+// Records what a listing hands on as it cuts.
+class RecordingSink : public ListingSink {
+ public:
+  void listed(ArcEntryList&& batch) override {
+    if (batches++ == 0 && onFirst) onFirst();
+    for (const ArcEntry e : batch) names.emplace_back(e.name);
+  }
+  void restart() override {
+    ++restarts;
+    names.clear();
+  }
+  std::function<void()> onFirst;
+  int batches = 0;
+  int restarts = 0;
+  std::vector<std::string> names;
+};
+
+TEST_F(Listing, MembersReachTheSinkWhileTheArchiverStillLists) {
+  types.entries = {Fake("F", "--")};
+  types.entries.front().listCmd =
+      "sh -c 'echo --; for i in 1 2 3 4 5 6 7 8; do echo f$i 1; sleep 0.05; done; echo --; "
+      ": > \"$1.ended\"' sh";
+  const std::string path = archive("a.fake", "");
+  RecordingSink sink;
+  bool endedAtFirst = true;
+  sink.onFirst = [&] { endedAtFirst = fs::exists(path + ".ended"); };
+  ListingContext context{types, desktop, details, kDesktopWindow, &sink};
+  auto listing = ListArchive(context, path, work.string());
+  ASSERT_TRUE(listing);
+  EXPECT_TRUE(listing->entries.empty());  // they went to the sink
+  EXPECT_EQ(listing->type, types.head());
+  EXPECT_FALSE(endedAtFirst);
+  EXPECT_GT(sink.batches, 1);
+  EXPECT_EQ(sink.names, (std::vector<std::string>{"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8"}));
+}
+
+TEST_F(Listing, CancelPartWayEndsTheArchiversGroup) {
+  types.entries = {Fake("F", "--")};
+  types.entries.front().listCmd =
+      "sh -c 'echo --; echo f1 1; sleep 60 & echo $! > \"$1.pid\"; wait; echo f2 1' sh";
+  const std::string path = archive("a.fake", "");
+  desktop.cancelBusy = true;  // pressed as soon as the busy notice shows, after a second
+  RecordingSink sink;
+  ListingContext context{types, desktop, details, kDesktopWindow, &sink};
+  EXPECT_FALSE(ListArchive(context, path, work.string()));
+  EXPECT_TRUE(context.cancelled);
+  EXPECT_EQ(context.cancelledType, types.head());
+  EXPECT_EQ(sink.names, std::vector<std::string>{"f1"});
+  EXPECT_EQ(desktop.busyNotices.size(), 1u);
+  EXPECT_TRUE(desktop.boxes.empty());
+  const pid_t left = std::stoi(ReadFile(path + ".pid"));
+  for (int i = 0; i < 50 && !test::ProcessEnded(left); ++i) usleep(100000);
+  EXPECT_TRUE(test::ProcessEnded(left));
+}
+
+TEST_F(Listing, ASinkHearsOfLinesThatAreDiscarded) {
+  types.entries = {Fake("F", "--", "END")};
+  const std::string path = archive("a.fake", "--\na.txt 1\n");
+  desktop.answers = {Answer::Yes};
+  details.change = [](ArcType& t) { t.endList.reset(); };
+  RecordingSink sink;
+  ListingContext context{types, desktop, details, kDesktopWindow, &sink};
+  ASSERT_TRUE(ListArchive(context, path, work.string()));
+  EXPECT_EQ(sink.restarts, 1);
+  EXPECT_EQ(sink.names, std::vector<std::string>{"a.txt"});
+  ASSERT_EQ(details.calls.size(), 1u);
+  EXPECT_TRUE(details.calls[0].withListFile);
+  EXPECT_FALSE(fs::exists(ListFilePath(work.string())));  // removed once the dialog closed
+}
+
 TEST_F(Listing, FailedRunsAndIncompleteEntries) {
   types.entries = {Fake("F", "--")};
   types.entries.front().listCmd = "qx-no-such-archiver -l";
@@ -185,6 +259,7 @@ TEST_F(Listing, QuitWhileListingStopsAndIsHandedBack) {
   std::string output = "--\n";
   for (int i = 0; i < 300; ++i) output += "f" + std::to_string(i) + " 1\n";
   types.entries = {Fake("F", "--"), Fake("G", "--")};
+  types.entries.front().listCmd = "sleep 0.3; " + std::string(kPrintOutput);
   types.entries.back().listCmd = "touch second-ran; " + std::string(kPrintOutput);
   const std::string path = archive("a.fake", output + "--\n");
   desktop.quitAfterPumps = 1;  // the first pump, while waiting or while reading

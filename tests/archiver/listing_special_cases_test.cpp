@@ -53,7 +53,8 @@ TEST_F(SpecialListings, SevenZipWithoutTimesLists) {
   ASSERT_TRUE(listing);
   ASSERT_EQ(listing->entries.size(), 1u);
   EXPECT_EQ(listing->entries[0].name, "a.txt");
-  EXPECT_EQ(listing->entries[0].line, "a.txt           - -             4         ");
+  // The blank date keeps its column: the size is still the size.
+  EXPECT_EQ(listing->entries[0].line, "a.txt" + std::string(27, ' ') + "4         ");
   EXPECT_TRUE(desktop.boxes.empty());
 }
 

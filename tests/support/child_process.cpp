@@ -1,9 +1,13 @@
 #include "support/child_process.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
+
+#include "support/temp_dir.h"
 
 namespace qx::test {
 
@@ -42,6 +46,13 @@ ChildEnd WaitChild(pid_t pid) {
   end.exitCode = end.exited ? WEXITSTATUS(status) : -1;
   end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return end;
+}
+
+bool ProcessEnded(pid_t pid) {
+  if (kill(pid, 0) != 0) return true;
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  return close != std::string::npos && stat.compare(close + 2, 1, "Z") == 0;
 }
 
 }  // namespace qx::test

@@ -22,6 +22,10 @@ pid_t StartWaitingChild(const std::function<void()>& setup);
 // Waits for the child and tells how it ended.
 ChildEnd WaitChild(pid_t pid);
 
+// Whether the process `pid` (not necessarily our child) has ended: it is
+// gone, or a zombie nobody has reaped yet.
+bool ProcessEnded(pid_t pid);
+
 inline ChildEnd RunInChild(const std::function<void()>& body) {
   return WaitChild(StartChild(body));
 }

@@ -1,0 +1,89 @@
+#include "archiver/list_output.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "platform/write_all.h"
+
+namespace qx {
+
+namespace {
+
+constexpr std::size_t kPiece = std::size_t{1} << 20;
+
+UniqueFd MakeMemoryFile(const std::string& fallbackDir) {
+  UniqueFd fd(memfd_create("qx-list-output", MFD_CLOEXEC));
+  if (!fd.valid()) fd = UniqueFd(open(fallbackDir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  return fd;
+}
+
+}  // namespace
+
+ListOutput::ListOutput(const std::string& fallbackDir) : fd_(MakeMemoryFile(fallbackDir)) {}
+
+bool ListOutput::write(std::string_view piece) {
+  if (broken_ || !WriteAll(fd_.get(), piece)) {
+    broken_ = true;
+    return false;
+  }
+  size_ += piece.size();
+  return true;
+}
+
+void ListOutput::clear() {
+  broken_ = ftruncate(fd_.get(), 0) != 0 || lseek(fd_.get(), 0, SEEK_SET) != 0;
+  size_ = 0;
+}
+
+bool ListOutput::read(const std::function<bool(std::string_view)>& take) const {
+  if (broken_ || !fd_.valid()) return false;
+  const std::unique_ptr<char[]> buffer(new char[kPiece]);
+  for (off_t at = 0; static_cast<std::size_t>(at) < size_;) {
+    const ssize_t n = pread(fd_.get(), buffer.get(), kPiece, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    if (!take(std::string_view(buffer.get(), static_cast<std::size_t>(n)))) return true;
+    at += n;
+  }
+  return true;
+}
+
+std::string ListOutput::head(std::size_t limit) const {
+  std::string text;
+  read([&](std::string_view piece) {
+    text += piece.substr(0, limit - text.size());
+    return text.size() < limit;
+  });
+  return text;
+}
+
+bool ListOutput::saveAs(const std::string& path) const {
+  const UniqueFd out(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  if (!out.valid()) return false;
+  bool written = true;
+  const bool read = this->read([&](std::string_view piece) {
+    written = WriteAll(out.get(), piece);
+    return written;
+  });
+  return read && written;
+}
+
+bool ListOutput::loadFrom(const std::string& path) {
+  const UniqueFd in(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!in.valid()) return false;
+  clear();
+  const std::unique_ptr<char[]> buffer(new char[kPiece]);
+  for (;;) {
+    const ssize_t n = ::read(in.get(), buffer.get(), kPiece);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!write(std::string_view(buffer.get(), static_cast<std::size_t>(n)))) return false;
+  }
+}
+
+}  // namespace qx
