@@ -40,12 +40,6 @@ QStringList Selected(const QListWidget& list) {
   return texts;
 }
 
-void Activate(QListWidget& list, const QString& text) {
-  const QList<QListWidgetItem*> found = list.findItems(text, Qt::MatchExactly);
-  QVERIFY(!found.isEmpty());
-  emit list.itemActivated(found.first());
-}
-
 }  // namespace
 
 class BuildArchiveDialogTest : public QObject {
