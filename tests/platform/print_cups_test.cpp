@@ -103,10 +103,12 @@ class CupsPrinter : public ::testing::Test {
       _exit(127);
     }
     box.env.set("CUPS_SERVER", socket);
-    ASSERT_TRUE(WaitFor([&] { return Shell("lpstat -r >/dev/null 2>&1"); }))
+    // "lpstat -r" succeeds whether or not the scheduler runs: read what it says.
+    ASSERT_TRUE(WaitFor([&] { return Shell("lpstat -r 2>/dev/null | grep -qx 'scheduler is running'"); }))
         << ReadFile(root / "error_log");
     ASSERT_TRUE(Shell("lpadmin -p qxtest -E -v 'file://" + output.string() + "' -P '" +
-                    ppd.string() + "' 2>/dev/null && lpadmin -d qxtest"));
+                      ppd.string() + "' && lpadmin -d qxtest"))
+        << ReadFile(root / "error_log");
   }
   void TearDown() override {
     if (scheduler <= 0) return;
