@@ -21,7 +21,7 @@ void SetDesktopBackground(Desktop& desktop, WindowId owner, const BackgroundChoi
   auto root = RootBackground::Open(why);
   if (!root) {
     ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "Error querying current background.");
+                "Error querying current background.\r\r%s", why.c_str());
     return;
   }
   if (choice.colour) root->setColour(*choice.colour);

@@ -96,7 +96,8 @@ TEST(DesktopBackgroundWithoutX, SaysItCannotQueryTheBackground) {
   TwoPixels decoder;
   SetDesktopBackground(desktop, 7, {BackgroundStyle::Tiled, std::nullopt}, "/x", decoder);
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, "Error querying current background.");
+  EXPECT_EQ(desktop.boxes[0].text,
+            "Error querying current background.\r\rThere is no X11 display (DISPLAY is not set).");
   EXPECT_EQ(desktop.boxes[0].buttons, Buttons::Cancel);
 }
 
