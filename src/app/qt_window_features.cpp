@@ -44,12 +44,13 @@ PrintTones& TheQueuedBell() {
 
 }  // namespace
 
-bool QtWindowFeatures::printFile(WindowId owner, const std::string& path) {
+PrintStart QtWindowFeatures::printFile(WindowId owner, const std::string& path) {
   FrameState& frame = TheFrame();
-  if (!PrinterReady(desktop_, owner, frame.RunningAsShell)) return false;
+  if (!PrinterReady(desktop_, owner, frame.RunningAsShell)) return PrintStart::PrinterNotReady;
   const PrintSetup setup{frame.settings.PrintCommand, frame.RunningAsShell};
-  if (!StartPrintThread(frame.PrintSem, setup, path, TheQueuedBell())) desktop_.tone(50, 100);
-  return true;
+  if (StartPrintThread(frame.PrintSem, setup, path, TheQueuedBell())) return PrintStart::Started;
+  desktop_.tone(50, 100);
+  return PrintStart::NoThread;
 }
 
 void QtWindowFeatures::groupManager(WindowId owner) {

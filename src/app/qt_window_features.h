@@ -22,7 +22,7 @@ class QtWindowFeatures : public LaterFeatures {
   void grep(WindowId owner) override;
   void groupManager(WindowId owner) override;
   bool printing() const override { return true; }
-  bool printFile(WindowId owner, const std::string& path) override;
+  PrintStart printFile(WindowId owner, const std::string& path) override;
 
  private:
   LaunchWindows& launch_;

@@ -112,8 +112,8 @@ Step ActOn(MassDoors& doors, WindowId owner, const MassRequest& request, const s
     case MassAction::View: doors.windows.view(path); break;
     case MassAction::Edit: doors.windows.edit(path); break;
     case MassAction::Print:
-      // A printer that is not ready ends the walk.
-      if (!doors.later.printFile(owner, path)) return Step::Stop;
+      // A printer that is not ready, or a print thread that would not start, ends the walk.
+      if (doors.later.printFile(owner, path) != PrintStart::Started) return Step::Stop;
       break;
     case MassAction::Extract: Extract(doors, owner, request, path); break;
     case MassAction::None: return Step::Stop;

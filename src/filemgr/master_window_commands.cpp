@@ -360,10 +360,12 @@ void MasterWindow::printSelected() {
   if (record_.selection.empty()) return noTarget();
   if (!doors_.later.printing())
     return ShowNotAvailable(desktop_, id(), CommandName(commandTable(), kPrint).toStdString());
-  // A printer that is not ready ends the command and keeps the selection.
+  // A printer that is not ready ends the command and keeps the selection; a
+  // print thread that would not start has beeped, and the next file is tried.
   bool ready = true;
   if (!forEachSelected([&](const std::string& name) {
-        if (ready) ready = doors_.later.printFile(id(), fullPath(name));
+        if (ready)
+          ready = doors_.later.printFile(id(), fullPath(name)) != PrintStart::PrinterNotReady;
       }) ||
       !ready)
     return;

@@ -13,9 +13,9 @@ void LaterFeatures::runMacro(WindowId owner, int slot, const MacroArguments&) {
   ShowNotAvailable(desktop_, owner, "Macro " + std::to_string(slot));
 }
 
-bool LaterFeatures::printFile(WindowId owner, const std::string&) {
+PrintStart LaterFeatures::printFile(WindowId owner, const std::string&) {
   ShowNotAvailable(desktop_, owner, "Print");
-  return false;
+  return PrintStart::PrinterNotReady;
 }
 
 void LaterFeatures::programSetup(WindowId owner) {

@@ -14,6 +14,13 @@ namespace qx {
 // The eight texts a macro's "%s" placeholders take in turn.
 using MacroArguments = std::array<std::string, 8>;
 
+// What became of a request to print one file.
+enum class PrintStart {
+  Started,          // a print thread has the file
+  PrinterNotReady,  // the printer said so: a command printing several files ends
+  NoThread,         // no print thread could be started (the caller has beeped)
+};
+
 class LaterFeatures {
  public:
   explicit LaterFeatures(Desktop& desktop) : desktop_(desktop) {}
@@ -23,9 +30,8 @@ class LaterFeatures {
   virtual void runMacro(WindowId owner, int slot, const MacroArguments& arguments);
   // Whether printFile prints: the file to print is fetched only for a printer.
   virtual bool printing() const { return false; }
-  // Prints `path`; false when the printer said it is not ready, so that a
-  // command printing several files stops.
-  virtual bool printFile(WindowId owner, const std::string& path);
+  // Prints `path` on a print thread of its own.
+  virtual PrintStart printFile(WindowId owner, const std::string& path);
   // The Program Setup dialog.
   virtual void programSetup(WindowId owner);
   // Restores the Group Manager, creating it when there is none.

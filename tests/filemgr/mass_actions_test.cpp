@@ -195,6 +195,26 @@ TEST_F(MassActionsTest, ViewEditPrintAndExtractPerFile) {
   EXPECT_EQ(t.desktop.tones[0].hz, 25);
 }
 
+// Each file goes to a print thread; a file whose thread would not start ends
+// the walk, as a printer that is not ready does.
+TEST_F(MassActionsTest, PrintStopsAtTheFirstFileItCannotStart) {
+  struct Printer : LaterFeatures {
+    using LaterFeatures::LaterFeatures;
+    PrintStart printFile(WindowId, const std::string& path) override {
+      asked.push_back(path);
+      return asked.size() < 2 ? PrintStart::Started : PrintStart::NoThread;
+    }
+    std::vector<std::string> asked;
+  } printer(t.desktop);
+  MassDoors printing{t.desktop, t.dialogs, printer, windows, archivers};
+  const std::string a = file("a"), b = file("b"), c = file("c");
+  MassRequest request;
+  request.action = MassAction::Print;
+  request.paths = {a, b, c};
+  ActOnCollected(printing, 4, request);
+  EXPECT_EQ(printer.asked, (std::vector<std::string>{a, b}));
+}
+
 // An archive is extracted by its archiver's extract command, in the
 // extraction directory and in the background.
 TEST_F(MassActionsTest, ExtrExtractsEachArchiveIntoTheExtractionDirectory) {

@@ -285,9 +285,9 @@ class MasterWindowTest : public QObject {
     struct NotReady : LaterFeatures {
       using LaterFeatures::LaterFeatures;
       bool printing() const override { return true; }
-      bool printFile(WindowId, const std::string& path) override {
+      PrintStart printFile(WindowId, const std::string& path) override {
         asked.push_back(path);
-        return false;
+        return PrintStart::PrinterNotReady;
       }
       std::vector<std::string> asked;
     } printer(desktop_);
