@@ -1,5 +1,7 @@
 #include "platform/window_list.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "platform/x11_connection.h"
@@ -13,6 +15,12 @@ constexpr std::uint32_t kSourcePager = 2;   // EWMH source indication: a pager
 
 bool Contains(const std::vector<std::uint32_t>& items, std::uint32_t item) {
   return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+std::string ThisMachine() {
+  char name[256] = {};
+  gethostname(name, sizeof name - 1);
+  return name;
 }
 
 }  // namespace
@@ -37,11 +45,15 @@ std::vector<SwitchEntry> WindowList::entries() {
   const xcb_atom_t stateAtom = x_->atom("_NET_WM_STATE");
   const xcb_atom_t skipTaskbar = x_->atom("_NET_WM_STATE_SKIP_TASKBAR");
   const xcb_atom_t netName = x_->atom("_NET_WM_NAME");
+  // A window's process id is one of the machine its client runs on: a window
+  // of another machine, or one that does not say, gives none.
+  const std::string machine = ThisMachine();
   std::vector<SwitchEntry> list;
   for (std::uint32_t window : x_->cardinals(x_->root(), x_->atom("_NET_CLIENT_LIST"))) {
     SwitchEntry entry;
     entry.window = window;
-    if (const auto pid = x_->cardinals(window, pidAtom); !pid.empty())
+    const auto pid = x_->cardinals(window, pidAtom);
+    if (!pid.empty() && x_->text(window, XCB_ATOM_WM_CLIENT_MACHINE) == machine)
       entry.pid = static_cast<pid_t>(pid.front());
     entry.visible = !Contains(x_->cardinals(window, stateAtom), skipTaskbar);
     auto title = x_->text(window, netName);

@@ -16,7 +16,7 @@ class X11Connection;
 
 struct SwitchEntry {
   std::uint32_t window = 0;
-  pid_t pid = 0;         // 0 when the window does not say
+  pid_t pid = 0;         // 0 when the window does not say, or is of another machine
   bool visible = true;   // listed for the user (not a skip-taskbar window)
   std::string title;
 };

@@ -70,6 +70,14 @@ TEST_F(UnderWindowManager, SaveAppsSendsSaveYourselfToTheWindowsThatTakeIt) {
   EXPECT_TRUE(desktop.boxes.empty());
 }
 
+// A process id means something only on the machine the window's client runs on.
+TEST_F(UnderWindowManager, AWindowOfAnotherMachineGivesNoProcess) {
+  test::TestWindow remote(getpid(), false, "elsewhere.example");
+  ASSERT_TRUE(test::WaitFor([&] { return list->entries().size() == 1; }));
+  EXPECT_EQ(list->entries().front().window, remote.id());
+  EXPECT_EQ(list->entries().front().pid, 0);
+}
+
 TEST(OpenWindowList, SaysWhenTheDesktopHasNoWindowList) {
   test::Sandbox sandbox;
   test::ScriptedDesktop desktop;

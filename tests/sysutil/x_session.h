@@ -44,6 +44,12 @@ inline pid_t Spawn(std::initializer_list<const char*> args, bool systemData = fa
   return pid;
 }
 
+inline std::string ThisHost() {
+  char name[256] = {};
+  gethostname(name, sizeof name - 1);
+  return name;
+}
+
 inline void Stop(pid_t pid) {
   if (pid <= 0) return;
   kill(pid, SIGTERM);
@@ -51,10 +57,12 @@ inline void Stop(pid_t pid) {
 }
 
 // A top-level window made by the test, saying it belongs to process `pid`
-// (the test's own, as QX's windows do, unless told otherwise).
+// (the test's own, as QX's windows do, unless told otherwise) on `machine`
+// (this one unless told otherwise).
 class TestWindow {
  public:
-  explicit TestWindow(std::uint32_t pid = getpid(), bool takesSaveYourself = false)
+  explicit TestWindow(std::uint32_t pid = getpid(), bool takesSaveYourself = false,
+                      std::string machine = ThisHost())
       : c_(xcb_connect(nullptr, nullptr)) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
     window_ = xcb_generate_id(c_);
@@ -64,6 +72,8 @@ class TestWindow {
                         XCB_ATOM_CARDINAL, 32, 1, &pid);
     xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         3, "own");
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLIENT_MACHINE,
+                        XCB_ATOM_STRING, 8, machine.size(), machine.data());
     if (takesSaveYourself) {
       const xcb_atom_t save = atom("WM_SAVE_YOURSELF");
       xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, atom("WM_PROTOCOLS"),
