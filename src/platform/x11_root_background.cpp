@@ -10,6 +10,8 @@ namespace qx {
 namespace {
 
 constexpr const char* kColourProperty = "_QX_BACKGROUND_COLOR";
+constexpr const char* kRootPixmap = "_XROOTPMAP_ID";
+constexpr const char* kSetterPixmap = "ESETROOT_PMAP_ID";
 
 std::uint16_t Channel(std::uint32_t rgb, int shift) {
   return static_cast<std::uint16_t>(((rgb >> shift) & 0xFF) * 0x101);
@@ -58,10 +60,40 @@ bool RootBackground::setColour(std::uint32_t rgb) {
 }
 
 bool RootBackground::clearImage() {
+  releaseSharedPixmap();
   const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, pixelOf(colour_)};
   xcb_change_window_attributes(x_->connection(), x_->root(),
                                XCB_CW_BACK_PIXMAP | XCB_CW_BACK_PIXEL, values);
   return repaint();
+}
+
+// The pixmap an earlier background setter left for others goes: when both
+// properties name it, its client kept it alive on purpose and is ended to
+// free it (a pixmap of this very connection is simply freed). A pixmap named
+// by _XROOTPMAP_ID alone belongs to a running desktop program and is left.
+void RootBackground::releaseSharedPixmap() {
+  xcb_connection_t* c = x_->connection();
+  const xcb_atom_t rootAtom = x_->atom(kRootPixmap), setterAtom = x_->atom(kSetterPixmap);
+  const auto root = x_->cardinals(x_->root(), rootAtom);
+  const auto setter = x_->cardinals(x_->root(), setterAtom);
+  if (!root.empty() && !setter.empty() && root.front() == setter.front() && setter.front() != 0) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    if ((setter.front() & ~setup->resource_id_mask) == setup->resource_id_base)
+      xcb_free_pixmap(c, setter.front());
+    else
+      xcb_kill_client(c, setter.front());
+  }
+  xcb_delete_property(c, x_->root(), rootAtom);
+  xcb_delete_property(c, x_->root(), setterAtom);
+}
+
+void RootBackground::shareRootPixmap(std::uint32_t pixmap) {
+  xcb_connection_t* c = x_->connection();
+  for (const char* name : {kRootPixmap, kSetterPixmap})
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, x_->root(), x_->atom(name), XCB_ATOM_PIXMAP,
+                        32, 1, &pixmap);
+  // The pixmap outlives this connection; the next setter frees it.
+  xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
 }
 
 bool RootBackground::setImage(const RootImage& image) {
@@ -69,6 +101,18 @@ bool RootBackground::setImage(const RootImage& image) {
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() != std::size_t(image.width) * image.height || screen.root_depth < 24)
     return false;
+  const std::uint32_t whole = tiledOverScreen(image);
+  releaseSharedPixmap();
+  const std::uint32_t values[] = {whole};
+  xcb_change_window_attributes(x_->connection(), x_->root(), XCB_CW_BACK_PIXMAP, values);
+  shareRootPixmap(whole);
+  return repaint();
+}
+
+// A pixmap of the screen's size with `image` repeated over it from the top
+// left corner.
+std::uint32_t RootBackground::tiledOverScreen(const RootImage& image) {
+  const xcb_screen_t& screen = x_->screen();
   xcb_connection_t* c = x_->connection();
   const xcb_pixmap_t pixmap = xcb_generate_id(c);
   xcb_create_pixmap(c, screen.root_depth, pixmap, x_->root(), image.width, image.height);
@@ -86,17 +130,35 @@ bool RootBackground::setImage(const RootImage& image) {
                   reinterpret_cast<const std::uint8_t*>(first));
   }
   xcb_free_gc(c, gc);
-  const std::uint32_t values[] = {pixmap};
-  xcb_change_window_attributes(c, x_->root(), XCB_CW_BACK_PIXMAP, values);
-  // The root keeps the pixmap as its background for as long as it needs it.
+  const xcb_pixmap_t whole = xcb_generate_id(c);
+  xcb_create_pixmap(c, screen.root_depth, whole, x_->root(), screen.width_in_pixels,
+                    screen.height_in_pixels);
+  const xcb_gcontext_t tiler = xcb_generate_id(c);
+  const std::uint32_t tiling[] = {XCB_FILL_STYLE_TILED, pixmap};
+  xcb_create_gc(c, tiler, whole, XCB_GC_FILL_STYLE | XCB_GC_TILE, tiling);
+  const xcb_rectangle_t all = {0, 0, screen.width_in_pixels, screen.height_in_pixels};
+  xcb_poly_fill_rectangle(c, whole, tiler, 1, &all);
+  xcb_free_gc(c, tiler);
   xcb_free_pixmap(c, pixmap);
-  return repaint();
+  return whole;
 }
 
-std::uint32_t RootBackground::pixelAt(int x, int y) {
+std::uint32_t RootBackground::pixelAt(int x, int y) { return pixelIn(x_->root(), x, y); }
+
+std::optional<std::uint32_t> RootBackground::sharedPixelAt(int x, int y) {
+  const auto pixmap = x_->cardinals(x_->root(), x_->atom(kRootPixmap));
+  if (pixmap.empty()) return std::nullopt;
+  auto geometry = xcb_get_geometry_reply(x_->connection(),
+                                         xcb_get_geometry(x_->connection(), pixmap.front()), nullptr);
+  if (!geometry) return std::nullopt;
+  std::free(geometry);
+  return pixelIn(pixmap.front(), x, y);
+}
+
+std::uint32_t RootBackground::pixelIn(std::uint32_t drawable, int x, int y) {
   xcb_connection_t* c = x_->connection();
   xcb_get_image_reply_t* reply = xcb_get_image_reply(
-      c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, x_->root(), x, y, 1, 1, 0xFFFFFFFF), nullptr);
+      c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, x, y, 1, 1, 0xFFFFFFFF), nullptr);
   std::uint32_t pixel = 0;
   if (reply && xcb_get_image_data_length(reply) >= 4)
     pixel = *reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(reply));

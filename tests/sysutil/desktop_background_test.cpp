@@ -62,6 +62,50 @@ TEST_F(DesktopBackground, ColourThenTiledImageThenBackToTheColour) {
   EXPECT_TRUE(desktop.boxes.empty());
 }
 
+// Other programs find the image through _XROOTPMAP_ID, after QX's connection
+// has closed; the next image frees the pixmap of the one before.
+TEST_F(DesktopBackground, TheImageIsSharedThroughTheRootPixmapProperty) {
+  std::string why;
+  const auto shared = [&](int x, int y) { return RootBackground::Open(why)->sharedPixelAt(x, y); };
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  const auto rootPixmap = [&] {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 13, "_XROOTPMAP_ID"), nullptr);
+    auto* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, screen->root, atom->atom, XCB_ATOM_PIXMAP, 0, 1), nullptr);
+    std::uint32_t id = 0;
+    if (reply && xcb_get_property_value_length(reply) == 4)
+      id = *static_cast<std::uint32_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    std::free(atom);
+    return id;
+  };
+  const auto exists = [&](std::uint32_t pixmap) {
+    auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, pixmap), nullptr);
+    std::free(geometry);
+    return geometry != nullptr;
+  };
+
+  apply(BackgroundStyle::Tiled, 0x000080, image);
+  EXPECT_EQ(shared(0, 0), 0xFF0000u);
+  EXPECT_EQ(shared(1, 0), 0x00FF00u);
+  EXPECT_EQ(shared(639, 479), 0x00FF00u);  // tiled over the whole screen
+  const std::uint32_t first = rootPixmap();
+  ASSERT_NE(first, 0u);
+
+  apply(BackgroundStyle::Scaled, std::nullopt, image);
+  EXPECT_NE(rootPixmap(), first);
+  EXPECT_FALSE(exists(first));
+  EXPECT_EQ(shared(0, 0), 0xFF0000u);
+
+  const std::uint32_t second = rootPixmap();
+  apply(BackgroundStyle::Color, std::nullopt, image);
+  EXPECT_EQ(shared(0, 0), std::nullopt);
+  EXPECT_FALSE(exists(second));
+  EXPECT_EQ(pixel(0, 0), 0x000080u);
+  xcb_disconnect(c);
+}
+
 TEST_F(DesktopBackground, ScaledAsksForTheScreenSize) {
   apply(BackgroundStyle::Scaled, 0x808080, image);
   EXPECT_TRUE(decoder.scaled);
