@@ -28,38 +28,34 @@ seconds() {
   awk -v s="$start" -v e="$end" 'BEGIN{printf "%.3f", e - s}'
 }
 
-# Seconds and the peak resident KB of the process itself (not its children),
-# read from /proc while it runs.
-seconds_and_peak() {
-  local start end pid peak=0 now
-  start=$(date +%s.%N)
+# The peak resident KB of the process itself (not its children), read from
+# /proc while it runs. A run of its own: the polling would slow a timed one.
+peak_kb() {
+  local pid peak=0 key value _
   "$@" >/dev/null 2>&1 &
   pid=$!
   while kill -0 "$pid" 2>/dev/null; do
-    now=$(awk '/^VmHWM:/{print $2}' "/proc/$pid/status" 2>/dev/null || true)
-    [ -n "$now" ] && [ "$now" -gt "$peak" ] && peak=$now
+    while read -r key value _; do
+      [ "$key" = VmHWM: ] && [ "$value" -gt "$peak" ] && peak=$value
+    done 2>/dev/null <"/proc/$pid/status" || true
     sleep 0.02
   done
   wait "$pid" || true
-  end=$(date +%s.%N)
-  awk -v s="$start" -v e="$end" -v p="$peak" 'BEGIN{printf "%.3f %d\n", e - s, p}'
+  echo "$peak"
 }
 
 min() { awk -v a="$1" -v b="$2" 'BEGIN{print (a == "" || b < a) ? b : a}'; }
-max() { awk -v a="$1" -v b="$2" 'BEGIN{print (a == "" || b > a) ? b : a}'; }
 
 report() {  # kind, members, own list command...
   local kind=$1 n=$2; shift 2
-  local archive="$DATA/big-$n.$kind" own="" qx="" peak="" before="" beforePeak="" i s p
+  local archive="$DATA/big-$n.$kind" own="" qx="" peak="" before="" beforePeak="" i
   for ((i = 0; i < RUNS; i++)); do
     own=$(min "$own" "$(seconds "$@" "$archive")")
-    read -r s p < <(seconds_and_peak "$QX" --list "$archive")
-    qx=$(min "$qx" "$s"); peak=$(max "$peak" "$p")
-    if [ -n "${QX_BEFORE:-}" ]; then
-      read -r s p < <(seconds_and_peak "$QX_BEFORE" --list "$archive")
-      before=$(min "$before" "$s"); beforePeak=$(max "$beforePeak" "$p")
-    fi
+    qx=$(min "$qx" "$(seconds "$QX" --list "$archive")")
+    [ -z "${QX_BEFORE:-}" ] || before=$(min "$before" "$(seconds "$QX_BEFORE" --list "$archive")")
   done
+  peak=$(peak_kb "$QX" --list "$archive")
+  [ -z "${QX_BEFORE:-}" ] || beforePeak=$(peak_kb "$QX_BEFORE" --list "$archive")
   awk -v k="$kind" -v n="$n" -v o="$own" -v q="$qx" -v p="$peak" -v b="$before" -v bp="$beforePeak" 'BEGIN{
     printf "%-7s %8d: own %6.2fs | qx %6.2fs = %.2fx, peak %4d MB", k, n, o, q, q / o, p / 1024
     if (b != "") printf " | before %6.2fs = %.2fx, peak %4d MB", b, b / o, bp / 1024
