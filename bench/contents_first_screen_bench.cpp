@@ -1,7 +1,7 @@
 // The time from opening an archive to the first screen of its members in the
 // contents window (target: 0.3 s at a million members), and to the whole
 // sorted list, with the shipped ARCHIVER.BB2. Run by hand:
-//   QT_QPA_PLATFORM=offscreen build/bench/contents_first_screen_bench ARCHIVE...
+//   QT_QPA_PLATFORM=offscreen QX_BINARY=build/bin/qx build/bench/contents_first_screen_bench ARCHIVE...
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
