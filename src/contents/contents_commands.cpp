@@ -140,6 +140,7 @@ bool RelistArchive(ContentsRecord& record, Desktop& desktop, ArchiverDetails& de
   ForgetEdited(record);
   record.entries = ArcEntryList();
   record.current.reset();
+  record.fetched.reset();
   record.marked.clear();
   record.shown.clear();
   std::optional<ArchiveListing> listing =
@@ -176,6 +177,13 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
   const std::optional<std::string> dir = CommandDirectory(desktop, owner, record.windowDir);
   if (!dir) return std::nullopt;
   const std::string copy = *dir + "/" + file;
+  // Only this member's own copy is used again. A file of its name may be
+  // another member's: a twin in another folder viewed before, or one that an
+  // extraction for Exec, or a name the archiver took as a pattern, brought.
+  if (record.fetched != record.current && record.edited != record.current) {
+    std::error_code ec;
+    fs::remove(copy, ec);
+  }
   if (!Occupied(copy))
     ExtractWithPassword(desktop, owner,
                         ArchiverCommand(*record.arcType.extractCmd, record.archivePath, {member}),
@@ -190,6 +198,7 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
     SayLinksAreNotOpened(member, desktop, owner);
     return std::nullopt;
   }
+  record.fetched = record.current;
   return copy;
 }
 
@@ -202,6 +211,8 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
   const std::optional<std::string> target = CommandDirectory(
       desktop, owner, record.execExtract ? record.windowDir : record.extractDir);
   if (!target) return false;
+  // The extraction may write over any copy there.
+  if (record.execExtract) record.fetched.reset();
 
   const PointerGuard busy(desktop, Pointer::Busy);
   const ShellCommand line = ArchiverCommand(*command, record.archivePath,

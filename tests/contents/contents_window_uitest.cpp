@@ -403,6 +403,26 @@ class ContentsWindowTest : public QObject {
     QCOMPARE(ReadFile(copy), std::string("content of b/readme\n"));
   }
 
+  // Enter leaves a/readme's copy to its viewer; b/readme, of the same file
+  // name, is extracted anew, not shown from that copy.
+  void aTwinsCopyLeftForItsViewerIsNotTakenForThisMembers() {
+    ContentsWindow* w = open(zip("twin-view.zip", {"a/readme", "b/readme"}), 2);
+    QVERIFY(w);
+    const fs::path copy = fs::path(w->record().windowDir) / "readme";
+    click(w, "a/readme");
+    QTest::keyClick(w->memberList(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(Viewers().size(), 1, kWaitMs);
+    QTRY_COMPARE(w->record().markedCount(), std::size_t{0});
+    click(w, "b/readme");
+    w->runCommand(ContentsWindow::kView);
+    QTRY_COMPARE_WITH_TIMEOUT(Viewers().size(), 2, kWaitMs);
+    QCOMPARE(ReadFile(copy), std::string("content of b/readme\n"));
+    // Edit takes that copy too, and Refresh puts it back into b/readme.
+    w->runCommand(ContentsWindow::kEdit);
+    QCOMPARE(currentName(w), std::string("b/readme"));
+    QCOMPARE(ReadFile(copy), std::string("content of b/readme\n"));
+  }
+
   void editingAnotherMemberLetsTheEarlierEditedCopyGo() {
     ContentsWindow* w = open(zip("edits.zip", {"a/readme", "b/readme", "c.txt"}), 3);
     QVERIFY(w);
