@@ -90,6 +90,14 @@ bool PassesThroughLink(const fs::path& dir, const fs::path& path) {
   return false;
 }
 
+void SaySameFileNameAsEdited(const ContentsRecord& record, std::size_t index, Desktop& desktop,
+                             WindowId owner) {
+  ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
+              "\"%s\" has the same file name as the edited \"%s\".  Use Refresh to put "
+              "that one back first, or Rescan to let its copy go.",
+              MemberName(record, index).c_str(), MemberName(record, *record.edited).c_str());
+}
+
 // A link member points at some file outside the archive; viewing, editing or
 // running it would act on that file instead.
 void SayLinksAreNotOpened(const std::string& member, Desktop& desktop, WindowId owner) {
@@ -97,6 +105,28 @@ void SayLinksAreNotOpened(const std::string& member, Desktop& desktop, WindowId 
               "\"%s\" is a symbolic link in the archive; QX does not open links from an "
               "archive.",
               member.c_str());
+}
+
+// Exec extracts into the window directory, where the edited copy waits for
+// Refresh. The edited member itself is left out of `members`: its copy, with
+// the changes, is what runs. Another member that would land on the copy
+// stops Exec, with a message.
+bool SpareEditedCopy(const ContentsRecord& record, std::vector<std::size_t>& members,
+                     bool withDirs, Desktop& desktop, WindowId owner) {
+  if (!record.edited) return true;
+  const std::string editedFile = MemberFileName(record.entries[*record.edited].name);
+  if (!Occupied(fs::path(record.windowDir) / editedFile)) return true;
+  std::vector<std::size_t> kept;
+  for (std::size_t index : members) {
+    if (ExtractedName(record.entries[index].name, withDirs) != editedFile) {
+      kept.push_back(index);
+    } else if (index != *record.edited) {
+      SaySameFileNameAsEdited(record, index, desktop, owner);
+      return false;
+    }
+  }
+  members = std::move(kept);
+  return true;
 }
 
 }  // namespace
@@ -167,10 +197,7 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
   if (record.edited && record.edited != record.current &&
       MemberFileName(record.entries[*record.edited].name) == file &&
       Occupied(fs::path(record.windowDir) / file)) {
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "\"%s\" has the same file name as the edited \"%s\".  Use Refresh to put "
-                "that one back first, or Rescan to let its copy go.",
-                member.c_str(), MemberName(record, *record.edited).c_str());
+    SaySameFileNameAsEdited(record, *record.current, desktop, owner);
     return std::nullopt;
   }
   if (RefuseInexact(record, {*record.current}, desktop, owner)) return std::nullopt;
@@ -211,12 +238,16 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
   const std::optional<std::string> target = CommandDirectory(
       desktop, owner, record.execExtract ? record.windowDir : record.extractDir);
   if (!target) return false;
-  // The extraction may write over any copy there.
-  if (record.execExtract) record.fetched.reset();
+  std::vector<std::size_t> members = record.marked;
+  if (record.execExtract) {
+    if (!SpareEditedCopy(record, members, withDirs, desktop, owner)) return false;
+    if (members.empty()) return true;  // the edited copy is all there is to run
+    record.fetched.reset();  // the extraction may write over any copy there
+  }
 
   const PointerGuard busy(desktop, Pointer::Busy);
-  const ShellCommand line = ArchiverCommand(*command, record.archivePath,
-                                            MarkedNames(record.entries, record.marked));
+  const ShellCommand line =
+      ArchiverCommand(*command, record.archivePath, MarkedNames(record.entries, members));
   std::size_t existing = 0;
   if (!record.execExtract)
     for (std::size_t index : record.marked)

@@ -423,6 +423,32 @@ class ContentsWindowTest : public QObject {
     QCOMPARE(ReadFile(copy), std::string("content of b/readme\n"));
   }
 
+  // Exec extracts into the window directory, where the edited copy waits for
+  // Refresh: the edited member runs from its copy, and a member that would
+  // land on it is refused.
+  void execLeavesTheEditedCopyAlone() {
+    const fs::path mark = root() / "ran";
+    box_->env.set("QX_MARK", mark.string());
+    ContentsWindow* w = open(zip("exec-edit.zip", {"run.sh", "sub/run.sh"}), 2);
+    QVERIFY(w);
+    TheFrame().settings.Exwdirs = false;
+    const fs::path copy = editMember(w, "run.sh", "run.sh");
+    const std::string edited = "echo edited > \"$QX_MARK\"\n";
+    box_->dir.write(copy.lexically_relative(root()).string(), edited);
+    w->runCommand(ContentsWindow::kExec);
+    QTRY_COMPARE_WITH_TIMEOUT(ReadFile(mark), std::string("edited\n"), kWaitMs);
+    QTRY_VERIFY(!w->record().busy);
+    QCOMPARE(ReadFile(copy), edited);
+    click(w, "run.sh");
+    click(w, "sub/run.sh");
+    w->runCommand(ContentsWindow::kExec);
+    QCOMPARE(boxes_->texts,
+             QStringList({QStringLiteral("\"sub/run.sh\" has the same file name as the edited "
+                                         "\"run.sh\".  Use Refresh to put that one back first, "
+                                         "or Rescan to let its copy go.")}));
+    QCOMPARE(ReadFile(copy), edited);
+  }
+
   void editingAnotherMemberLetsTheEarlierEditedCopyGo() {
     ContentsWindow* w = open(zip("edits.zip", {"a/readme", "b/readme", "c.txt"}), 3);
     QVERIFY(w);
