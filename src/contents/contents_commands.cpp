@@ -5,6 +5,7 @@
 #include "contents/command_lines.h"
 #include "contents/open_request.h"
 #include "contents/password_extract.h"
+#include "contents/window_directory.h"
 #include "frame/frame_state.h"
 #include "frame/messages.h"
 #include "launch/command_directory.h"
@@ -242,7 +243,10 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
   if (record.execExtract) {
     if (!SpareEditedCopy(record, members, withDirs, desktop, owner)) return false;
     if (members.empty()) return true;  // the edited copy is all there is to run
-    record.fetched.reset();  // the extraction may write over any copy there
+    // The extraction may write over any copy there; and a link an earlier
+    // extraction left would lead this one's folders outside.
+    record.fetched.reset();
+    RemoveLinksBelow(record.windowDir);
   }
 
   const PointerGuard busy(desktop, Pointer::Busy);

@@ -449,6 +449,40 @@ class ContentsWindowTest : public QObject {
     QCOMPARE(ReadFile(copy), edited);
   }
 
+  // A link member that Exec brought beside the one it ran stays in the window
+  // directory; a later Exec with folders must not extract through it to where
+  // it points.
+  void execWithFoldersNeverWritesThroughAnEarlierLink_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("zip") << "zip";
+    QTest::newRow("tar") << "tar";
+  }
+  void execWithFoldersNeverWritesThroughAnEarlierLink() {
+    QFETCH(QString, kind);
+    const fs::path outside = root() / "outside";
+    fs::create_directories(outside);
+    const std::string name = "dir-link." + kind.toStdString();
+    const std::string add = kind == "zip" ? "zip -q -y " : "tar -rf ";
+    const std::string path = archive(
+        name, {},
+        "ln -s " + Word(outside.string()) + " d && echo : > y.sh && " + add + "{A} d y.sh && " +
+            "rm d && mkdir d && echo : > d/x.sh && " + add + Word((root() / name).string()) +
+            " d/x.sh");
+    TheFrame().settings.Exwdirs = true;
+    ContentsWindow* w = open(path, 3);
+    QVERIFY(w);
+    click(w, "d");
+    click(w, "y.sh");
+    w->runCommand(ContentsWindow::kExec);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->record().busy, kWaitMs);
+    w->runCommand(ContentsWindow::kUnmarkAll);
+    click(w, "d/x.sh");
+    w->runCommand(ContentsWindow::kExec);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->record().busy, kWaitMs);
+    QVERIFY(fs::is_empty(outside));
+    QCOMPARE(ReadFile(fs::path(w->record().windowDir) / "d/x.sh"), std::string(":\n"));
+  }
+
   void editingAnotherMemberLetsTheEarlierEditedCopyGo() {
     ContentsWindow* w = open(zip("edits.zip", {"a/readme", "b/readme", "c.txt"}), 3);
     QVERIFY(w);
