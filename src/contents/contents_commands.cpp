@@ -371,10 +371,13 @@ void RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner) {
       return;
     }
   }
+  // The member's own spelling names the staged file too ("./x" is "x" there),
+  // and an archiver that keeps names as given (tar) replaces that member, not
+  // another one of the tidied name.
   const PointerGuard wait(desktop, Pointer::Wait);
   ExecuteCommand(desktop,
                  TheFrame().settings.Foreground ? ExecFlags::kWindowedSession : ExecFlags::kNoWait,
-                 owner, ArchiverCommand(*record.arcType.addCmd, record.archivePath, {*staged}),
+                 owner, ArchiverCommand(*record.arcType.addCmd, record.archivePath, {member}),
                  record.windowDir);
 }
 
