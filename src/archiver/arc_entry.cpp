@@ -223,7 +223,7 @@ ListingWords ListingCutter::cut(std::string_view line) {
       words.nameExact = *column == 0 || line[*column - 1] == ' ';
     }
   }
-  if (type_.lossyNames && words.name && words.name->find('?') != std::string_view::npos)
+  if (type_.lossyNames && words.name && words.name->find_first_of("?*") != std::string_view::npos)
     words.nameExact = false;
   return words;
 }
