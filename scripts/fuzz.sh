@@ -4,7 +4,7 @@
 # in fuzz/corpus/TARGET. Crashes land in build-fuzz/crashes/TARGET/.
 #   scripts/fuzz.sh TARGET [SECONDS]
 # Targets: hand_off masks profile associations signature archiver_file
-# archiver_round_trip listing.
+# archiver_round_trip listing listing_positions.
 set -euo pipefail
 target="${1:?usage: scripts/fuzz.sh TARGET [SECONDS]}"
 seconds="${2:-600}"

@@ -152,7 +152,7 @@ void ListingCutter::cutByFields(std::string_view line, ListingWords& words) cons
   if (type_.datePos != type_.newSizePos && type_.datePos != type_.oldSizePos)
     words.date = field(type_.datePos, LastDatePos(type_));
   const std::int32_t namePos = type_.namePos;
-  if (namePos >= static_cast<std::int32_t>(fields) || namePos == type_.newSizePos ||
+  if (namePos < 0 || namePos >= static_cast<std::int32_t>(fields) || namePos == type_.newSizePos ||
       namePos == type_.oldSizePos || namePos == type_.datePos)
     return;
   const std::size_t column = fieldStarts_[namePos];
@@ -223,7 +223,7 @@ ListingWords ListingCutter::cut(std::string_view line) {
       words.nameExact = *column == 0 || line[*column - 1] == ' ';
     }
   }
-  if (type_.lossyNames && words.name && words.name->find('?') != std::string_view::npos)
+  if (type_.lossyNames && words.name && words.name->find_first_of("?*") != std::string_view::npos)
     words.nameExact = false;
   return words;
 }

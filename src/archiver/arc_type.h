@@ -47,7 +47,8 @@ struct ArcType {
   std::int32_t namePos = -1;
   NameRule nameRule = NameRule::Words;
   // "lossy" after the rule: the listing prints "?" for characters it cannot
-  // show, so a name holding "?" is not exact.
+  // show, so a name holding "?" is not exact; nor is one holding "*", as
+  // such an archiver reads both as wildcards and has no way to escape them.
   bool lossyNames = false;
 
   bool operator==(const ArcType&) const = default;

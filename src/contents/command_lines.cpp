@@ -12,7 +12,10 @@ namespace qx {
 
 std::string MemberFileName(std::string_view memberName) {
   const std::size_t slash = memberName.rfind('/');
-  return std::string(slash == std::string_view::npos ? memberName : memberName.substr(slash + 1));
+  const std::string_view file =
+      slash == std::string_view::npos ? memberName : memberName.substr(slash + 1);
+  // In a directory "." and ".." are that directory and its parent, no copy.
+  return file == "." || file == ".." ? std::string() : std::string(file);
 }
 
 std::string ExtractedName(std::string_view memberName, bool withDirs) {

@@ -13,7 +13,8 @@
 
 namespace qx {
 
-// The text after the last "/" of a member name (the whole name without one).
+// The text after the last "/" of a member name (the whole name without one);
+// empty when that is "." or "..", which name no file of the member's own.
 std::string MemberFileName(std::string_view memberName);
 
 // Where a member lands relative to the extraction target: its whole name

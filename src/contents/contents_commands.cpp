@@ -5,6 +5,7 @@
 #include "contents/command_lines.h"
 #include "contents/open_request.h"
 #include "contents/password_extract.h"
+#include "contents/window_directory.h"
 #include "frame/frame_state.h"
 #include "frame/messages.h"
 #include "launch/command_directory.h"
@@ -90,6 +91,14 @@ bool PassesThroughLink(const fs::path& dir, const fs::path& path) {
   return false;
 }
 
+void SaySameFileNameAsEdited(const ContentsRecord& record, std::size_t index, Desktop& desktop,
+                             WindowId owner) {
+  ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
+              "\"%s\" has the same file name as the edited \"%s\".  Use Refresh to put "
+              "that one back first, or Rescan to let its copy go.",
+              MemberName(record, index).c_str(), MemberName(record, *record.edited).c_str());
+}
+
 // A link member points at some file outside the archive; viewing, editing or
 // running it would act on that file instead.
 void SayLinksAreNotOpened(const std::string& member, Desktop& desktop, WindowId owner) {
@@ -97,6 +106,28 @@ void SayLinksAreNotOpened(const std::string& member, Desktop& desktop, WindowId 
               "\"%s\" is a symbolic link in the archive; QX does not open links from an "
               "archive.",
               member.c_str());
+}
+
+// Exec extracts into the window directory, where the edited copy waits for
+// Refresh. The edited member itself is left out of `members`: its copy, with
+// the changes, is what runs. Another member that would land on the copy
+// stops Exec, with a message.
+bool SpareEditedCopy(const ContentsRecord& record, std::vector<std::size_t>& members,
+                     bool withDirs, Desktop& desktop, WindowId owner) {
+  if (!record.edited) return true;
+  const std::string editedFile = MemberFileName(record.entries[*record.edited].name);
+  if (!Occupied(fs::path(record.windowDir) / editedFile)) return true;
+  std::vector<std::size_t> kept;
+  for (std::size_t index : members) {
+    if (ExtractedName(record.entries[index].name, withDirs) != editedFile) {
+      kept.push_back(index);
+    } else if (index != *record.edited) {
+      SaySameFileNameAsEdited(record, index, desktop, owner);
+      return false;
+    }
+  }
+  members = std::move(kept);
+  return true;
 }
 
 }  // namespace
@@ -140,6 +171,7 @@ bool RelistArchive(ContentsRecord& record, Desktop& desktop, ArchiverDetails& de
   ForgetEdited(record);
   record.entries = ArcEntryList();
   record.current.reset();
+  record.fetched.reset();
   record.marked.clear();
   record.shown.clear();
   std::optional<ArchiveListing> listing =
@@ -166,16 +198,20 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
   if (record.edited && record.edited != record.current &&
       MemberFileName(record.entries[*record.edited].name) == file &&
       Occupied(fs::path(record.windowDir) / file)) {
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "\"%s\" has the same file name as the edited \"%s\".  Use Refresh to put "
-                "that one back first, or Rescan to let its copy go.",
-                member.c_str(), MemberName(record, *record.edited).c_str());
+    SaySameFileNameAsEdited(record, *record.current, desktop, owner);
     return std::nullopt;
   }
   if (RefuseInexact(record, {*record.current}, desktop, owner)) return std::nullopt;
   const std::optional<std::string> dir = CommandDirectory(desktop, owner, record.windowDir);
   if (!dir) return std::nullopt;
   const std::string copy = *dir + "/" + file;
+  // Only this member's own copy is used again. A file of its name may be
+  // another member's: a twin in another folder viewed before, or one that an
+  // extraction for Exec, or a name the archiver took as a pattern, brought.
+  if (record.fetched != record.current && record.edited != record.current) {
+    std::error_code ec;
+    fs::remove(copy, ec);
+  }
   if (!Occupied(copy))
     ExtractWithPassword(desktop, owner,
                         ArchiverCommand(*record.arcType.extractCmd, record.archivePath, {member}),
@@ -190,6 +226,7 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
     SayLinksAreNotOpened(member, desktop, owner);
     return std::nullopt;
   }
+  record.fetched = record.current;
   return copy;
 }
 
@@ -202,10 +239,19 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
   const std::optional<std::string> target = CommandDirectory(
       desktop, owner, record.execExtract ? record.windowDir : record.extractDir);
   if (!target) return false;
+  std::vector<std::size_t> members = record.marked;
+  if (record.execExtract) {
+    if (!SpareEditedCopy(record, members, withDirs, desktop, owner)) return false;
+    if (members.empty()) return true;  // the edited copy is all there is to run
+    // The extraction may write over any copy there; and a link an earlier
+    // extraction left would lead this one's folders outside.
+    record.fetched.reset();
+    RemoveLinksBelow(record.windowDir);
+  }
 
   const PointerGuard busy(desktop, Pointer::Busy);
-  const ShellCommand line = ArchiverCommand(*command, record.archivePath,
-                                            MarkedNames(record.entries, record.marked));
+  const ShellCommand line =
+      ArchiverCommand(*command, record.archivePath, MarkedNames(record.entries, members));
   std::size_t existing = 0;
   if (!record.execExtract)
     for (std::size_t index : record.marked)
@@ -325,10 +371,13 @@ void RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner) {
       return;
     }
   }
+  // The member's own spelling names the staged file too ("./x" is "x" there),
+  // and an archiver that keeps names as given (tar) replaces that member, not
+  // another one of the tidied name.
   const PointerGuard wait(desktop, Pointer::Wait);
   ExecuteCommand(desktop,
                  TheFrame().settings.Foreground ? ExecFlags::kWindowedSession : ExecFlags::kNoWait,
-                 owner, ArchiverCommand(*record.arcType.addCmd, record.archivePath, {*staged}),
+                 owner, ArchiverCommand(*record.arcType.addCmd, record.archivePath, {member}),
                  record.windowDir);
 }
 

@@ -32,6 +32,7 @@ struct ContentsRecord {
   ArcType arcType;          // the archiver that listed it
   std::optional<std::size_t> current;  // index into entries: the single-member commands' entry
   std::optional<std::size_t> edited;   // last opened with Edit; Refresh puts it back
+  std::optional<std::size_t> fetched;  // whose copy View or Edit last put into windowDir
   std::string fileMask = "*";          // one pattern; ";" is an ordinary character here
   std::string execArguments;           // kept between uses of Exec
   std::string extractDir;              // where Extract writes

@@ -1,5 +1,8 @@
 #include "contents/window_directory.h"
 
+#include <filesystem>
+#include <vector>
+
 #include "frame/private_directory.h"
 
 namespace qx {
@@ -31,6 +34,18 @@ std::string MakeWindowDirectory(const std::string& workDir) {
   for (int skipped = 0; !PrepareWindowDirectory(dir) && skipped < kMaxSkipped; ++skipped)
     dir = NextWindowDirectory(workDir);
   return dir;
+}
+
+void RemoveLinksBelow(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> links;
+  std::error_code ec;
+  // The walk enters no linked directory; the links go after it.
+  for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec),
+       end;
+       !ec && it != end; it.increment(ec))
+    if (it->is_symlink(ec)) links.push_back(it->path());
+  for (const fs::path& link : links) fs::remove(link, ec);
 }
 
 bool RemoveWindowDirectory(const std::string& dir) { return dir.empty() || RemoveDirectoryTree(dir); }

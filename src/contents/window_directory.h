@@ -17,6 +17,9 @@ bool PrepareWindowDirectory(const std::string& dir);
 // name is taken by something that is not ours.
 std::string MakeWindowDirectory(const std::string& workDir);
 
+// Removes every symbolic link in the directory's tree, never following one.
+void RemoveLinksBelow(const std::string& dir);
+
 // Removes the directory and everything in it (links are removed, never
 // followed); a process standing inside it does not keep it.
 bool RemoveWindowDirectory(const std::string& dir);

@@ -164,5 +164,24 @@ TEST_P(ExactNames, ListExtractAndDeleteByTheStoredName) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ExactNames, ::testing::ValuesIn(kKinds), test::IdAsTestName());
 
+// lha reads "*" (and "?") in a member name as a wildcard and cannot escape
+// it: extracting "wild*.txt" would bring "wild-other.txt" too.
+class LhaWildcards : public ::testing::Test, protected test::ShippedArchive {
+ protected:
+  LhaWildcards() : ShippedArchive("LZH", "w.lzh") {}
+};
+
+TEST_F(LhaWildcards, ANameHoldingAWildcardIsNotActedOn) {
+  for (const char* name : {"wild*.txt", "wild-other.txt"}) box.dir.write(std::string("w/") + name, name);
+  ASSERT_EQ(std::system(("cd " + (box.dir.path() / "w").string() +
+                         " && jlha a ../w.lzh 'wild*.txt' wild-other.txt >/dev/null")
+                            .c_str()),
+            0);
+  const std::optional<ArchiveListing> listing = listArchive();
+  ASSERT_TRUE(listing);
+  ASSERT_EQ(listing->entries.size(), 2u);
+  for (const ArcEntry e : listing->entries) EXPECT_EQ(e.exact, e.name == "wild-other.txt") << e.name;
+}
+
 }  // namespace
 }  // namespace qx

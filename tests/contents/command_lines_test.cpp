@@ -24,7 +24,7 @@ TEST(CommandLinesTest, FileAndExtractedNamesOfMembers) {
        {Case{"README", "README", "README"}, Case{"dir/sub/b.c", "b.c", "dir/sub/b.c"},
         Case{"back\\slash.txt", "back\\slash.txt", "back\\slash.txt"}, Case{"dir/", "", "dir/"},
         Case{"/tmp/evil", "evil", "tmp/evil"}, Case{"../../evil", "evil", "evil"},
-        Case{"a/./../b", "b", "a/b"}}) {
+        Case{"a/./../b", "b", "a/b"}, Case{"..", "", ""}, Case{"sub/.", "", "sub"}}) {
     EXPECT_EQ(MemberFileName(c.member), c.file) << c.member;
     EXPECT_EQ(ExtractedName(c.member, false), c.file) << c.member;
     EXPECT_EQ(ExtractedName(c.member, true), c.withDirs) << c.member;

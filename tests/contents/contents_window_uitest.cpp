@@ -403,6 +403,99 @@ class ContentsWindowTest : public QObject {
     QCOMPARE(ReadFile(copy), std::string("content of b/readme\n"));
   }
 
+  // Enter leaves a/readme's copy to its viewer; b/readme, of the same file
+  // name, is extracted anew, not shown from that copy.
+  void aTwinsCopyLeftForItsViewerIsNotTakenForThisMembers() {
+    ContentsWindow* w = open(zip("twin-view.zip", {"a/readme", "b/readme"}), 2);
+    QVERIFY(w);
+    const fs::path copy = fs::path(w->record().windowDir) / "readme";
+    click(w, "a/readme");
+    QTest::keyClick(w->memberList(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(Viewers().size(), 1, kWaitMs);
+    QTRY_COMPARE(w->record().markedCount(), std::size_t{0});
+    click(w, "b/readme");
+    w->runCommand(ContentsWindow::kView);
+    QTRY_COMPARE_WITH_TIMEOUT(Viewers().size(), 2, kWaitMs);
+    QCOMPARE(ReadFile(copy), std::string("content of b/readme\n"));
+    // Edit takes that copy too, and Refresh puts it back into b/readme.
+    w->runCommand(ContentsWindow::kEdit);
+    QCOMPARE(currentName(w), std::string("b/readme"));
+    QCOMPARE(ReadFile(copy), std::string("content of b/readme\n"));
+  }
+
+  // Exec extracts into the window directory, where the edited copy waits for
+  // Refresh: the edited member runs from its copy, and a member that would
+  // land on it is refused.
+  void execLeavesTheEditedCopyAlone() {
+    const fs::path mark = root() / "ran";
+    box_->env.set("QX_MARK", mark.string());
+    ContentsWindow* w = open(zip("exec-edit.zip", {"run.sh", "sub/run.sh"}), 2);
+    QVERIFY(w);
+    TheFrame().settings.Exwdirs = false;
+    const fs::path copy = editMember(w, "run.sh", "run.sh");
+    const std::string edited = "echo edited > \"$QX_MARK\"\n";
+    box_->dir.write(copy.lexically_relative(root()).string(), edited);
+    w->runCommand(ContentsWindow::kExec);
+    QTRY_COMPARE_WITH_TIMEOUT(ReadFile(mark), std::string("edited\n"), kWaitMs);
+    QTRY_VERIFY(!w->record().busy);
+    QCOMPARE(ReadFile(copy), edited);
+    click(w, "run.sh");
+    click(w, "sub/run.sh");
+    w->runCommand(ContentsWindow::kExec);
+    QCOMPARE(boxes_->texts,
+             QStringList({QStringLiteral("\"sub/run.sh\" has the same file name as the edited "
+                                         "\"run.sh\".  Use Refresh to put that one back first, "
+                                         "or Rescan to let its copy go.")}));
+    QCOMPARE(ReadFile(copy), edited);
+  }
+
+  // A link member that Exec brought beside the one it ran stays in the window
+  // directory; a later Exec with folders must not extract through it to where
+  // it points.
+  void execWithFoldersNeverWritesThroughAnEarlierLink_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("zip") << "zip";
+    QTest::newRow("tar") << "tar";
+  }
+  void execWithFoldersNeverWritesThroughAnEarlierLink() {
+    QFETCH(QString, kind);
+    const fs::path outside = root() / "outside";
+    fs::create_directories(outside);
+    const std::string name = "dir-link." + kind.toStdString();
+    const std::string add = kind == "zip" ? "zip -q -y " : "tar -rf ";
+    const std::string path = archive(
+        name, {},
+        "ln -s " + Word(outside.string()) + " d && echo : > y.sh && " + add + "{A} d y.sh && " +
+            "rm d && mkdir d && echo : > d/x.sh && " + add + Word((root() / name).string()) +
+            " d/x.sh");
+    TheFrame().settings.Exwdirs = true;
+    ContentsWindow* w = open(path, 3);
+    QVERIFY(w);
+    click(w, "d");
+    click(w, "y.sh");
+    w->runCommand(ContentsWindow::kExec);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->record().busy, kWaitMs);
+    w->runCommand(ContentsWindow::kUnmarkAll);
+    click(w, "d/x.sh");
+    w->runCommand(ContentsWindow::kExec);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->record().busy, kWaitMs);
+    QVERIFY(fs::is_empty(outside));
+    QCOMPARE(ReadFile(fs::path(w->record().windowDir) / "d/x.sh"), std::string(":\n"));
+  }
+
+  // tar keeps a name as it is given: "./x" goes back as "./x", replacing
+  // that member rather than adding an "x" beside it.
+  void refreshKeepsTheMembersOwnSpelling() {
+    const std::string path = archive("dot.tar", {"x"}, "tar -cf {A} ./x");
+    ContentsWindow* w = open(path, 1);
+    QVERIFY(w);
+    editMember(w, "./x", "x");
+    w->runCommand(ContentsWindow::kRefresh);
+    QTRY_COMPARE_WITH_TIMEOUT(Run(root(), "test \"$(tar -tf dot.tar | tr '\\n' ' ')\" = './x ./x '"),
+                              0, kWaitMs);
+    QCOMPARE(Run(root(), "tar -xOf dot.tar ./x | tail -1 | grep -qx edited"), 0);
+  }
+
   void editingAnotherMemberLetsTheEarlierEditedCopyGo() {
     ContentsWindow* w = open(zip("edits.zip", {"a/readme", "b/readme", "c.txt"}), 3);
     QVERIFY(w);
