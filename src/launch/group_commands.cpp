@@ -227,12 +227,13 @@ void SaveGroupPositionsCommand(GroupContext& context, WindowId manager) {
   for (const auto& group : TheGroups().groups) SaveGroupWindowPosition(context, *group);
 }
 
-void RestoreGroupWindowPosition(GroupContext& context, const ProgramGroup& group) {
+bool RestoreGroupWindowPosition(GroupContext& context, const ProgramGroup& group) {
   std::optional<FramePosition> pos =
       ReadFramePosition(context.profile, GroupPositionKey(group.title));
-  if (!pos || !group.window) return;
+  if (!pos || !group.window) return false;
   pos->fl = 0;  // only the place and size are taken
   context.desktop.setFramePosition(group.window, *pos);
+  return true;
 }
 
 void SaveGroupWindowPosition(GroupContext& context, const ProgramGroup& group) {

@@ -48,9 +48,9 @@ void DeleteGroupCommand(GroupContext& context, WindowId manager, const Selection
 void OpenGroupCommand(GroupContext& context, WindowId manager, const Selection& selection);
 void SaveGroupPositionsCommand(GroupContext& context, WindowId manager);
 
-// The position of a group's window: restored when it opens, saved unless the
-// frame is minimised or maximised.
-void RestoreGroupWindowPosition(GroupContext& context, const ProgramGroup& group);
+// The position of a group's window: restored when it opens (false when none
+// was saved), saved unless the frame is minimised or maximised.
+bool RestoreGroupWindowPosition(GroupContext& context, const ProgramGroup& group);
 void SaveGroupWindowPosition(GroupContext& context, const ProgramGroup& group);
 
 // What the Group Editor's Okay does with the typed title and flags: false, the

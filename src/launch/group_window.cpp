@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QListWidget>
+#include <QMoveEvent>
 
 #include "launch/group_commands.h"
 #include "launch/qt_group_windows.h"
@@ -44,12 +45,15 @@ GroupWindow::GroupWindow(QtGroupWindows& groups, ProgramGroup& group)
                  kRun);
   refill();
   resize(360, 280);
-  RestoreGroupWindowPosition(groups_.context(), group_);
+  const bool restored = RestoreGroupWindowPosition(groups_.context(), group_);
   SaveGroupWindowPosition(groups_.context(), group_);
   if (group_.startMinimized)
     showMinimized();
   else
     show();
+  // Without a saved place the one just saved is not yet where the window
+  // manager puts the window; that place replaces it once known.
+  awaitingPlacement_ = !restored;
 }
 
 void GroupWindow::refill() {
@@ -107,5 +111,12 @@ void GroupWindow::closeEvent(QCloseEvent* event) {
 }
 
 void GroupWindow::focusInEvent(QFocusEvent*) { list_->setFocus(); }
+
+void GroupWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (!awaitingPlacement_ || isMinimized() || isMaximized()) return;
+  awaitingPlacement_ = false;
+  SaveGroupWindowPosition(groups_.context(), group_);
+}
 
 }  // namespace qx

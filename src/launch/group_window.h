@@ -33,6 +33,8 @@ class GroupWindow : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  // The first place the window manager gives a window that had none saved.
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   std::optional<std::string> selection() const;
@@ -40,6 +42,7 @@ class GroupWindow : public QMainWindow {
   QtGroupWindows& groups_;
   ProgramGroup& group_;
   QListWidget* list_;
+  bool awaitingPlacement_ = false;
 };
 
 }  // namespace qx

@@ -12,6 +12,7 @@ namespace qx {
 
 namespace {
 constexpr int kEntryLength = 11;
+constexpr int kEntryWidth = 260;  // room for the title on the frame above
 }  // namespace
 
 LockupDialog::LockupDialog(QWidget* owner, const std::string& prompt)
@@ -20,6 +21,7 @@ LockupDialog::LockupDialog(QWidget* owner, const std::string& prompt)
   setWindowTitle(prompt.empty() ? QStringLiteral("QX:  Temporary Lockup")
                                 : QStringLiteral("QX:  Waiting for password"));
   entry_->setMaxLength(kEntryLength);
+  entry_->setMinimumWidth(kEntryWidth);
   auto* okay = new QPushButton(QStringLiteral("Okay"), this);
   connect(okay, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);

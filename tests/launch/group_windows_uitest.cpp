@@ -181,6 +181,27 @@ class GroupWindowsTest : public QObject {
     QVERIFY(groups->groupManager());
   }
 
+  // A window opened without a saved place keeps the one the window manager
+  // gives it, not the one it had before it was shown; a saved place stays.
+  void theFirstPlaceOfAWindowIsSaved() {
+    ProgramGroup& example = *TheGroups().groups[0];
+    const auto savedX = [] {
+      return ReadFramePosition(TheFrame().profile, "EXAMPLE: POS").value_or(FramePosition{}).x;
+    };
+    groups->openGroupWindow(example, 0);
+    QWidget* window = QtDesktop::widgetOf(example.window);
+    window->move(250, 140);
+    const int placed = window->geometry().x();
+    QCOMPARE(savedX(), placed);
+    window->move(400, 300);
+    QCOMPARE(savedX(), placed);
+
+    window->close();
+    groups->openGroupWindow(example, 0);
+    QtDesktop::widgetOf(example.window)->move(500, 320);
+    QCOMPARE(savedX(), placed);
+  }
+
   void groupEditorRenamesAnOpenGroupsWindow() {
     ProgramGroup& example = *TheGroups().groups[0];
     groups->openGroupWindow(example, 0);
