@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -118,6 +119,26 @@ class QtDesktopTest : public QObject {
     QCOMPARE(desktop.helpBrowser()->documentTitle(), QStringLiteral("QX"));
     desktop.showHelp(4711);
     QVERIFY(desktop.helpBrowser()->toPlainText().contains(QStringLiteral("no help page")));
+  }
+
+  // Help asked from a modal dialog takes the input until it is closed; asked
+  // from a window again, it is an ordinary window.
+  void helpFromAModalDialogCanBeUsed() {
+    QtDesktop desktop;
+    desktop.createHelpInstance();
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    QCOMPARE(QApplication::activeModalWidget(), &dialog);
+    desktop.showHelp(9);
+    QCOMPARE(QApplication::activeModalWidget(), desktop.helpWindow());
+    desktop.helpWindow()->close();
+    QCOMPARE(QApplication::activeModalWidget(), &dialog);
+    dialog.close();
+    desktop.showHelp(9);
+    QVERIFY(desktop.helpWindow()->isVisible());
+    QCOMPARE(desktop.helpWindow()->windowModality(), Qt::NonModal);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
   }
 
   void pumpDispatchesAndTakesOutQuit() {
