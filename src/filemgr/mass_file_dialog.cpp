@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -254,6 +255,20 @@ void MassFileDialog::reject() {
 bool MassFileDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == maskField_ && event->type() == QEvent::FocusOut && !acting_) fillFiles();
   return QDialog::eventFilter(watched, event);
+}
+
+// Enter in the mask field and the lists does their own work and never
+// reaches "Act": entering a directory must not act on the collected files.
+// The lists of directories and masks act on Enter themselves (itemActivated).
+void MassFileDialog::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  QWidget* focus = focusWidget();
+  if (!enter || !(focus == maskField_ || focus == directories_ || focus == maskList_ ||
+                  focus == files_ || focus == collected_))
+    return QDialog::keyPressEvent(event);
+  if (acting_) return;
+  if (focus == maskField_) fillFiles();
+  if (focus == files_) addSelected();
 }
 
 // ---- The lists.

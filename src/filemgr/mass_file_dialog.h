@@ -50,6 +50,7 @@ class MassFileDialog : public QDialog, private MassWindows {
  protected:
   void reject() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void buildControls();

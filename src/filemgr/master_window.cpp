@@ -319,7 +319,8 @@ void MasterWindow::resizeEvent(QResizeEvent* event) {
 }
 
 // The main window takes the saved place and size; a clone the saved size at
-// its own place, moved left and up as far as it must to stay on the screen.
+// its own place: the window manager's for a new one, else where it stands,
+// moved left and up as far as it must to stay on the screen.
 void MasterWindow::restorePosition() {
   const auto saved = ReadFramePosition(TheFrame().profile, kMainPosKey);
   if (!saved || saved->minimized()) return;
@@ -328,6 +329,9 @@ void MasterWindow::restorePosition() {
 }
 
 void MasterWindow::restoreSavedSize(const FramePosition& saved) {
+  // A window not shown yet has no place of its own: a position given now
+  // would put its frame at the screen's corner, the title bar off the top.
+  if (!isVisible()) return resize(saved.cx, saved.cy);
   const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
   QRect wanted(geometry().topLeft(), QSize(saved.cx, saved.cy));
   if (screen.isValid()) {

@@ -121,6 +121,37 @@ class MassFileDialogTest : public QObject {
     QCOMPARE(desktop_.boxes[1].text, std::string("Select a command first."));
   }
 
+  // Enter in the mask field and in the lists does their own work and never
+  // presses "Act": with Move chosen, entering a directory moves nothing.
+  void enterInFieldsAndListsNeverActs() {
+    box_->dir.write("w/sub/c", "x");
+    run([&](MassFileDialog& d) {
+      d.actionButton(MassAction::Move)->click();
+      d.files()->item(0)->setSelected(true);  // "a"
+      d.addButton()->click();
+      d.maskField()->setFocus();
+      d.maskField()->setText(QStringLiteral("b"));
+      QTest::keyClick(d.maskField(), Qt::Key_Return);
+      QCOMPARE(Texts(d.files()), QStringList({"b"}));
+      d.maskField()->setText(QStringLiteral("*"));
+      d.files()->setFocus();
+      d.files()->item(0)->setSelected(true);  // "b", back with the mask "*"
+      QTest::keyClick(d.files(), Qt::Key_Return);
+      QCOMPARE(d.countLabel()->text(), QStringLiteral("2"));
+      d.maskList()->setFocus();
+      d.maskList()->setCurrentRow(0);
+      QTest::keyClick(d.maskList(), Qt::Key_Return);
+      d.directories()->setFocus();
+      d.directories()->setCurrentItem(d.directories()->findItems("sub", Qt::MatchExactly)[0]);
+      QTest::keyClick(d.directories(), Qt::Key_Return);
+      QCOMPARE(d.directoryField()->text(), QString::fromStdString(dir() + "/sub"));
+      QCOMPARE(d.countLabel()->text(), QStringLiteral("2"));
+    });
+    QVERIFY(desktop_.boxes.empty());
+    QVERIFY(fs::exists(dir() + "/a") && fs::exists(dir() + "/b"));
+    QVERIFY(!fs::exists(dir() + "/sub/a"));
+  }
+
   // Copying a file onto itself asks whether to skip; Cancel ends the whole
   // action and still empties the list.
   void copyOntoItselfWithCancelStillEmptiesTheList() {

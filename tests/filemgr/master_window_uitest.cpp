@@ -522,7 +522,7 @@ class MasterWindowTest : public QObject {
     fs::create_directories(dir() / "elsewhere");
     auto w = open();
     QVERIFY(w);
-    // A clone takes the size saved for the main window.
+    // A clone takes the size saved for the main window, not its place.
     Profile& profile = TheFrame().profile;
     QVERIFY(OpenProfile(profile));
     FramePosition saved;
@@ -540,6 +540,7 @@ class MasterWindowTest : public QObject {
     }()) != nullptr);
     QVERIFY(clone->windowTitle().startsWith(QStringLiteral("QX: Select (Clone ")));
     QCOMPARE(clone->size(), QSize(610, 470));
+    QVERIFY(!clone->testAttribute(Qt::WA_Moved));  // placed by the window manager
     CloseProfile(profile);
     QVERIFY(refilled(*clone));
     clone->openPath(QStringLiteral("elsewhere"), QString::fromStdString(dir().string()));
