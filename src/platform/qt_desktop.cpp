@@ -209,12 +209,14 @@ void QtDesktop::showHelp(int panel) {
   else
     helpBrowser_->setPlainText(QStringLiteral("There is no help page for this subject (panel %1).")
                                    .arg(panel));
-  // Asked from a modal dialog, the help window is modal above it, or it could
-  // be neither scrolled nor closed until the dialog is done; asked from
-  // anywhere else, it stands beside the windows.
+  // Asked from a dialog that holds up every window, the help window is modal
+  // above it, or it could be neither scrolled nor closed until the dialog is
+  // done; asked from anywhere else, it stands beside the windows.
   const QWidget* modal = QApplication::activeModalWidget();
   const Qt::WindowModality wanted =
-      modal && modal != help_.get() ? Qt::ApplicationModal : Qt::NonModal;
+      modal && modal != help_.get() && modal->windowModality() == Qt::ApplicationModal
+          ? Qt::ApplicationModal
+          : Qt::NonModal;
   if (help_->windowModality() != wanted) {
     help_->hide();
     help_->setWindowModality(wanted);

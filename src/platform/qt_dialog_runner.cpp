@@ -12,6 +12,10 @@ int RunDialog(QDialog& dialog, const std::function<void()>& whenShown) {
       if (whenShown) whenShown();
       if (hook) hook(dialog);
     });
+  // A dialog holds up the window it belongs to, not every window of QX: the
+  // help, the viewers it opens and the other master windows stay usable.
+  if (dialog.parentWidget() && dialog.windowModality() == Qt::NonModal)
+    dialog.setWindowModality(Qt::WindowModal);
   return dialog.exec();
 }
 

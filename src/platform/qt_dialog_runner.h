@@ -7,8 +7,9 @@ class QDialog;
 
 namespace qx {
 
-// Shows `dialog` modally and returns its result (QDialog::exec's). `whenShown`,
-// when given, runs once the dialog is up, before the test hook.
+// Shows `dialog` modally and returns its result (QDialog::exec's): modal to the
+// window it belongs to, or to the whole program when it belongs to none.
+// `whenShown`, when given, runs once the dialog is up, before the test hook.
 int RunDialog(QDialog& dialog, const std::function<void()>& whenShown = {});
 
 // Window tests only: called with every dialog RunDialog shows, once it is up

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 
 #include "platform/qt_dialog_runner.h"
@@ -49,6 +50,26 @@ class DialogRunnerTest : public QObject {
              }),
              int(QDialog::Rejected));
     QVERIFY(ran);
+  }
+
+  // A dialog holds up the window it belongs to; another window still takes
+  // clicks while it is up.
+  void aDialogHoldsUpOnlyItsOwnWindow() {
+    QPushButton owner(QStringLiteral("owner")), other(QStringLiteral("other"));
+    int ownerClicks = 0, otherClicks = 0;
+    connect(&owner, &QPushButton::clicked, [&] { ++ownerClicks; });
+    connect(&other, &QPushButton::clicked, [&] { ++otherClicks; });
+    owner.show();
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QDialog dialog(&owner);
+    RunDialog(dialog, [&] {
+      for (QPushButton* button : {&owner, &other})
+        QTest::mouseClick(button->windowHandle(), Qt::LeftButton, {}, button->rect().center());
+      dialog.accept();
+    });
+    QCOMPARE(ownerClicks, 0);
+    QCOMPARE(otherClicks, 1);
   }
 
   // A message box shown from a driven dialog goes to the message box driver;
