@@ -1,6 +1,7 @@
 #include "contents/archiver_progress_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -78,6 +79,13 @@ void ArchiverProgressWindow::showFailure() {
   output_->show();
   button_->setText(QStringLiteral("Close"));
   resize(width(), 360);
+}
+
+void ArchiverProgressWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape)
+    close();
+  else
+    QWidget::keyPressEvent(event);
 }
 
 void ArchiverProgressWindow::closeEvent(QCloseEvent* event) {

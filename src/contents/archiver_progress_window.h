@@ -37,6 +37,8 @@ class ArchiverProgressWindow : public QWidget {
  protected:
   // Closing while the archiver runs cancels it.
   void closeEvent(QCloseEvent* event) override;
+  // Escape does what the window's one button does: Cancel, then Close.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void poll();

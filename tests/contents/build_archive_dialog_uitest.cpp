@@ -179,7 +179,9 @@ class BuildArchiveDialogTest : public QObject {
     QCOMPARE(progress->lastLine()->text(), QStringLiteral("The archiver ended with exit code 4."));
     QCOMPARE(progress->button()->text(), QStringLiteral("Close"));
     QVERIFY(progress->findChild<QPlainTextEdit*>()->toPlainText().contains("no room"));
-    progress->close();
+    QPointer<ArchiverProgressWindow> closing = progress;
+    QTest::keyClick(progress, Qt::Key_Escape);
+    QTRY_VERIFY(closing.isNull());
   }
 
  private:
