@@ -131,9 +131,11 @@ void TreeDialog::search(const QString& text) {
   tree_->scrollTo(index, QAbstractItemView::PositionAtTop);
 }
 
+// The text in the search field looks again through the fresh tree.
 void TreeDialog::rebuild() {
   DeleteTreeCacheOf(drive_);
   showTreeOf(drive_);
+  search(search_->text());
 }
 
 std::string ChooseFromTree(Desktop& desktop, QWidget* owner, const Settings& settings,

@@ -133,13 +133,15 @@ class TreeDialogTest : public QObject {
     fs::create_directories(other + "/only-here");
     TreeDialog dialog(desktop_, nullptr, settings_, {other});
     QStringList before, after, ofOther;
-    QString driveShown;
+    QString driveShown, found;
     run(dialog, [&](TreeDialog& d) {
       driveShown = d.drives()->currentText();
       before = Rows(d);
+      d.searchField()->setText(QStringLiteral("new"));
       fs::create_directories(root_ + "/NEW");
       d.rebuildButton()->click();
       after = Rows(d);
+      found = d.tree()->currentIndex().data().toString();
       emit d.drives()->activated(0);
       ofOther = Rows(d);
       d.quitButton()->click();
@@ -149,6 +151,7 @@ class TreeDialogTest : public QObject {
     QCOMPARE(driveShown, Text(root_));
     QCOMPARE(after.size(), before.size() + 1);
     QVERIFY(after.contains(Text("  " + root_ + "/NEW")));
+    QCOMPARE(found, Text("  " + root_ + "/NEW"));  // the search looks again
     QCOMPARE(ofOther, (QStringList{Text(other), Text("  " + other + "/only-here")}));
   }
 
