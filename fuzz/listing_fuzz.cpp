@@ -6,8 +6,6 @@
 #include <iterator>
 #include <string_view>
 
-#include "archiver/listing_parser.h"
-#include "fuzz_support.h"
 #include "shipped_archivers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,11 +14,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto type = list.entries.begin();
   std::advance(type, data[0] % list.entries.size());
   const std::string_view output(reinterpret_cast<const char*>(data + 1), size - 1);
-  qx::ListingParser parser(*type);
-  parser.feed(output.substr(0, output.size() / 2));
-  parser.feed(output.substr(output.size() / 2));
-  parser.finish();
-  std::size_t total = 0;
-  for (const qx::ArcEntry entry : parser.takeEntries()) total += entry.line.size() + entry.name.size();
-  return total == static_cast<std::size_t>(-1);
+  return qx::fuzz::ParseInTwoPieces(*type, output) == static_cast<std::size_t>(-1);
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "archiver/listing_parser.h"
+#include "shipped_archivers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   constexpr std::size_t kHead = 6;
@@ -26,11 +26,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   type.startList = std::string(rest.substr(0, feed));
   type.endList = type.startList;
   const std::string_view output = feed == std::string_view::npos ? "" : rest.substr(feed + 1);
-  qx::ListingParser parser(type);
-  parser.feed(output.substr(0, output.size() / 2));
-  parser.feed(output.substr(output.size() / 2));
-  parser.finish();
-  std::size_t total = 0;
-  for (const qx::ArcEntry entry : parser.takeEntries()) total += entry.line.size() + entry.name.size();
-  return total == static_cast<std::size_t>(-1);
+  return qx::fuzz::ParseInTwoPieces(type, output) == static_cast<std::size_t>(-1);
 }

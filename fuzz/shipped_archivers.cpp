@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "archiver/archiver_file.h"
+#include "archiver/listing_parser.h"
 #include "fuzz_support.h"
 
 namespace qx::fuzz {
@@ -21,6 +22,16 @@ ArcTypeList& ShippedArchivers() {
     return loaded;
   }();
   return list;
+}
+
+std::size_t ParseInTwoPieces(const ArcType& type, std::string_view output) {
+  ListingParser parser(type);
+  parser.feed(output.substr(0, output.size() / 2));
+  parser.feed(output.substr(output.size() / 2));
+  parser.finish();
+  std::size_t total = 0;
+  for (const ArcEntry entry : parser.takeEntries()) total += entry.line.size() + entry.name.size();
+  return total;
 }
 
 }  // namespace qx::fuzz
