@@ -15,6 +15,7 @@
 #include "filemgr/list_order.h"
 #include "frame/case_fold.h"
 #include "frame/mask_match.h"
+#include "frame/utf8_text.h"
 
 namespace qx {
 
@@ -193,7 +194,9 @@ void AppendInfo(std::string& line, std::uintmax_t size, std::time_t lastWrite) {
                               static_cast<unsigned>(t.tm_mday), static_cast<unsigned>(t.tm_hour),
                               static_cast<unsigned>(t.tm_min),
                               static_cast<unsigned>(t.tm_sec / 2 * 2));
-  if (line.size() < 12) line.resize(12, ' ');
+  // Padded by characters, not bytes, so that non-ASCII names keep the columns.
+  const std::size_t shown = CountCharacters(line);
+  if (shown < 12) line.append(12 - shown, ' ');
   line.append(tail, static_cast<std::size_t>(std::max(n, 0)));
 }
 
