@@ -177,6 +177,17 @@ std::optional<std::size_t> FileLines::firstStartingWith(std::string_view prefix)
   return std::nullopt;
 }
 
+std::optional<std::size_t> FileLines::longest() const {
+  std::optional<std::size_t> found;
+  std::size_t most = 0;
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (const std::size_t n = CountCharacters(text(i)); !found || n > most) {
+      found = i;
+      most = n;
+    }
+  return found;
+}
+
 FileLines FileLines::without(const std::vector<std::string>& names) const {
   const std::set<std::string_view> gone(names.begin(), names.end());
   FileLines kept;
