@@ -15,6 +15,7 @@
 #include "filemgr/list_order.h"
 #include "frame/case_fold.h"
 #include "frame/mask_match.h"
+#include "frame/utf8_text.h"
 
 namespace qx {
 
@@ -176,6 +177,17 @@ std::optional<std::size_t> FileLines::firstStartingWith(std::string_view prefix)
   return std::nullopt;
 }
 
+std::optional<std::size_t> FileLines::longest() const {
+  std::optional<std::size_t> found;
+  std::size_t most = 0;
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (const std::size_t n = CountCharacters(text(i)); !found || n > most) {
+      found = i;
+      most = n;
+    }
+  return found;
+}
+
 FileLines FileLines::without(const std::vector<std::string>& names) const {
   const std::set<std::string_view> gone(names.begin(), names.end());
   FileLines kept;
@@ -193,7 +205,9 @@ void AppendInfo(std::string& line, std::uintmax_t size, std::time_t lastWrite) {
                               static_cast<unsigned>(t.tm_mday), static_cast<unsigned>(t.tm_hour),
                               static_cast<unsigned>(t.tm_min),
                               static_cast<unsigned>(t.tm_sec / 2 * 2));
-  if (line.size() < 12) line.resize(12, ' ');
+  // Padded by characters, not bytes, so that non-ASCII names keep the columns.
+  const std::size_t shown = CountCharacters(line);
+  if (shown < 12) line.append(12 - shown, ' ');
   line.append(tail, static_cast<std::size_t>(std::max(n, 0)));
 }
 

@@ -39,6 +39,8 @@ class FileLines {
   void sort(bool descending);
   // The first line whose text begins with `prefix`, case ignored.
   std::optional<std::size_t> firstStartingWith(std::string_view prefix) const;
+  // The line with the most characters, the first of equals; none when empty.
+  std::optional<std::size_t> longest() const;
   // The lines but those named in `names`, in their order.
   FileLines without(const std::vector<std::string>& names) const;
 

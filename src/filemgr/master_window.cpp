@@ -193,6 +193,7 @@ void MasterWindow::buildControls() {
 
   fileList_->setModel(model_);
   fileList_->setUniformItemSizes(true);
+  connect(model_, &QAbstractItemModel::modelReset, this, &MasterWindow::fitFileList);
   fileList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   fileList_->setSelectionMode(TheFrame().settings.Extended
                                   ? QAbstractItemView::ExtendedSelection
@@ -292,7 +293,17 @@ void MasterWindow::applyFonts() {
            listedLabel_, selectedLabel_, swap_})
     w->setFont(font);
   fileList_->setFont(settings.ShowInfo ? InfoFont(settings.SmallFont) : font);
+  fitFileList();
   layOut();
+}
+
+// The list gives all rows the size of one of them (uniform sizes, for speed),
+// which cuts a longer line elsewhere; a grid sized to the longest line lets
+// every line scroll into view whole.
+void MasterWindow::fitFileList() {
+  const auto row = model_->lines().longest();
+  fileList_->setGridSize(
+      row ? fileList_->sizeHintForIndex(model_->index(static_cast<int>(*row))) : QSize());
 }
 
 void MasterWindow::layOut() {

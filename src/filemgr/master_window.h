@@ -115,6 +115,7 @@ class MasterWindow : public QMainWindow {
   void buildControls();
   void buildMenus();
   void applyFonts();
+  void fitFileList();
   void refreshChecks();
   void layOut();
   void restorePosition();

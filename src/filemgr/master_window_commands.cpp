@@ -614,10 +614,9 @@ void MasterWindow::handleArguments(const std::vector<std::string>& arguments) {
     if (split.mask) setMask(*split.mask);
     if (split.path.empty()) continue;
     const GoToPathOutcome outcome = GoToPath(record_.currentDirectory, split.path);
-    if (outcome.result == kPathIsDirectory) {
-      record_.currentDirectory = outcome.directory;
-      continue;
-    }
+    // The directory of a file becomes current too, as a directory named does.
+    if (outcome.result != kPathUnreachable) record_.currentDirectory = outcome.directory;
+    if (outcome.result == kPathIsDirectory) continue;
     if (outcome.result != kPathIsFile || !IsRegularFile(outcome.file)) {
       ShowMessage(desktop_, {Buttons::Cancel, Icon::Warning}, id(), "\"%s\" doesn't exist.",
                   split.path.c_str());

@@ -167,5 +167,17 @@ TEST(FileListTest, InformationLinesKeepTheirNames) {
   EXPECT_EQ(lines.firstStartingWith("x"), std::nullopt);
 }
 
+TEST(FileListTest, InformationLinesPadNonAsciiNamesByCharacters) {
+  test::TempDir dir;
+  dir.write("\xC3\xBC" "ber.txt", "1");  // "über.txt": 8 characters, 9 bytes
+  FileListOptions options;
+  options.showInfo = true;
+  const FileLines lines = ListDirectory(dir.str(), options).value().files;
+  ASSERT_EQ(lines.size(), 1u);
+  const std::string columns = "\xC3\xBC" "ber.txt      > 1 ";
+  EXPECT_EQ(lines.text(0).substr(0, columns.size()), columns);
+  EXPECT_EQ(lines.name(0), "\xC3\xBC" "ber.txt");
+}
+
 }  // namespace
 }  // namespace qx

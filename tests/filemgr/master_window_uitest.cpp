@@ -313,6 +313,21 @@ class MasterWindowTest : public QObject {
     QCOMPARE(w->filenameField()->text(), QStringLiteral("f12"));
   }
 
+  // The list sizes all rows alike, after one of them; a longer line elsewhere
+  // in the list still scrolls into view whole instead of being cut.
+  void aLongLineAmongShortOnesIsShownWhole() {
+    const std::string longName(120, 'n');
+    for (const std::string& name : {std::string("a"), longName, std::string("z")}) write(name);
+    TheFrame().settings.ShowInfo = true;
+    auto w = open();
+    QVERIFY(w);
+    w->resize(600, 400);
+    QTest::qWait(50);
+    const QModelIndex line = w->fileList()->model()->index(rowOf(*w, longName), 0);
+    QVERIFY(line.isValid());
+    QVERIFY(w->fileList()->visualRect(line).width() >= w->fileList()->sizeHintForIndex(line).width());
+  }
+
   void currentFieldAsksBeforeMakingADirectory() {
     auto w = open();
     QVERIFY(w);
