@@ -254,9 +254,11 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
       ArchiverCommand(*command, record.archivePath, MarkedNames(record.entries, members));
   std::size_t existing = 0;
   if (!record.execExtract)
-    for (std::size_t index : record.marked)
-      if (Occupied(fs::path(*target) / ExtractedName(record.entries[index].name, withDirs)))
-        ++existing;
+    for (std::size_t index : record.marked) {
+      // A folder member without its folders lands nowhere: no name to look at.
+      const std::string landed = ExtractedName(record.entries[index].name, withDirs);
+      if (!landed.empty() && Occupied(fs::path(*target) / landed)) ++existing;
+    }
   bool go = CommandFits(desktop, owner, line);
   if (go && existing != 0)
     go = ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner, "%s",

@@ -307,6 +307,20 @@ class ContentsWindowTest : public QObject {
                               kWaitMs);
   }
 
+  // A folder member names no file of its own when folders are not kept: the
+  // extraction directory itself is not a file already there.
+  void extractWithoutFoldersCountsNoFolderMember() {
+    Boxes& boxes = *boxes_;
+    ContentsWindow* w =
+        open(archive("f.zip", {"sub/a.txt", "b.txt"}, "zip -q -r {A} -- sub b.txt"), 3);
+    QVERIFY(w);
+    w->runCommand(ContentsWindow::kMarkAll);
+    w->runCommand(ContentsWindow::kExtract);
+    QCOMPARE(boxes.texts, QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(ReadFile(out_ / "a.txt"), std::string("content of sub/a.txt\n"),
+                              kWaitMs);
+  }
+
   void deleteAsksAndListsAgain() {
     Boxes& boxes = *boxes_;
     const std::string path = zip("d.zip", {"a.txt", "b.txt", "c.txt", "d.txt"});
