@@ -510,6 +510,25 @@ class ContentsWindowTest : public QObject {
     QCOMPARE(Run(root(), "tar -xOf dot.tar ./x | tail -1 | grep -qx edited"), 0);
   }
 
+  // A compressed tar cannot take a member back: the user hears of it, and the
+  // edited copy stays for another try.
+  void aRefreshTheArchiverRefusesIsSaid() {
+    Boxes& boxes = *boxes_;
+    const std::string path = archive("r.tar.gz", {"x.txt"}, "tar -czf {A} x.txt");
+    ContentsWindow* w = open(path, 1);
+    QVERIFY(w);
+    const fs::path copy = editMember(w, "x.txt", "x.txt");
+    w->runCommand(ContentsWindow::kRefresh);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, kWaitMs);
+    QVERIFY2(boxes.texts[0].startsWith(
+                 QStringLiteral("\"x.txt\" was not put back into the archive: the archiver "
+                                "ended with exit code ")),
+             qPrintable(boxes.texts[0]));
+    QVERIFY2(boxes.texts[0].contains(QStringLiteral("cannot add to a compressed archive")),
+             qPrintable(boxes.texts[0]));
+    QCOMPARE(ReadFile(copy), std::string("edited\n"));
+  }
+
   void editingAnotherMemberLetsTheEarlierEditedCopyGo() {
     ContentsWindow* w = open(zip("edits.zip", {"a/readme", "b/readme", "c.txt"}), 3);
     QVERIFY(w);
