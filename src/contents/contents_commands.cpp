@@ -389,15 +389,10 @@ void RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner) {
   // The member's own spelling names the staged file too ("./x" is "x" there),
   // and an archiver that keeps names as given (tar) replaces that member, not
   // another one of the tidied name.
-  const ShellCommand line = ArchiverCommand(*record.arcType.addCmd, record.archivePath, {member});
-  if (TheFrame().settings.Foreground) {
-    const PointerGuard wait(desktop, Pointer::Wait);
-    ExecuteCommand(desktop, ExecFlags::kWindowedSession, owner, line, record.windowDir);
-    return;
-  }
-  // Waited for, so that a refusal is said: the changes live only in the copy,
-  // which goes with the window.
-  ShellCommand captured = line;
+  // Waited for, never in a session of its own that shuts as the archiver
+  // ends, so that a refusal is said: the changes live only in the copy, which
+  // goes with the window.
+  ShellCommand captured = ArchiverCommand(*record.arcType.addCmd, record.archivePath, {member});
   captured.addUserText("2>&1");
   const std::string outputFile = OutputFile(record);
   CommandRun run;

@@ -510,9 +510,16 @@ class ContentsWindowTest : public QObject {
     QCOMPARE(Run(root(), "tar -xOf dot.tar ./x | tail -1 | grep -qx edited"), 0);
   }
 
-  // A compressed tar cannot take a member back: the user hears of it, and the
-  // edited copy stays for another try.
+  // A compressed tar cannot take a member back: the user hears of it, also
+  // when sessions run in front, and the edited copy stays for another try.
+  void aRefreshTheArchiverRefusesIsSaid_data() {
+    QTest::addColumn<bool>("foreground");
+    QTest::newRow("in front") << true;
+    QTest::newRow("behind") << false;
+  }
   void aRefreshTheArchiverRefusesIsSaid() {
+    QFETCH(bool, foreground);
+    TheFrame().settings.Foreground = foreground;
     Boxes& boxes = *boxes_;
     const std::string path = archive("r.tar.gz", {"x.txt"}, "tar -czf {A} x.txt");
     ContentsWindow* w = open(path, 1);
