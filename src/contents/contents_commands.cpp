@@ -1,6 +1,9 @@
 #include "contents/contents_commands.h"
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "contents/command_lines.h"
 #include "contents/open_request.h"
@@ -12,6 +15,7 @@
 #include "launch/execute.h"
 #include "launch/launch_flags.h"
 #include "launch/launch_windows.h"
+#include "platform/command_processor.h"
 #include "resources/string_table.h"
 
 namespace qx {
@@ -76,6 +80,15 @@ bool MarkedCanBeNamed(const ContentsRecord& record, const std::optional<std::str
 
 // Where an archiver's messages go while QX waits for it.
 std::string OutputFile(const ContentsRecord& record) { return record.windowDir + ".out"; }
+
+// The last line with text that a command wrote, at most 300 bytes of it.
+std::string LastLineOf(const std::string& outputFile) {
+  std::ifstream in(outputFile, std::ios::binary);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (line.find_first_not_of(" \t\r") != std::string::npos) last = line;
+  return last.substr(0, 300);
+}
 
 bool IsLink(const fs::path& path) {
   std::error_code ec;
@@ -254,9 +267,11 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
       ArchiverCommand(*command, record.archivePath, MarkedNames(record.entries, members));
   std::size_t existing = 0;
   if (!record.execExtract)
-    for (std::size_t index : record.marked)
-      if (Occupied(fs::path(*target) / ExtractedName(record.entries[index].name, withDirs)))
-        ++existing;
+    for (std::size_t index : record.marked) {
+      // A folder member without its folders lands nowhere: no name to look at.
+      const std::string landed = ExtractedName(record.entries[index].name, withDirs);
+      if (!landed.empty() && Occupied(fs::path(*target) / landed)) ++existing;
+    }
   bool go = CommandFits(desktop, owner, line);
   if (go && existing != 0)
     go = ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner, "%s",
@@ -374,11 +389,28 @@ void RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner) {
   // The member's own spelling names the staged file too ("./x" is "x" there),
   // and an archiver that keeps names as given (tar) replaces that member, not
   // another one of the tidied name.
-  const PointerGuard wait(desktop, Pointer::Wait);
-  ExecuteCommand(desktop,
-                 TheFrame().settings.Foreground ? ExecFlags::kWindowedSession : ExecFlags::kNoWait,
-                 owner, ArchiverCommand(*record.arcType.addCmd, record.archivePath, {member}),
-                 record.windowDir);
+  // Waited for, never in a session of its own that shuts as the archiver
+  // ends, so that a refusal is said: the changes live only in the copy, which
+  // goes with the window.
+  ShellCommand captured = ArchiverCommand(*record.arcType.addCmd, record.archivePath, {member});
+  captured.addUserText("2>&1");
+  const std::string outputFile = OutputFile(record);
+  CommandRun run;
+  {
+    const PointerGuard wait(desktop, Pointer::Wait);
+    run = RunCommandProcessor(captured, outputFile, desktop, record.windowDir);
+  }
+  const std::string said = LastLineOf(outputFile);
+  unlink(outputFile.c_str());
+  if (run.quitRequested) {
+    desktop.requestQuit();  // the wait took it out of the queue
+    return;
+  }
+  if (run.cancelled || (run.started && run.exitCode == 0)) return;
+  ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
+              "\"%s\" was not put back into the archive: the archiver ended with exit code "
+              "%d.%s%s",
+              member.c_str(), run.exitCode, said.empty() ? "" : "\r\r", said.c_str());
 }
 
 }  // namespace qx

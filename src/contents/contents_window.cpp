@@ -722,7 +722,9 @@ void ContentsWindow::runCommand(int command) {
       case kUnmarkAll: unmarkAll(); break;
       case kRescan: postCall(&ContentsWindow::rescan); break;
       case kConvert:
-        if (RunConversion(desktop_, id(), record_.archivePath, record_.arcType)) closeLater();
+        if (RunConversion(desktop_, id(), record_.archivePath, record_.arcType,
+                          record_.entries))
+          closeLater();
         break;
       case kProgSetup: doors_.later.programSetup(id()); break;
       case kSetExtractDir: setExtractDir(); break;

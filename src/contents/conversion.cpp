@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "contents/command_lines.h"
@@ -62,6 +64,17 @@ const ArcType* ChooseTarget(Desktop& desktop, ArchiverChooser& chooser, WindowId
     return nullptr;
   }
   return target;
+}
+
+// A file name that more than one member has without its folders: the script
+// extracts without folders, so all but one of them would be lost.
+std::optional<std::string> SharedFileName(const ArcEntryList& entries) {
+  std::unordered_set<std::string> seen;
+  for (const ArcEntry entry : entries) {
+    std::string file = MemberFileName(entry.name);
+    if (!file.empty() && !seen.insert(file).second) return file;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -133,10 +146,18 @@ std::string ConversionScript(const ConversionFiles& files, const std::string& ar
 
 ConversionStart ConvertArchive(Desktop& desktop, ArchiverChooser& chooser, WindowId owner,
                                const std::string& archivePath, const ArcType& source,
-                               const ArcTypeList& list, const Settings& settings) {
+                               const ArcEntryList& entries, const ArcTypeList& list,
+                               const Settings& settings) {
   ConversionStart start;
   const ArcType* target = ChooseTarget(desktop, chooser, owner, source, list, settings);
   if (!target) return start;
+  if (const std::optional<std::string> shared = SharedFileName(entries)) {
+    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
+                "More than one member is named \"%s\" without its folders: converted, only "
+                "one would be kept.  Nothing was converted.",
+                shared->c_str());
+    return start;
+  }
   start.newArchive = NamesForConversion(archivePath, *target).newArchive;
   // The error branch erases the new archive's name and success erases the
   // old archive: a file already there under the new name would be lost.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "archiver/arc_entry.h"
 #include "archiver/arc_type.h"
 #include "contents/archiver_chooser.h"
 #include "contents/archiver_job.h"
@@ -49,9 +50,11 @@ struct ConversionStart {
   std::string newArchive;
 };
 
-// The Convert command of the contents window on `archivePath`, listed by `source`.
+// The Convert command of the contents window on `archivePath`, listed by
+// `source` as `entries`.
 ConversionStart ConvertArchive(Desktop& desktop, ArchiverChooser& chooser, WindowId owner,
                                const std::string& archivePath, const ArcType& source,
-                               const ArcTypeList& list, const Settings& settings);
+                               const ArcEntryList& entries, const ArcTypeList& list,
+                               const Settings& settings);
 
 }  // namespace qx

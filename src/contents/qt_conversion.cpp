@@ -9,9 +9,9 @@
 namespace qx {
 
 bool RunConversion(Desktop& desktop, WindowId owner, const std::string& archivePath,
-                   const ArcType& source) {
+                   const ArcType& source, const ArcEntryList& entries) {
   QtArchiverChooser chooser(desktop);
-  ConversionStart start = ConvertArchive(desktop, chooser, owner, archivePath, source,
+  ConversionStart start = ConvertArchive(desktop, chooser, owner, archivePath, source, entries,
                                          TheArchivers().arcTypes, TheFrame().settings);
   if (start.job) {
     auto* progress = new ArchiverProgressWindow(

@@ -317,6 +317,8 @@ void ViewerWindow::showBuffer() {
   }
   loading_ = false;
   stack_->setCurrentWidget(textControl());
+  // The editor, disabled while it was filled, gave the focus away.
+  textControl()->setFocus();
 }
 
 // Puts the buffer into the editor piece by piece, as UTF-8; false when the

@@ -307,6 +307,20 @@ class ContentsWindowTest : public QObject {
                               kWaitMs);
   }
 
+  // A folder member names no file of its own when folders are not kept: the
+  // extraction directory itself is not a file already there.
+  void extractWithoutFoldersCountsNoFolderMember() {
+    Boxes& boxes = *boxes_;
+    ContentsWindow* w =
+        open(archive("f.zip", {"sub/a.txt", "b.txt"}, "zip -q -r {A} -- sub b.txt"), 3);
+    QVERIFY(w);
+    w->runCommand(ContentsWindow::kMarkAll);
+    w->runCommand(ContentsWindow::kExtract);
+    QCOMPARE(boxes.texts, QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(ReadFile(out_ / "a.txt"), std::string("content of sub/a.txt\n"),
+                              kWaitMs);
+  }
+
   void deleteAsksAndListsAgain() {
     Boxes& boxes = *boxes_;
     const std::string path = zip("d.zip", {"a.txt", "b.txt", "c.txt", "d.txt"});
@@ -494,6 +508,32 @@ class ContentsWindowTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(Run(root(), "test \"$(tar -tf dot.tar | tr '\\n' ' ')\" = './x ./x '"),
                               0, kWaitMs);
     QCOMPARE(Run(root(), "tar -xOf dot.tar ./x | tail -1 | grep -qx edited"), 0);
+  }
+
+  // A compressed tar cannot take a member back: the user hears of it, also
+  // when sessions run in front, and the edited copy stays for another try.
+  void aRefreshTheArchiverRefusesIsSaid_data() {
+    QTest::addColumn<bool>("foreground");
+    QTest::newRow("in front") << true;
+    QTest::newRow("behind") << false;
+  }
+  void aRefreshTheArchiverRefusesIsSaid() {
+    QFETCH(bool, foreground);
+    TheFrame().settings.Foreground = foreground;
+    Boxes& boxes = *boxes_;
+    const std::string path = archive("r.tar.gz", {"x.txt"}, "tar -czf {A} x.txt");
+    ContentsWindow* w = open(path, 1);
+    QVERIFY(w);
+    const fs::path copy = editMember(w, "x.txt", "x.txt");
+    w->runCommand(ContentsWindow::kRefresh);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, kWaitMs);
+    QVERIFY2(boxes.texts[0].startsWith(
+                 QStringLiteral("\"x.txt\" was not put back into the archive: the archiver "
+                                "ended with exit code ")),
+             qPrintable(boxes.texts[0]));
+    QVERIFY2(boxes.texts[0].contains(QStringLiteral("cannot add to a compressed archive")),
+             qPrintable(boxes.texts[0]));
+    QCOMPARE(ReadFile(copy), std::string("edited\n"));
   }
 
   void editingAnotherMemberLetsTheEarlierEditedCopyGo() {

@@ -9,6 +9,7 @@
 
 #include "archiver/shipped_archivers.h"
 #include "platform/shell_command.h"
+#include "support/arc_entries.h"
 #include "support/archiver_chooser_double.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
@@ -110,8 +111,9 @@ class ConvertTest : public ::testing::Test {
     return archive;
   }
 
-  ConversionStart convert(const std::string& archive, const ArcType& source) {
-    return ConvertArchive(desktop, chooser, 1, archive, source, types, settings);
+  ConversionStart convert(const std::string& archive, const ArcType& source,
+                          const ArcEntryList& entries = test::EntriesNamed({"a.txt", "b.txt"})) {
+    return ConvertArchive(desktop, chooser, 1, archive, source, entries, types, settings);
   }
 
   test::Sandbox box;
@@ -214,6 +216,27 @@ TEST_F(ConvertTest, RefusalsBeforeAnythingIsMade) {
   }
   EXPECT_EQ(ConversionNumber(), 0);
   EXPECT_FALSE(fs::exists(FilesForConversion(*JobDirectory(), 1).directory));
+}
+
+TEST_F(ConvertTest, MembersThatShareAFileNameAreNotConverted) {
+  // Without their folders one would overwrite the other, and the old archive
+  // would go.
+  box.dir.write("tree/a/x.txt", "first");
+  box.dir.write("tree/b/x.txt", "second");
+  const std::string archive = (box.dir.path() / "two.zip").string();
+  ASSERT_EQ(std::system(("cd tree && zip -q -r " + ShellCommand().addWord(archive).text() +
+                         " a b").c_str()),
+            0);
+  const ConversionStart start = convert(archive, *test::EntryById(types, "ZIP"),
+                                        test::EntriesNamed({"a/", "a/x.txt", "b/", "b/x.txt"}));
+  EXPECT_FALSE(start.job);
+  EXPECT_FALSE(start.closeWindow);
+  ASSERT_FALSE(desktop.boxes.empty());
+  EXPECT_EQ(desktop.boxes.back().text,
+            "More than one member is named \"x.txt\" without its folders: converted, only one "
+            "would be kept.  Nothing was converted.");
+  EXPECT_TRUE(fs::exists(archive));
+  EXPECT_FALSE(fs::exists(box.dir.path() / "two.7z"));
 }
 
 TEST_F(ConvertTest, ALeftOverDirectoryOrAnExistingNewArchiveStopsIt) {

@@ -176,6 +176,20 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(ReadFile(path), std::string("text\n"));
   }
 
+  // The text is typed on at once: New, which asks nothing of an unchanged
+  // text, leaves the keys with the editor.
+  void newKeepsTheKeysWithTheEditor() {
+    QPointer<ViewerWindow> w = Open(desktop_, later_, file("new.txt", "text\n"), kViewerEdit);
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_COMPARE(QApplication::focusWidget(), w->textControl());
+    w->menuItem(ViewerWindow::kNew)->trigger();
+    QCOMPARE(QApplication::focusWidget(), w->textControl());
+    QTest::keyClicks(QApplication::focusWidget(), "typed");
+    QCOMPARE(Text(w), QStringLiteral("typed"));
+  }
+
   void editsCarriedIntoViewingModeAreNotLostOnClose() {
     const std::string path = file("carried.txt", "text\n");
     QPointer<ViewerWindow> w = Open(desktop_, later_, path, kViewerEdit);
