@@ -143,6 +143,16 @@ bool SpareEditedCopy(const ContentsRecord& record, std::vector<std::size_t>& mem
   return true;
 }
 
+// A terminal that closes as the archiver ends would take the archiver's error
+// with it: after a failure the terminal says so and waits for Enter.
+ShellCommand KeptOpenAfterFailure(const ShellCommand& line) {
+  const std::string script =
+      "{ " + line.text() +
+      "; } || { s=$?; printf '\\n%s\\n' \"The archiver ended with exit code $s.  Press Enter "
+      "to close this window.\"; read -r _; exit $s; }";
+  return std::move(ShellCommand::FromUser("sh -c").addWord(script));
+}
+
 }  // namespace
 
 void DropCurrentCopy(const ContentsRecord& record) {
@@ -263,8 +273,10 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
   }
 
   const PointerGuard busy(desktop, Pointer::Busy);
-  const ShellCommand line =
+  const bool session = record.execExtract || TheFrame().settings.Foreground;
+  ShellCommand line =
       ArchiverCommand(*command, record.archivePath, MarkedNames(record.entries, members));
+  if (session && !record.execExtract) line = KeptOpenAfterFailure(line);
   std::size_t existing = 0;
   if (!record.execExtract)
     for (std::size_t index : record.marked) {
@@ -277,7 +289,6 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
     go = ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner, "%s",
                      AlreadyExistQuestion(existing).c_str()) == Answer::Yes;
   if (!go) return false;
-  const bool session = record.execExtract || TheFrame().settings.Foreground;
   if (!session) {
     // Waited for, not left in the background: a member that wants a password
     // would fail there unseen.

@@ -321,6 +321,28 @@ class ContentsWindowTest : public QObject {
                               kWaitMs);
   }
 
+  // In a terminal that closes as the archiver ends, a failed extraction would
+  // pass unseen: the terminal says so and waits for Enter.
+  void aFailedExtractionInATerminalIsSaidThere() {
+    TheFrame().settings.Foreground = true;
+    const fs::path said = root() / "terminal.out";
+    const fs::path terminal = box_->dir.write(
+        "recording-terminal", "#!/bin/sh\n[ \"$1\" = -e ] && shift\nexec \"$@\" >" +
+                                  Word(said.string()) + " 2>&1 </dev/null\n");
+    fs::permissions(terminal, fs::perms(0755));
+    box_->env.set("TERMINAL", terminal.string());
+    // A stored member whose bytes no longer match its checksum.
+    const std::string path = archive("bad.zip", {"x.txt"}, "zip -q -0 {A} x.txt");
+    QCOMPARE(Run(root(), "sed -i 's/content of x.txt/CONTENT of x.txt/' bad.zip"), 0);
+    ContentsWindow* w = open(path, 1);
+    QVERIFY(w);
+    w->runCommand(ContentsWindow::kMarkAll);
+    w->runCommand(ContentsWindow::kExtract);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        ReadFile(said).find("The archiver ended with exit code ") != std::string::npos,
+        ReadFile(said).c_str(), kWaitMs);
+  }
+
   void deleteAsksAndListsAgain() {
     Boxes& boxes = *boxes_;
     const std::string path = zip("d.zip", {"a.txt", "b.txt", "c.txt", "d.txt"});
