@@ -15,15 +15,10 @@
 #include "contents/contents_window.h"
 #include "frame/work_directory.h"
 #include "platform/qt_desktop.h"
+#include "support/contents_windows.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-qx::ContentsWindow* ShownContentsWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* c = qobject_cast<qx::ContentsWindow*>(w); c && c->isVisible()) return c;
-  return nullptr;
-}
 
 void Measure(const qx::ContentsDoors& doors, const std::string& archive) {
   QElapsedTimer timer;
@@ -32,7 +27,7 @@ void Measure(const qx::ContentsDoors& doors, const std::string& archive) {
   QTimer watch;
   watch.setInterval(1);
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    qx::ContentsWindow* w = ShownContentsWindow();
+    qx::ContentsWindow* w = qx::test::ShownContentsWindow();
     if (firstScreen >= 0 || !w || w->record().shownCount() == 0) return;
     w->repaint();
     firstScreen = static_cast<double>(timer.nsecsElapsed()) / 1e9;

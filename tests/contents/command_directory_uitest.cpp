@@ -71,10 +71,7 @@ class CommandDirectoryTest : public QObject {
  private slots:
   void init() {
     box_ = std::make_unique<test::Sandbox>();
-    const fs::path program = box_->dir.write("bin/slowarc", kArchiver);
-    fs::permissions(program, fs::perms(0755));
-    box_->dir.write("ARCHIVER.BB2", ArchiverEntry(program.string()));
-    box_->env.set("DPATH", box_->dir.str());
+    test::UseScriptedArchiver(*box_, kArchiver, ArchiverEntry);
     test::PrepareContentsWork(root());
     QVERIFY(LoadArchivers(TheArchivers().arcTypes, desktop_) == 0);
     boxes_ = std::make_unique<test::MessageBoxAnswers>(QMessageBox::Ok);

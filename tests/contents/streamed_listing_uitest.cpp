@@ -53,12 +53,6 @@ bool RowsPainted(ContentsWindow* w) {
   return false;
 }
 
-ContentsWindow* ShownContentsWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* c = qobject_cast<ContentsWindow*>(w); c && c->isVisible()) return c;
-  return nullptr;
-}
-
 }  // namespace
 
 class StreamedListingTest : public QObject {
@@ -88,10 +82,7 @@ class StreamedListingTest : public QObject {
  private slots:
   void init() {
     box_ = std::make_unique<test::Sandbox>();
-    const fs::path program = box_->dir.write("bin/slowarc", kArchiver);
-    fs::permissions(program, fs::perms(0755));
-    box_->dir.write("ARCHIVER.BB2", ArchiverEntry(program.string()));
-    box_->env.set("DPATH", box_->dir.str());
+    test::UseScriptedArchiver(*box_, kArchiver, ArchiverEntry);
     test::PrepareContentsWork(box_->dir.path());
     QVERIFY(LoadArchivers(TheArchivers().arcTypes, desktop_) == 0);
     boxes_ = std::make_unique<test::MessageBoxAnswers>();
@@ -109,7 +100,7 @@ class StreamedListingTest : public QObject {
     QString countEarly;
     bool paintedEarly = false;
     QWidget* opened = openWatching(path, [&] {
-      ContentsWindow* w = ShownContentsWindow();
+      ContentsWindow* w = test::ShownContentsWindow();
       if (!w || paintedEarly || fs::exists(path + ".ended")) return;
       shownEarly = w->record().shownCount();
       countEarly = w->countLabel()->text();
@@ -136,7 +127,7 @@ class StreamedListingTest : public QObject {
     box_->dir.write("c.slw.many", "");
     bool painted = false;
     openWatching(path, [&] {
-      ContentsWindow* w = ShownContentsWindow();
+      ContentsWindow* w = test::ShownContentsWindow();
       if (w && !painted && !fs::exists(path + ".ended")) painted = w->record().shownCount() > 0 && RowsPainted(w);
     });
     QVERIFY(painted);

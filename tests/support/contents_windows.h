@@ -15,6 +15,7 @@
 #include "frame/later_features.h"
 #include "frame/work_directory.h"
 #include "support/launch_windows_double.h"
+#include "support/temp_dir.h"
 
 namespace qx::test {
 
@@ -60,6 +61,23 @@ inline ContentsWindow* OpenContentsWindow(const ContentsDoors& doors, const std:
   if (!QTest::qWaitFor([&] { return window->record().shownCount() == shown; }, kContentsWaitMs))
     return nullptr;
   return window;
+}
+
+// The contents window on the screen; none before one shows.
+inline ContentsWindow* ShownContentsWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* c = qobject_cast<ContentsWindow*>(w); c && c->isVisible()) return c;
+  return nullptr;
+}
+
+// Writes the shell script `script` as the archiver program bin/slowarc of
+// `box` and an ARCHIVER.BB2 holding `entry(program)`, where DPATH finds it.
+template <class Entry>
+void UseScriptedArchiver(Sandbox& box, const char* script, Entry entry) {
+  const std::filesystem::path program = box.dir.write("bin/slowarc", script);
+  std::filesystem::permissions(program, std::filesystem::perms(0755));
+  box.dir.write("ARCHIVER.BB2", entry(program.string()));
+  box.env.set("DPATH", box.dir.str());
 }
 
 // Closes every window, lets the closing run its course, and deletes them.
