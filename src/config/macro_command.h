@@ -16,14 +16,8 @@ namespace qx {
 // stand as written. A result of blanks only is the empty command.
 ShellCommand FormatMacro(std::string_view text, const MacroArguments& arguments);
 
-// A command whose program is a variable, "$NAME" or "${NAME}" (as the
-// default "$SHELL"), with the variable's words in its place, each one quoted
-// word, as the shell would read it; unchanged when the variable is unset or
-// blank, or the program is no such reference.
-ShellCommand ExpandProgramVariable(const ShellCommand& command);
-
 // Starts macro `slot` (0 to 23) of `macros` with `arguments` as a session of
-// its own in a window, owned by `owner`, its program variable expanded; an
+// its own in a window, owned by `owner`; an
 // empty command starts the user's shell. Returns what ExecuteCommand returns,
 // or -1 when the slot is empty or out of range and nothing was started.
 int RunMacro(Desktop& desktop, const std::array<Slot, kMacroSlots>& macros, int slot,

@@ -13,6 +13,7 @@
 #include "frame/messages.h"
 #include "launch/command_directory.h"
 #include "launch/program_check.h"
+#include "launch/program_variable.h"
 #include "platform/child_watch.h"
 #include "platform/exit_routines.h"
 #include "platform/process_spawn.h"
@@ -241,7 +242,7 @@ int ExecuteCommand(Desktop& desktop, int flags, WindowId owner, const ShellComma
                 command.size(), kCommandBufferBytes - 1);
     return -1;
   }
-  StartRequest start{SplitCommand(command), {}};
+  StartRequest start{SplitCommand(ExpandProgramVariable(command)), {}};
   if (!directory.empty()) {
     const std::optional<std::string> entered = CommandDirectory(desktop, owner, directory);
     if (!entered) return -1;

@@ -44,28 +44,6 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"printf 100%% %%s %s", {"x"}, "printf 100% %s 'x'"},
         FormatCase{"%n%x%p %S", {"x"}, "%n%x%p %S"}));
 
-// The program of a macro may be a variable, as the default "$SHELL" is.
-TEST(ExpandProgramVariableTest, PutsTheVariablesWordsInThePlaceOfTheProgram) {
-  test::Sandbox box;
-  box.env.set("QX_PROG", " /opt/my ed  -s ");
-  box.env.set("QX_BLANK", " \t");
-  box.env.unset("QX_UNSET");
-  const std::pair<const char*, const char*> cases[] = {
-      {"$QX_PROG", "'/opt/my' 'ed' '-s'"},
-      {"  ${QX_PROG} 'a b' $HOME", "'/opt/my' 'ed' '-s' 'a b' $HOME"},
-      // No lone variable in the program's place: the text stays as written.
-      {"$QX_UNSET x", "$QX_UNSET x"},
-      {"$QX_BLANK x", "$QX_BLANK x"},
-      {"$QX_PROGx", "$QX_PROGx"},
-      {"$QX_PROG/bin", "$QX_PROG/bin"},
-      {"${QX_PROG", "${QX_PROG"},
-      {"$1 x", "$1 x"},
-      {"echo $QX_PROG", "echo $QX_PROG"},
-  };
-  for (const auto& [text, expanded] : cases)
-    EXPECT_EQ(ExpandProgramVariable(ShellCommand::FromUser(text)).text(), expanded) << text;
-}
-
 TEST(RunMacroTest, StartsTheSlotWithTheWindowsTextsAsWholeArguments) {
   test::Sandbox box;
   test::ScriptedDesktop desktop;
