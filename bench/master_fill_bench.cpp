@@ -20,8 +20,8 @@
 #include <string>
 
 #include "app/qt_subsystem_wiring.h"
-#include "filemgr/master_window.h"
 #include "frame/frame_state.h"
+#include "master/master_window.h"
 #include "platform/qt_desktop.h"
 #include "platform/shell_command.h"
 #include "support/temp_dir.h"
@@ -114,7 +114,7 @@ constexpr Case kCases[] = {{"names, one mask", false, "*"},
                            {"info, one mask", true, "*"},
                            {"info, three masks", true, "*.txt;*.dat;*.log"}};
 
-void MeasureDirectory(const qx::ContentsDoors& doors, const fs::path& dir, std::size_t count,
+void MeasureDirectory(const qx::MasterDoors& doors, const fs::path& dir, std::size_t count,
                       double results[4], double stalls[4], double& ls) {
   fs::current_path(dir);
   ls = LsLong(dir);

@@ -4,14 +4,14 @@
 #include <QSocketNotifier>
 
 #include "config/program_setup_dialog.h"
-#include "filemgr/master_window.h"
 #include "frame/frame_state.h"
+#include "master/master_window.h"
 #include "platform/instance_guard.h"
 #include "platform/qt_desktop.h"
 
 namespace qx {
 
-QtStartupWindows::QtStartupWindows(QtDesktop& desktop, const ContentsDoors& doors)
+QtStartupWindows::QtStartupWindows(QtDesktop& desktop, const MasterDoors& doors)
     : desktop_(desktop), doors_(doors), groups_(desktop, doors.launch, *this) {}
 
 WindowId QtStartupWindows::createMasterWindow(const std::vector<std::string>& arguments) {

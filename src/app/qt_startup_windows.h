@@ -5,8 +5,8 @@
 #include <QPointer>
 
 #include "app/startup.h"
-#include "contents/contents_doors.h"
 #include "launch/qt_group_windows.h"
+#include "master/master_doors.h"
 
 class QSocketNotifier;
 
@@ -20,7 +20,7 @@ class QtStartupWindows : public QObject, public StartupWindows, public MasterWin
 
  public:
   // The master window is handed `doors`.
-  QtStartupWindows(QtDesktop& desktop, const ContentsDoors& doors);
+  QtStartupWindows(QtDesktop& desktop, const MasterDoors& doors);
 
   WindowId createMasterWindow(const std::vector<std::string>& arguments) override;
   void openProgramSetup() override;
@@ -37,7 +37,7 @@ class QtStartupWindows : public QObject, public StartupWindows, public MasterWin
   void receiveHandOff(int listeningSocket);
 
   QtDesktop& desktop_;
-  ContentsDoors doors_;
+  MasterDoors doors_;
   QPointer<QWidget> master_;
   QtGroupWindows groups_;
   QSocketNotifier* handOffs_ = nullptr;

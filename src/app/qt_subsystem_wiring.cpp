@@ -9,6 +9,6 @@ SubsystemWiring::SubsystemWiring(Desktop& desktop)
       launch_(desktop, later_),
       details_(desktop),
       fileOps_(desktop, TheFrame().settings),
-      doors_{desktop, launch_, later_, details_, fileOps_} {}
+      doors_{{desktop, launch_, later_, details_, fileOps_}} {}
 
 }  // namespace qx

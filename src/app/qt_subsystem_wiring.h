@@ -7,8 +7,8 @@
 #include "app/qt_launch_windows.h"
 #include "app/qt_window_features.h"
 #include "archiver/qt_archiver_details.h"
-#include "contents/contents_doors.h"
 #include "filemgr/qt_file_op_dialogs.h"
+#include "master/master_doors.h"
 
 namespace qx {
 
@@ -18,7 +18,7 @@ class SubsystemWiring {
   SubsystemWiring(const SubsystemWiring&) = delete;
   SubsystemWiring& operator=(const SubsystemWiring&) = delete;
 
-  const ContentsDoors& doors() const { return doors_; }
+  const MasterDoors& doors() const { return doors_; }
   void attachGroupWindows(GroupWindowsDoor& groups) { later_.attachGroupWindows(groups); }
 
  private:
@@ -26,7 +26,7 @@ class SubsystemWiring {
   QtLaunchWindows launch_;
   DialogArchiverDetails details_;
   QtFileOpDialogs fileOps_;
-  ContentsDoors doors_;
+  MasterDoors doors_;
 };
 
 }  // namespace qx

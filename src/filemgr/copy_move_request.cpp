@@ -7,7 +7,7 @@
 
 #include "filemgr/directory_op.h"
 #include "filemgr/ensure_directory.h"
-#include "filemgr/file_commands.h"
+#include "filemgr/file_op_shared.h"
 #include "filemgr/go_to_path.h"
 #include "filemgr/operation_progress.h"
 #include "filemgr/transfer_file.h"

@@ -12,7 +12,7 @@
 #include "filemgr/copy_move_request.h"
 #include "filemgr/directory_op.h"
 #include "filemgr/ensure_directory.h"
-#include "filemgr/file_commands.h"
+#include "filemgr/file_op_shared.h"
 #include "filemgr/transfer_file.h"
 #include "frame/messages.h"
 #include "frame/settings.h"

@@ -3,26 +3,10 @@
 // Filename field: Delete, Copy, Move (to the target directory) and Rename.
 // Long work (more than one file, or one file over 64 MiB) shows a progress
 // display whose Cancel stops after the current file.
-#include <cstdint>
-#include <string>
-
 #include "filemgr/file_op_dialogs.h"
 #include "filemgr/operation_request.h"
 
 namespace qx {
-
-// Work of more than one file, or of one file larger than this, shows progress.
-inline constexpr std::uint64_t kProgressThreshold = 64ull << 20;
-
-// The beep and "Try selecting a listbox item first. ..." of a command that
-// finds nothing to act on.
-void ShowNoTarget(Desktop& desktop, WindowId owner);
-
-// Whether `destination` may be written: true when it does not exist, is a
-// directory or is the source itself (the transfer refuses those and says so),
-// else after the question "File "..."already exists.  Overwrite?" is answered Yes.
-bool MayReplace(Desktop& desktop, WindowId owner, const std::string& source,
-                const std::string& destination);
 
 // "Delete*": deletes the marked files, asking for each when ConfirmDelete is
 // on (Cancel spares this and every later file). With none marked it is the

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "filemgr/file_commands.h"
+#include "filemgr/file_op_shared.h"
 
 namespace qx {
 

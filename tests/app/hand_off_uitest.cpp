@@ -7,8 +7,8 @@
 
 #include "app/qt_startup_windows.h"
 #include "app/qt_subsystem_wiring.h"
+#include "master/master_window.h"
 #include "platform/instance_guard.h"
-#include "filemgr/master_window.h"
 #include "platform/qt_desktop.h"
 #include "support/message_box_answers.h"
 #include "support/temp_dir.h"

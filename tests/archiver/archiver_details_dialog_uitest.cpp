@@ -14,7 +14,6 @@
 #include <QtTest>
 #include <cstdlib>
 
-#include "filemgr/master_window.h"
 #include "app/qt_subsystem_wiring.h"
 #include "archiver/arc_listing.h"
 #include "archiver/archiver_details_dialog.h"
@@ -26,6 +25,7 @@
 #include "frame/frame_state.h"
 #include "frame/work_directory.h"
 #include "launch/program_input_dialog.h"
+#include "master/master_window.h"
 #include "platform/instance_guard.h"
 #include "platform/qt_desktop.h"
 #include "support/qt_dialog_driver.h"

@@ -10,9 +10,9 @@
 #include "app/qt_subsystem_wiring.h"
 #include "config/assign_macros_dialog.h"
 #include "config/program_setup_dialog.h"
-#include "filemgr/master_window.h"
 #include "frame/frame_state.h"
 #include "launch/launch_fixtures.h"
+#include "master/master_window.h"
 #include "support/message_box_answers.h"
 #include "support/recording_desktop.h"
 

@@ -21,10 +21,10 @@
 #include "contents/contents_window.h"
 #include "contents/window_directory.h"
 #include "filemgr/copy_move_dialog.h"
-#include "filemgr/master_window.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "frame/work_directory.h"
+#include "master/master_window.h"
 #include "platform/qt_desktop.h"
 #include "platform/shell_command.h"
 #include "support/contents_windows.h"
@@ -656,7 +656,7 @@ class ContentsWindowTest : public QObject {
 
   void aPathHandedToTheMasterWindowOpensAsAnArchive() {
     const std::string path = zip("handed.zip", {"a.txt"});
-    MasterWindow master(doors_.doors);
+    MasterWindow master(MasterDoors{doors_.doors});
     master.openPath(QStringLiteral("handed.zip"), QString::fromStdString(root().string()));
     ContentsWindow* w = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((w = master.findChild<ContentsWindow*>()) != nullptr, kWaitMs);

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "file_op_fixtures.h"
-#include "filemgr/file_commands.h"
+#include "filemgr/file_op_shared.h"
 #include "support/temp_dir.h"
 
 namespace qx {

@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "filemgr/master_window.h"
 #include "contents/contents_window.h"
 #include "frame/qt_command_table.h"
+#include "master/master_window.h"
 #include "viewer/viewer_window.h"
 
 namespace qx {

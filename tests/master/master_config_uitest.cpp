@@ -10,11 +10,11 @@
 
 #include "archiver/archivers.h"
 #include "archiver/shipped_archivers.h"
-#include "filemgr/about_dialog.h"
-#include "filemgr/master_window.h"
 #include "frame/frame_state.h"
 #include "launch/secure_mode.h"
 #include "launch/secure_mode_state.h"
+#include "master/about_dialog.h"
+#include "master/master_window.h"
 #include "support/contents_windows.h"
 #include "support/message_box_answers.h"
 #include "support/qt_dialog_driver.h"
@@ -43,7 +43,7 @@ class MasterConfigTest : public QObject {
 
   MasterWindow* open() {
     fs::current_path(dir());
-    auto* window = new MasterWindow(doors_.doors);
+    auto* window = new MasterWindow(MasterDoors{doors_.doors});
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     if (!QTest::qWaitForWindowExposed(window)) return nullptr;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "contents/contents_doors.h"
-#include "filemgr/mass_actions.h"
+#include "master/mass_actions.h"
 
 class QAbstractButton;
 class QButtonGroup;

@@ -19,11 +19,11 @@
 #include "archiver/shipped_archivers.h"
 #include "contents/contents_record.h"
 #include "contents/contents_window.h"
-#include "filemgr/command_dialogs.h"
-#include "filemgr/master_window.h"
 #include "frame/frame_state.h"
 #include "launch/associate_dialog.h"
 #include "launch/association.h"
+#include "master/command_dialogs.h"
+#include "master/master_window.h"
 #include "platform/qt_desktop.h"
 #include "support/contents_windows.h"
 #include "support/message_box_answers.h"
@@ -73,7 +73,7 @@ class MasterWindowTest : public QObject {
   MasterWindow* open() { return open(doors_.doors); }
   MasterWindow* open(const ContentsDoors& doors) {
     fs::current_path(dir());
-    auto* window = new MasterWindow(doors);
+    auto* window = new MasterWindow(MasterDoors{doors});
     window->show();
     if (!QTest::qWaitForWindowExposed(window)) return nullptr;
     if (!QTest::qWaitFor([&] { return !window->filling(); }, kWaitMs)) return nullptr;

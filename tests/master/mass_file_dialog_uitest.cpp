@@ -10,11 +10,11 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "filemgr/command_dialogs.h"
-#include "filemgr/mass_file_dialog.h"
 #include "filemgr/qt_file_op_dialogs.h"
 #include "frame/frame_state.h"
 #include "launch/program_groups.h"
+#include "master/command_dialogs.h"
+#include "master/mass_file_dialog.h"
 #include "support/contents_windows.h"
 #include "support/qt_dialog_driver.h"
 #include "support/scripted_desktop.h"

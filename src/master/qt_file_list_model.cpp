@@ -1,4 +1,4 @@
-#include "filemgr/qt_file_list_model.h"
+#include "master/qt_file_list_model.h"
 
 namespace qx {
 

@@ -1,4 +1,4 @@
-#include "filemgr/mass_actions.h"
+#include "master/mass_actions.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "file_op_fixtures.h"
+#include "filemgr/file_op_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace qx {

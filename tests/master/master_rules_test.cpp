@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <sstream>
 
-#include "filemgr/default_action.h"
 #include "filemgr/drive_list.h"
-#include "filemgr/file_selection.h"
 #include "filemgr/mask_slots.h"
-#include "filemgr/type_ahead.h"
-#include "filemgr/typed_path.h"
 #include "launch/association.h"
+#include "master/default_action.h"
+#include "master/file_selection.h"
+#include "master/type_ahead.h"
+#include "master/typed_path.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "filemgr/master_window.h"
+#include "master/master_window.h"
 
 #include <unistd.h>
 
@@ -27,12 +27,8 @@
 #include "filemgr/drive_list.h"
 #include "filemgr/ensure_directory.h"
 #include "filemgr/file_list.h"
-#include "filemgr/file_selection.h"
 #include "filemgr/mask_slots.h"
-#include "filemgr/master_layout.h"
 #include "filemgr/qt_file_list_fill.h"
-#include "filemgr/qt_file_list_model.h"
-#include "filemgr/type_ahead.h"
 #include "frame/case_fold.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
@@ -40,6 +36,10 @@
 #include "frame/text_helpers.h"
 #include "frame/work_directory.h"
 #include "launch/program_check.h"
+#include "master/file_selection.h"
+#include "master/master_layout.h"
+#include "master/qt_file_list_model.h"
+#include "master/type_ahead.h"
 #include "resources/string_table.h"
 
 namespace qx {
@@ -93,7 +93,7 @@ void Place(QWidget* widget, const ControlRect& r) {
 
 }  // namespace
 
-MasterWindow::MasterWindow(const ContentsDoors& doors, const std::vector<std::string>& arguments)
+MasterWindow::MasterWindow(const MasterDoors& doors, const std::vector<std::string>& arguments)
     : doors_(doors),
       desktop_(doors.desktop),
       model_(new FileListModel(this)),

@@ -1,4 +1,4 @@
-#include "filemgr/master_window.h"
+#include "master/master_window.h"
 
 namespace qx {
 

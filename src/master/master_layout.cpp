@@ -1,4 +1,4 @@
-#include "filemgr/master_layout.h"
+#include "master/master_layout.h"
 
 #include <algorithm>
 

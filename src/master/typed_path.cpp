@@ -1,4 +1,4 @@
-#include "filemgr/typed_path.h"
+#include "master/typed_path.h"
 
 namespace qx {
 

@@ -1,4 +1,4 @@
-#include "filemgr/about_dialog.h"
+#include "master/about_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>

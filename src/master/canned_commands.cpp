@@ -1,4 +1,4 @@
-#include "filemgr/canned_commands.h"
+#include "master/canned_commands.h"
 
 namespace qx {
 

@@ -1,8 +1,8 @@
-#include "filemgr/config_toggles.h"
+#include "master/config_toggles.h"
 
 #include <gtest/gtest.h>
 
-#include "filemgr/end_command.h"
+#include "master/end_command.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "filemgr/config_toggles.h"
+#include "master/config_toggles.h"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "filemgr/file_selection.h"
+#include "master/file_selection.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "filemgr/command_dialogs.h"
+#include "master/command_dialogs.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "filemgr/mass_actions.h"
 #include "frame/messages.h"
+#include "master/mass_actions.h"
 #include "platform/qt_desktop.h"
 #include "platform/qt_dialog_runner.h"
 

@@ -1,4 +1,4 @@
-#include "filemgr/type_ahead.h"
+#include "master/type_ahead.h"
 
 namespace qx {
 

@@ -1,4 +1,4 @@
-#include "filemgr/default_action.h"
+#include "master/default_action.h"
 
 #include <filesystem>
 

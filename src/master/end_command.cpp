@@ -1,4 +1,4 @@
-#include "filemgr/end_command.h"
+#include "master/end_command.h"
 
 #include "launch/secure_mode.h"
 

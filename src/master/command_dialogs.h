@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <string>
 
-#include "filemgr/canned_commands.h"
 #include "launch/qt_launch_options.h"
+#include "master/canned_commands.h"
 #include "platform/desktop.h"
 
 class QLineEdit;

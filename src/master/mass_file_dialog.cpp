@@ -1,4 +1,4 @@
-#include "filemgr/mass_file_dialog.h"
+#include "master/mass_file_dialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,7 +19,6 @@
 #include "archiver/archivers.h"
 #include "contents/contents_record.h"
 #include "contents/contents_window.h"
-#include "filemgr/command_dialogs.h"
 #include "filemgr/copy_move_request.h"
 #include "filemgr/directory_op.h"
 #include "filemgr/drive_list.h"
@@ -30,6 +29,7 @@
 #include "frame/messages.h"
 #include "frame/work_directory.h"
 #include "launch/launch_windows.h"
+#include "master/command_dialogs.h"
 #include "platform/qt_desktop.h"
 #include "platform/qt_dialog_runner.h"
 

@@ -1,4 +1,4 @@
-#include "filemgr/mass_actions.h"
+#include "master/mass_actions.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

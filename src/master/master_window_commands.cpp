@@ -1,7 +1,7 @@
 // The master window's commands: the Files menu's own commands, the Exec
 // family, the Masks menu, marking, rescanning, Enter, the hand-over of paths
 // and the command-line arguments.
-#include "filemgr/master_window.h"
+#include "master/master_window.h"
 
 #include <unistd.h>
 
@@ -21,20 +21,13 @@
 #include "contents/archiver_progress_window.h"
 #include "contents/build_archive_dialog.h"
 #include "contents/contents_window.h"
-#include "filemgr/about_dialog.h"
-#include "filemgr/command_dialogs.h"
-#include "filemgr/config_toggles.h"
-#include "filemgr/default_action.h"
-#include "filemgr/end_command.h"
 #include "filemgr/directory_commands.h"
 #include "filemgr/disk_info.h"
 #include "filemgr/file_commands.h"
+#include "filemgr/file_op_shared.h"
 #include "filemgr/file_info.h"
 #include "filemgr/go_to_path.h"
 #include "filemgr/mask_slots.h"
-#include "filemgr/mass_file_dialog.h"
-#include "filemgr/qt_file_list_model.h"
-#include "filemgr/typed_path.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "frame/messages.h"
@@ -46,6 +39,14 @@
 #include "launch/run_file.h"
 #include "launch/secure_mode_state.h"
 #include "launch/viewers.h"
+#include "master/about_dialog.h"
+#include "master/command_dialogs.h"
+#include "master/config_toggles.h"
+#include "master/default_action.h"
+#include "master/end_command.h"
+#include "master/mass_file_dialog.h"
+#include "master/qt_file_list_model.h"
+#include "master/typed_path.h"
 #include "resources/string_table.h"
 #include "sysutil/background_dialog.h"
 #include "sysutil/objects_dialog.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "contents/contents_doors.h"
-#include "filemgr/master_record.h"
 #include "filemgr/operation_request.h"
 #include "filemgr/qt_file_op_dialogs.h"
 #include "frame/qt_command_table.h"
+#include "master/master_doors.h"
+#include "master/master_record.h"
 #include "platform/desktop.h"
 #include "platform/qt_desktop.h"
 
@@ -74,7 +74,7 @@ class MasterWindow : public QMainWindow {
 
   // The first master window made is the main window; it handles the
   // command-line `arguments`. Later ones are clones and ignore them.
-  MasterWindow(const ContentsDoors& doors, const std::vector<std::string>& arguments = {});
+  MasterWindow(const MasterDoors& doors, const std::vector<std::string>& arguments = {});
   ~MasterWindow() override;
 
   void runCommand(int command);
@@ -188,7 +188,7 @@ class MasterWindow : public QMainWindow {
   void scrollToItemStartingWith(const std::string& prefix);
   WindowId id() { return QtDesktop::idOf(this); }
 
-  ContentsDoors doors_;
+  MasterDoors doors_;
   Desktop& desktop_;
   MasterRecord record_;
   FileListModel* model_;
