@@ -57,14 +57,6 @@ void SyncDirectory(const std::string& dir) {
   close(fd);
 }
 
-// The file a write goes to: the target of a symbolic link, so that the link stays.
-fs::path WriteTarget(const std::string& path) {
-  std::error_code ec;
-  if (!fs::is_symlink(path, ec)) return path;
-  const auto target = fs::weakly_canonical(path, ec);
-  return ec ? fs::path(path) : target;
-}
-
 std::string TemporaryName(const fs::path& target) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   static thread_local std::mt19937 random{std::random_device{}()};
@@ -121,6 +113,13 @@ bool IsLeftOver(const std::string& entry) {
 }
 
 }  // namespace
+
+std::string WriteTarget(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_symlink(path, ec)) return path;
+  const auto target = fs::weakly_canonical(path, ec);
+  return ec ? path : target.string();
+}
 
 bool WriteFileAtomicWith(const std::string& path, const std::function<bool(int fd)>& fill) {
   const fs::path target = WriteTarget(path);

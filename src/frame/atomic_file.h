@@ -20,6 +20,10 @@ bool WriteFileAtomic(const std::string& path, std::string_view content);
 // `fill` returns false when it could not write it all.
 bool WriteFileAtomicWith(const std::string& path, const std::function<bool(int fd)>& fill);
 
+// The file a write of `path` goes to: the target of a symbolic link, so that
+// the link stays; `path` itself otherwise.
+std::string WriteTarget(const std::string& path);
+
 // Removes the named temporaries that writers of files in the directory of
 // `path` left behind when their process ended in the middle of a write.
 void RemoveLeftOverTemporaries(const std::string& path);

@@ -1,13 +1,11 @@
 #include "launch/program_groups.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
+#include "frame/atomic_file.h"
 #include "frame/case_fold.h"
 #include "frame/file_search.h"
 #include "frame/open_stream.h"
@@ -109,37 +107,6 @@ std::unique_ptr<ProgramGroup> ReadGroup(LineReader& in, std::string title) {
 
 void AppendFlags(std::string& text, std::uint8_t flags, int count) {
   for (int bit = 0; bit < count; ++bit) text += (flags >> bit) & 1 ? "1\n" : "0\n";
-}
-
-// The temporary name of a save: everything from the last "." replaced.
-std::optional<std::string> TemporaryName(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-    return std::nullopt;
-  return path.substr(0, dot) + ".AGB";
-}
-
-// A groups file that is a symbolic link is written through to its target.
-std::string WritingTarget(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_symlink(path, error)) return path;
-  const auto target = std::filesystem::weakly_canonical(path, error);
-  return error ? path : target.string();
-}
-
-bool WriteThrough(const std::string& path, const std::string& text) {
-  const std::optional<std::string> temporary = TemporaryName(path);
-  if (!temporary) return false;
-  std::optional<Stream> out = OpenStream(*temporary, "w", ShareMode::DenyReadWrite);
-  if (!out) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), out->file()) == text.size() &&
-                       std::fflush(out->file()) == 0 && fsync(fileno(out->file())) == 0;
-  if (!out->Close() || !written || std::rename(temporary->c_str(), path.c_str()) != 0) {
-    std::remove(temporary->c_str());
-    return false;
-  }
-  return true;
 }
 
 std::unique_ptr<GroupProgram> Entry(const char* title, const char* command,
@@ -279,10 +246,12 @@ int LoadGroups() {
 
 int SaveGroups() {
   GroupList& list = TheGroups();
-  const std::string path = WritingTarget(GroupFileLocation());
-  if (!TemporaryName(path)) return -1;
-  if (list.groups.empty()) return std::remove(path.c_str()) == 0 || errno == ENOENT ? 0 : -1;
-  return WriteThrough(path, FormatGroups(list.groups)) ? 0 : -1;
+  const std::string path = GroupFileLocation();
+  if (list.groups.empty()) {
+    const std::string target = WriteTarget(path);
+    return std::remove(target.c_str()) == 0 || errno == ENOENT ? 0 : -1;
+  }
+  return WriteFileAtomic(path, FormatGroups(list.groups)) ? 0 : -1;
 }
 
 void AppendGroup(std::unique_ptr<ProgramGroup> group) {

@@ -95,8 +95,8 @@ std::string FormatGroups(const Groups& groups);
 // file. -1, the list unchanged, when the file cannot be opened.
 int LoadGroups();
 
-// Writes the list to QXGROUP.AGB beside the file, then renames it over the
-// file; an empty list deletes the file. -1 when nothing could be written.
+// Replaces the file by the list (WriteFileAtomic); an empty list deletes the
+// file, or the file a symbolic link names. -1 when nothing could be written.
 int SaveGroups();
 
 // Model changes, each inside the list's lock.

@@ -15,6 +15,7 @@
 #include "support/scripted_desktop.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 
 namespace qx {
 namespace {
@@ -181,6 +182,7 @@ class RecordingSink : public ListingSink {
 
 TEST_F(Listing, MembersReachTheSinkWhileTheArchiverStillLists) {
   types.entries = {Fake("F", "--")};
+  // A slow archiver, whose lines come apart in time.
   types.entries.front().listCmd =
       "sh -c 'echo --; for i in 1 2 3 4 5 6 7 8; do echo f$i 1; sleep 0.05; done; echo --; "
       ": > \"$1.ended\"' sh";
@@ -200,6 +202,7 @@ TEST_F(Listing, MembersReachTheSinkWhileTheArchiverStillLists) {
 
 TEST_F(Listing, CancelPartWayEndsTheArchiversGroup) {
   types.entries = {Fake("F", "--")};
+  // An archiver whose child lists on until the Cancel ends the group.
   types.entries.front().listCmd =
       "sh -c 'echo --; echo f1 1; sleep 60 & echo $! > \"$1.pid\"; wait; echo f2 1' sh";
   const std::string path = archive("a.fake", "");
@@ -213,8 +216,7 @@ TEST_F(Listing, CancelPartWayEndsTheArchiversGroup) {
   EXPECT_EQ(desktop.busyNotices.size(), 1u);
   EXPECT_TRUE(desktop.boxes.empty());
   const pid_t left = std::stoi(ReadFile(path + ".pid"));
-  for (int i = 0; i < 50 && !test::ProcessEnded(left); ++i) usleep(100000);
-  EXPECT_TRUE(test::ProcessEnded(left));
+  EXPECT_TRUE(test::WaitUntil([left] { return test::ProcessEnded(left); }));
 }
 
 TEST_F(Listing, ASinkHearsOfLinesThatAreDiscarded) {
@@ -259,6 +261,7 @@ TEST_F(Listing, QuitWhileListingStopsAndIsHandedBack) {
   std::string output = "--\n";
   for (int i = 0; i < 300; ++i) output += "f" + std::to_string(i) + " 1\n";
   types.entries = {Fake("F", "--"), Fake("G", "--")};
+  // The first archiver takes its time, so the quit may come while it is waited for.
   types.entries.front().listCmd = "sleep 0.3; " + std::string(kPrintOutput);
   types.entries.back().listCmd = "touch second-ran; " + std::string(kPrintOutput);
   const std::string path = archive("a.fake", output + "--\n");

@@ -11,7 +11,9 @@
 #include "contents/archiver_progress.h"
 #include "frame/private_directory.h"
 #include "support/archiver_chooser_double.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 
 namespace qx {
 namespace {
@@ -47,17 +49,6 @@ TEST(ArchiverProgressTest, PercentagesAtTheStartOfALineAndOneLinePerFile) {
   }
 }
 
-// Gone, or a zombie that nobody reaped yet.
-bool Ended(pid_t pid) {
-  for (int i = 0; i < 50; ++i) {
-    const std::string stat = test::ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t paren = stat.rfind(')');
-    if (paren == std::string::npos || stat.compare(paren, 3, ") Z") == 0) return true;
-    usleep(20000);
-  }
-  return false;
-}
-
 class ArchiverJobTest : public ::testing::Test {
  protected:
   std::unique_ptr<ArchiverJob> start(const std::string& script, CancelPlan plan = {}) {
@@ -68,11 +59,7 @@ class ArchiverJobTest : public ::testing::Test {
   }
   // Waits until `path` holds `text`.
   bool waitFor(const fs::path& path, const std::string& text) {
-    for (int i = 0; i < 300; ++i) {
-      if (test::ReadFile(path).find(text) != std::string::npos) return true;
-      usleep(20000);
-    }
-    return false;
+    return test::WaitUntil([&] { return test::ReadFile(path).find(text) != std::string::npos; });
   }
 
   test::Sandbox box;
@@ -92,6 +79,7 @@ TEST_F(ArchiverJobTest, CancelEndsTheProcessGroupAndRemovesTheHalfBuiltArchive) 
   const fs::path leftover = box.dir.path() / "CV1.$";
   ASSERT_EQ(MakePrivateDirectory(leftover.string()), MadeDirectory::Made);
   fs::create_directories(leftover / "sub");
+  // The archiver's child sleeps on until the Cancel ends it.
   auto job = start(
       "echo half > new.zip; (sleep 30; echo late > late.txt) & echo $! > pid; "
       "echo 10%; wait",
@@ -103,12 +91,14 @@ TEST_F(ArchiverJobTest, CancelEndsTheProcessGroupAndRemovesTheHalfBuiltArchive) 
   EXPECT_TRUE(job->ended() && job->cancelled());
   EXPECT_FALSE(fs::exists(archive));
   EXPECT_FALSE(fs::exists(leftover));
-  EXPECT_TRUE(Ended(sleeper)) << "the archiver's own child outlived the Cancel";
+  EXPECT_TRUE(test::WaitUntil([sleeper] { return test::ProcessEnded(sleeper); }))
+      << "the archiver's own child outlived the Cancel";
 }
 
 TEST_F(ArchiverJobTest, CancelGivesTheArchiverTimeToRemoveItsTemporaryFile) {
   // As zip does below the shell that runs the archiver's command: it removes
-  // its temporary file on SIGTERM, if it is not killed outright first.
+  // its temporary file on SIGTERM, if it is not killed outright first. The
+  // sleeps are its work and the time its cleaning up takes.
   auto job = start(
       "exec 2>&1\n"
       "sh -c 'trap \"sleep 0.3; rm -f zi.tmp; exit 1\" TERM; echo x > zi.tmp; echo adding; "
@@ -120,7 +110,8 @@ TEST_F(ArchiverJobTest, CancelGivesTheArchiverTimeToRemoveItsTemporaryFile) {
 }
 
 TEST_F(ArchiverJobTest, AnArchiveThatAlreadyTookItsSourcesIsKept) {
-  // A move that has begun removing its sources: the archive holds them now.
+  // A move that has begun removing its sources: the archive holds them now,
+  // and the archiver still runs (sleeps) when it is cancelled.
   const fs::path archive = box.dir.path() / "new.zip";
   const fs::path source = box.dir.write("a.txt", "a");
   auto job = start("echo whole > new.zip && rm a.txt && echo moved && sleep 30",

@@ -146,6 +146,7 @@ class BuildArchiveDialogTest : public QObject {
     d.button(QStringLiteral(">Add>"))->click();
     QCOMPARE(Texts(*d.toArchive()), QStringList{QString::fromStdString(src_ + "/a.txt")});
     d.editCmd()->setChecked(true);
+    // An archiver still at work (sleeping) while its progress is looked at.
     launch_.input = [](std::string& text) {
       text = "echo half > slow.zip && echo 40% && sleep 30";
       return true;

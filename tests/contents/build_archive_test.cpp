@@ -225,6 +225,7 @@ TEST_F(BuildTest, CancelRemovesOnlyAnArchiveTheBuildWasMaking) {
   for (const auto& [name, file] :
        {std::pair{"made", "made.zip"}, std::pair{"older.zip", "older.zip"}}) {
     inputs.archiveField = name;
+    // An archiver still at work (sleeping) when the build is cancelled.
     launch.input = [file = std::string(file)](std::string& text) {
       text = "echo half >> " + file + " && echo 5% && sleep 30";
       return true;

@@ -31,6 +31,7 @@
 #include "support/message_box_answers.h"
 #include "support/qt_dialog_driver.h"
 #include "support/recording_desktop.h"
+#include "support/settle_events.h"
 #include "support/temp_dir.h"
 #include "viewer/viewer_window.h"
 
@@ -193,11 +194,12 @@ class ContentsWindowTest : public QObject {
     TheFrame().settings.ViewerMode = true;
     ContentsWindow* two = open(zip("two.zip", {"a.txt", "b.txt"}), 2);
     QVERIFY(two);
-    QTest::qWait(100);
     QCOMPARE(Viewers().size(), 0);
     ContentsWindow* one = open(zip("one.zip", {"only.txt"}), 1);
     QVERIFY(one);
     QTRY_COMPARE_WITH_TIMEOUT(Viewers().size(), 1, kWaitMs);
+    test::SettleEvents();
+    QCOMPARE(Viewers().size(), 1);  // none came for the two members
     QCOMPARE(Viewers()[0]->record().name, one->record().windowDir + "/only.txt");
   }
 
@@ -758,7 +760,7 @@ class ContentsWindowTest : public QObject {
     // A maximised window keeps the saved size as it was.
     second->showMaximized();
     second->runCommand(ContentsWindow::kSavePosition);
-    QTest::qWait(50);
+    test::SettleEvents();
     QCOMPARE(ReadFramePosition(TheFrame().profile, kContentsPosKey)->cx, wide.cx);
     TheFrame().profile.close();
   }
@@ -876,7 +878,7 @@ class ContentsWindowTest : public QObject {
     QPointer<ContentsWindow> guard(w);
     QMenu* exitMenu = w->menuBar()->actions()[3]->menu();
     emit exitMenu->aboutToShow();
-    QTest::qWait(50);
+    test::SettleEvents();
     QVERIFY(guard);
     TheFrame().settings.ExitDammit = true;
     emit exitMenu->aboutToShow();

@@ -17,6 +17,7 @@
 #include "support/contents_windows.h"
 #include "support/message_box_answers.h"
 #include "support/recording_desktop.h"
+#include "support/settle_events.h"
 #include "support/temp_dir.h"
 
 namespace qx {
@@ -96,7 +97,7 @@ class ConvertCommandTest : public QObject {
     w->runCommand(ContentsWindow::kConvert);
     QCOMPARE(desktop_.tones, std::vector<int>{100});
     QCOMPARE(boxes_->texts.size(), asked);
-    QTest::qWait(100);
+    test::SettleEvents();
     QVERIFY(w);
     QVERIFY(!ProgressWindow());
     QVERIFY(fs::exists(archive_));

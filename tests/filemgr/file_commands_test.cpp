@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "file_op_fixtures.h"
+#include "support/ordinary_user.h"
 #include "support/temp_dir.h"
 
 namespace qx {
@@ -69,15 +70,16 @@ TEST(FileCommandsTest, AFileThatFailsInTheMiddleIsReportedAndTheOthersAreDone) {
     } else {
       chmod((work / "b").c_str(), 0);
     }
-    const std::string result = test::RunUnprivileged([&] {
+    std::string result;
+    ASSERT_TRUE(test::RunAsOrdinaryUser([&] {
       test::TestDoors t;
       OperationRequest request;
       request.currentDirectory = work;
       request.targetDirectory = target;
       request.marked = {"a", "b", "c"};
       const OperationOutcome out = c.command(t.doors, 1, request);
-      return Joined(t.boxTexts()) + "unlisted:\n" + Joined(out.unlisted);
-    });
+      result = Joined(t.boxTexts()) + "unlisted:\n" + Joined(out.unlisted);
+    }));
     char failure[512];
     std::snprintf(failure, sizeof failure, c.failure, target.c_str());
     EXPECT_EQ(result, Joined({failure, "unlisted:"}) + Joined(c.unlisted));

@@ -1,9 +1,7 @@
 #pragma once
 // Fixtures of the file and directory operation tests: a FileOpDialogs double,
-// the doors around it, and running a piece of work as an unprivileged user
-// so that a file without permissions is really unreadable (root reads all).
+// the doors around it, and running a piece of work in a child process.
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,18 +116,6 @@ inline std::vector<std::string> Names(const std::filesystem::path& dir) {
   return names;
 }
 
-inline constexpr uid_t kNobody = 65534;
-
-// Hands the `trees` to the user nobody when running as root, for RunUnprivileged.
-inline void HandOver(const std::vector<std::filesystem::path>& trees) {
-  if (geteuid() != 0) return;
-  for (const auto& tree : trees) {
-    (void)chown(tree.c_str(), kNobody, kNobody);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(tree))
-      (void)lchown(entry.path().c_str(), kNobody, kNobody);
-  }
-}
-
 // Runs `work` in a child process and returns the text it returns.
 inline std::string RunInChild(const std::function<std::string()>& work) {
   int pipeFds[2];
@@ -150,17 +136,6 @@ inline std::string RunInChild(const std::function<std::string()>& work) {
   waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
   return result;
-}
-
-// Runs `work` as the user nobody when running as root (otherwise as the user
-// itself) in a child process, and returns the text it returns.
-inline std::string RunUnprivileged(const std::function<std::string()>& work) {
-  return RunInChild([&]() -> std::string {
-    if (geteuid() == 0 &&
-        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-      return "cannot become nobody";
-    return work();
-  });
 }
 
 }  // namespace qx::test

@@ -16,6 +16,9 @@
 
 #include "contents/contents_window.h"
 #include "frame/qt_command_table.h"
+#include "grep/grep_window.h"
+#include "launch/group_manager_window.h"
+#include "launch/group_window.h"
 #include "master/master_window.h"
 #include "viewer/viewer_window.h"
 
@@ -96,6 +99,9 @@ class CommandTableTest : public QObject {
     QCOMPARE(CommandTableFaults(ContentsWindow::commandTable()), QStringList());
     QCOMPARE(CommandTableFaults(ViewerWindow::commandTable()), QStringList());
     QCOMPARE(CommandTableFaults(MasterWindow::commandTable()), QStringList());
+    QCOMPARE(CommandTableFaults(GrepWindow::commandTable()), QStringList());
+    QCOMPARE(CommandTableFaults(GroupWindow::commandTable()), QStringList());
+    QCOMPARE(CommandTableFaults(GroupManagerWindow::commandTable()), QStringList());
   }
 
   void menusAndPopupsAreBuiltInOrder() {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
+#include "support/ordinary_user.h"
 #include "support/temp_dir.h"
 
 namespace qx {
@@ -43,14 +43,15 @@ TEST(DeleteMatching, RelativePatternAndUndeletableFiles) {
   sandbox.dir.write("one.log", "");
   sandbox.dir.write("locked/two.log", "");
   sandbox.dir.write("locked/three.log", "");
+  test::HandOver({sandbox.dir.path()});
   fs::permissions(sandbox.dir.path() / "locked", fs::perms::owner_write, fs::perm_options::remove);
-  EXPECT_EQ(DeleteMatching("*.log"), 0);
+  ASSERT_TRUE(test::RunAsOrdinaryUser([] {
+    EXPECT_EQ(DeleteMatching("*.log"), 0);
+    EXPECT_EQ(DeleteMatching("locked/*.log"), 0);  // passed over, no failure
+  }));
   EXPECT_FALSE(fs::exists(sandbox.dir.path() / "one.log"));
-  EXPECT_EQ(DeleteMatching("locked/*.log"), 0);  // passed over, no failure
   fs::permissions(sandbox.dir.path() / "locked", fs::perms::owner_write, fs::perm_options::add);
-  if (geteuid() != 0) {  // root deletes regardless of permissions
-    EXPECT_EQ(Names(sandbox.dir.path() / "locked").size(), 2u);
-  }
+  EXPECT_EQ(Names(sandbox.dir.path() / "locked").size(), 2u);
 }
 
 TEST(DeleteMatching, RefusesEmptyAndOverlongPatterns) {

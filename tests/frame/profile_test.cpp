@@ -321,6 +321,7 @@ TEST_F(ProfileKilledSaveTest, KillAtAnyMomentLeavesOldOrNewValueAndNoLitter) {
   for (int round = 0; round < 100; ++round) {
     const pid_t pid = startSave(newValue);
     ASSERT_GT(pid, 0);
+    // The random moment of the kill is what the test is about.
     std::this_thread::sleep_for(std::chrono::nanoseconds(delayNs(random)));
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);

@@ -2,13 +2,13 @@
 // links and stopping.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "grep/grep_masks.h"
 #include "grep/grep_search.h"
+#include "support/ordinary_user.h"
 #include "support/temp_dir.h"
 
 namespace qx {
@@ -165,15 +165,16 @@ TEST_F(GrepSearch, LinksAreNeverFollowed) {
 }
 
 TEST_F(GrepSearch, UnreadableFilesAndDirectoriesAddNothing) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   dir.write("locked.txt", "hit\n");
   dir.write("closed/inner/in.txt", "hit\n");
   dir.write("closed/own.txt", "hit\n");
+  test::HandOver({dir.path()});
   chmod(at("locked.txt").c_str(), 0);
   chmod(at("closed").c_str(), 0);
   GrepRequest r = request(at("*.txt"), "hit");
   r.subdirectories = true;
-  const RecordingSink sink = run(r);
+  RecordingSink sink;
+  ASSERT_TRUE(test::RunAsOrdinaryUser([&] { sink = run(r); }));
   chmod(at("closed").c_str(), 0700);
   EXPECT_EQ(sink.unopened, std::vector<std::string>{at("locked.txt")});
   EXPECT_EQ(r.filesSearched, 1u);

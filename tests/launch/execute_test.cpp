@@ -11,6 +11,7 @@
 #include "launch/launch_fixtures.h"
 #include "platform/shell_command.h"
 #include "support/scripted_desktop.h"
+#include "support/wait_until.h"
 
 namespace qx {
 namespace {
@@ -254,7 +255,8 @@ TEST_F(ExecuteTest, KeptSessionSaysHowItsProgramEnded) {
 
 // The parent of the first process running `exe`, waiting for one to appear.
 std::optional<pid_t> ParentOfProcessRunning(const std::string& exe) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  std::optional<pid_t> parent;
+  test::WaitUntil([&] {
     for (const auto& entry : fs::directory_iterator("/proc")) {
       const std::string pid = entry.path().filename().string();
       if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -265,11 +267,12 @@ std::optional<pid_t> ParentOfProcessRunning(const std::string& exe) {
       pid_t ppid = 0;
       stat >> skip >> skip >> state >> ppid;
       kill(std::stoi(pid), SIGTERM);
-      return ppid;
+      parent = ppid;
+      return true;
     }
-    usleep(50000);
-  }
-  return std::nullopt;
+    return false;
+  }, std::chrono::seconds(5));
+  return parent;
 }
 
 TEST_F(ExecuteTest, WindowProgramStartsDirectlyWithoutATerminal) {

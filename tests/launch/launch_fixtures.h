@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 
 namespace qx::test {
 
@@ -38,11 +38,8 @@ inline fs::path RecordingScript(const TempDir& dir, const std::string& name,
 // The arguments recorded, once the record exists; nothing after `seconds`.
 inline std::optional<std::vector<std::string>> WaitForRecord(const fs::path& record,
                                                              int seconds = 15) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!fs::exists(record)) {
-    if (std::chrono::steady_clock::now() > end) return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  if (!WaitUntil([&] { return fs::exists(record); }, std::chrono::seconds(seconds)))
+    return std::nullopt;
   const std::string bytes = ReadFile(record);
   std::vector<std::string> args;
   std::size_t start = 0;

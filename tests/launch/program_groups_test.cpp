@@ -1,6 +1,7 @@
 #include "launch/program_groups.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "frame/open_stream.h"
 #include "support/scripted_desktop.h"
@@ -76,6 +77,35 @@ TEST_F(GroupFileTest, WithoutAFileTheExampleServesAndRemovingTheLastGroupDeletes
   DiscardAllGroups();
   ASSERT_EQ(SaveGroups(), 0);
   EXPECT_FALSE(fs::exists(file()));
+}
+
+// A save replaces the file whole as every control file is replaced: a private
+// file stays private, a link is written through to its target, and no
+// temporary is left beside it.
+TEST_F(GroupFileTest, ASaveKeepsTheModeAndTheLinkAndLeavesNothingBeside) {
+  const fs::path target = box.dir.write("kept/groups.txt", kHeader);
+  chmod(target.c_str(), 0600);
+  fs::create_symlink(target, file());
+  ASSERT_EQ(LoadGroups(), 0);
+  groups().push_back(std::make_unique<ProgramGroup>());
+  groups().back()->title = "Private";
+
+  ASSERT_EQ(SaveGroups(), 0);
+  EXPECT_TRUE(fs::is_symlink(file()));
+  EXPECT_EQ(ReadFile(target), kHeader + "Private\n0\n0\n0\n\n");
+  struct stat st {};
+  ASSERT_EQ(stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  for (const fs::path& dir : {box.dir.path(), target.parent_path()})
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      const std::string name = entry.path().filename();
+      EXPECT_TRUE(name.find("QXGROUP") == std::string::npos || name == "QXGROUP.QX2") << name;
+      EXPECT_TRUE(name.find("groups") == std::string::npos || name == "groups.txt") << name;
+    }
+
+  DiscardAllGroups();
+  ASSERT_EQ(SaveGroups(), 0);
+  EXPECT_FALSE(fs::exists(target)) << "an empty list deletes the file the link names";
 }
 
 TEST_F(GroupFileTest, AHeaderOnlyFileHoldsNoGroupsAndAnUnreadableOneLeavesTheList) {

@@ -5,6 +5,7 @@
 
 #include "launch/execute.h"
 #include "platform/qt_desktop.h"
+#include "support/settle_events.h"
 #include "support/temp_dir.h"
 
 using namespace qx;
@@ -45,12 +46,13 @@ class SessionEndTest : public QObject {
     connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
     timer.start(20);
     const int related = ExecFlags::kWindowedSession | ExecFlags::kRelated;
+    // A session that lasts, while the windows must go on.
     QCOMPARE(ExecuteCommand(desktop, related, QtDesktop::idOf(&owner),
                             ShellCommand::FromUser("sleep 2")),
              0);
     QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
     QTRY_COMPARE(owner.sessionsEnded, 1);
-    QTest::qWait(300);
+    test::SettleEvents();
     QCOMPARE(owner.sessionsEnded, 1);
   }
 

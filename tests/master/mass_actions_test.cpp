@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "filemgr/file_op_fixtures.h"
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 
 namespace qx {
 namespace {
@@ -40,13 +39,12 @@ class MassActionsTest : public ::testing::Test {
   // The lines the recording command wrote, once `count` have come.
   std::vector<std::string> recorded(std::size_t count) {
     std::vector<std::string> lines;
-    for (int i = 0; i < 200; ++i) {
+    test::WaitUntil([&] {
       std::istringstream in(test::ReadFile(dir.path() / "record"));
       lines.clear();
       for (std::string line; std::getline(in, line);) lines.push_back(line);
-      if (lines.size() >= count) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
+      return lines.size() >= count;
+    });
     return lines;
   }
 
@@ -233,9 +231,8 @@ TEST_F(MassActionsTest, ExtrExtractsEachArchiveIntoTheExtractionDirectory) {
   request.paths = {archive, member};
   request.extractDirectory = dir.str() + "/out";
   ActOnCollected(doors, 4, request);
-  for (int i = 0; i < 200 && !fs::exists(dir.path() / "out/in it.txt"); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  EXPECT_EQ(test::ReadFile(dir.path() / "out/in it.txt"), "inside");
+  const fs::path extracted = dir.path() / "out/in it.txt";
+  EXPECT_TRUE(test::WaitUntil([&] { return test::ReadFile(extracted) == "inside"; }));
   ASSERT_EQ(t.desktop.tones.size(), 1u);  // the text file is no archive
   EXPECT_EQ(t.desktop.tones[0].hz, 25);
 }

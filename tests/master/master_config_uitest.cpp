@@ -19,6 +19,7 @@
 #include "support/message_box_answers.h"
 #include "support/qt_dialog_driver.h"
 #include "support/recording_desktop.h"
+#include "support/settle_events.h"
 #include "support/temp_dir.h"
 
 namespace qx {
@@ -51,7 +52,7 @@ class MasterConfigTest : public QObject {
     return window;
   }
   bool refilled(MasterWindow& w) {
-    QTest::qWait(10);
+    test::SettleEvents();  // a posted fill is under way
     return QTest::qWaitFor([&] { return !w.filling(); }, kWaitMs);
   }
   std::string stored(const std::string& key) {
@@ -76,7 +77,7 @@ class MasterConfigTest : public QObject {
   void cleanup() {
     for (MasterWindow* w : findChildrenOfApp())
       if (w != main_) w->close();
-    QTest::qWait(20);
+    test::SettleEvents();
     CloseProfile(TheFrame().profile);
     boxes_.reset();
     TheFrame().RunningAsShell = false;
@@ -151,7 +152,7 @@ class MasterConfigTest : public QObject {
     clone->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(clone));
     QTest::keyClick(clone, Qt::Key_Escape);
-    QTest::qWait(50);
+    test::SettleEvents();
     QVERIFY(watched && watched->isVisible());
     TheFrame().settings.Launcher = false;
     QTest::keyClick(clone, Qt::Key_Escape);

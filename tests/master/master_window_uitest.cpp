@@ -28,6 +28,7 @@
 #include "support/contents_windows.h"
 #include "support/message_box_answers.h"
 #include "support/recording_desktop.h"
+#include "support/settle_events.h"
 #include "support/temp_dir.h"
 #include "viewer/viewer_window.h"
 
@@ -80,7 +81,7 @@ class MasterWindowTest : public QObject {
     return window;
   }
   bool refilled(MasterWindow& w) {
-    QTest::qWait(10);  // the fill is posted or under way
+    test::SettleEvents();  // a posted fill is under way
     return QTest::qWaitFor([&] { return !w.filling(); }, kWaitMs);
   }
   void select(MasterWindow& w, int row) {
@@ -137,7 +138,7 @@ class MasterWindowTest : public QObject {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (!w->parentWidget() && w != desktop_.helpWindow()) windows << w;
     for (QWidget* w : windows) w->close();
-    QTest::qWait(50);
+    test::SettleEvents();
     for (const QPointer<QWidget>& w : windows) delete w.data();
     boxes_.reset();
     TheAssociations().list.clear();
@@ -298,7 +299,7 @@ class MasterWindowTest : public QObject {
     w->runCommand(M::kMarkAll);
     w->runCommand(M::kPrint);
     QCOMPARE(printer.asked, std::vector<std::string>{(dir() / "a1").string()});
-    QTest::qWait(50);
+    test::SettleEvents();
     QCOMPARE(w->record().selection.size(), std::size_t{2});
   }
 
@@ -322,7 +323,7 @@ class MasterWindowTest : public QObject {
     auto w = open();
     QVERIFY(w);
     w->resize(600, 400);
-    QTest::qWait(50);
+    test::SettleEvents();
     const QModelIndex line = w->fileList()->model()->index(rowOf(*w, longName), 0);
     QVERIFY(line.isValid());
     QVERIFY(w->fileList()->visualRect(line).width() >= w->fileList()->sizeHintForIndex(line).width());
@@ -512,7 +513,7 @@ class MasterWindowTest : public QObject {
     QTest::keySequence(w, QKeySequence(Qt::ALT | Qt::Key_F2));
     QTRY_VERIFY(boxes_->texts.contains(
         QStringLiteral("This file doesn't appear to be executable. View it?")));
-    QTest::qWait(100);
+    test::SettleEvents();
     QCOMPARE(Shown<ViewerWindow>().size(), 0);
   }
 

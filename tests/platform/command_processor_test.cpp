@@ -15,6 +15,7 @@
 #include "support/child_process.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 
 namespace qx {
 namespace {
@@ -127,6 +128,7 @@ TEST(CommandProcessor, QuitRequestEndsTheWholeProcessGroup) {
   Sandbox box;
   box.env.unset("COMSPEC");
   const std::string out = box.dir.str() + "/out";
+  // The sleeps are commands that outlive the quit unless it ends them.
   for (const char* command :
        {"sleep 60 & echo $!; wait", "trap '' TERM; sleep 60 & echo $!; wait"}) {
     QuitOnOutput desktop(out);
@@ -135,28 +137,28 @@ TEST(CommandProcessor, QuitRequestEndsTheWholeProcessGroup) {
     EXPECT_EQ(run.exitCode, -1) << command;
     const pid_t child = std::stoi(ReadFile(out));
     // The orphaned child is reaped by init; give that a moment without timing it.
-    for (int i = 0; i < 1000 && !ProcessGone(child); ++i) usleep(10000);
-    EXPECT_TRUE(ProcessGone(child)) << command;
+    EXPECT_TRUE(test::WaitUntil([&] { return ProcessGone(child); })) << command;
   }
 }
 
-// No process of the group `pgid` is left, zombies aside (init reaps those).
-bool GroupGone(pid_t pgid) {
-  for (int i = 0; i < 1000; ++i, usleep(10000)) {
-    bool alive = false;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-      const std::string stat = ReadFile(entry.path() / "stat");
-      const std::size_t close = stat.rfind(')');
-      if (close == std::string::npos) continue;
-      char state = 0;
-      int ppid = 0, group = 0;
-      if (std::sscanf(stat.c_str() + close + 2, "%c %d %d", &state, &ppid, &group) == 3 &&
-          group == pgid && state != 'Z' && state != 'X')
-        alive = true;
-    }
-    if (!alive) return true;
+// Whether a process of the group `pgid` is alive, zombies aside (init reaps those).
+bool GroupAlive(pid_t pgid) {
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string stat = ReadFile(entry.path() / "stat");
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    int ppid = 0, group = 0;
+    if (std::sscanf(stat.c_str() + close + 2, "%c %d %d", &state, &ppid, &group) == 3 &&
+        group == pgid && state != 'Z' && state != 'X')
+      return true;
   }
   return false;
+}
+
+// Whether the group `pgid` is gone within ten seconds.
+bool GroupGone(pid_t pgid) {
+  return test::WaitUntil([pgid] { return !GroupAlive(pgid); });
 }
 
 // A command that runs past a second shows the busy state; its Cancel ends the
@@ -172,6 +174,7 @@ TEST(CommandProcessor, CancelOfTheBusyStateEndsTheWholeGroup) {
 
   ScriptedDesktop desktop;
   desktop.cancelBusy = true;
+  // Two sleeps that outlive the Cancel unless it ends the group.
   const ShellCommand command =
       ShellCommand::FromUser("echo $$; (trap '' TERM; sleep 1000) & sleep 1000");
   const CommandRun run = RunCommandProcessor(command, out, desktop);
@@ -192,10 +195,10 @@ TEST(CommandProcessor, EndingQxEndsTheRunningCommand) {
     const pid_t qx = test::StartChild([&] {
       InstallExitHandlers();
       ScriptedDesktop desktop;
+      // A command that runs until the end of QX ends it.
       RunCommandProcessor(ShellCommand::FromUser("echo $$; sleep 1000"), out, desktop);
     });
-    for (int i = 0; i < 1000 && ReadFile(out).empty(); ++i) usleep(10000);
-    ASSERT_FALSE(ReadFile(out).empty());
+    ASSERT_TRUE(test::WaitUntil([&] { return !ReadFile(out).empty(); }));
     kill(qx, sig);
     test::WaitChild(qx);  // by the signal, or by its wait ending first
     EXPECT_TRUE(GroupGone(std::stoi(ReadFile(out)))) << sig;

@@ -6,12 +6,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <future>
 #include <thread>
 
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 
 namespace qx {
 namespace {
@@ -80,8 +82,10 @@ TEST(InstanceGuard, LaterStartWaitsThenDeliversOrTakesOver) {
   EXPECT_TRUE(third.createEndpoint());
 }
 
-// Connects to the instance and sends `bytes`, one piece every `gapMs`.
-void Trickle(const std::string& socketPath, const std::string& bytes, int gapMs) {
+// Connects to the instance and sends `bytes`, one piece every `gapMs`,
+// counting them in `sent`.
+void Trickle(const std::string& socketPath, const std::string& bytes, int gapMs,
+             std::atomic<int>* sent = nullptr) {
   int fd = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
@@ -89,6 +93,8 @@ void Trickle(const std::string& socketPath, const std::string& bytes, int gapMs)
   if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
     for (char c : bytes) {
       if (send(fd, &c, 1, MSG_NOSIGNAL) != 1) break;
+      if (sent) ++*sent;
+      // The slow client under test: a pause between its bytes.
       std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
     }
   close(fd);
@@ -126,9 +132,11 @@ TEST(InstanceGuard, ATricklingClientHoldsUpNothing) {
   ASSERT_TRUE(first.createEndpoint());
   const int handOffs = first.publish();
   ASSERT_GE(handOffs, 0);
-  auto trickler = std::async(std::launch::async,
-                             [&] { Trickle(first.socketPath(), std::string(20, 'Q'), 300); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::atomic<int> sent = 0;
+  auto trickler = std::async(std::launch::async, [&] {
+    Trickle(first.socketPath(), std::string(20, 'Q'), 300, &sent);
+  });
+  ASSERT_TRUE(test::WaitUntil([&] { return sent > 0; }));
 
   auto taken = std::async(std::launch::async, [&] { return ReceiveHandOff(handOffs); });
   ASSERT_EQ(taken.wait_for(std::chrono::seconds(1)), std::future_status::ready);

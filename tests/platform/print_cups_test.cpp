@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "platform/print_job.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 
 namespace qx {
 namespace {
@@ -51,16 +51,6 @@ constexpr const char* kTextPrinter = R"ppd(*PPD-Adobe: "4.3"
 )ppd";
 
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-template <class Done>
-bool WaitFor(Done done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
 
 class NoTones : public PrintTones {
  public:
@@ -104,8 +94,10 @@ class CupsPrinter : public ::testing::Test {
     }
     box.env.set("CUPS_SERVER", socket);
     // "lpstat -r" succeeds whether or not the scheduler runs: read what it says.
-    ASSERT_TRUE(WaitFor([&] { return Shell("lpstat -r 2>/dev/null | grep -qx 'scheduler is running'"); }))
-        << ReadFile(root / "error_log");
+    const auto running = [] {
+      return Shell("lpstat -r 2>/dev/null | grep -qx 'scheduler is running'");
+    };
+    ASSERT_TRUE(test::WaitUntil(running, std::chrono::seconds(30))) << ReadFile(root / "error_log");
     ASSERT_TRUE(Shell("lpadmin -p qxtest -E -v 'file://" + output.string() + "' -P '" +
                       ppd.string() + "' && lpadmin -d qxtest"))
         << ReadFile(root / "error_log");
@@ -127,7 +119,8 @@ TEST_F(CupsPrinter, AFileReachesThePrinterAsItIs) {
   const std::string path = box.dir.write("it's a $(file).txt", text).string();
   NoTones tones;
   PrintOneFile({"lp", true}, path, tones);
-  EXPECT_TRUE(WaitFor([&] { return ReadFile(output) == text; })) << ReadFile(output);
+  EXPECT_TRUE(test::WaitUntil([&] { return ReadFile(output) == text; }, std::chrono::seconds(30)))
+      << ReadFile(output);
 }
 
 TEST_F(CupsPrinter, AsTheShellAPrinterThatRejectsJobsIsNotReady) {

@@ -2,17 +2,16 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 
 namespace qx {
 namespace {
@@ -174,9 +173,7 @@ TEST(PrintJob, ThreadsPrintOneJobAfterTheOtherAndAFailedOneDoesNotStopTheNext) {
       ++ends;
     return ends == 2 && !s.tones.all().empty();
   };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!finished() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  test::WaitUntil(finished);
   // Every thread has left the mutex once it can be taken here.
   std::lock_guard all(sem.mutex);
   const std::string log = ReadFile(s.log);

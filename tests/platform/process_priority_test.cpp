@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "support/child_process.h"
+#include "support/ordinary_user.h"
 
 namespace qx {
 namespace {
@@ -68,13 +69,19 @@ TEST(SetProcessPriority, AnotherUsersProcessAndRaisingWithoutPrivilegeAreRefused
   if (getuid() != 0) GTEST_SKIP() << "acting as another user needs root";
   const pid_t other = test::StartWaitingChild([] {});
   ASSERT_GT(other, 0);
-  // As user 65534: the root-owned child is not ours (305), and our own
-  // priority may only go down (306).
+  // As an ordinary user, in a child whose lowered priority stays lowered: the
+  // root-owned child is not ours (305), and our own priority may only go down (306).
   const test::ChildEnd end = test::RunInChild([other] {
-    if (seteuid(65534) != 0) std::_Exit(10);
-    if (SetProcessPriority(other, 2, 0) != kPriorityNotDescendant) std::_Exit(11);
-    if (SetProcessPriority(getpid(), 3, 31) != kPriorityNotSessionManager) std::_Exit(12);
-    if (SetProcessPriority(getpid(), 1, 0) != 0) std::_Exit(13);
+    int failed = 10;
+    static_cast<void>(test::RunAsOrdinaryUser([&] {
+      if (SetProcessPriority(other, 2, 0) != kPriorityNotDescendant)
+        failed = 11;
+      else if (SetProcessPriority(getpid(), 3, 31) != kPriorityNotSessionManager)
+        failed = 12;
+      else
+        failed = SetProcessPriority(getpid(), 1, 0) != 0 ? 13 : 0;
+    }));
+    std::_Exit(failed);
   });
   EXPECT_TRUE(end.exited);
   EXPECT_EQ(end.exitCode, 0);

@@ -171,6 +171,7 @@ class QtDesktopTest : public QObject {
     });
     presser.start(100);
     const qx::test::TempDir dir;
+    // A command that runs until the busy state's Cancel ends it.
     const qx::CommandRun run = qx::RunCommandProcessor(qx::ShellCommand::FromUser("sleep 1000"),
                                                        dir.str() + "/out", desktop);
     QVERIFY(run.cancelled);

@@ -15,6 +15,7 @@
 #include "frame/later_features.h"
 #include "frame/work_directory.h"
 #include "support/launch_windows_double.h"
+#include "support/settle_events.h"
 #include "support/temp_dir.h"
 
 namespace qx::test {
@@ -83,7 +84,7 @@ void UseScriptedArchiver(Sandbox& box, const char* script, Entry entry) {
 // Closes every window, lets the closing run its course, and deletes them.
 inline void CloseAllWindows() {
   for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-  QTest::qWait(50);
+  SettleEvents();
   for (QWidget* w : QApplication::topLevelWidgets()) delete w;
 }
 

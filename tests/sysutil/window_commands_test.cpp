@@ -39,8 +39,8 @@ TEST_F(UnderWindowManager, MinimizeAndRestoreActOnAnotherProcessWindowAndLeaveOu
   const pid_t other = test::Spawn({std::getenv("QX_TEST_GUI")});
   test::TestWindow own;
   std::uint32_t otherWindow = 0;
-  ASSERT_TRUE(test::WaitFor([&] { return (otherWindow = WindowOf(*list, other)) != 0; }));
-  ASSERT_TRUE(test::WaitFor([&] { return WindowOf(*list, getpid()) == own.id(); }));
+  ASSERT_TRUE(test::WaitUntil([&] { return (otherWindow = WindowOf(*list, other)) != 0; }));
+  ASSERT_TRUE(test::WaitUntil([&] { return WindowOf(*list, getpid()) == own.id(); }));
   const auto entries = list->entries();
   const auto listed = std::find_if(entries.begin(), entries.end(),
                                    [&](const SwitchEntry& e) { return e.pid == other; });
@@ -49,22 +49,22 @@ TEST_F(UnderWindowManager, MinimizeAndRestoreActOnAnotherProcessWindowAndLeaveOu
 
   test::ScriptedDesktop desktop;
   MinimizeOrRestoreOthers(desktop, 7, WindowAction::Minimize);
-  EXPECT_TRUE(test::WaitFor([&] { return list->minimized(otherWindow); }));
+  EXPECT_TRUE(test::WaitUntil([&] { return list->minimized(otherWindow); }));
   EXPECT_FALSE(list->minimized(own.id()));
 
   MinimizeOrRestoreOthers(desktop, 7, WindowAction::Restore);
-  EXPECT_TRUE(test::WaitFor([&] { return !list->minimized(otherWindow); }));
+  EXPECT_TRUE(test::WaitUntil([&] { return !list->minimized(otherWindow); }));
   EXPECT_TRUE(desktop.boxes.empty());
   test::Stop(other);
 }
 
 TEST_F(UnderWindowManager, SaveAppsSendsSaveYourselfToTheWindowsThatTakeIt) {
   test::TestWindow takes(1, true), ignores(1, false), ours(getpid(), true);
-  ASSERT_TRUE(test::WaitFor([&] { return list->entries().size() == 3; }));
+  ASSERT_TRUE(test::WaitUntil([&] { return list->entries().size() == 3; }));
 
   test::ScriptedDesktop desktop;
   SaveOtherApplications(desktop, 7);
-  EXPECT_TRUE(test::WaitFor([&] { return takes.askedToSave(); }));
+  EXPECT_TRUE(test::WaitUntil([&] { return takes.askedToSave(); }));
   EXPECT_FALSE(ignores.askedToSave());
   EXPECT_FALSE(ours.askedToSave());  // QX saves its own state itself
   EXPECT_TRUE(desktop.boxes.empty());
@@ -73,7 +73,7 @@ TEST_F(UnderWindowManager, SaveAppsSendsSaveYourselfToTheWindowsThatTakeIt) {
 // A process id means something only on the machine the window's client runs on.
 TEST_F(UnderWindowManager, AWindowOfAnotherMachineGivesNoProcess) {
   test::TestWindow remote(getpid(), false, "elsewhere.example");
-  ASSERT_TRUE(test::WaitFor([&] { return list->entries().size() == 1; }));
+  ASSERT_TRUE(test::WaitUntil([&] { return list->entries().size() == 1; }));
   EXPECT_EQ(list->entries().front().window, remote.id());
   EXPECT_EQ(list->entries().front().pid, 0);
 }

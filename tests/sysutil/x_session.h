@@ -12,22 +12,13 @@
 #include <memory>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/window_list.h"
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 
 namespace qx::test {
-
-// Waits up to `tenths` tenths of a second (ten seconds) for `condition`.
-inline bool WaitFor(const std::function<bool()>& condition, int tenths = 100) {
-  for (int i = 0; i < tenths * 2; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
 
 // Starts `args` (a program found on PATH) as a child, with the system's
 // XDG_DATA_DIRS when `systemData` (where a window manager finds its themes).
@@ -128,15 +119,15 @@ class XSession {
     if (!windowManager) return;
     wm_ = Spawn({"openbox", "--sm-disable"}, true);
     std::unique_ptr<WindowList> list;
-    WaitFor([&] {
+    WaitUntil([&] {
       std::string why;
       return (list = WindowList::Open(why)) != nullptr;
     });
     // The window manager is up once it lists a window mapped after its
     // start; one mapped while it is still starting may be missed.
-    if (list) WaitFor([&] {
+    if (list) WaitUntil([&] {
       TestWindow probe;
-      return WaitFor([&] { return !list->entries().empty(); }, 10);
+      return WaitUntil([&] { return !list->entries().empty(); }, std::chrono::seconds(1));
     });
   }
   ~XSession() {

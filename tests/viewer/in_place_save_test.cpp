@@ -14,8 +14,8 @@
 #include <random>
 
 #include "support/child_process.h"
+#include "support/ordinary_user.h"
 #include "support/temp_dir.h"
-#include "viewer/ordinary_user.h"
 
 namespace qx {
 namespace {
@@ -88,17 +88,17 @@ TEST_F(InPlaceSaveTest, AnotherUsersFileAndAReadOnlyDirectory) {
   chmod(theirs.c_str(), 0666);
   chmod(theirs.parent_path().c_str(), 0555);
   const struct stat before = StatOf(theirs);
-  test::OrdinaryUser user(dir.path());
-  ASSERT_TRUE(user.ordinary());
-  const SaveResult result = SaveInPlace(theirs, "mine\n", false, backups);
-  EXPECT_EQ(result.outcome, SaveOutcome::Saved);
+  chmod(dir.path().c_str(), 0777);  // where the user makes the backup directory
+  ASSERT_TRUE(test::RunAsOrdinaryUser([&] {
+    EXPECT_EQ(SaveInPlace(theirs, "mine\n", false, backups).outcome, SaveOutcome::Saved);
+    // A file the user may not write is refused and stays.
+    const fs::path other = dir.path() / "locked" / "other.txt";
+    EXPECT_EQ(SaveInPlace(other, "x", false, backups).outcome, SaveOutcome::CannotOpen);
+  }));
   EXPECT_EQ(ReadFile(theirs), "mine\n");
   const struct stat after = StatOf(theirs);
   EXPECT_EQ(after.st_uid, 0u);
   EXPECT_EQ(after.st_ino, before.st_ino);
-  // A file the user may not write is refused and stays.
-  const fs::path other = dir.path() / "locked" / "other.txt";
-  EXPECT_EQ(SaveInPlace(other, "x", false, backups).outcome, SaveOutcome::CannotOpen);
 }
 
 // A write that fails half-way leaves the old contents whole in a backup named
@@ -155,7 +155,7 @@ TEST_F(InPlaceSaveTest, KilledDuringSavesTheFileOrItsBackupIsWhole) {
     const pid_t child = test::StartChild([&] {
       for (int i = 0;; ++i) SaveInPlace(path, i % 2 ? a : b, false, backups);
     });
-    usleep(random() % 20000);
+    usleep(random() % 20000);  // the random moment of the kill is what the test is about
     kill(child, SIGKILL);
     test::WaitChild(child);
     const std::string now = ReadFile(path);

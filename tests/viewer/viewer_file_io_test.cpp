@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "support/ordinary_user.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
 
@@ -105,12 +106,13 @@ TEST(ViewerFileIoTest, AFileWeMayNotWriteIsLeftAsItWas) {
   EXPECT_EQ(desktop.boxes[0].buttons, Buttons::Cancel);
   EXPECT_EQ(ReadFile(path), "keep me");
   // Appending to a file we may write but not read would drop its contents.
-  if (geteuid() != 0) {
-    chmod(path.c_str(), 0200);
+  test::HandOver({sandbox.dir.path(), dir.path()});
+  chmod(path.c_str(), 0200);
+  ASSERT_TRUE(test::RunAsOrdinaryUser([&] {
     EXPECT_EQ(WriteViewerFile(desktop, kDesktopWindow, path, "lost", true), kIoCannotOpen);
-    chmod(path.c_str(), 0600);
-    EXPECT_EQ(ReadFile(path), "keep me");
-  }
+  }));
+  chmod(path.c_str(), 0600);
+  EXPECT_EQ(ReadFile(path), "keep me");
   // A pipe is not replaced, nor waited on for a reader.
   const std::string fifo = dir.str() + "/fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);

@@ -20,10 +20,10 @@
 #include "frame/string_entry_dialog.h"
 #include "platform/qt_desktop.h"
 #include "support/message_box_answers.h"
+#include "support/ordinary_user.h"
 #include "support/qt_dialog_driver.h"
 #include "support/recording_desktop.h"
 #include "support/temp_dir.h"
-#include "viewer/ordinary_user.h"
 #include "viewer/qt_byte_editor.h"
 #include "viewer/qt_text_page_view.h"
 #include "viewer/search_replace_dialog.h"
@@ -242,12 +242,13 @@ class ViewerWindowTest : public QObject {
   // editor saved would replace it by nothing.
   void anUnreadableFileSaysSoAndOpensNothing() {
     const std::string path = file("secret.txt", "hidden\n");
+    test::HandOver({sandbox_->dir.path()});
     chmod(path.c_str(), 0);
-    test::OrdinaryUser user(sandbox_->dir.path());
-    if (!user.ordinary()) QSKIP("cannot give up root's rights, who reads every file");
     Boxes boxes;
-    QVERIFY(!Open(desktop_, later_, path, 0));
-    QVERIFY(!Open(desktop_, later_, path, kViewerEdit));
+    QVERIFY(test::RunAsOrdinaryUser([&] {
+      QVERIFY(!Open(desktop_, later_, path, 0));
+      QVERIFY(!Open(desktop_, later_, path, kViewerEdit));
+    }));
     const QString said = QString::fromStdString("Can't open file \"" + path + "\"");
     QCOMPARE(boxes.texts, QStringList({said, said}));
   }
@@ -621,7 +622,8 @@ class ViewerWindowTest : public QObject {
     QTest::keyClicks(named->editor(), "x");
     QTRY_COMPARE(ReadFile(path), std::string("xabc"));
     QTRY_COMPARE(named->statusField(0)->text(), QString());
-    QTest::qWait(150);
+    QSignalSpy ticks(untitled->saveTimer(), &QTimer::timeout);
+    QTRY_VERIFY(ticks.count() >= 2);  // the untitled text's timer went off, and asked nothing
     QCOMPARE(dialogs.titles.size(), 1);  // only the one at opening
   }
 

@@ -2,7 +2,7 @@
 # a contents window with its own directory Z$.1 in the work directory; ending
 # qx removes that directory with the work directory.
 source "$(dirname "$0")/sandbox.bash"
-[ -n "${DISPLAY:-}" ] || fail "the whole-program tests run under Xvfb"
+need_display
 unset QT_QPA_PLATFORM
 
 printf '[QX]\nNoWarn=1\n' > "$DPATH/QX.INI"

@@ -5,10 +5,7 @@ source "$(dirname "$0")/sandbox.bash"
 unset QT_QPA_PLATFORM
 GUI="${QX_TEST_GUI:?QX_TEST_GUI names a window program}"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-  3>"$SANDBOX/display" >/dev/null 2>&1 &
-wait_for '[ -s "$SANDBOX/display" ]' 30 || fail "no X server"
-export DISPLAY=":$(tr -d '\n' < "$SANDBOX/display")"
+start_xvfb
 # openbox finds its theme in the system's data directories.
 XDG_DATA_DIRS=/usr/local/share:/usr/share openbox --sm-disable >/dev/null 2>&1 &
 wait_for 'xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "window id"' 30 ||
@@ -23,11 +20,18 @@ window_of() {
 }
 state_of() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
 
+# How many windows of qx are on the screen: its own and the menus open.
+shown_of_qx() { { xdotool search --onlyvisible --pid "$qx" 2>/dev/null || true; } | wc -l; }
+
 # Misc, then System Commands (the second item from the bottom), then the key $1.
 system_command() {
   xdotool windowactivate --sync "$qx_window"
-  xdotool key alt+m; sleep 0.4
-  xdotool key Up Up Right; sleep 0.4
+  local shown
+  shown="$(shown_of_qx)"
+  xdotool key alt+m
+  wait_for "[ \$(shown_of_qx) -gt $shown ]" 10 || fail "the Misc menu did not open"
+  xdotool key Up Up Right
+  wait_for "[ \$(shown_of_qx) -gt $((shown + 1)) ]" 10 || fail "System Commands did not open"
   xdotool key "$1"
 }
 

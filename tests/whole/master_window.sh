@@ -4,7 +4,7 @@
 # opens in a contents window, and a name that does not exist, which it says; a
 # start without arguments ends at once and leaves the running one as it was.
 source "$(dirname "$0")/sandbox.bash"
-[ -n "${DISPLAY:-}" ] || fail "the whole-program tests run under Xvfb"
+need_display
 unset QT_QPA_PLATFORM
 
 printf '[QX]\nNoWarn=1\n' > "$DPATH/QX.INI"

@@ -1,7 +1,7 @@
 # The real qx started with an archive in another directory opens the archive
 # and shows that directory, as it would a directory named beside it.
 source "$(dirname "$0")/sandbox.bash"
-[ -n "${DISPLAY:-}" ] || fail "the whole-program tests run under Xvfb"
+need_display
 unset QT_QPA_PLATFORM
 
 printf '[QX]\nNoWarn=1\n' > "$DPATH/QX.INI"

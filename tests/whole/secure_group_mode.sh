@@ -4,7 +4,7 @@
 # password through its environment starts normally. The password shows in no
 # command line, profile or output.
 source "$(dirname "$0")/sandbox.bash"
-[ -n "${DISPLAY:-}" ] || fail "the whole-program tests run under Xvfb"
+need_display
 unset QT_QPA_PLATFORM
 
 password='Zq7secret'

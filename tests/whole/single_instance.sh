@@ -2,7 +2,7 @@
 # the first and ends with 0; the first removes its work directory when it is
 # terminated.
 source "$(dirname "$0")/sandbox.bash"
-[ -n "${DISPLAY:-}" ] || fail "the whole-program tests run under Xvfb"
+need_display
 unset QT_QPA_PLATFORM
 
 printf '[QX]\nNoWarn=1\n' > "$DPATH/QX.INI"

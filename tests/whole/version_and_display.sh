@@ -13,7 +13,7 @@ set -e
 case "$out" in qx:*display*) ;; *) fail "unexpected message: $out" ;; esac
 
 # A qx whose window module is missing says so in one line instead of crashing.
-[ -n "${DISPLAY:-}" ] || fail "the whole-program tests run under Xvfb"
+need_display
 mkdir -p lone/bin && cp "$QX" lone/bin/
 set +e
 out="$(lone/bin/qx 2>&1)"
