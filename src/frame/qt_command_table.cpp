@@ -103,23 +103,23 @@ CommandRow CommandRow::named(const QString& commandName) && {
   return std::move(*this);
 }
 
-CommandRow Menu(const QString& title) { return {Kind::Menu, title, 0, {}, 0}; }
-CommandRow Submenu(const QString& title) { return {Kind::Submenu, title, 0, {}, 0}; }
-CommandRow EndSubmenu() { return {Kind::EndSubmenu, {}, 0, {}, 0}; }
-CommandRow Separator() { return {Kind::Separator, {}, 0, {}, 0}; }
+CommandRow Menu(const QString& title) { return {Kind::Menu, title, 0, {}, 0, {}}; }
+CommandRow Submenu(const QString& title) { return {Kind::Submenu, title, 0, {}, 0, {}}; }
+CommandRow EndSubmenu() { return {Kind::EndSubmenu, {}, 0, {}, 0, {}}; }
+CommandRow Separator() { return {Kind::Separator, {}, 0, {}, 0, {}}; }
 
 CommandRow Item(const QString& text, int command, KeyPair keys, unsigned flags) {
-  return {Kind::Item, text, command, keys, flags};
+  return {Kind::Item, text, command, keys, flags, {}};
 }
 
 CommandRow BarItem(const QString& text, int command, KeyPair keys) {
-  return {Kind::BarItem, text, command, keys, 0};
+  return {Kind::BarItem, text, command, keys, 0, {}};
 }
 
-CommandRow Popup(int number) { return {Kind::Popup, {}, number, {}, 0}; }
+CommandRow Popup(int number) { return {Kind::Popup, {}, number, {}, 0, {}}; }
 
 CommandRow Keys(int command, KeyPair keys, unsigned flags, const QString& name) {
-  return {Kind::Keys, name, command, keys, flags};
+  return {Kind::Keys, name, command, keys, flags, {}};
 }
 
 void AddMacroKeys(CommandTable& table, int first, const QString& window) {
