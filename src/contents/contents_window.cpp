@@ -18,8 +18,8 @@
 
 #include "contents/command_lines.h"
 #include "contents/contents_commands.h"
-#include "contents/contents_listing_sinks.h"
 #include "contents/member_list.h"
+#include "contents/qt_listing_sinks.h"
 #include "contents/qt_member_model.h"
 #include "contents/window_directory.h"
 #include "filemgr/ensure_directory.h"

@@ -1,3 +1,5 @@
+// The contents window's commands: the items of its menus and keys, marking, the
+// extraction directory and the function-key macros.
 #include "contents/contents_window.h"
 
 #include <QItemSelectionModel>

@@ -1,7 +1,9 @@
+// Opening an archive: its contents window as soon as the listing gives the first
+// members, else, for a file that is no archive, the viewer.
 #include "contents/contents_window.h"
 
 #include "archiver/archivers.h"
-#include "contents/contents_listing_sinks.h"
+#include "contents/qt_listing_sinks.h"
 #include "frame/frame_state.h"
 #include "frame/work_directory.h"
 #include "viewer/viewer_record.h"

@@ -1,4 +1,4 @@
-#include "contents/contents_listing_sinks.h"
+#include "contents/qt_listing_sinks.h"
 
 #include "contents/contents_window.h"
 #include "frame/frame_state.h"
