@@ -1,7 +1,6 @@
 #include "contents/archiver_progress_window.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -16,9 +15,14 @@ namespace {
 constexpr int kPollMs = 100;
 }  // namespace
 
-ArchiverProgressWindow::ArchiverProgressWindow(std::unique_ptr<ArchiverJob> job,
+const CommandTable& ArchiverProgressWindow::commandTable() {
+  static const CommandTable table = {Keys(kClose, Qt::Key_Escape).named("progress.close")};
+  return table;
+}
+
+ArchiverProgressWindow::ArchiverProgressWindow(Desktop& desktop, std::unique_ptr<ArchiverJob> job,
                                                const QString& title, const QString& what)
-    : QWidget(nullptr, Qt::Window),
+    : CommandWindow(desktop, commandTable()),
       job_(std::move(job)),
       line_(new QLabel(this)),
       bar_(new QProgressBar(this)),
@@ -27,6 +31,8 @@ ArchiverProgressWindow::ArchiverProgressWindow(std::unique_ptr<ArchiverJob> job,
       button_(new QPushButton(QStringLiteral("Cancel"), this)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(title);
+  auto* client = new QWidget(this);
+  setCentralWidget(client);
   auto* heading = new QLabel(what, this);
   heading->setWordWrap(true);
   line_->setTextFormat(Qt::PlainText);
@@ -34,7 +40,7 @@ ArchiverProgressWindow::ArchiverProgressWindow(std::unique_ptr<ArchiverJob> job,
   bar_->setRange(0, 0);  // busy until the archiver prints a percentage
   output_->setReadOnly(true);
   output_->hide();
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(client);
   layout->addWidget(heading);
   layout->addWidget(bar_);
   layout->addWidget(line_);
@@ -81,11 +87,8 @@ void ArchiverProgressWindow::showFailure() {
   resize(width(), 360);
 }
 
-void ArchiverProgressWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape)
-    close();
-  else
-    QWidget::keyPressEvent(event);
+void ArchiverProgressWindow::runCommand(int command) {
+  if (command == kClose) close();
 }
 
 void ArchiverProgressWindow::closeEvent(QCloseEvent* event) {

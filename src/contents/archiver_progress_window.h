@@ -5,11 +5,10 @@
 // it outlives the window that started it; it closes itself after a success
 // and shows the archiver's output after a failure.
 #include <QTimer>
-#include <QWidget>
 #include <memory>
 
 #include "contents/archiver_job.h"
-#include "platform/desktop.h"
+#include "frame/qt_command_window.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -18,12 +17,19 @@ class QPushButton;
 
 namespace qx {
 
-class ArchiverProgressWindow : public QWidget {
+class ArchiverProgressWindow : public CommandWindow {
   Q_OBJECT
  public:
+  // Escape does what the window's one button does: Cancel, then Close.
+  enum Command { kClose = 1 };
+
+  static const CommandTable& commandTable();
+
   // Deletes itself when closed.
-  ArchiverProgressWindow(std::unique_ptr<ArchiverJob> job, const QString& title,
+  ArchiverProgressWindow(Desktop& desktop, std::unique_ptr<ArchiverJob> job, const QString& title,
                          const QString& what);
+
+  void runCommand(int command) override;
 
   QPushButton* button() const { return button_; }
   QLabel* lastLine() const { return line_; }
@@ -37,8 +43,6 @@ class ArchiverProgressWindow : public QWidget {
  protected:
   // Closing while the archiver runs cancels it.
   void closeEvent(QCloseEvent* event) override;
-  // Escape does what the window's one button does: Cancel, then Close.
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void poll();

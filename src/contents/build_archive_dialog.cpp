@@ -23,6 +23,7 @@
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "frame/messages.h"
+#include "frame/qt_dialog_help.h"
 #include "frame/work_directory.h"
 #include "platform/qt_desktop.h"
 #include "platform/qt_dialog_runner.h"
@@ -142,7 +143,7 @@ BuildArchiveDialog::BuildArchiveDialog(const ContentsDoors& doors, QWidget* owne
   QPushButton* build = addButton(QStringLiteral("Build"), &BuildArchiveDialog::build);
   build->setDefault(true);
   auto* help = new QPushButton(QStringLiteral("Help"), this);
-  connect(help, &QPushButton::clicked, this, [this] { desktop_.showHelp(kHelpPanel); });
+  WireHelp(*this, help, desktop_, kHelpPanel);
   QPushButton* treeButton = addButton(QStringLiteral("Tree"), &BuildArchiveDialog::tree);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -306,8 +307,9 @@ void BuildArchiveDialog::build() {
                 "The archiver could not be started: %s", std::strerror(error));
     return;
   }
-  progress_ = new ArchiverProgressWindow(std::move(job), QStringLiteral("QX:  Build Archive"),
-                                         QStringLiteral("Building %1").arg(Q(plan->archive)));
+  progress_ =
+      new ArchiverProgressWindow(desktop_, std::move(job), QStringLiteral("QX:  Build Archive"),
+                                 QStringLiteral("Building %1").arg(Q(plan->archive)));
   progress_->show();
   done(1);
 }

@@ -11,48 +11,33 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <filesystem>
 #include <utility>
 
-#include "archiver/archiver_dialogs.h"
-#include "archiver/archivers.h"
 #include "contents/command_lines.h"
 #include "contents/contents_commands.h"
 #include "contents/member_list.h"
-#include "contents/qt_conversion.h"
+#include "contents/qt_listing_sinks.h"
 #include "contents/qt_member_model.h"
 #include "contents/window_directory.h"
-#include "filemgr/copy_move_request.h"
-#include "filemgr/drive_list.h"
 #include "filemgr/ensure_directory.h"
 #include "frame/case_fold.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "frame/messages.h"
-#include "frame/qt_command_table.h"
 #include "frame/text_helpers.h"
 #include "frame/work_directory.h"
 #include "launch/execute.h"
 #include "launch/program_check.h"
-#include "launch/run_associated.h"
 #include "launch/viewers.h"
 #include "platform/qt_desktop.h"
-#include "resources/string_table.h"
-#include "viewer/viewer_record.h"
-#include "viewer/viewer_window.h"
 
 namespace qx {
 
 namespace {
 
-using C = ContentsWindow;
-
-constexpr int kHelpPanelContents = 41;
-constexpr int kHelpPanelKeys = 9;
 constexpr int kMaskLimit = 255;
 constexpr int kFieldLimit = 1024;
 // While a listing runs: rows shown at once, and how often more join after them.
@@ -63,15 +48,6 @@ QString FromBytes(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Commands that first check whether the archive changed on disk.
-bool ChecksStaleness(int command) {
-  switch (command) {
-    case C::kViewPlus: case C::kView: case C::kEdit: case C::kExtract: case C::kExtractDirs:
-    case C::kExec: case C::kRefresh: return true;
-    default: return false;
-  }
-}
-
 // The title's name: the text after the path's last "/".
 QString TitleOf(const std::string& path) {
   return QStringLiteral("QX: \"%1\"").arg(QString::fromStdString(MemberFileName(path)));
@@ -79,89 +55,12 @@ QString TitleOf(const std::string& path) {
 
 }  // namespace
 
-namespace {
-
-// Opens the contents window with the first members listed and hands it the
-// rest as they come.
-class OpeningSink : public ListingSink {
- public:
-  OpeningSink(const ContentsDoors& doors, OpenRequest& request) : doors_(doors), request_(request) {}
-
-  void listed(ArcEntryList&& batch) override {
-    if (!window_) open();
-    window_->membersListed(std::move(batch));
-  }
-  void restart() override {
-    if (window_) window_->listingRestarted();
-  }
-  ContentsWindow* window() const { return window_; }
-
- private:
-  void open() {
-    const bool held = TheFrame().ConSem.wait(5000);
-    QWidget* owner = request_.independent ? nullptr : QtDesktop::widgetOf(request_.owner);
-    window_ = new ContentsWindow(doors_, request_, owner, held, true);
-    window_->setAttribute(Qt::WA_DeleteOnClose);
-    window_->show();
-    window_->activateWindow();
-  }
-
-  const ContentsDoors& doors_;
-  OpenRequest& request_;
-  ContentsWindow* window_ = nullptr;  // it cannot close while it is listing
-};
-
-// Hands a window's new listing to it.
-class WindowSink : public ListingSink {
- public:
-  explicit WindowSink(ContentsWindow& window) : window_(window) {}
-  void listed(ArcEntryList&& batch) override { window_.membersListed(std::move(batch)); }
-  void restart() override { window_.listingRestarted(); }
-
- private:
-  ContentsWindow& window_;
-};
-
-}  // namespace
-
-QWidget* OpenArchive(const ContentsDoors& doors, OpenRequest& request, bool fromCommand) {
-  Desktop& desktop = doors.desktop;
-  OpeningSink sink(doors, request);
-  ListingEnd end;
-  std::optional<ArchiveListing> listing;
-  if (!TheArchivers().arcTypes.empty())
-    listing = ListArchiveFile(desktop, doors.details, request.owner, request.path,
-                              TheWorkDirectory().name, sink, end);
-  if (ContentsWindow* window = sink.window()) {
-    if (listing || end.cancelled) {
-      if (listing) request.arcType = *listing->type;
-      window->listingEnded(listing ? listing->type : end.cancelledType, listing.has_value());
-      return window;
-    }
-    window->abandonListing();
-  }
-  if (end.cancelled) return nullptr;
-  if (end.quitSeen) {
-    desktop.requestQuit();
-    return nullptr;
-  }
-  const ViewWay way =
-      ViewInsteadOfListing(desktop, request.owner, request.path, !TheArchivers().arcTypes.empty());
-  if (way != ViewWay::BuiltIn) return nullptr;
-  unsigned options = kViewerMustExist;
-  if (TheFrame().settings.EditMode && !request.viewOnly) options |= kViewerEdit;
-  if (fromCommand) options |= kViewerKeepPlace;
-  return OpenViewerWindow(desktop, doors.later, request.path, options);
-}
-
 ContentsWindow::ContentsWindow(const ContentsDoors& doors, OpenRequest& request, QWidget* owner,
                                bool conSemHeld, bool listing)
-    : QMainWindow(owner, Qt::Window),
+    : CommandWindow(doors.desktop, commandTable(), owner, Qt::Window),
       doors_(doors),
-      desktop_(doors.desktop),
       model_(new MemberListModel(record_, this)),
-      opener_(owner ? owner : QtDesktop::widgetOf(request.owner)),
-      menus_(commandTable(), menuBar(), this, [this](int command) { runCommand(command); }) {
+      opener_(owner ? owner : QtDesktop::widgetOf(request.owner)) {
   record_.entries = std::move(request.entries);
   record_.arcType = request.arcType.value_or(ArcType());
   record_.archivePath = AbsoluteName(request.path);
@@ -172,13 +71,10 @@ ContentsWindow::ContentsWindow(const ContentsDoors& doors, OpenRequest& request,
 
   buildControls();
   buildMenus();
-  new KeyDispatcher(commandTable(), this, [this](int command) { runCommand(command); });
   resize(640, 420);
+  keepPosition(kContentsPosKey, true);
   restoreSize();
   record_.archiveStamp = ReadFileStamp(record_.archivePath);
-  connect(qApp, &QGuiApplication::saveStateRequest, this, [this] {
-    if (TheFrame().settings.AutoSave) storePosition();
-  });
   if (listing) {
     beginListing();
     return;
@@ -322,70 +218,9 @@ void ContentsWindow::buildControls() {
   layout->addLayout(bottom);
   setCentralWidget(client);
 
-  for (QWidget* w : {static_cast<QWidget*>(list_), static_cast<QWidget*>(mask_),
-                     static_cast<QWidget*>(find_), static_cast<QWidget*>(extractDir_)})
-    w->installEventFilter(this);
+  setFocusOrder({list_, extractDir_, mask_, find_});
   focusControl_ = list_;
   list_->setFocus();
-}
-
-const CommandTable& ContentsWindow::commandTable() {
-  static const CommandTable table = [] {
-    const auto ctrl = Qt::CTRL, shift = Qt::SHIFT;
-    CommandTable t = {
-        Menu("~Files"),
-          Item("~View+\t^v", kViewPlus, ctrl | Qt::Key_V),
-          Item("V~iew\tF4", kView, {Qt::Key_F4, ctrl | shift | Qt::Key_V}),
-          Item("~Extract\tF6", kExtract, {Qt::Key_F6, ctrl | Qt::Key_X}),
-          Item("Extract ~w/Dirs", kExtractDirs),
-          Item("Edi~t\tF5", kEdit, {Qt::Key_F5, ctrl | shift | Qt::Key_E}),
-          Item("~Print", kPrint),
-          Item("~Refresh", kRefresh),
-          Item("E~xec", kExec),
-          Item("~Delete\t^d", kDelete, ctrl | Qt::Key_D),
-          Separator(),
-          Item("Mark ~All\t^End", kMarkAll, ctrl | Qt::Key_End),
-          Item("~Unmark All\t^Home", kUnmarkAll, ctrl | Qt::Key_Home),
-        Menu("~Archive"),
-          Item("~Convert", kConvert),
-          Item("~Test", kTest),
-          Item("~Rescan\tF2", kRescan, {Qt::Key_F2, ctrl | Qt::Key_R}),
-        Menu("M~isc"),
-          Item("~Prog Setup\tF10", kProgSetup, {Qt::Key_F10, ctrl | Qt::Key_P}),
-          Item("~Set Extract Dir\taF10", kSetExtractDir, {Qt::ALT | Qt::Key_F10, ctrl | Qt::Key_E}),
-          Item("Copy Target Dir to ~Extract Dir", kCopyTargetDir),
-          Item("~Edit Arc", kEditArc),
-          Item("Sa~ve Position", kSavePosition),
-        Menu("E~xit"),
-          Item("E~xit\tEsc", kExit, Qt::Key_F3),
-          Item("~Resume", kResume),
-        BarItem("F1=Help", kHelp, Qt::Key_F1),
-        Popup(kPopup),
-          Item("~View+", kViewPlus),
-          Item("V~iew", kView),
-          Item("~Extract", kExtract),
-          Item("Extract ~w/Dirs", kExtractDirs),
-          Item("Edi~t", kEdit),
-          Item("~Print", kPrint),
-          Item("~Refresh", kRefresh),
-          Item("E~xec", kExec),
-          Item("~Delete", kDelete),
-          Item("~Set Extract Dir", kSetExtractDir),
-          Item("~Prog Setup", kProgSetup),
-        // "+" and "-" mark from the list and are typed in the entry fields.
-        Keys(kMarkAll, {Qt::Key_Plus, shift | Qt::Key_Plus}, kTyped),
-        Keys(kUnmarkAll, Qt::Key_Minus, kTyped),
-        Keys(kEnter, {Qt::Key_Return, Qt::Key_Enter}, kListOnly),
-        Keys(kNextControl, Qt::Key_Tab),
-        Keys(kPreviousControl, {Qt::Key_Backtab, shift | Qt::Key_Backtab}),
-        Keys(kPreviousControl, shift | Qt::Key_Tab),
-        Keys(kKeysHelp, ctrl | Qt::Key_K),
-        Keys(kEscape, Qt::Key_Escape),
-    };
-    AddMacroKeys(t, kMacro);
-    return t;
-  }();
-  return table;
 }
 
 void ContentsWindow::buildMenus() {
@@ -394,26 +229,8 @@ void ContentsWindow::buildMenus() {
   menuItem(kViewPlus)->setFont(framed);
 
   // "Don't Confirm Exit": opening the Exit menu closes the window at once.
-  QMenu* exit = menus_.menuHolding(kExit);
-  connect(exit, &QMenu::aboutToShow, this, [this, exit] {
-    if (!TheFrame().settings.ExitDammit) return;
-    QMetaObject::invokeMethod(exit, &QMenu::close, Qt::QueuedConnection);
-    closeLater();
-  });
-
-  // "F1=Help" stands at the right end of the menu bar.
-  auto* helpBar = new QMenuBar(menuBar());
-  QAction* help = menuItem(kHelp);
-  menuBar()->removeAction(help);
-  helpBar->addAction(help);
-  menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
-
+  endWithoutMenu(kExit, [this] { closeLater(); });
   connect(popupMenu(), &QMenu::aboutToHide, this, [this] { record_.popupOpen = false; });
-}
-
-// A posted command that meets another one still waiting runs after it.
-void ContentsWindow::post(int command) {
-  PostCommand(this, command, running_, deferredCommands_, [this](int c) { runCommand(c); });
 }
 
 void ContentsWindow::postCall(void (ContentsWindow::*slot)()) {
@@ -593,18 +410,6 @@ void ContentsWindow::extractDirLeft() {
                 "Warning:  it's a good idea to specify the drive.");
 }
 
-void ContentsWindow::moveFocus(int step) {
-  const QWidget* order[] = {list_, extractDir_, mask_, find_};
-  int at = 0;
-  while (at < 4 && order[at] != focusControl_) ++at;
-  focusControl_ = const_cast<QWidget*>(order[((at == 4 ? 0 : at) + step + 4) % 4]);
-  focusControl_->setFocus(Qt::TabFocusReason);
-}
-
-void ContentsWindow::refocus() {
-  if (focusControl_) focusControl_->setFocus();
-}
-
 // The menu's lower left corner goes 10 pixels left of and 128 below the
 // pointer; popup() keeps it on the screen.
 void ContentsWindow::showPopup() {
@@ -625,7 +430,7 @@ void ContentsWindow::autoView() {
 // past the desktop's right edge, or past the edge it grows towards (the
 // bottom: a window keeps its top left corner when it is sized).
 void ContentsWindow::restoreSize() {
-  const auto saved = ReadFramePosition(TheFrame().profile, kContentsPosKey);
+  const auto saved = storedPosition();
   if (!saved || isMinimized()) return;
   const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
   int x = geometry().x();
@@ -634,11 +439,6 @@ void ContentsWindow::restoreSize() {
   if (screen.isValid() && y + saved->cy > screen.bottom() + 1) y = screen.bottom() + 1 - saved->cy;
   // The record holds the client's geometry, as framePosition gives it.
   setGeometry(x, y, saved->cx, saved->cy);
-}
-
-void ContentsWindow::storePosition() {
-  if (const auto pos = desktop_.framePosition(QtDesktop::idOf(this)))
-    WriteFramePosition(TheFrame().profile, kContentsPosKey, *pos);
 }
 
 // ---- Events.
@@ -657,8 +457,6 @@ bool ContentsWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::FocusIn:
-      if (watched == list_ || watched == mask_ || watched == find_ || watched == extractDir_)
-        focusControl_ = static_cast<QWidget*>(watched);
       if (watched == list_) showCurrentInFind();
       break;
     case QEvent::FocusOut:
@@ -668,12 +466,12 @@ bool ContentsWindow::eventFilter(QObject* watched, QEvent* event) {
       break;
     default: break;
   }
-  return QMainWindow::eventFilter(watched, event);
+  return CommandWindow::eventFilter(watched, event);
 }
 
 void ContentsWindow::focusInEvent(QFocusEvent* event) {
   QMainWindow::focusInEvent(event);
-  postCall(&ContentsWindow::refocus);
+  refocusLater();
 }
 
 void ContentsWindow::closeEvent(QCloseEvent* event) {
@@ -691,158 +489,12 @@ void ContentsWindow::closeEvent(QCloseEvent* event) {
   }
 }
 
-// ---- Commands.
-
-void ContentsWindow::runCommand(int command) {
-  if (record_.busy) return;
-  if (command == kEnter) return activated();  // it posts its commands
-  if (running_) {
-    desktop_.tone(50, 100);
-    return;
-  }
-  running_ = true;
-  const bool stale = ChecksStaleness(command) && ArchiveChanged(record_);
-  if (command >= kMacro && command < kMacro + 24) {
-    runMacro(command - kMacro);
-  } else {
-    switch (command) {
-      case kViewPlus: viewCurrent(true); break;
-      case kView: viewCurrent(false); break;
-      case kEdit: editCurrent(); break;
-      case kPrint: printCurrent(); break;
-      case kExtract: ExtractMarked(record_, desktop_, id(), TheFrame().settings.Exwdirs); break;
-      case kExtractDirs: ExtractMarked(record_, desktop_, id(), true); break;
-      case kExec: ExecCurrent(record_, desktop_, doors_.launch, id()); break;
-      case kDelete:
-        if (DeleteMarked(record_, desktop_, id())) postCall(&ContentsWindow::rescan);
-        break;
-      case kTest: TestArchive(record_, desktop_, id()); break;
-      case kRefresh: RefreshEdited(record_, desktop_, id()); break;
-      case kMarkAll: markAll(); break;
-      case kUnmarkAll: unmarkAll(); break;
-      case kRescan: postCall(&ContentsWindow::rescan); break;
-      case kConvert:
-        if (RunConversion(desktop_, id(), record_.archivePath, record_.arcType,
-                          record_.entries))
-          closeLater();
-        break;
-      case kProgSetup: doors_.later.programSetup(id()); break;
-      case kSetExtractDir: setExtractDir(); break;
-      case kCopyTargetDir: copyTargetDir(); break;
-      case kEditArc: EditChosenArchiver(desktop_, id()); break;
-      case kSavePosition: postCall(&ContentsWindow::storePosition); break;
-      case kExit:
-      case kEscape: closeLater(); break;
-      case kHelp: desktop_.showHelp(kHelpPanelContents); break;
-      case kKeysHelp: desktop_.showHelp(kHelpPanelKeys); break;
-      case kNextControl: moveFocus(1); break;
-      case kPreviousControl: moveFocus(-1); break;
-      default: break;
-    }
-  }
-  running_ = false;
-  if (stale) rescanDeferred_ = true;
-  runDeferred();
-}
-
-void ContentsWindow::runDeferred() {
-  if (rescanDeferred_) postCall(&ContentsWindow::rescan);
-  if (fillDeferred_) postCall(&ContentsWindow::fill);
-  rescanDeferred_ = fillDeferred_ = false;
-  for (int command : std::exchange(deferredCommands_, {})) post(command);
-}
-
-void ContentsWindow::viewCurrent(bool associations) {
-  const std::optional<std::string> copy = FetchCurrent(record_, desktop_, id());
-  if (!copy) return;
-  if (associations && RunAssociated(desktop_, id(), *copy, record_.windowDir) == 0) return;
-  OpenRequest request;
-  request.path = *copy;
-  request.owner = id();
-  request.viewOnly = true;
-  OpenArchive(doors_, request, false);
-}
-
-void ContentsWindow::editCurrent() {
-  const std::optional<std::string> copy = FetchCurrent(record_, desktop_, id());
-  if (!copy) return;
-  MarkCurrentEdited(record_);
-  EditFile(desktop_, doors_.launch, id(), *copy);
-}
-
-void ContentsWindow::printCurrent() {
-  if (!doors_.later.printing()) return ShowNotAvailable(desktop_, id(), "Print");
-  if (const std::optional<std::string> copy = FetchCurrent(record_, desktop_, id()))
-    doors_.later.printFile(id(), *copy);
-}
-
-void ContentsWindow::markAll() {
-  record_.selectSuspended = true;
-  DropCurrentCopy(record_);
-  record_.current.reset();
-  if (!record_.shown.empty())
-    list_->selectionModel()->select(
-        QItemSelection(model_->index(0), model_->index(model_->rowCount() - 1)),
-        QItemSelectionModel::Select);
-  record_.marked = record_.shown;
-  if (!record_.marked.empty()) record_.current = record_.marked.back();
-  markedLabel_->setText(QString::number(record_.markedCount()));
-  showCurrentInFind();
-  record_.selectSuspended = false;
-}
-
-void ContentsWindow::unmarkAll() {
-  record_.selectSuspended = true;
-  // The copy stays: Enter queues View+ and then Unmark All, and the viewer
-  // that View+ started may not have opened it yet.
-  record_.marked.clear();
-  record_.current.reset();
-  list_->selectionModel()->clearSelection();
-  markedLabel_->setText(QStringLiteral("0"));
-  find_->clear();
-  record_.selectSuspended = false;
-}
-
-// The directory chooser (Select Path, whose Tree button shows the directory
-// tree) on the process-wide extraction directory.
-void ContentsWindow::setExtractDir() {
-  Settings& settings = TheFrame().settings;
-  FileOpDoors fileOps{desktop_, doors_.fileOps, doors_.later, settings, nullptr};
-  OperationRequest request;
-  request.currentDirectory = TheExtractDirectory();
-  request.drives = DriveList(ExpandHome("~"));
-  SelectPath(fileOps, id(), TheExtractDirectory(), false, request);
-  if (record_.extractDir != TheExtractDirectory()) {
-    record_.extractDir = TheExtractDirectory();
-    showExtractDir();
-  }
-  postCall(&ContentsWindow::refocus);
-}
-
-void ContentsWindow::copyTargetDir() {
-  const std::string& target = TheFrame().settings.TargetPath;
-  if (target.empty()) {
-    desktop_.tone(25, 100);
-  } else {
-    record_.extractDir = target;
-    showExtractDir();
-  }
-  postCall(&ContentsWindow::refocus);
-}
-
 void ContentsWindow::showExtractDir() {
   // The limit holds for typing; a longer directory the window puts there
   // itself is shown whole, since a cut one would name another directory.
   const QString dir = QString::fromStdString(record_.extractDir);
   extractDir_->setMaxLength(std::max(kFieldLimit, static_cast<int>(dir.size())));
   extractDir_->setText(dir);
-}
-
-void ContentsWindow::runMacro(int slot) {
-  MacroArguments arguments;
-  arguments[0] = record_.archivePath;
-  if (record_.current) arguments[1] = std::string(record_.entries[*record_.current].line);
-  doors_.later.runMacro(id(), slot, arguments);
 }
 
 }  // namespace qx

@@ -3,16 +3,13 @@
 // marked and find fields above it and the extraction directory below, menu
 // 256, pop-up menu 296 and key table 256.
 #include <QElapsedTimer>
-#include <QMainWindow>
 #include <QPointer>
 #include <vector>
 
 #include "contents/contents_doors.h"
 #include "contents/contents_record.h"
 #include "contents/open_request.h"
-#include "frame/qt_command_table.h"
-#include "platform/desktop.h"
-#include "platform/qt_desktop.h"
+#include "frame/qt_command_window.h"
 
 class QAction;
 class QLabel;
@@ -33,7 +30,7 @@ class MemberListModel;
 // nothing opened or an external viewer was started.
 QWidget* OpenArchive(const ContentsDoors& doors, OpenRequest& request, bool fromCommand);
 
-class ContentsWindow : public QMainWindow {
+class ContentsWindow : public CommandWindow {
   Q_OBJECT
 
  public:
@@ -62,7 +59,7 @@ class ContentsWindow : public QMainWindow {
                  bool conSemHeld, bool listing = false);
   ~ContentsWindow() override;
 
-  void runCommand(int command);
+  void runCommand(int command) override;
 
   // A listing that fills the window as it runs: commands, the mask and
   // closing wait until it ends.
@@ -81,9 +78,7 @@ class ContentsWindow : public QMainWindow {
   QLineEdit* extractDirField() const { return extractDir_; }
   QLabel* countLabel() const { return count_; }
   QLabel* markedLabel() const { return markedLabel_; }
-  QAction* menuItem(int command) const { return menus_.item(command); }
   QMenu* popupMenu() const { return menus_.popup(kPopup); }
-  QWidget* focusControl() const { return focusControl_; }
 
  public slots:
   // UM_FILL: shows the entries that fit the mask.
@@ -103,11 +98,10 @@ class ContentsWindow : public QMainWindow {
   void endListing(const ArcType* type, bool complete);
   void showTitle();
   void buildMenus();
-  void post(int command);
   void postCall(void (ContentsWindow::*slot)());
   void closeLater();
+  // Runs the fill, the rescan and the commands that waited for a command.
   void runDeferred();
-  WindowId id() { return QtDesktop::idOf(this); }
 
   // Notices of the controls.
   void selectionChanged();
@@ -116,12 +110,9 @@ class ContentsWindow : public QMainWindow {
   void findTyped(const QString& text);
   void maskLeft();
   void extractDirLeft();
-  void moveFocus(int step);
-  void refocus();
   void showPopup();
   void autoView();
   void restoreSize();
-  void storePosition();
 
   // Commands.
   void viewCurrent(bool associations);
@@ -135,7 +126,6 @@ class ContentsWindow : public QMainWindow {
   void showExtractDir();
 
   ContentsDoors doors_;
-  Desktop& desktop_;
   ContentsRecord record_;
   MemberListModel* model_;
   QListView* list_ = nullptr;
@@ -146,13 +136,10 @@ class ContentsWindow : public QMainWindow {
   QLineEdit* extractDir_ = nullptr;
   QPushButton* chooseButton_ = nullptr;
   QPushButton* targetButton_ = nullptr;
-  QWidget* focusControl_ = nullptr;
   QPointer<QWidget> opener_;
-  CommandMenus menus_;
-  bool running_ = false;  // a command or rescan is under way; its waits pump messages
+  // running_ also covers a rescan under way; its waits pump messages.
   bool fillDeferred_ = false;
   bool rescanDeferred_ = false;
-  std::vector<int> deferredCommands_;
   std::vector<std::size_t> waitingRows_;  // listed entries the list has not taken in yet
   QElapsedTimer sinceRowsAdded_;
 };

@@ -15,7 +15,7 @@ bool RunConversion(Desktop& desktop, WindowId owner, const std::string& archiveP
                                          TheArchivers().arcTypes, TheFrame().settings);
   if (start.job) {
     auto* progress = new ArchiverProgressWindow(
-        std::move(start.job), QStringLiteral("QX:  Convert"),
+        desktop, std::move(start.job), QStringLiteral("QX:  Convert"),
         QStringLiteral("Converting %1 into %2")
             .arg(QString::fromStdString(archivePath), QString::fromStdString(start.newArchive)));
     progress->show();

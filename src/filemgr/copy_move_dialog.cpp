@@ -10,6 +10,7 @@
 
 #include "filemgr/directory_op.h"
 #include "frame/qt_button_row.h"
+#include "frame/qt_dialog_help.h"
 #include "platform/qt_desktop.h"
 
 namespace qx {
@@ -62,7 +63,7 @@ CopyMoveDialog::CopyMoveDialog(Desktop& desktop, FileOpDialogs& dialogs, QWidget
   connect(okay_, &QPushButton::clicked, this, &CopyMoveDialog::okay);
   connect(tree_, &QPushButton::clicked, this, &CopyMoveDialog::pickFromTree);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(help_, &QPushButton::clicked, this, [this] { desktop_.showHelp(kHelpPanel); });
+  WireHelp(*this, help_, desktop_, kHelpPanel);
   fillLists();
   // Select-path mode starts at the directories; copy and move at the new name.
   if (request_.selectPath) {

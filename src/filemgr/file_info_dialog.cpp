@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "frame/messages.h"
+#include "frame/qt_dialog_help.h"
 #include "platform/qt_desktop.h"
 
 namespace qx {
@@ -75,7 +76,7 @@ FileInfoDialog::FileInfoDialog(Desktop& desktop, QWidget* owner, FILESTATUS3& st
   okay_->setDefault(true);
   connect(okay_, &QPushButton::clicked, this, &FileInfoDialog::okay);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(help_, &QPushButton::clicked, this, [this] {
+  WireHelp(*this, help_, [this] {
     ShowMessage(desktop_, {Buttons::Enter, Icon::Information}, QtDesktop::idOf(this),
                 "Change the file's time, date and attributes if desired, then click Okay.  "
                 "Click Cancel to abort.");

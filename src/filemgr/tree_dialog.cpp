@@ -16,6 +16,7 @@
 #include "frame/file_search.h"
 #include "frame/messages.h"
 #include "frame/qt_button_row.h"
+#include "frame/qt_dialog_help.h"
 #include "frame/settings.h"
 #include "launch/qt_small_font.h"
 #include "platform/qt_desktop.h"
@@ -74,7 +75,7 @@ TreeDialog::TreeDialog(Desktop& desktop, QWidget* owner, const Settings& setting
   connect(okay_, &QPushButton::clicked, this, &QDialog::accept);
   connect(rebuild_, &QPushButton::clicked, this, &TreeDialog::rebuild);
   connect(quit_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(help_, &QPushButton::clicked, this, [this] { desktop_.showHelp(kHelpPanel); });
+  WireHelp(*this, help_, desktop_, kHelpPanel);
 }
 
 void TreeDialog::showTreeOf(const std::string& drive) {

@@ -38,32 +38,97 @@ void ForEachKey(const CommandRow& row, Visit visit) {
     if (key) visit(KeyCode(*key));
 }
 
+bool NamesCommand(const CommandRow& row) {
+  return row.kind == Kind::Item || row.kind == Kind::BarItem || row.kind == Kind::Keys;
+}
+
+// The items of one menu, by their mnemonic letters.
+class MnemonicScope {
+ public:
+  explicit MnemonicScope(QString where) : where_(std::move(where)) {}
+
+  void add(const QString& text, QStringList& faults) {
+    const qsizetype mark = text.indexOf('~');
+    if (mark < 0 || mark + 1 >= text.size()) return;
+    const QChar letter = text[mark + 1].toUpper();
+    const auto other = texts_.constFind(letter);
+    if (other == texts_.constEnd())
+      texts_.insert(letter, text);
+    else
+      faults << QStringLiteral("\"%1\" and \"%2\" share the mnemonic %3 in %4")
+                    .arg(*other, text, letter, where_);
+  }
+
+ private:
+  QString where_;
+  QHash<QChar, QString> texts_;
+};
+
+void CheckMnemonics(const CommandTable& table, QStringList& faults) {
+  MnemonicScope bar(QStringLiteral("the menu bar"));
+  std::vector<MnemonicScope> open;  // the present menu and its open submenus
+  for (const CommandRow& row : table) {
+    switch (row.kind) {
+      case Kind::Menu:
+        bar.add(row.text, faults);
+        open.assign(1, MnemonicScope(row.text));
+        break;
+      case Kind::Popup:
+        open.assign(1, MnemonicScope(QStringLiteral("pop-up %1").arg(row.command)));
+        break;
+      case Kind::BarItem:
+        bar.add(row.text, faults);
+        open.clear();
+        break;
+      case Kind::Submenu:
+        if (!open.empty()) open.back().add(row.text, faults);
+        open.emplace_back(row.text);
+        break;
+      case Kind::EndSubmenu:
+        if (open.size() > 1) open.pop_back();
+        break;
+      case Kind::Item:
+        if (!open.empty()) open.back().add(row.text, faults);
+        break;
+      case Kind::Separator:
+      case Kind::Keys: break;
+    }
+  }
+}
+
 }  // namespace
 
-CommandRow Menu(const QString& title) { return {Kind::Menu, title, 0, {}, 0}; }
-CommandRow Submenu(const QString& title) { return {Kind::Submenu, title, 0, {}, 0}; }
-CommandRow EndSubmenu() { return {Kind::EndSubmenu, {}, 0, {}, 0}; }
-CommandRow Separator() { return {Kind::Separator, {}, 0, {}, 0}; }
+CommandRow CommandRow::named(const QString& commandName) && {
+  name = commandName;
+  return std::move(*this);
+}
+
+CommandRow Menu(const QString& title) { return {Kind::Menu, title, 0, {}, 0, {}}; }
+CommandRow Submenu(const QString& title) { return {Kind::Submenu, title, 0, {}, 0, {}}; }
+CommandRow EndSubmenu() { return {Kind::EndSubmenu, {}, 0, {}, 0, {}}; }
+CommandRow Separator() { return {Kind::Separator, {}, 0, {}, 0, {}}; }
 
 CommandRow Item(const QString& text, int command, KeyPair keys, unsigned flags) {
-  return {Kind::Item, text, command, keys, flags};
+  return {Kind::Item, text, command, keys, flags, {}};
 }
 
 CommandRow BarItem(const QString& text, int command, KeyPair keys) {
-  return {Kind::BarItem, text, command, keys, 0};
+  return {Kind::BarItem, text, command, keys, 0, {}};
 }
 
-CommandRow Popup(int number) { return {Kind::Popup, {}, number, {}, 0}; }
+CommandRow Popup(int number) { return {Kind::Popup, {}, number, {}, 0, {}}; }
 
 CommandRow Keys(int command, KeyPair keys, unsigned flags, const QString& name) {
-  return {Kind::Keys, name, command, keys, flags};
+  return {Kind::Keys, name, command, keys, flags, {}};
 }
 
-void AddMacroKeys(CommandTable& table, int first) {
+void AddMacroKeys(CommandTable& table, int first, const QString& window) {
   for (int n = 0; n < 12; ++n) {
     const auto fn = Qt::Key(Qt::Key_F1 + n);
-    table.push_back(Keys(first + 2 * n, Qt::SHIFT | fn));
-    table.push_back(Keys(first + 2 * n + 1, Qt::CTRL | fn));
+    table.push_back(Keys(first + 2 * n, Qt::SHIFT | fn, kMacroKey)
+                        .named(QStringLiteral("%1.macroShiftF%2").arg(window).arg(n + 1)));
+    table.push_back(Keys(first + 2 * n + 1, Qt::CTRL | fn, kMacroKey)
+                        .named(QStringLiteral("%1.macroCtrlF%2").arg(window).arg(n + 1)));
   }
 }
 
@@ -71,12 +136,22 @@ QString MenuText(const QString& text) {
   return QString(text).replace('&', QStringLiteral("&&")).replace('~', '&');
 }
 
-QString PlainText(const QString& text) { return text.section('\t', 0, 0).remove('~'); }
+QString PlainText(const QString& text) { return QString(text).remove('~'); }
+
+QString KeyText(const KeyPair& keys) {
+  return keys.first ? QKeySequence(*keys.first).toString(QKeySequence::NativeText) : QString();
+}
 
 QString CommandName(const CommandTable& table, int command) {
   for (const CommandRow& row : table)
     if (row.command == command && !row.text.isEmpty() && row.kind != Kind::Popup)
       return PlainText(row.text);
+  return {};
+}
+
+QString CommandId(const CommandTable& table, int command) {
+  for (const CommandRow& row : table)
+    if (row.command == command && !row.name.isEmpty() && NamesCommand(row)) return row.name;
   return {};
 }
 
@@ -115,6 +190,8 @@ QStringList CommandTableFaults(const CommandTable& table) {
         break;
       case Kind::Keys: break;
     }
+    if (row.text.contains('\t'))
+      faults << QStringLiteral("\"%1\" writes its key text by hand").arg(row.text);
     ForEachKey(row, [&](int key) {
       const auto other = bound.constFind(key);
       if (other != bound.constEnd())
@@ -125,6 +202,32 @@ QStringList CommandTableFaults(const CommandTable& table) {
     });
   }
   closeMenu(QStringLiteral("the end"));
+  CheckMnemonics(table, faults);
+  return faults;
+}
+
+QStringList CommandIdFaults(const CommandTable& table) {
+  QStringList faults;
+  QHash<int, QString> names;     // command -> its name
+  QHash<QString, int> commands;  // name -> its command
+  QList<int> unnamed;
+  for (const CommandRow& row : table) {
+    if (!NamesCommand(row)) continue;
+    if (row.name.isEmpty()) {
+      if (!unnamed.contains(row.command)) unnamed << row.command;
+      continue;
+    }
+    const QString known = names.value(row.command);
+    if (!known.isEmpty() && known != row.name)
+      faults << QStringLiteral("%1 is named %2 and %3").arg(row.command).arg(known, row.name);
+    names.insert(row.command, row.name);
+    const int other = commands.value(row.name, row.command);
+    if (other != row.command)
+      faults << QStringLiteral("%1 names %2 and %3").arg(row.name).arg(other).arg(row.command);
+    commands.insert(row.name, row.command);
+  }
+  for (int command : unnamed)
+    if (!names.contains(command)) faults << QStringLiteral("%1 has no name").arg(command);
   return faults;
 }
 
@@ -134,8 +237,12 @@ CommandMenus::CommandMenus(const CommandTable& table, QMenuBar* bar, QWidget* ow
                            const std::function<void(int)>& run) {
   QMenu* menu = nullptr;
   std::vector<QMenu*> outer;  // the menus around the open submenus
+  // A bar item says its key in its own text ("F1=Help").
   auto add = [&](QWidget* where, const CommandRow& row) {
-    QAction* action = new QAction(MenuText(row.text), where);
+    const QString keys = row.kind == Kind::Item ? KeyText(row.keys) : QString();
+    auto* action =
+        new QAction(MenuText(row.text) + (keys.isEmpty() ? QString() : '\t' + keys), where);
+    action->setObjectName(CommandId(table, row.command));
     where->addAction(action);
     action->setCheckable(row.flags & kCheckable);
     QObject::connect(action, &QAction::triggered, owner, [run, c = row.command] { run(c); });
@@ -184,6 +291,13 @@ QAction* CommandMenus::item(int command) const {
 
 QList<QAction*> CommandMenus::items(int command) const { return items_.value(command); }
 
+void CommandMenus::setText(int command, const QString& text) const {
+  for (QAction* action : items(command)) {
+    const qsizetype tab = action->text().indexOf('\t');
+    action->setText(MenuText(text) + (tab < 0 ? QString() : action->text().mid(tab)));
+  }
+}
+
 QMenu* CommandMenus::menuHolding(int command) const {
   QAction* action = item(command);
   return action ? qobject_cast<QMenu*>(action->parent()) : nullptr;
@@ -224,19 +338,6 @@ bool KeyDispatcher::eventFilter(QObject* watched, QEvent* event) {
   event->accept();
   if (event->type() == QEvent::KeyPress) run_(*command);
   return true;
-}
-
-void PostCommand(QObject* window, int command, const bool& running, std::vector<int>& waiting,
-                 std::function<void(int)> run) {
-  QMetaObject::invokeMethod(
-      window,
-      [command, &running, &waiting, run = std::move(run)] {
-        if (running)
-          waiting.push_back(command);
-        else
-          run(command);
-      },
-      Qt::QueuedConnection);
 }
 
 }  // namespace qx

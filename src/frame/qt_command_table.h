@@ -5,24 +5,31 @@
 //
 //   const CommandTable table = {
 //       Menu("~Files"),
-//         Item("~View+\t^v", kViewPlus, Qt::CTRL | Qt::Key_V),
-//         Item("V~iew\tF4", kView, {Qt::Key_F4, Qt::CTRL | Qt::SHIFT | Qt::Key_V}),
+//         Item("~View+", kViewPlus, Qt::CTRL | Qt::Key_V).named("contents.viewPlus"),
+//         Item("V~iew", kView, {Qt::Key_F4, Qt::CTRL | Qt::SHIFT | Qt::Key_V})
+//             .named("contents.view"),
 //         Separator(),
 //         Submenu("~Toggles"), Item(...), EndSubmenu(),
-//       BarItem("F1=Help", kHelp, Qt::Key_F1),
+//       BarItem("F1=Help", kHelp, Qt::Key_F1).named("contents.help"),
 //       Popup(296),
 //         Item("~View+", kViewPlus),
-//       Keys(kMarkAll, {Qt::Key_Plus, Qt::SHIFT | Qt::Key_Plus}, kTyped),
+//       Keys(kMarkAll, {Qt::Key_Plus, Qt::SHIFT | Qt::Key_Plus}, kTyped)
+//           .named("contents.markAll"),
 //   };
 //
 // A pop-up lists its items in its own order with its own texts; a command may
 // stand in the menu bar and in pop-ups at once. Its keys go with one row only.
 //
-// Texts: "~" stands before the mnemonic letter, "\t" before the key text shown
-// at the right. Keys are Qt's key combinations with their modifiers; letters
-// are case-sensitive, so Ctrl+t (Qt::CTRL | Qt::Key_T) and Ctrl+Shift+T
-// (Qt::CTRL | Qt::SHIFT | Qt::Key_T) are different keys. The keypad modifier
-// is ignored.
+// Each command has a number, which help pages and macros know it by, and a
+// name ("window.command"), given on its first row, which its menu items carry
+// as their object name.
+//
+// Texts: "~" stands before the mnemonic letter, unique in its menu. The key
+// text at the right of an item is made from the row's first key, in the
+// desktop's own form ("Ctrl+Shift+G"). Keys are Qt's key combinations with
+// their modifiers; letters are case-sensitive, so Ctrl+t (Qt::CTRL |
+// Qt::Key_T) and Ctrl+Shift+T (Qt::CTRL | Qt::SHIFT | Qt::Key_T) are different
+// keys. The keypad modifier is ignored.
 #include <QHash>
 #include <QKeyCombination>
 #include <QList>
@@ -46,6 +53,7 @@ enum CommandFlag : unsigned {
   kCheckable = 1,  // the item carries a check mark
   kTyped = 2,      // a character key: an entry field with the focus types it
   kListOnly = 4,   // the keys act only while a list has the focus (Enter on a list)
+  kMacroKey = 8,   // a function-key macro (AddMacroKeys)
 };
 
 // The one or two keys of a row.
@@ -65,6 +73,9 @@ struct CommandRow {
   int command = 0;  // Item, BarItem, Keys; for Popup its number
   KeyPair keys;
   unsigned flags = 0;
+  QString name;  // the command's name, on one of its rows
+
+  CommandRow named(const QString& commandName) &&;
 };
 
 using CommandTable = std::vector<CommandRow>;
@@ -85,19 +96,29 @@ CommandRow Popup(int number);
 CommandRow Keys(int command, KeyPair keys, unsigned flags = 0, const QString& name = {});
 
 // Shift+F1 .. Shift+F12 run first, first + 2, .. first + 22; Ctrl+F1 .. Ctrl+F12
-// run first + 1, first + 3, .. first + 23: the function-key macros.
-void AddMacroKeys(CommandTable& table, int first);
+// run first + 1, first + 3, .. first + 23: the function-key macros, named
+// "<window>.macroShiftF1", "<window>.macroCtrlF1" ...
+void AddMacroKeys(CommandTable& table, int first, const QString& window);
 
 // The item text as Qt shows it: "~" becomes the mnemonic mark, a "&" stays one.
 QString MenuText(const QString& text);
-// The text without its key text and mnemonic mark: "~View*\tF4" is "View*".
+// The text without its mnemonic mark: "~View*" is "View*".
 QString PlainText(const QString& text);
-// The name of `command`: the plain text of its first row that has a text.
+// The text shown at the right of an item for `keys`: the first one, as the
+// desktop writes keys ("Ctrl+Shift+G"); empty without keys.
+QString KeyText(const KeyPair& keys);
+// What a user reads of `command`: the plain text of its first row that has a text.
 QString CommandName(const CommandTable& table, int command);
+// The name given to `command` ("master.view"); empty when it has none.
+QString CommandId(const CommandTable& table, int command);
 
 // What is wrong with a table: a key bound twice, a submenu left open or closed
-// twice, an item outside any menu. Empty for a sound table.
+// twice, an item outside any menu, a mnemonic shared within one menu, a key
+// text written into an item's text. Empty for a sound table.
 QStringList CommandTableFaults(const CommandTable& table);
+// What is wrong with the names of a table's commands: a command without a
+// name or with two, a name given to two commands.
+QStringList CommandIdFaults(const CommandTable& table);
 
 // The menu bar and pop-ups made from a table. Each item runs its command;
 // windows reach the items by command number to disable, check or rename them.
@@ -113,6 +134,9 @@ class CommandMenus {
   QList<QAction*> items(int command) const;
   // The menu or submenu that holds the first item of `command`.
   QMenu* menuHolding(int command) const;
+  // Gives every item of `command` the text `text` ("~" before the mnemonic),
+  // keeping its key text.
+  void setText(int command, const QString& text) const;
   QMenu* popup(int number) const { return popups_.value(number); }
 
  private:
@@ -144,12 +168,5 @@ class KeyDispatcher : public QObject {
   std::function<void(int)> run_;
   QHash<int, Binding> keys_;  // by the combined key, keypad modifier taken out
 };
-
-// Posts `command` to `window`: it runs through `run` when the window's event
-// queue reaches it, or, when `running` then says a command of the window is
-// still under way (its loop or dialog lets events through), it joins
-// `waiting`, which the window posts again once that command has ended.
-void PostCommand(QObject* window, int command, const bool& running, std::vector<int>& waiting,
-                 std::function<void(int)> run);
 
 }  // namespace qx

@@ -7,6 +7,7 @@
 
 #include "frame/messages.h"
 #include "frame/qt_button_row.h"
+#include "frame/qt_dialog_help.h"
 #include "platform/qt_desktop.h"
 #include "platform/qt_dialog_runner.h"
 #include "resources/string_table.h"
@@ -29,7 +30,7 @@ StringEntryDialog::StringEntryDialog(Desktop& desktop, QWidget* owner, const QSt
   layout->addLayout(ButtonRow({okay_, help_, cancel_}));
   connect(okay_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(help_, &QPushButton::clicked, this, [this, &desktop] {
+  WireHelp(*this, help_, [this, &desktop] {
     ShowStringMessage(desktop, {Buttons::Enter, Icon::Information}, QtDesktop::idOf(this),
                       IDS_ENTERTEXT);
   });

@@ -71,16 +71,20 @@ GrepWindow* OpenGrepWindow(Desktop& desktop, LaunchWindows& windows, const std::
 
 const CommandTable& GrepWindow::commandTable() {
   static const CommandTable table = {
-      Keys(kClear, Qt::Key_Home, kTyped, "Clear"),
-      Keys(kEnter, {Qt::Key_Return, Qt::Key_Enter}),
-      Keys(kEscape, Qt::Key_Escape),
-      Keys(kHelp, Qt::Key_F1, 0, "Help"),
+      Keys(kClear, Qt::Key_Home, kTyped, "Clear").named("grep.clear"),
+      Keys(kEnter, {Qt::Key_Return, Qt::Key_Enter}).named("grep.enter"),
+      Keys(kEscape, Qt::Key_Escape).named("grep.escape"),
+      Keys(kHelp, Qt::Key_F1, 0, "Help").named("grep.help"),
+      // The buttons' own commands.
+      Keys(kSearch, {}, 0, "Search").named("grep.search"),
+      Keys(kExit, {}, 0, "Exit").named("grep.exit"),
+      Keys(kStop, {}, 0, "Stop").named("grep.stop"),
   };
   return table;
 }
 
 GrepWindow::GrepWindow(Desktop& desktop, LaunchWindows& windows, std::string directory)
-    : desktop_(desktop),
+    : CommandWindow(desktop, commandTable()),
       windows_(windows),
       directory_(std::move(directory)),
       filesModel_(new GrepListModel(true, this)),
@@ -90,7 +94,6 @@ GrepWindow::GrepWindow(Desktop& desktop, LaunchWindows& windows, std::string dir
   setWindowTitle(QStringLiteral("QX:  Grep"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/qx.png")));
   buildControls();
-  new KeyDispatcher(commandTable(), this, [this](int command) { runCommand(command); });
   focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now && now->window() == this && now->focusPolicy() != Qt::NoFocus) focus_ = now;
   });
@@ -204,7 +207,7 @@ void GrepWindow::runCommand(int command) {
       if (!refuseWhileRunning()) close();
       return;
     case kStop:
-      if (running_) thread_->stop();
+      if (searching_) thread_->stop();
       break;
     case kEnter:
       if (focusWidget() == files_)
@@ -213,7 +216,7 @@ void GrepWindow::runCommand(int command) {
         search();
       break;
     case kEscape:
-      runCommand(running_ ? kStop : kExit);
+      runCommand(searching_ ? kStop : kExit);
       return;
   }
   if (focus_ && focus_->isEnabled())
@@ -223,8 +226,8 @@ void GrepWindow::runCommand(int command) {
 }
 
 bool GrepWindow::refuseWhileRunning() {
-  if (running_) desktop_.tone(kBusyHz, kToneMs);
-  return running_;
+  if (searching_) desktop_.tone(kBusyHz, kToneMs);
+  return searching_;
 }
 
 void GrepWindow::clearLists() {
@@ -283,7 +286,7 @@ void GrepWindow::searchEnded(bool stopped) {
 }
 
 void GrepWindow::setRunning(bool running) {
-  running_ = running;
+  searching_ = running;
   stopButton_->setEnabled(running);
   if (!running && focus_ == stopButton_) focus_ = file_;
   if (!running && focusWidget() == stopButton_) file_->setFocus();

@@ -2,14 +2,12 @@
 // The grep window: file masks, a search text and three options start a
 // search on a thread of its own; found files and lines fill two lists while
 // it runs, and a found file opens in the editor. One per process.
-#include <QMainWindow>
 #include <QPointer>
 #include <string>
 
-#include "frame/qt_command_table.h"
+#include "frame/qt_command_window.h"
 #include "grep/grep_request.h"
 #include "launch/launch_windows.h"
-#include "platform/desktop.h"
 
 class QCheckBox;
 class QLabel;
@@ -30,7 +28,7 @@ class GrepWindow;
 // directory; empty: the current directory) for as long as it lives.
 GrepWindow* OpenGrepWindow(Desktop& desktop, LaunchWindows& windows, const std::string& directory);
 
-class GrepWindow : public QMainWindow {
+class GrepWindow : public CommandWindow {
   Q_OBJECT
 
  public:
@@ -42,9 +40,10 @@ class GrepWindow : public QMainWindow {
   GrepWindow(Desktop& desktop, LaunchWindows& windows, std::string directory);
   ~GrepWindow() override;
 
-  void runCommand(int command);
+  void runCommand(int command) override;
 
-  bool running() const { return running_; }
+  // A search is under way.
+  bool running() const { return searching_; }
   const std::string& directory() const { return directory_; }
   QLineEdit* fileField() const { return file_; }
   QLineEdit* searchField() const { return search_; }
@@ -73,7 +72,6 @@ class GrepWindow : public QMainWindow {
   void searchEnded(bool stopped);
   void setRunning(bool running);
 
-  Desktop& desktop_;
   LaunchWindows& windows_;
   const std::string directory_;  // where masks without a directory are searched
   QLineEdit* file_;
@@ -97,7 +95,7 @@ class GrepWindow : public QMainWindow {
   QPointer<QWidget> focus_;  // the control that had the focus last
   QMetaObject::Connection focusWatch_;
   std::string selected_;     // the file last selected in the files list
-  bool running_ = false;
+  bool searching_ = false;
 };
 
 }  // namespace qx

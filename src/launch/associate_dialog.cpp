@@ -12,8 +12,8 @@
 
 #include "frame/frame_state.h"
 #include "frame/messages.h"
+#include "frame/qt_dialog_help.h"
 #include "launch/associate_commands.h"
-#include "launch/qt_dialog_buttons.h"
 #include "launch/qt_small_font.h"
 #include "platform/qt_desktop.h"
 
@@ -66,7 +66,7 @@ AssociateDialog::AssociateDialog(Desktop& desktop, QWidget* owner)
     buttons->addWidget(b);
   connect(addButton, &QPushButton::clicked, this, &AssociateDialog::add);
   connect(editButton, &QPushButton::clicked, this, &AssociateDialog::edit);
-  ConnectHelp(*this, helpButton, desktop_, kHelpPanel);
+  WireHelp(*this, helpButton, desktop_, kHelpPanel);
   connect(delButton, &QPushButton::clicked, this, &AssociateDialog::remove);
   connect(exitButton, &QPushButton::clicked, this, &AssociateDialog::exit);
 

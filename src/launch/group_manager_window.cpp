@@ -17,39 +17,41 @@ namespace qx {
 namespace {
 constexpr int kHelpPanel = 43;
 constexpr int kKeysHelpPanel = 9;
-const QString kExitText = QStringLiteral("E~xit\tEsc");
+const QString kExitText = QStringLiteral("E~xit");
 }  // namespace
 
 const CommandTable& GroupManagerWindow::commandTable() {
   const auto ctrl = Qt::ControlModifier;
   static const CommandTable table = {
       Menu(QStringLiteral("~Groups")),
-      Item(QStringLiteral("~Add"), kAdd),
-      Item(QStringLiteral("~Edit"), kEdit),
-      Item(QStringLiteral("~Delete\tCtrl+D"), kDelete, ctrl | Qt::Key_D),
-      Item(QStringLiteral("~Open"), kOpen),
+      Item(QStringLiteral("~Add"), kAdd).named("groupManager.add"),
+      Item(QStringLiteral("~Edit"), kEdit).named("groupManager.edit"),
+      Item(QStringLiteral("~Delete"), kDelete, ctrl | Qt::Key_D).named("groupManager.delete"),
+      Item(QStringLiteral("~Open"), kOpen).named("groupManager.open"),
       Menu(QStringLiteral("~Misc")),
-      Item(QStringLiteral("~Save Grp Pos"), kSaveGrpPos),
-      Item(QStringLiteral("~Master\tF5"), kMaster, {Qt::Key_F5, ctrl | Qt::Key_M}),
+      Item(QStringLiteral("~Save Grp Pos"), kSaveGrpPos).named("groupManager.saveGrpPos"),
+      Item(QStringLiteral("~Master"), kMaster, {Qt::Key_F5, ctrl | Qt::Key_M})
+          .named("groupManager.master"),
       Submenu(QStringLiteral("Secure Group Mode")),
-      Item(QStringLiteral("~Minimize all"), kMinimizeAll),
-      Item(QStringLiteral("Restore ~all"), kRestoreAll),
-      Item(QStringLiteral("~Password"), kPassword),
-      Item(QStringLiteral("~Relinquish"), kRelinquish),
-      Item(QStringLiteral("~Lockup"), kLockup),
+      Item(QStringLiteral("~Minimize all"), kMinimizeAll).named("groupManager.minimizeAll"),
+      Item(QStringLiteral("Restore ~all"), kRestoreAll).named("groupManager.restoreAll"),
+      Item(QStringLiteral("~Password"), kPassword).named("groupManager.password"),
+      Item(QStringLiteral("~Relinquish"), kRelinquish).named("groupManager.relinquish"),
+      Item(QStringLiteral("~Lockup"), kLockup).named("groupManager.lockup"),
       EndSubmenu(),
-      Item(kExitText, kExit, {Qt::Key_F3, Qt::Key_Escape}),
-      BarItem(QStringLiteral("F1=Help"), kHelp, Qt::Key_F1),
-      Keys(kKeysHelp, ctrl | Qt::Key_K),
+      Item(kExitText, kExit, {Qt::Key_F3, Qt::Key_Escape}).named("groupManager.exit"),
+      BarItem(QStringLiteral("F1=Help"), kHelp, Qt::Key_F1).named("groupManager.help"),
+      Keys(kKeysHelp, ctrl | Qt::Key_K).named("groupManager.keysHelp"),
   };
   return table;
 }
 
 GroupManagerWindow::GroupManagerWindow(QtGroupWindows& groups)
-    : groups_(groups), list_(MakeGroupList(this, 963)) {
+    : CommandWindow(groups.context().desktop, commandTable()),
+      groups_(groups),
+      list_(MakeGroupList(this, 963)) {
   setWindowTitle(QStringLiteral("QX:  Group Manager"));
-  menus_ = WireListWindow(*this, *list_, commandTable(),
-                          [this](int command) { runCommand(command); }, kOpen);
+  WireListWindow(*this, *list_, [this] { runCommand(kOpen); });
   resize(320, 300);
   refill();
 }
@@ -57,8 +59,8 @@ GroupManagerWindow::GroupManagerWindow(QtGroupWindows& groups)
 void GroupManagerWindow::refill() {
   GroupContext& context = groups_.context();
   FillGroupList(*list_, GroupTitles(), context.settings);
-  exitItem()->setText(context.settings.Password.empty() ? MenuText(kExitText)
-                                                        : QStringLiteral("Shutdown"));
+  menus_.setText(kExit, context.settings.Password.empty() ? kExitText
+                                                          : QStringLiteral("Shutdown"));
 }
 
 void GroupManagerWindow::runCommand(int command) {

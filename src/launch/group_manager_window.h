@@ -2,9 +2,7 @@
 // The Group Manager: the program groups, sorted, each opened in its own window
 // with Enter or a double click; menu and keys 962, with the secure group
 // mode submenu.
-#include <QMainWindow>
-
-#include "frame/qt_command_table.h"
+#include "frame/qt_command_window.h"
 
 class QListWidget;
 
@@ -12,7 +10,7 @@ namespace qx {
 
 class QtGroupWindows;
 
-class GroupManagerWindow : public QMainWindow {
+class GroupManagerWindow : public CommandWindow {
   Q_OBJECT
 
  public:
@@ -24,11 +22,11 @@ class GroupManagerWindow : public QMainWindow {
   explicit GroupManagerWindow(QtGroupWindows& groups);
 
   static const CommandTable& commandTable();
-  void runCommand(int command);
+  void runCommand(int command) override;
   // Lists the groups again; the exit item says what Exit does.
   void refill();
   QListWidget* list() const { return list_; }
-  QAction* exitItem() const { return menus_->item(kExit); }
+  QAction* exitItem() const { return menuItem(kExit); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -39,7 +37,6 @@ class GroupManagerWindow : public QMainWindow {
 
   QtGroupWindows& groups_;
   QListWidget* list_;
-  CommandMenus* menus_;
 };
 
 }  // namespace qx

@@ -20,29 +20,33 @@ const CommandTable& GroupWindow::commandTable() {
   const auto ctrl = Qt::ControlModifier;
   static const CommandTable table = {
       Menu(QStringLiteral("~Programs")),
-      Item(QStringLiteral("~Add"), kAdd),
-      Item(QStringLiteral("~Edit"), kEdit),
-      Item(QStringLiteral("~Delete\tCtrl+D"), kDelete, ctrl | Qt::Key_D),
-      Item(QStringLiteral("~Move"), kMove),
-      Item(QStringLiteral("~Copy"), kCopy),
-      Item(QStringLiteral("~Run"), kRun),
+      Item(QStringLiteral("~Add"), kAdd).named("group.add"),
+      Item(QStringLiteral("~Edit"), kEdit).named("group.edit"),
+      Item(QStringLiteral("~Delete"), kDelete, ctrl | Qt::Key_D).named("group.delete"),
+      Item(QStringLiteral("~Move"), kMove).named("group.move"),
+      Item(QStringLiteral("~Copy"), kCopy).named("group.copy"),
+      Item(QStringLiteral("~Run"), kRun).named("group.run"),
       Menu(QStringLiteral("~Misc")),
-      Item(QStringLiteral("~Save Pos"), kSavePos),
-      Item(QStringLiteral("~GrpMngr\tF4"), kGrpMngr, {Qt::Key_F4, ctrl | Qt::Key_G}),
-      Item(QStringLiteral("~Master\tF5"), kMaster, {Qt::Key_F5, ctrl | Qt::Key_M}),
-      Item(QStringLiteral("E~xit\tF3"), kExit, Qt::Key_F3),
-      BarItem(QStringLiteral("F1=Help"), kHelp, Qt::Key_F1),
-      Keys(kKeysHelp, ctrl | Qt::Key_K),
+      Item(QStringLiteral("~Save Pos"), kSavePos).named("group.savePos"),
+      Item(QStringLiteral("~GrpMngr"), kGrpMngr, {Qt::Key_F4, ctrl | Qt::Key_G})
+          .named("group.grpMngr"),
+      Item(QStringLiteral("~Master"), kMaster, {Qt::Key_F5, ctrl | Qt::Key_M})
+          .named("group.master"),
+      Item(QStringLiteral("E~xit"), kExit, Qt::Key_F3).named("group.exit"),
+      BarItem(QStringLiteral("F1=Help"), kHelp, Qt::Key_F1).named("group.help"),
+      Keys(kKeysHelp, ctrl | Qt::Key_K).named("group.keysHelp"),
   };
   return table;
 }
 
 GroupWindow::GroupWindow(QtGroupWindows& groups, ProgramGroup& group)
-    : groups_(groups), group_(group), list_(MakeGroupList(this, 957)) {
+    : CommandWindow(groups.context().desktop, commandTable()),
+      groups_(groups),
+      group_(group),
+      list_(MakeGroupList(this, 957)) {
   setWindowTitle(QStringLiteral("QX:  Group"));
   group_.window = QtDesktop::idOf(this);
-  WireListWindow(*this, *list_, commandTable(), [this](int command) { runCommand(command); },
-                 kRun);
+  WireListWindow(*this, *list_, [this] { runCommand(kRun); });
   refill();
   resize(360, 280);
   const bool restored = RestoreGroupWindowPosition(groups_.context(), group_);

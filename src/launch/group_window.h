@@ -1,9 +1,7 @@
 #pragma once
 // A group window: the entries of one program group, sorted, started with Enter
 // or a double click; menu and keys 956.
-#include <QMainWindow>
-
-#include "frame/qt_command_table.h"
+#include "frame/qt_command_window.h"
 #include "launch/program_groups.h"
 
 class QListWidget;
@@ -12,7 +10,7 @@ namespace qx {
 
 class QtGroupWindows;
 
-class GroupWindow : public QMainWindow {
+class GroupWindow : public CommandWindow {
   Q_OBJECT
 
  public:
@@ -25,7 +23,7 @@ class GroupWindow : public QMainWindow {
   GroupWindow(QtGroupWindows& groups, ProgramGroup& group);
 
   static const CommandTable& commandTable();
-  void runCommand(int command);
+  void runCommand(int command) override;
   // Lists the group's entries again, under its title.
   void refill();
   QListWidget* list() const { return list_; }

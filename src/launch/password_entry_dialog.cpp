@@ -7,6 +7,7 @@
 
 #include "frame/messages.h"
 #include "frame/qt_button_row.h"
+#include "frame/qt_dialog_help.h"
 #include "launch/secure_mode.h"
 #include "platform/qt_desktop.h"
 
@@ -26,7 +27,7 @@ PasswordEntryDialog::PasswordEntryDialog(Desktop& desktop, QWidget* owner)
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   connect(okay, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(help, &QPushButton::clicked, this, [this, &desktop] {
+  WireHelp(*this, help, [this, &desktop] {
     ShowMessage(desktop, {Buttons::Enter, Icon::Information}, QtDesktop::idOf(this),
                 "Type the password into the entry field, then click Okay.");
   });

@@ -2,7 +2,6 @@
 
 #include <QListWidget>
 #include <QMainWindow>
-#include <QMenuBar>
 
 #include "launch/program_groups.h"
 #include "launch/qt_small_font.h"
@@ -27,13 +26,10 @@ void FillGroupList(QListWidget& list, const std::vector<std::string>& titles,
   if (!selected.isEmpty() && !same.isEmpty()) list.setCurrentItem(same.first());
 }
 
-CommandMenus* WireListWindow(QMainWindow& window, QListWidget& list, const CommandTable& table,
-                             const std::function<void(int)>& run, int activate) {
+void WireListWindow(QMainWindow& window, QListWidget& list, std::function<void()> activate) {
   window.setAttribute(Qt::WA_DeleteOnClose);
   window.setCentralWidget(&list);
-  new KeyDispatcher(table, &window, run);
-  QObject::connect(&list, &QListWidget::itemActivated, &window, [run, activate] { run(activate); });
-  return new CommandMenus(table, window.menuBar(), &window, run);
+  QObject::connect(&list, &QListWidget::itemActivated, &window, std::move(activate));
 }
 
 std::optional<std::string> SelectedText(const QListWidget& list) {

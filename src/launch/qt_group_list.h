@@ -1,11 +1,11 @@
 #pragma once
 // The list of a group window or the Group Manager: titles sorted as the
 // settings say, in the small font when it is chosen.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "frame/qt_command_table.h"
 #include "frame/settings.h"
 
 class QListWidget;
@@ -17,10 +17,9 @@ namespace qx {
 QListWidget* MakeGroupList(QWidget* parent, int identifier);
 void FillGroupList(QListWidget& list, const std::vector<std::string>& titles,
                    const Settings& settings);
-// Gives `window` its menu bar and keys from `table`, `list` as its client, and
-// runs `activate` on Enter or a double click in the list.
-CommandMenus* WireListWindow(QMainWindow& window, QListWidget& list, const CommandTable& table,
-                             const std::function<void(int)>& run, int activate);
+// Gives `window` `list` as its client, and runs `activate` on Enter or a
+// double click in the list; the window is deleted when it closes.
+void WireListWindow(QMainWindow& window, QListWidget& list, std::function<void()> activate);
 
 // The selected item's text; nothing without a selection.
 std::optional<std::string> SelectedText(const QListWidget& list);

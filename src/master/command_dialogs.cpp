@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "frame/messages.h"
+#include "frame/qt_dialog_help.h"
 #include "master/mass_actions.h"
 #include "platform/qt_desktop.h"
 #include "platform/qt_dialog_runner.h"
@@ -47,7 +48,7 @@ CannedCommandsDialog::CannedCommandsDialog(Desktop& desktop, QWidget* owner,
   connect(runIt_, &QPushButton::clicked, this, &CannedCommandsDialog::runIt);
   connect(back_, &QPushButton::clicked, this, [this] { closeWith(CannedChoice::Back); });
   connect(cancel, &QPushButton::clicked, this, &CannedCommandsDialog::reject);
-  connect(help_, &QPushButton::clicked, this, [this] {
+  WireHelp(*this, help_, [this] {
     if (ShowMessage(desktop_, {Buttons::OkCancel, Icon::Information}, QtDesktop::idOf(this),
                     "Pick a command from the listbox, then click Run It, or click Back to get a "
                     "command line.  Click Cancel to abort and return from whence you came.") ==
@@ -111,7 +112,7 @@ CommandToRunDialog::CommandToRunDialog(Desktop& desktop, QWidget* owner,
   okay_->setDefault(true);
   connect(okay_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(help_, &QPushButton::clicked, this, [this] {
+  WireHelp(*this, help_, [this] {
     if (ShowMessage(desktop_, {Buttons::OkCancel, Icon::Information}, QtDesktop::idOf(this),
                     "Enter the command to run on the selected files (for instance, TYPE or "
                     "SOMEPROG.EXE), then click Okay.  Click Cancel to abort.") == Answer::Cancel)

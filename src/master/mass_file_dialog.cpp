@@ -27,6 +27,7 @@
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "frame/messages.h"
+#include "frame/qt_dialog_help.h"
 #include "frame/work_directory.h"
 #include "launch/launch_windows.h"
 #include "master/command_dialogs.h"
@@ -197,7 +198,7 @@ void MassFileDialog::connectControls() {
   onClick(act_, [this] { act(); });
   onClick(all_, [this] { selectAll(true); });
   onClick(none_, [this] { selectAll(false); });
-  onClick(help_, [this] { doors_.desktop.showHelp(kHelpPanel); });
+  WireHelp(*this, help_, doors_.desktop, kHelpPanel);
   onClick(exit_, [this] { reject(); });
   onClick(tree_, [this] {
     const std::string chosen = dialogs_.chooseFromTree(IdOf(this), directory_);

@@ -5,13 +5,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -94,14 +92,13 @@ void Place(QWidget* widget, const ControlRect& r) {
 }  // namespace
 
 MasterWindow::MasterWindow(const MasterDoors& doors, const std::vector<std::string>& arguments)
-    : doors_(doors),
-      desktop_(doors.desktop),
+    : CommandWindow(doors.desktop, commandTable()),
+      doors_(doors),
       model_(new FileListModel(this)),
       fill_(new FileListFill(this, [this](std::optional<DirectoryListing> listing, int error) {
         listed(std::move(listing), error);
       })),
-      fileOpDialogs_(doors.desktop, TheFrame().settings),
-      menus_(commandTable(), menuBar(), this, [this](int command) { runCommand(command); }) {
+      fileOpDialogs_(doors.desktop, TheFrame().settings) {
   FrameState& frame = TheFrame();
   Settings& settings = frame.settings;
   record_.startupDirectory = CurrentDirectory();
@@ -120,8 +117,8 @@ MasterWindow::MasterWindow(const MasterDoors& doors, const std::vector<std::stri
 
   buildControls();
   buildMenus();
-  new KeyDispatcher(commandTable(), this, [this](int command) { runCommand(command); });
   resize(780, 560);
+  keepPosition(kMainPosKey, record_.mainWindow);
   restorePosition();
 
   record_.targetDirectory = settings.TargetPath;
@@ -133,8 +130,6 @@ MasterWindow::MasterWindow(const MasterDoors& doors, const std::vector<std::stri
   chdir(record_.currentDirectory.c_str());
   refreshLists();
   applyFonts();
-  if (record_.mainWindow)
-    connect(qApp, &QGuiApplication::saveStateRequest, this, &MasterWindow::saveState);
   focusControl_ = fileList_;
   fileList_->setFocus();
 }
@@ -210,13 +205,11 @@ void MasterWindow::buildControls() {
   connect(directoryList_, &QListWidget::itemDoubleClicked, this, &MasterWindow::directoryChosen);
   connect(maskList_, &QListWidget::itemDoubleClicked, this, &MasterWindow::maskChosen);
 
-  focusOrder_ = {currentField_, targetField_, filenameField_, filemaskField_,
-                 maskList_,     driveList_,   directoryList_, fileList_};
-  for (QWidget* control : focusOrder_) {
-    control->installEventFilter(this);
-    if (auto* view = qobject_cast<QAbstractItemView*>(control))
-      view->viewport()->installEventFilter(this);
-  }
+  setFocusOrder({currentField_, targetField_, filenameField_, filemaskField_, maskList_,
+                 driveList_, directoryList_, fileList_});
+  for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{
+           maskList_, driveList_, directoryList_, fileList_})
+    view->viewport()->installEventFilter(this);
 }
 
 void MasterWindow::buildMenus() {
@@ -226,27 +219,15 @@ void MasterWindow::buildMenus() {
     for (int command : {kEditArchiver, kArchivesOnly, kViewerMode, kExtractFollows, kBuildArchive})
       for (QAction* item : menus_.items(command)) item->setEnabled(false);
   if (shell)
-    menuItem(kEnd)->setText(QStringLiteral("Shutdown"));
+    menus_.setText(kEnd, QStringLiteral("Shutdown"));
   else
     for (QAction* item : menus_.items(kDesktop)) item->setEnabled(false);
   if (TheFrame().objectClasses.empty())
     for (int command : {kObjects, kCreateObjects})
       for (QAction* item : menus_.items(command)) item->setEnabled(false);
 
-  // "F1=Help" stands at the right end of the menu bar.
-  auto* helpBar = new QMenuBar(menuBar());
-  QAction* help = menuItem(kHelp);
-  menuBar()->removeAction(help);
-  helpBar->addAction(help);
-  menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
-
   // "Don't Confirm Exit": opening the End menu ends the window at once.
-  QMenu* end = menus_.menuHolding(kEnd);
-  connect(end, &QMenu::aboutToShow, this, [this, end] {
-    if (!TheFrame().settings.ExitDammit) return;
-    QMetaObject::invokeMethod(end, &QMenu::close, Qt::QueuedConnection);
-    post(kEnd);
-  });
+  endWithoutMenu(kEnd, [this] { post(kEnd); });
 
   for (int list : {kDirectoryPopup, kFilePopup, kMaskPopup, kDrivePopup})
     connect(popupMenu(list), &QMenu::aboutToHide, this, [this] { openPopups_.clear(); });
@@ -257,9 +238,9 @@ void MasterWindow::showLauncherMode() {
   const bool launcher = TheFrame().settings.Launcher;
   setWindowIcon(launcher ? style()->standardIcon(QStyle::SP_CommandLink)
                          : QIcon(QStringLiteral(":/icons/qx.png")));
-  menuItem(kArcView)->setText(!launcher      ? QStringLiteral("&ArcView\tF6")
-                              : NoArchivers() ? QStringLiteral("Exec/&View\tF6")
-                                              : QStringLiteral("ArcView/&Exec\tF6"));
+  menus_.setText(kArcView, !launcher      ? QStringLiteral("~ArcView")
+                           : NoArchivers() ? QStringLiteral("Exec/~View")
+                                           : QStringLiteral("ArcView/~Exec"));
 }
 
 // The toggles' check marks show the shared settings, which any master window
@@ -333,7 +314,7 @@ void MasterWindow::resizeEvent(QResizeEvent* event) {
 // its own place: the window manager's for a new one, else where it stands,
 // moved left and up as far as it must to stay on the screen.
 void MasterWindow::restorePosition() {
-  const auto saved = ReadFramePosition(TheFrame().profile, kMainPosKey);
+  const auto saved = storedPosition();
   if (!saved || saved->minimized()) return;
   if (record_.mainWindow) return desktop_.setFramePosition(id(), *saved);
   restoreSavedSize(*saved);
@@ -350,11 +331,6 @@ void MasterWindow::restoreSavedSize(const FramePosition& saved) {
     wanted.moveBottom(std::min(wanted.bottom(), screen.bottom()));
   }
   setGeometry(wanted);
-}
-
-void MasterWindow::storePosition() {
-  if (const auto pos = desktop_.framePosition(id()))
-    WriteFramePosition(TheFrame().profile, kMainPosKey, *pos);
 }
 
 // ---- Filling the lists.
@@ -549,21 +525,12 @@ void MasterWindow::showPopup(int list) {
   menu->popup(QPoint(pointer.x() - place.dx, pointer.y() + place.dy - menu->sizeHint().height()));
 }
 
-void MasterWindow::moveFocus(int step) {
-  const auto n = static_cast<int>(focusOrder_.size());
-  const auto at = std::find(focusOrder_.begin(), focusOrder_.end(), focusControl_);
-  const int index = at == focusOrder_.end() ? n - 1 : static_cast<int>(at - focusOrder_.begin());
-  focusControl_ = focusOrder_[static_cast<std::size_t>((index + step + n) % n)];
-  focusControl_->setFocus(Qt::TabFocusReason);
-}
-
 // The process works in the active window's directory.
 void MasterWindow::activated() {
   chdir(record_.currentDirectory.c_str());
   if (TheFrame().settings.Follow) TheExtractDirectory() = record_.currentDirectory;
   refreshChecks();
-  QMetaObject::invokeMethod(
-      this, [this] { if (focusControl_) focusControl_->setFocus(); }, Qt::QueuedConnection);
+  refocusLater();
 }
 
 // ---- Events.
@@ -582,10 +549,6 @@ bool MasterWindow::eventFilter(QObject* watched, QEvent* event) {
     return 0;
   };
   switch (event->type()) {
-    case QEvent::FocusIn:
-      if (std::find(focusOrder_.begin(), focusOrder_.end(), watched) != focusOrder_.end())
-        focusControl_ = static_cast<QWidget*>(watched);
-      break;
     case QEvent::FocusOut:
       if (watched == currentField_) currentLeft();
       if (watched == targetField_) targetLeft();
@@ -607,7 +570,7 @@ bool MasterWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     default: break;
   }
-  return QMainWindow::eventFilter(watched, event);
+  return CommandWindow::eventFilter(watched, event);
 }
 
 void MasterWindow::closeEvent(QCloseEvent* event) {

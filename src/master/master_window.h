@@ -4,7 +4,6 @@
 // Filemask fields; menu bar 700, key table 700 and pop-ups 753, 754, 755 and
 // 763. The first one made is the main window, whose closing ends QX; the
 // others are its clones.
-#include <QMainWindow>
 #include <QPointer>
 #include <optional>
 #include <string>
@@ -12,11 +11,9 @@
 
 #include "filemgr/operation_request.h"
 #include "filemgr/qt_file_op_dialogs.h"
-#include "frame/qt_command_table.h"
+#include "frame/qt_command_window.h"
 #include "master/master_doors.h"
 #include "master/master_record.h"
-#include "platform/desktop.h"
-#include "platform/qt_desktop.h"
 
 class QLabel;
 class QLineEdit;
@@ -32,7 +29,7 @@ class FileListFill;
 class FileListModel;
 struct DirectoryListing;
 
-class MasterWindow : public QMainWindow {
+class MasterWindow : public CommandWindow {
   Q_OBJECT
 
  public:
@@ -77,7 +74,7 @@ class MasterWindow : public QMainWindow {
   MasterWindow(const MasterDoors& doors, const std::vector<std::string>& arguments = {});
   ~MasterWindow() override;
 
-  void runCommand(int command);
+  void runCommand(int command) override;
 
   const MasterRecord& record() const { return record_; }
   bool filling() const;
@@ -91,9 +88,7 @@ class MasterWindow : public QMainWindow {
   QListView* fileList() const { return fileList_; }
   QLabel* listedLabel() const { return listedLabel_; }
   QLabel* selectedLabel() const { return selectedLabel_; }
-  QAction* menuItem(int command) const { return menus_.item(command); }
   QMenu* popupMenu(int list) const { return menus_.popup(list); }
-  QWidget* focusControl() const { return focusControl_; }
   // The names of the file list, in list order.
   std::vector<std::string> listedNames() const;
 
@@ -120,7 +115,6 @@ class MasterWindow : public QMainWindow {
   void layOut();
   void restorePosition();
   void restoreSavedSize(const FramePosition& saved);
-  void storePosition();
   void showLauncherMode();
   void handleArguments(const std::vector<std::string>& arguments);
 
@@ -142,7 +136,6 @@ class MasterWindow : public QMainWindow {
   void directoryChosen(QListWidgetItem* item);
   void maskChosen(QListWidgetItem* item);
   void showPopup(int list);
-  void moveFocus(int step);
   void activated();
 
   // Commands.
@@ -150,8 +143,6 @@ class MasterWindow : public QMainWindow {
       std::function<OperationOutcome(FileOpDoors&, WindowId, const OperationRequest&)>;
   OperationRequest operationRequest() const;
   void operate(const Operation& operation);
-  void post(int command);
-  void runDeferred();
   void defaultAction();
   void goToTyped(const std::string& path);
   void openFile(const std::string& fullPath);
@@ -161,7 +152,7 @@ class MasterWindow : public QMainWindow {
   void createObjects();
   void desktopBackground();
   void saveApplications();
-  // The session asks the main window to save its state.
+  // Stores the position while Autosave is on, as the end of the session does.
   void saveState();
   void commandDialog();
   void exec(int command);
@@ -186,10 +177,8 @@ class MasterWindow : public QMainWindow {
   std::string filenameText() const;
   std::string fullPath(const std::string& name) const;
   void scrollToItemStartingWith(const std::string& prefix);
-  WindowId id() { return QtDesktop::idOf(this); }
 
   MasterDoors doors_;
-  Desktop& desktop_;
   MasterRecord record_;
   FileListModel* model_;
   FileListFill* fill_;
@@ -212,13 +201,8 @@ class MasterWindow : public QMainWindow {
   QListView* fileList_ = nullptr;
   QLabel* listedLabel_ = nullptr;
   QLabel* selectedLabel_ = nullptr;
-  QWidget* focusControl_ = nullptr;
-  std::vector<QWidget*> focusOrder_;
-  CommandMenus menus_;
   std::optional<PointerGuard> busy_;
   std::vector<int> openPopups_;
-  bool running_ = false;  // a command is under way; its loops pump messages
-  std::vector<int> deferredCommands_;
 };
 
 }  // namespace qx

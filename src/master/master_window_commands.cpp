@@ -83,15 +83,6 @@ ExecLevel LevelOf(int command) {
 
 }  // namespace
 
-// A posted command that meets another one still running runs after it.
-void MasterWindow::post(int command) {
-  PostCommand(this, command, running_, deferredCommands_, [this](int c) { runCommand(c); });
-}
-
-void MasterWindow::runDeferred() {
-  for (int command : std::exchange(deferredCommands_, {})) post(command);
-}
-
 void MasterWindow::runCommand(int command) {
   // The system is going down: nothing more is done.
   if (TheSecureMode().shuttingDown) return;
@@ -102,8 +93,8 @@ void MasterWindow::runCommand(int command) {
   running_ = true;
   // Names in commands are meant in the window's directory.
   chdir(record_.currentDirectory.c_str());
-  if (command >= kMacro && command < kMacro + 24) {
-    runMacro(command - kMacro);
+  if (const std::optional<int> slot = macroSlot(command)) {
+    runMacro(*slot);
   } else if (command >= kArchivesOnly && command < kArchivesOnly + kToggleCount) {
     toggle(command);
   } else {
@@ -145,10 +136,7 @@ void MasterWindow::runCommand(int command) {
       case kAddArchiver: AddArchiver(desktop_, id()); break;
       case kRestoreDefaults: restoreDefaults(); break;
       case kSaveEverything: saveEverything(); break;
-      case kSavePosition:
-        if (const auto pos = desktop_.framePosition(id()))
-          WriteFramePosition(TheFrame().profile, kMainPosKey, *pos, true);
-        break;
+      case kSavePosition: storePosition(true); break;
       case kBuildArchive: {
         // The new archive shows in the file list once its archiver has finished.
         ArchiverProgressWindow* progress = nullptr;
@@ -191,7 +179,7 @@ void MasterWindow::runCommand(int command) {
   }
   running_ = false;
   refreshChecks();
-  runDeferred();
+  postWaiting();
 }
 
 // ---- The Filename field and the file list.

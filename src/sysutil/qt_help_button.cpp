@@ -1,15 +1,17 @@
 #include "sysutil/qt_help_button.h"
 
+#include <QDialog>
 #include <QPushButton>
 
 #include "frame/messages.h"
+#include "frame/qt_dialog_help.h"
 #include "platform/qt_desktop.h"
 
 namespace qx {
 
-QPushButton* HelpButton(QWidget& dialog, Desktop& desktop, const char* text, Icon icon) {
+QPushButton* HelpButton(QDialog& dialog, Desktop& desktop, const char* text, Icon icon) {
   auto* help = new QPushButton(QStringLiteral("Help"), &dialog);
-  QObject::connect(help, &QPushButton::clicked, &dialog, [&dialog, &desktop, text, icon] {
+  WireHelp(dialog, help, [&dialog, &desktop, text, icon] {
     ShowMessage(desktop, {Buttons::Enter, icon}, QtDesktop::idOf(&dialog), "%s", text);
   });
   return help;

@@ -1,14 +1,14 @@
 #pragma once
-// The "Help" button of the system tools' dialogs: a box with the dialog's
-// own help text.
+// The "Help" button of the system tools' dialogs, which have no help page: it
+// and F1 show a box with the dialog's own help text.
 #include "platform/desktop.h"
 
+class QDialog;
 class QPushButton;
-class QWidget;
 
 namespace qx {
 
-// A "Help" button in `dialog` that shows `text` (Enter, `icon`).
-QPushButton* HelpButton(QWidget& dialog, Desktop& desktop, const char* text, Icon icon);
+// A "Help" button in `dialog` that, as F1 does, shows `text` (Enter, `icon`).
+QPushButton* HelpButton(QDialog& dialog, Desktop& desktop, const char* text, Icon icon);
 
 }  // namespace qx

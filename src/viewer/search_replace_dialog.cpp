@@ -9,6 +9,7 @@
 
 #include "frame/messages.h"
 #include "frame/qt_button_row.h"
+#include "frame/qt_dialog_help.h"
 #include "platform/qt_desktop.h"
 #include "platform/qt_dialog_runner.h"
 
@@ -45,7 +46,7 @@ SearchReplaceDialog::SearchReplaceDialog(Desktop& desktop, QWidget* owner,
 
   connect(okay_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(help_, &QPushButton::clicked, this, [this, &desktop] {
+  WireHelp(*this, help_, [this, &desktop] {
     ShowMessage(desktop, {Buttons::Enter, Icon::Information}, QtDesktop::idOf(this),
                 "Enter a search string and optional replace string.");
   });

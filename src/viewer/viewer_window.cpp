@@ -7,7 +7,7 @@
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenuBar>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
@@ -17,7 +17,6 @@
 
 #include "frame/frame_state.h"
 #include "frame/messages.h"
-#include "frame/qt_command_table.h"
 #include "frame/string_entry_dialog.h"
 #include "platform/qt_desktop.h"
 #include "platform/path_search.h"
@@ -35,8 +34,6 @@ namespace {
 
 constexpr int kHelpPanelViewer = 56;
 constexpr int kHelpPanelKeys = 9;
-constexpr const char* kExitViewing = "E~xit\tEsc";
-constexpr const char* kExitEditing = "E~xit\tF3";
 // The editor takes the text in pieces of this size, the windows repainting
 // between them.
 constexpr std::size_t kFillPiece = 1 << 20;
@@ -99,13 +96,12 @@ QWidget* OpenViewerWindow(Desktop& desktop, LaterFeatures& later, const std::str
 }
 
 ViewerWindow::ViewerWindow(Desktop& desktop, LaterFeatures& later, ViewerRecord record)
-    : desktop_(desktop),
+    : CommandWindow(desktop, commandTable()),
       later_(later),
       record_(std::move(record)),
       stack_(new QStackedWidget(this)),
       pager_(new TextPageView(stack_)),
       editor_(new ByteEditor(stack_)),
-      menus_(commandTable(), menuBar(), this, [this](int command) { runCommand(command); }),
       saveTimer_(new QTimer(this)) {
   setTitle();
   resize(720, 520);
@@ -115,7 +111,6 @@ ViewerWindow::ViewerWindow(Desktop& desktop, LaterFeatures& later, ViewerRecord 
   pager_->setBuffer(&buffer_);
   connect(editor_, &QsciScintilla::textChanged, this, &ViewerWindow::onTextChanged);
   buildMenus();
-  new KeyDispatcher(commandTable(), this, [this](int command) { runCommand(command); });
   buildStatusLine();
   applyViewerFont();
 
@@ -131,9 +126,7 @@ ViewerWindow::ViewerWindow(Desktop& desktop, LaterFeatures& later, ViewerRecord 
       save(false);
   });
   if (settings.SaveTimer > 0) saveTimer_->start(settings.SaveTimer);
-  connect(qApp, &QGuiApplication::saveStateRequest, this, [this] {
-    if (TheFrame().settings.AutoSave) savePosition();
-  });
+  keepPosition(kViewPosKey, true);
   applySavedPosition();
 }
 
@@ -144,34 +137,35 @@ const CommandTable& ViewerWindow::commandTable() {
     const auto ctrl = Qt::CTRL, shift = Qt::SHIFT;
     CommandTable t = {
         Menu("~File"),
-          Item("~New\t^N", kNew, ctrl | shift | Qt::Key_N),
-          Item("~Load\t^l", kLoad, ctrl | Qt::Key_L),
-          Item("~Open\t^o", kOpen, ctrl | Qt::Key_O),
-          Item("~Import\t^i", kImport, ctrl | Qt::Key_I),
-          Item("~Save\t^s", kSave, ctrl | Qt::Key_S),
-          Item("Save ~As\t^S", kSaveAs, ctrl | shift | Qt::Key_S),
-          Item("~Export\t^x", kExport, ctrl | Qt::Key_X),
-          Item("~Change Name\t^c", kChangeName, ctrl | Qt::Key_C),
+          Item("~New", kNew, ctrl | shift | Qt::Key_N).named("viewer.new"),
+          Item("~Load", kLoad, ctrl | Qt::Key_L).named("viewer.load"),
+          Item("~Open", kOpen, ctrl | Qt::Key_O).named("viewer.open"),
+          Item("~Import", kImport, ctrl | Qt::Key_I).named("viewer.import"),
+          Item("~Save", kSave, ctrl | Qt::Key_S).named("viewer.save"),
+          Item("Save ~As", kSaveAs, ctrl | shift | Qt::Key_S).named("viewer.saveAs"),
+          Item("~Export", kExport, ctrl | Qt::Key_X).named("viewer.export"),
+          Item("~Change Name", kChangeName, ctrl | Qt::Key_C).named("viewer.changeName"),
         Menu("~Edit"),
-          Item("~Undo\t^u", kUndo),
-          Item("~Copy to Clip", kCopy),
-          Item("Cu~t to Clip", kCut),
-          Item("~Paste from Clip", kPaste),
-          Item("C~lear\tDel", kClear),
-          Item("~Delete line to Clip\t^y", kDeleteLine, ctrl | Qt::Key_Y),
-          Item("~Select All\tF8", kSelectAll, Qt::Key_F8),
-          Item("~Deselect All\tF9", kDeselectAll, Qt::Key_F9),
+          Item("~Undo", kUndo).named("viewer.undo"),
+          Item("~Copy to Clip", kCopy).named("viewer.copy"),
+          Item("Cu~t to Clip", kCut).named("viewer.cut"),
+          Item("~Paste from Clip", kPaste).named("viewer.paste"),
+          Item("C~lear", kClear).named("viewer.clear"),
+          Item("~Delete line to Clip", kDeleteLine, ctrl | Qt::Key_Y).named("viewer.deleteLine"),
+          Item("~Select All", kSelectAll, Qt::Key_F8).named("viewer.selectAll"),
+          Item("D~eselect All", kDeselectAll, Qt::Key_F9).named("viewer.deselectAll"),
         Menu("~Search"),
-          Item("~Find first\tF4", kFindFirst, {Qt::Key_F4, ctrl | Qt::Key_F}),
-          Item("Find ~next\tF5", kFindNext, {Qt::Key_F5, ctrl | Qt::Key_N}),
-          Item("~Insensitive\tF6", kInsensitive, {Qt::Key_F6, ctrl | shift | Qt::Key_I}, kCheckable),
-          Item("Grep\t^G", kGrep, ctrl | shift | Qt::Key_G),
-          Item("~Jump to line #\t^j", kJump, ctrl | Qt::Key_J),
+          Item("~Find first", kFindFirst, {Qt::Key_F4, ctrl | Qt::Key_F}).named("viewer.findFirst"),
+          Item("Find ~next", kFindNext, {Qt::Key_F5, ctrl | Qt::Key_N}).named("viewer.findNext"),
+          Item("~Insensitive", kInsensitive, {Qt::Key_F6, ctrl | shift | Qt::Key_I}, kCheckable)
+              .named("viewer.insensitive"),
+          Item("Grep", kGrep, ctrl | shift | Qt::Key_G).named("viewer.grep"),
+          Item("~Jump to line #", kJump, ctrl | Qt::Key_J).named("viewer.jump"),
         Menu("~Misc"),
-          Item("~Wrap On\tF7", kWrap, {Qt::Key_F7, ctrl | Qt::Key_W}, kCheckable),
-          Item("Set ~Font\tF2", kFont, Qt::Key_F2),
-          Item("Save ~Pos", kSavePos),
-          Item("~Read Only", kReadOnly, {}, kCheckable),
+          Item("~Wrap On", kWrap, {Qt::Key_F7, ctrl | Qt::Key_W}, kCheckable).named("viewer.wrap"),
+          Item("Set ~Font", kFont, Qt::Key_F2).named("viewer.font"),
+          Item("Save ~Pos", kSavePos).named("viewer.savePos"),
+          Item("~Read Only", kReadOnly, {}, kCheckable).named("viewer.readOnly"),
         Menu("~Bookmarks"),
     };
     // Ctrl+Shift+1..0 save, Ctrl+1..0 restore; with Shift the digit keys give
@@ -184,23 +178,24 @@ const CommandTable& ViewerWindow::commandTable() {
     auto digit = [](int i) { return Qt::Key(i == 9 ? Qt::Key_0 : Qt::Key_1 + i); };
     t.push_back(Submenu("~Save position"));
     for (int i = 0; i < 10; ++i)
-      t.push_back(Item(label(i) + QStringLiteral("\ts^%1").arg((i + 1) % 10), kBookmarkSave + i,
-                       {ctrl | shift | digit(i), ctrl | shift | shifted[i]}, kCheckable));
+      t.push_back(Item(label(i), kBookmarkSave + i,
+                       {ctrl | shift | digit(i), ctrl | shift | shifted[i]}, kCheckable)
+                      .named(QStringLiteral("viewer.bookmarkSave%1").arg(i + 1)));
     t.push_back(EndSubmenu());
     t.push_back(Submenu("~Restore position"));
     for (int i = 0; i < 10; ++i)
-      t.push_back(Item(label(i) + QStringLiteral("\t^%1").arg((i + 1) % 10), kBookmarkRestore + i,
-                       ctrl | digit(i)));
+      t.push_back(Item(label(i), kBookmarkRestore + i, ctrl | digit(i))
+                      .named(QStringLiteral("viewer.bookmarkRestore%1").arg(i + 1)));
     t.push_back(EndSubmenu());
     t.insert(t.end(), {
         Menu("E~xit"),
-          Item(kExitViewing, kExit, Qt::Key_F3),
-          Item("~Resume", kResume),
-        BarItem("F1=Help", kHelp, Qt::Key_F1),
-        Keys(kKeysHelp, ctrl | Qt::Key_K),
-        Keys(kEscape, Qt::Key_Escape),
+          Item("E~xit", kExit, Qt::Key_F3).named("viewer.exit"),
+          Item("~Resume", kResume).named("viewer.resume"),
+        BarItem("F1=Help", kHelp, Qt::Key_F1).named("viewer.help"),
+        Keys(kKeysHelp, ctrl | Qt::Key_K).named("viewer.keysHelp"),
+        Keys(kEscape, Qt::Key_Escape).named("viewer.escape"),
     });
-    AddMacroKeys(t, kMacro);
+    AddMacroKeys(t, kMacro, QStringLiteral("viewer"));
     return t;
   }();
   return table;
@@ -221,9 +216,7 @@ void ViewerWindow::buildMenus() {
     for (std::size_t i = 0; i < kBookmarks; ++i)
       menuItem(kBookmarkRestore + int(i))->setEnabled(record_.bookmarks[i].has_value());
   });
-  connect(menus_.menuHolding(kExit), &QMenu::aboutToShow, this, [this] {
-    if (TheFrame().settings.ExitDammit) QTimer::singleShot(0, this, &QWidget::close);
-  });
+  endWithoutMenu(kExit, [this] { QTimer::singleShot(0, this, &QWidget::close); });
 }
 
 void ViewerWindow::buildStatusLine() {
@@ -267,7 +260,7 @@ void ViewerWindow::applyViewerFont() {
 // A viewer for viewing goes where the saved frame was; any other takes only its
 // size and is placed by the window manager, which keeps it on the screen.
 void ViewerWindow::applySavedPosition() {
-  const auto saved = ReadFramePosition(TheFrame().profile, kViewPosKey);
+  const auto saved = storedPosition();
   if (!saved) return;
   if (!record_.readOnly || record_.keepPlace) {
     resize(saved->cx, saved->cy);
@@ -400,7 +393,6 @@ void ViewerWindow::setMode(bool readOnly) {
 void ViewerWindow::showMode() {
   const bool viewing = record_.readOnly;
   menuItem(kReadOnly)->setChecked(viewing);
-  menuItem(kExit)->setText(MenuText(viewing ? kExitViewing : kExitEditing));
   for (int c : kEditingItems) menuItem(c)->setEnabled(!viewing);
   status_[1]->setText(viewing ? QStringLiteral(" Viewing") : QStringLiteral(" Editting"));
   setWindowIcon(QIcon(viewing ? QStringLiteral(":/icons/viewer_view.png")
@@ -481,7 +473,7 @@ void ViewerWindow::runCommand(int command) {
   }
   if (command >= kBookmarkRestore && command < kBookmarkRestore + 10)
     return restoreBookmark(command - kBookmarkRestore);
-  if (command >= kMacro && command < kMacro + 24) return runMacro(command - kMacro);
+  if (const std::optional<int> slot = macroSlot(command)) return runMacro(*slot);
   switch (command) {
     case kNew: return newText();
     case kLoad: return load();
@@ -511,7 +503,7 @@ void ViewerWindow::runCommand(int command) {
     case kJump: return jumpToLine();
     case kWrap: return toggleWrap();
     case kFont: return chooseFont();
-    case kSavePos: return savePosition();
+    case kSavePos: return storePosition();
     case kReadOnly:
       if (!record_.locked) setMode(!record_.readOnly);
       return;
@@ -556,11 +548,6 @@ void ViewerWindow::chooseFont() {
   frame.settings.MLEavewidth = QFontMetrics(font).averageCharWidth();
   for (const char* key : {"MLEfacename", "MLEmaxbase", "MLEavewidth"})
     SaveSetting(frame.settings, frame.profile, key);
-}
-
-void ViewerWindow::savePosition() {
-  if (const auto pos = desktop_.framePosition(QtDesktop::idOf(this)))
-    WriteFramePosition(TheFrame().profile, kViewPosKey, *pos);
 }
 
 void ViewerWindow::restoreBookmark(std::size_t index) {

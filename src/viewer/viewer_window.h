@@ -4,15 +4,13 @@
 // Viewing mode shows the file's bytes through a TextPageView; editing mode
 // holds them in a ByteEditor. Only the control of the present mode holds the
 // text.
-#include <QMainWindow>
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "frame/later_features.h"
-#include "frame/qt_command_table.h"
-#include "platform/desktop.h"
+#include "frame/qt_command_window.h"
 #include "viewer/text_buffer.h"
 #include "viewer/viewer_record.h"
 
@@ -33,7 +31,7 @@ class TextPageView;
 QWidget* OpenViewerWindow(Desktop& desktop, LaterFeatures& later, const std::string& name,
                           unsigned options);
 
-class ViewerWindow : public QMainWindow {
+class ViewerWindow : public CommandWindow {
   Q_OBJECT
 
  public:
@@ -55,10 +53,9 @@ class ViewerWindow : public QMainWindow {
   ViewerWindow(Desktop& desktop, LaterFeatures& later, ViewerRecord record);
   ~ViewerWindow() override;
 
-  void runCommand(int command);
+  void runCommand(int command) override;
 
   const ViewerRecord& record() const { return record_; }
-  QAction* menuItem(int command) const { return menus_.item(command); }
   QLabel* statusField(int index) const { return status_[index]; }
   ByteEditor* editor() const { return editor_; }
   TextPageView* pager() const { return pager_; }
@@ -102,7 +99,6 @@ class ViewerWindow : public QMainWindow {
   void toggleWrap();
   void toggleInsensitive();
   void chooseFont();
-  void savePosition();
   void restoreBookmark(std::size_t index);
   void jumpToLine();
   void copyToClip();
@@ -136,7 +132,6 @@ class ViewerWindow : public QMainWindow {
   void findFirst();
   void findNext();
 
-  Desktop& desktop_;
   LaterFeatures& later_;
   ViewerRecord record_;
   TextBuffer buffer_;  // the text in viewing mode; empty in editing mode
@@ -145,7 +140,6 @@ class ViewerWindow : public QMainWindow {
   TextPageView* pager_;
   ByteEditor* editor_;
   std::array<QLabel*, 3> status_{};
-  CommandMenus menus_;
   QTimer* saveTimer_;
   bool busy_ = false;     // a file is being read or written
   bool loading_ = false;  // text changes are not the user's

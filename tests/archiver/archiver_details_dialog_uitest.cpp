@@ -448,10 +448,8 @@ class ArchiverDetailsDialogTest : public QObject {
     TheArchivers().arcTypes.entries.back().id = "SECOND";
     const SubsystemWiring wiring(*desktop);
     MasterWindow frame(wiring.doors());
-    auto action = [&frame](const char* text) {
-      for (QAction* a : frame.findChildren<QAction*>())
-        if (a->text() == QLatin1String(text)) return a;
-      return static_cast<QAction*>(nullptr);
+    auto action = [&frame](const char* name) {
+      return frame.findChild<QAction*>(QLatin1String(name));
     };
     QStringList rows;
     test::DriveDialogs<SelectArchiverDialog>([&](SelectArchiverDialog& d) {
@@ -465,11 +463,11 @@ class ArchiverDetailsDialogTest : public QObject {
       QCOMPARE(Lines(d), QStringList{"<Not applicable>"});
       d.reject();
     });
-    action("&Edit Archiver")->trigger();
+    action("master.editArchiver")->trigger();
     QCOMPARE(rows, (QStringList{"ZIP", "SECOND"}));
     QCOMPARE(edited, QStringLiteral("SECOND"));
 
-    action("Add Arch&iver")->trigger();
+    action("master.addArchiver")->trigger();
     QCOMPARE(edited, QString());
     QCOMPARE(TheArchivers().arcTypes.entries.size(), 2u);
   }

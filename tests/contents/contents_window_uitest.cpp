@@ -845,13 +845,13 @@ class ContentsWindowTest : public QObject {
         bar << (item->isSeparator() ? QStringLiteral("-") : QStringLiteral("  ") + item->text());
     }
     const QStringList expected = {
-        "&Files", "  &View+\t^v", "  V&iew\tF4", "  &Extract\tF6", "  Extract &w/Dirs",
-        "  Edi&t\tF5", "  &Print", "  &Refresh", "  E&xec", "  &Delete\t^d", "-",
-        "  Mark &All\t^End", "  &Unmark All\t^Home",
+        "&Files", "  &View+\tCtrl+V", "  V&iew\tF4", "  &Extract\tF6", "  Extract &w/Dirs",
+        "  Edi&t\tF5", "  &Print", "  &Refresh", "  E&xec", "  &Delete\tCtrl+D", "-",
+        "  Mark &All\tCtrl+End", "  &Unmark All\tCtrl+Home",
         "&Archive", "  &Convert", "  &Test", "  &Rescan\tF2",
-        "M&isc", "  &Prog Setup\tF10", "  &Set Extract Dir\taF10",
-        "  Copy Target Dir to &Extract Dir", "  &Edit Arc", "  Sa&ve Position",
-        "E&xit", "  E&xit\tEsc", "  &Resume"};
+        "M&isc", "  &Prog Setup\tF10", "  &Set Extract Dir\tAlt+F10",
+        "  Copy Target Dir to &Extract Dir", "  Edit &Arc", "  Sa&ve Position",
+        "E&xit", "  E&xit\tF3", "  &Resume"};
     QCOMPARE(bar, expected);
     QVERIFY(w->menuItem(ContentsWindow::kViewPlus)->font().bold());
     // "F1=Help" at the right end of the bar.
@@ -864,7 +864,7 @@ class ContentsWindowTest : public QObject {
     for (QAction* item : w->popupMenu()->actions()) popup << item->text();
     QCOMPARE(popup, (QStringList{"&View+", "V&iew", "&Extract", "Extract &w/Dirs", "Edi&t",
                                  "&Print", "&Refresh", "E&xec", "&Delete", "&Set Extract Dir",
-                                 "&Prog Setup"}));
+                                 "Pr&og Setup"}));
     // The pop-up's lower left corner: 10 left of and 128 below the pointer.
     QCursor::setPos(300, 200);
     emit w->memberList()->customContextMenuRequested(QPoint(5, 5));

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "contents/archiver_progress_window.h"
 #include "contents/contents_window.h"
 #include "frame/qt_command_table.h"
 #include "grep/grep_window.h"
@@ -58,17 +59,35 @@ class CommandTableTest : public QObject {
 
  private slots:
   void textsOfTheRows() {
-    QCOMPARE(MenuText("Sa~ve & Go\t^s"), QStringLiteral("Sa&ve && Go\t^s"));
-    QCOMPARE(PlainText("~View*\tF4"), QStringLiteral("View*"));
-    const CommandTable table = {Menu("~Files"), Item("Archives ~Only\t^a", kOpen),
+    QCOMPARE(MenuText("Sa~ve & Go"), QStringLiteral("Sa&ve && Go"));
+    QCOMPARE(PlainText("~View*"), QStringLiteral("View*"));
+    const CommandTable table = {Menu("~Files"), Item("Archives ~Only", kOpen).named("t.only"),
                                 Keys(kExec, Qt::CTRL | Qt::Key_X, 0, "E~xec")};
     QCOMPARE(CommandName(table, kOpen), QStringLiteral("Archives Only"));
     QCOMPARE(CommandName(table, kExec), QStringLiteral("Exec"));
     QCOMPARE(CommandName(table, kTree), QString());
+    QCOMPARE(CommandId(table, kOpen), QStringLiteral("t.only"));
+    QCOMPARE(CommandId(table, kExec), QString());
+  }
+
+  // The key text is the first key in the desktop's own form.
+  void keyTextsAreMadeFromTheKeys() {
+    const struct {
+      KeyPair keys;
+      QString text;
+    } cases[] = {
+        {{}, {}},
+        {Qt::Key_F4, "F4"},
+        {{Qt::CTRL | Qt::SHIFT | Qt::Key_G, Qt::Key_F8}, "Ctrl+Shift+G"},
+        {Qt::CTRL | Qt::Key_G, "Ctrl+G"},
+        {Qt::ALT | Qt::SHIFT | Qt::Key_F2, "Alt+Shift+F2"},
+        {Qt::CTRL | Qt::Key_End, "Ctrl+End"},
+    };
+    for (const auto& c : cases) QCOMPARE(KeyText(c.keys), c.text);
   }
 
   void aKeyBoundTwiceIsCaught() {
-    const CommandTable twice = {Menu("~Files"), Item("~Open\tF4", kOpen, Qt::Key_F4),
+    const CommandTable twice = {Menu("~Files"), Item("~Open", kOpen, Qt::Key_F4),
                                 Keys(kTree, {Qt::CTRL | Qt::Key_T, Qt::Key_F4})};
     QCOMPARE(CommandTableFaults(twice), QStringList{"F4 is bound to 10 and to 11"});
     // The keypad's "+" is the same key as the other "+".
@@ -92,27 +111,76 @@ class CommandTableTest : public QObject {
              QStringList{"a submenu is closed that is not open"});
     QCOMPARE(CommandTableFaults({Menu("~Files"), Submenu("~Toggles")}),
              QStringList{"a submenu is left open before the end"});
+    QCOMPARE(CommandTableFaults({Menu("~Files"), Item("~Open\tF4", kOpen, Qt::Key_F4)}),
+             QStringList{"\"~Open\tF4\" writes its key text by hand"});
   }
 
-  // Each window's table binds every key once and closes every submenu.
+  // A mnemonic is unique among the items of one menu, submenu, pop-up or of
+  // the bar; a submenu's title is an item of the menu around it.
+  void aMnemonicSharedInOneMenuIsCaught() {
+    const CommandTable table = {
+        Menu("~Files"),
+          Item("~Open", kOpen),
+          Item("~Tree", kTree),
+          Submenu("~Toggles"),
+            Item("~Open", kToggle),
+            Item("~Mark", kMark),
+          EndSubmenu(),
+          Item("E~xec", kExec),
+          Item("~mark", kCopy),
+        Menu("~Misc"),
+          Item("~Open", kTarget),
+        BarItem("~Find", kHelp),
+        Popup(7),
+          Item("~Tree", kTree),
+          Item("T~arget", kTarget),
+          Item("~Target", kEnter),
+    };
+    QCOMPARE(CommandTableFaults(table),
+             (QStringList{"\"~Tree\" and \"~Toggles\" share the mnemonic T in ~Files",
+                          "\"~Files\" and \"~Find\" share the mnemonic F in the menu bar",
+                          "\"~Tree\" and \"~Target\" share the mnemonic T in pop-up 7"}));
+  }
+
+  void commandNamesAreOnePerCommand() {
+    QCOMPARE(CommandIdFaults({Menu("~Files"), Item("~Open", kOpen).named("t.open"),
+                              Popup(7), Item("~Open", kOpen), Item("~Tree", kTree),
+                              Keys(kEnter, Qt::Key_Return).named("t.open"),
+                              Keys(kMark, Qt::Key_Plus).named("t.mark"),
+                              Keys(kMark, Qt::Key_Minus).named("t.unmark")}),
+             (QStringList{"t.open names 10 and 14", "13 is named t.mark and t.unmark",
+                          "11 has no name"}));
+  }
+
+  // Each window's table binds every key once, closes every submenu, gives
+  // each item of a menu its own mnemonic and each command one name of its own.
   void theWindowsTablesAreSound() {
-    QCOMPARE(CommandTableFaults(ContentsWindow::commandTable()), QStringList());
-    QCOMPARE(CommandTableFaults(ViewerWindow::commandTable()), QStringList());
-    QCOMPARE(CommandTableFaults(MasterWindow::commandTable()), QStringList());
-    QCOMPARE(CommandTableFaults(GrepWindow::commandTable()), QStringList());
-    QCOMPARE(CommandTableFaults(GroupWindow::commandTable()), QStringList());
-    QCOMPARE(CommandTableFaults(GroupManagerWindow::commandTable()), QStringList());
+    const std::pair<const char*, const CommandTable*> tables[] = {
+        {"master", &MasterWindow::commandTable()},
+        {"contents", &ContentsWindow::commandTable()},
+        {"viewer", &ViewerWindow::commandTable()},
+        {"grep", &GrepWindow::commandTable()},
+        {"group", &GroupWindow::commandTable()},
+        {"groupManager", &GroupManagerWindow::commandTable()},
+        {"progress", &ArchiverProgressWindow::commandTable()}};
+    for (const auto& [window, table] : tables) {
+      QCOMPARE(CommandTableFaults(*table), QStringList());
+      QCOMPARE(CommandIdFaults(*table), QStringList());
+      for (const CommandRow& row : *table)
+        if (!row.name.isEmpty())
+          QVERIFY2(row.name.startsWith(QLatin1String(window) + '.'), qPrintable(row.name));
+    }
   }
 
   void menusAndPopupsAreBuiltInOrder() {
     CommandTable table = {
         Menu("~Files"),
-          Item("~Open\tF4", kOpen, Qt::Key_F4),
+          Item("~Open", kOpen, Qt::Key_F4).named("t.open"),
           Separator(),
           Submenu("~Toggles"),
             Item("~Mark", kToggle, {}, kCheckable),
           EndSubmenu(),
-          Item("~Tree\t^t", kTree),
+          Item("~Tree", kTree, Qt::CTRL | Qt::Key_T).named("t.tree"),
         Menu("E~xit"),
           Item("~Resume", kResume),
         BarItem("F1=Help", kHelp, Qt::Key_F1),
@@ -127,7 +195,8 @@ class CommandTableTest : public QObject {
 
     QCOMPARE(Texts(window.menuBar()->actions()), (QStringList{"&Files", "E&xit", "F1=Help"}));
     QMenu* files = window.menuBar()->actions()[0]->menu();
-    QCOMPARE(Texts(files->actions()), (QStringList{"&Open\tF4", "-", "&Toggles", "&Tree\t^t"}));
+    QCOMPARE(Texts(files->actions()),
+             (QStringList{"&Open\tF4", "-", "&Toggles", "&Tree\tCtrl+T"}));
     QMenu* toggles = files->actions()[2]->menu();
     QCOMPARE(menus.menuHolding(kToggle), toggles);
     QVERIFY(menus.item(kToggle)->isCheckable());
@@ -136,9 +205,15 @@ class CommandTableTest : public QObject {
     QCOMPARE(menus.popup(8), nullptr);
 
     // By number: the menu bar's item first, then the pop-up's.
-    QCOMPARE(menus.item(kTree)->text(), QStringLiteral("&Tree\t^t"));
-    QCOMPARE(Texts(menus.items(kTree)), (QStringList{"&Tree\t^t", "&Tree"}));
+    QCOMPARE(menus.item(kTree)->text(), QStringLiteral("&Tree\tCtrl+T"));
+    QCOMPARE(Texts(menus.items(kTree)), (QStringList{"&Tree\tCtrl+T", "&Tree"}));
     QCOMPARE(menus.item(kEnter), nullptr);
+    // Every item of a command carries its name.
+    for (QAction* item : menus.items(kTree)) QCOMPARE(item->objectName(), QStringLiteral("t.tree"));
+    QCOMPARE(menus.item(kResume)->objectName(), QString());
+    // A new text keeps the key text.
+    menus.setText(kTree, QStringLiteral("~Forest & Tree"));
+    QCOMPARE(Texts(menus.items(kTree)), (QStringList{"&Forest && Tree\tCtrl+T", "&Forest && Tree"}));
 
     menus.item(kOpen)->trigger();
     menus.items(kTree).last()->trigger();
@@ -227,7 +302,7 @@ class CommandTableTest : public QObject {
 
   void macroKeysRunTheMacroCommands() {
     CommandTable table;
-    AddMacroKeys(table, 3304);
+    AddMacroKeys(table, 3304, QStringLiteral("t"));
     KeyWindow w(table);
     QTest::keyClick(w.list, Qt::Key_F1, Qt::ShiftModifier);
     QTest::keyClick(w.list, Qt::Key_F1, Qt::ControlModifier);
@@ -235,6 +310,8 @@ class CommandTableTest : public QObject {
     QTest::keyClick(w.list, Qt::Key_F12, Qt::ControlModifier);
     QCOMPARE(w.ran, (QList<int>{3304, 3305, 3326, 3327}));
     QCOMPARE(CommandTableFaults(table), QStringList());
+    QCOMPARE(CommandIdFaults(table), QStringList());
+    QCOMPARE(CommandId(table, 3327), QStringLiteral("t.macroCtrlF12"));
   }
 };
 

@@ -89,7 +89,7 @@ class GroupWindowsTest : public QObject {
     GroupManagerWindow* manager = Manager(*groups);
     QVERIFY(manager);
     QCOMPARE(Items(*manager->list()), QStringList{"Example"});
-    QCOMPARE(manager->exitItem()->text(), QStringLiteral("E&xit\tEsc"));
+    QCOMPARE(manager->exitItem()->text(), QStringLiteral("E&xit\tF3"));
     Select(*manager->list(), "Example");
     QTest::keyClick(manager->list(), Qt::Key_Return);
     ProgramGroup& example = *TheGroups().groups[0];
@@ -163,7 +163,7 @@ class GroupWindowsTest : public QObject {
     TheFrame().profile.writeText("ShutdownCommand", "false");
     groups->openGroupManager();
     QPointer<GroupManagerWindow> manager = Manager(*groups);
-    QCOMPARE(manager->exitItem()->text(), QStringLiteral("Shutdown"));
+    QCOMPARE(manager->exitItem()->text(), QStringLiteral("Shutdown\tF3"));
 
     test::MessageBoxAnswers boxes(QMessageBox::Yes);
     manager->runCommand(GroupManagerWindow::kExit);

@@ -138,7 +138,7 @@ class ViewerWindowTest : public QObject {
     QVERIFY(w->menuItem(ViewerWindow::kExport)->isEnabled());
     QVERIFY(w->menuItem(ViewerWindow::kGrep)->isEnabled());  // no password is set
     QVERIFY(w->menuItem(ViewerWindow::kReadOnly)->isChecked());
-    QCOMPARE(w->menuItem(ViewerWindow::kExit)->text(), QStringLiteral("E&xit\tEsc"));
+    QCOMPARE(w->menuItem(ViewerWindow::kExit)->text(), QStringLiteral("E&xit\tF3"));
     // An editing command by key only beeps; Esc closes.
     QTest::keyClick(w->pager(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(desktop_.tones, std::vector<int>{25});
