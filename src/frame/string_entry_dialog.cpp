@@ -5,11 +5,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/qt_button_row.h"
 #include "platform/qt_desktop.h"
 #include "platform/qt_dialog_runner.h"
-#include "resources/string_table.h"
 
 namespace qx {
 
@@ -30,8 +29,7 @@ StringEntryDialog::StringEntryDialog(Desktop& desktop, QWidget* owner, const QSt
   connect(okay_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(help_, &QPushButton::clicked, this, [this, &desktop] {
-    ShowStringMessage(desktop, {Buttons::Enter, Icon::Information}, QtDesktop::idOf(this),
-                      IDS_ENTERTEXT);
+    Tell(desktop, QtDesktop::idOf(this), msg::kStringEntryHelp);
   });
 }
 

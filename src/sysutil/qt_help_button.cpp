@@ -2,17 +2,16 @@
 
 #include <QPushButton>
 
-#include "frame/messages.h"
 #include "platform/qt_desktop.h"
 
 namespace qx {
 
-QPushButton* HelpButton(QWidget& dialog, Desktop& desktop, const char* text, Icon icon) {
-  auto* help = new QPushButton(QStringLiteral("Help"), &dialog);
-  QObject::connect(help, &QPushButton::clicked, &dialog, [&dialog, &desktop, text, icon] {
-    ShowMessage(desktop, {Buttons::Enter, icon}, QtDesktop::idOf(&dialog), "%s", text);
+QPushButton* HelpButton(QWidget& dialog, Desktop& desktop, const Message<>& help) {
+  auto* button = new QPushButton(QStringLiteral("Help"), &dialog);
+  QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &desktop, &help] {
+    Tell(desktop, QtDesktop::idOf(&dialog), help);
   });
-  return help;
+  return button;
 }
 
 }  // namespace qx

@@ -1,14 +1,14 @@
 #pragma once
 // The "Help" button of the system tools' dialogs: a box with the dialog's
 // own help text.
-#include "platform/desktop.h"
+#include "frame/message.h"
 
 class QPushButton;
 class QWidget;
 
 namespace qx {
 
-// A "Help" button in `dialog` that shows `text` (Enter, `icon`).
-QPushButton* HelpButton(QWidget& dialog, Desktop& desktop, const char* text, Icon icon);
+// A "Help" button in `dialog` that shows `help`.
+QPushButton* HelpButton(QWidget& dialog, Desktop& desktop, const Message<>& help);
 
 }  // namespace qx

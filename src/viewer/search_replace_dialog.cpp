@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/qt_button_row.h"
 #include "platform/qt_desktop.h"
 #include "platform/qt_dialog_runner.h"
@@ -46,8 +46,7 @@ SearchReplaceDialog::SearchReplaceDialog(Desktop& desktop, QWidget* owner,
   connect(okay_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(help_, &QPushButton::clicked, this, [this, &desktop] {
-    ShowMessage(desktop, {Buttons::Enter, Icon::Information}, QtDesktop::idOf(this),
-                "Enter a search string and optional replace string.");
+    Tell(desktop, QtDesktop::idOf(this), msg::kSearchHelp);
   });
 }
 
