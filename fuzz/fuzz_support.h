@@ -17,7 +17,6 @@ class SilentDesktop : public Desktop {
   void tone(int, int) override {}
   void setPointer(Pointer) override {}
   bool pumpMessages() override { return false; }
-  std::optional<std::string> loadString(int) override { return std::nullopt; }
   void showHelp(int) override {}
   std::optional<FramePosition> framePosition(WindowId) override { return std::nullopt; }
   void setFramePosition(WindowId, const FramePosition&) override {}

@@ -5,6 +5,7 @@
 #include "config/macro_command.h"
 #include "config/program_setup_dialog.h"
 #include "frame/frame_state.h"
+#include "frame/message_catalogue.h"
 #include "grep/grep_window.h"
 #include "platform/print_job.h"
 
@@ -46,10 +47,13 @@ PrintTones& TheQueuedBell() {
 
 PrintStart QtWindowFeatures::printFile(WindowId owner, const std::string& path) {
   FrameState& frame = TheFrame();
-  if (!PrinterReady(desktop_, owner, frame.RunningAsShell)) return PrintStart::PrinterNotReady;
+  if (!PrinterReady(frame.RunningAsShell)) {
+    Tell(desktop_, owner, msg::kPrinterNotReady);
+    return PrintStart::PrinterNotReady;
+  }
   const PrintSetup setup{frame.settings.PrintCommand, frame.RunningAsShell};
   if (StartPrintThread(frame.PrintSem, setup, path, TheQueuedBell())) return PrintStart::Started;
-  desktop_.tone(50, 100);
+  Sound(desktop_, Tone::Busy);
   return PrintStart::NoThread;
 }
 

@@ -10,7 +10,7 @@
 #include "archiver/archivers.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/password_hash.h"
 #include "frame/work_directory.h"
 #include "launch/association.h"
@@ -19,7 +19,6 @@
 #include "launch/secure_mode.h"
 #include "platform/exit_routines.h"
 #include "platform/object_classes.h"
-#include "resources/string_table.h"
 
 namespace qx {
 
@@ -28,7 +27,6 @@ namespace {
 constexpr int kHandOffWaitMs = 3600000;
 constexpr rlim_t kFileHandles = 150;
 constexpr const char* kReleaseFrame = "ReleaseFrame";
-constexpr MessageKind kCrashing{Buttons::Cancel, Icon::None};
 
 // A later start: hand every argument to the running instance. Returns the exit
 // code, or nothing when the running instance went away and this one now holds
@@ -37,10 +35,7 @@ std::optional<int> HandOffToRunningInstance(Desktop& desktop, InstanceGuard& gua
                                             const std::vector<std::string>& arguments) {
   HandOff handOff = HandOffFromArguments(arguments, CurrentDirectory());
   if (std::size_t bytes = ArgumentBytes(handOff); bytes > kMaxHandOffBytes) {
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Error}, kDesktopWindow,
-                "The arguments are too long to hand over to the running QX (%zu bytes; at "
-                "most %zu).",
-                bytes, kMaxHandOffBytes);
+    Tell(desktop, kDesktopWindow, msg::kHandOffTooLong, bytes, kMaxHandOffBytes);
     return 1;
   }
   switch (SendHandOff(guard, handOff, kHandOffWaitMs)) {
@@ -51,7 +46,7 @@ std::optional<int> HandOffToRunningInstance(Desktop& desktop, InstanceGuard& gua
     case HandOffResult::Failed:
       break;
   }
-  ShowMessage(desktop, kCrashing, kDesktopWindow, "Can't access shared memory; crashing.");
+  Tell(desktop, kDesktopWindow, msg::kNoSharedMemoryAccess);
   return 0;
 }
 
@@ -75,9 +70,7 @@ bool LoadArchiverControlFile(Desktop& desktop, const Settings& settings) {
   const int loaded = LoadArchivers(TheArchivers().arcTypes, desktop);
   if (loaded == 0) return true;
   if (loaded != -1 || settings.NoWarn) return false;
-  ShowMessage(desktop, {Buttons::Enter, Icon::Information}, kDesktopWindow,
-              "Can't find ARCHIVER.BB2 archive control file on PATH, DPATH or XPATH.\r\r"
-              "Archive viewing disabled.");
+  Tell(desktop, kDesktopWindow, msg::kNoArchiverFile);
   return false;
 }
 
@@ -98,7 +91,7 @@ int Shutdown() {
 int RunSecureGroupMode(Desktop& desktop, StartupWindows& windows) {
   WindowId manager = windows.createGroupManager();
   if (!manager) {
-    ShowStringMessage(desktop, kCrashing, kDesktopWindow, IDS_WINCREATEFAILED);
+    Tell(desktop, kDesktopWindow, msg::kWindowCreationFailed);
     return Shutdown();
   }
   windows.runAutostart(manager);
@@ -113,7 +106,7 @@ int RunMasterWindow(Desktop& desktop, StartupWindows& windows,
   frame.StartedWithFile = !arguments.empty() && IsRegularFile(arguments[0]);
   WindowId master = windows.createMasterWindow(arguments);
   if (!master) {
-    ShowStringMessage(desktop, kCrashing, kDesktopWindow, IDS_WINCREATEFAILED);
+    Tell(desktop, kDesktopWindow, msg::kWindowCreationFailed);
     return Shutdown();
   }
   // The master window exists: later starts waiting for it may hand over now.
@@ -158,12 +151,12 @@ int RunQx(Desktop& desktop, StartupWindows& windows, std::vector<std::string> ar
     claim = InstanceGuard::Claim::First;
   }
   if (claim != InstanceGuard::Claim::First) {
-    ShowMessage(desktop, kCrashing, kDesktopWindow, "Can't create semaphore; crashing.");
+    Tell(desktop, kDesktopWindow, msg::kNoSemaphore);
     return Shutdown();
   }
   if (!frame.instance.createEndpoint()) {
     frame.instance.release();
-    ShowMessage(desktop, kCrashing, kDesktopWindow, "Can't allocate shared memory; crashing.");
+    Tell(desktop, kDesktopWindow, msg::kNoSharedMemory);
     return Shutdown();
   }
 

@@ -12,7 +12,7 @@
 #include "archiver/listing_parser.h"
 #include "archiver/password_wanted.h"
 #include "frame/file_search.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/text_helpers.h"
 #include "launch/execute.h"
 #include "launch/launch_flags.h"
@@ -27,26 +27,6 @@ constexpr std::int32_t kMaxSensiblePos = 50;
 // The command processor's answers for a command that was not found or not runnable.
 constexpr int kCommandNotRunnable = 126;
 constexpr int kCommandNotFound = 127;
-
-constexpr const char* kListFailed =
-    "List attempt failed.  Possible causes:\r\ro The archiver isn't where you say it is in "
-    "ARCHIVER.BB2, or you don't say where it is and it's not on your PATH.\ro You tried to use "
-    "a DOS version of an archiver; possibly it was encountered first along the PATH.\ro There "
-    "were insufficient system resources to start the archiver.\ro The list command is very, "
-    "very wrong.\r\rReview archiver details and retry?";
-constexpr const char* kNoFiles =
-    "Weird:  no files.\rYou might want to check your  ARCHIVER.BB2 entry for type %s.  This "
-    "might be a damaged archive, a file that smells like an archive but really isn't, or you "
-    "may have your start-of-list string wrong, or you may have the field offsets all fouled "
-    "up.  At a guess.\r\rPlease take the time to verify your start-of-list string before "
-    "asking for help.\r\rReview archiver entry and retry?";
-constexpr const char* kNoEndLine =
-    "Warning:  End-of-list string not found.  There may have been more files than I could "
-    "handle, or this may be a damaged archive, or the archiver versions may be disparate, or "
-    "you may just have the wrong end-of-list string in ARCHIVER.BB2.\r\rReview archiver entry "
-    "and retry?";
-
-constexpr MessageKind kQuestion{Buttons::YesNo, Icon::Warning};
 
 // How much of an output that yielded no lines is searched for a password question.
 constexpr std::size_t kPasswordLook = std::size_t{16} << 20;
@@ -65,8 +45,7 @@ const char* IdOf(const ArcType& type) { return type.id.empty() ? "<unknown>" : t
 
 void WarnIfBungled(ListingContext& context, const ArcType& type) {
   if (MaxListingPos(type) > kMaxSensiblePos)
-    ShowMessage(context.desktop, {Buttons::Enter, Icon::Warning}, context.owner,
-                "Probably bunged-up archiver info...shame on you.");
+    Tell(context.desktop, context.owner, msg::kBungledArchiverInfo);
 }
 
 // Hands the cut members to the context's sink, or keeps them for the result.
@@ -201,10 +180,7 @@ bool OutputHoldsStart(const ListOutput& output, const ArcType& type) {
 bool ListInTerminal(ListingContext& context, const ArcType& type, const std::string& archive,
                     const std::string& listFile, const std::string& directory,
                     ListOutput& output) {
-  if (ShowMessage(context.desktop, {Buttons::YesNo, Icon::None}, context.owner,
-                  "The list of \"%s\" is encrypted.  List it in a terminal, where the archiver "
-                  "asks for the password itself?",
-                  archive.c_str()) != Answer::Yes)
+  if (Tell(context.desktop, context.owner, msg::kListEncrypted, archive) != Answer::Yes)
     return false;
   RemoveIfPresent(listFile);
   const ShellCommand line =
@@ -214,8 +190,7 @@ bool ListInTerminal(ListingContext& context, const ArcType& type, const std::str
   const bool loaded = output.loadFrom(listFile);
   RemoveIfPresent(listFile);
   if (loaded && OutputHoldsStart(output, type)) return true;
-  ShowMessage(context.desktop, {Buttons::Cancel, Icon::Warning}, context.owner,
-              "\"%s\" was not listed; the password may have been wrong.", archive.c_str());
+  Tell(context.desktop, context.owner, msg::kNotListed, archive);
   return false;
 }
 
@@ -237,29 +212,28 @@ const ArcType* ParseListing(ListingContext& context, const ListOutput& output,
       read = CutKeptOutput(context, output, *type, delivery);
     }
     if (!read.readable) {
-      ShowMessage(context.desktop, {Buttons::Cancel, Icon::Warning}, context.owner,
-                  "Can't open list file; bad doo-doo.");
+      Tell(context.desktop, context.owner, msg::kNoListFile);
       return nullptr;
     }
     if (read.quit) {
       context.quitSeen = true;
       return nullptr;
     }
-    if (read.outOfMemory) ShowOutOfMemory(context.desktop, Buttons::Enter, context.owner);
+    if (read.outOfMemory) Tell(context.desktop, context.owner, msg::kOutOfMemory);
     if (read.count == 0) {
       if (const ArcType* next = context.list.NextSameSignature(type)) {
         if (!firstTried) firstTried = type;
         type = next;
         continue;
       }
-      if (ShowMessage(context.desktop, kQuestion, context.owner, kNoFiles, IdOf(*type)) ==
+      if (Tell(context.desktop, context.owner, msg::kListedNoFiles, IdOf(*type)) ==
               Answer::Yes &&
           EditWithOutput(context, type, output, listFile, path))
         continue;
       return nullptr;
     }
     if (type->endList && !read.endSeen &&
-        ShowMessage(context.desktop, kQuestion, context.owner, "%s", kNoEndLine) == Answer::Yes) {
+        Tell(context.desktop, context.owner, msg::kNoEndOfList) == Answer::Yes) {
       delivery.restart();
       if (EditWithOutput(context, type, output, listFile, path)) continue;
       return nullptr;
@@ -287,15 +261,13 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
   const ArcType* from = nullptr;
   for (;;) {
     if (!PathExists(fullName)) {
-      ShowMessage(context.desktop, {Buttons::Cancel, Icon::Warning}, context.owner,
-                  "File \"%s\" not found.", fullName.c_str());
+      Tell(context.desktop, context.owner, msg::kArchiveNotFound, fullName);
       return std::nullopt;
     }
     const ArcType* type = DetectArcType(context.list, fullName, from);
     if (!type) return std::nullopt;
     if (!type->listCmd || type->listCmd->empty() || !type->startList || type->namePos < 0) {
-      ShowMessage(context.desktop, {Buttons::Cancel, Icon::None}, context.owner,
-                  "I lack sufficient info to list archives of type %s", IdOf(*type));
+      Tell(context.desktop, context.owner, msg::kCantListType, IdOf(*type));
     } else if (ConfirmArchiverProgram(*type->listCmd, context.desktop, context.owner, workPath)) {
       ListOutput output(workPath);
       // A pipeline or a shell wrapper ends well without its archiver: the
@@ -333,8 +305,7 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
           return ArchiveListing{delivery.take(), producer};
         if (context.quitSeen) return std::nullopt;
       } else if (!context.list.NextSameSignature(type)) {
-        if (ShowMessage(context.desktop, kQuestion, context.owner, "%s", kListFailed) !=
-                Answer::Yes ||
+        if (Tell(context.desktop, context.owner, msg::kListFailed) != Answer::Yes ||
             !context.details.edit(context.owner, context.list, type, std::nullopt, fullName))
           return std::nullopt;
         from = type;

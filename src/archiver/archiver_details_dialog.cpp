@@ -14,7 +14,7 @@
 #include "archiver/archiver_entry_check.h"
 #include "archiver/archiver_file.h"
 #include "archiver/archiver_program_check.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/text_helpers.h"
 #include "frame/work_directory.h"
 #include "launch/execute.h"
@@ -27,8 +27,6 @@ namespace qx {
 
 namespace {
 
-constexpr int kRefusalHz = 100;
-constexpr int kRefusalMs = 100;
 // The trial run of "See" (53): a windowed, maximised session that stays open.
 constexpr int kTrialRunFlags = ExecFlags::kKeep | ExecFlags::kWindowed | ExecFlags::kMaximized;
 
@@ -150,11 +148,10 @@ std::optional<QString> ArchiverDetailsDialog::selectedLine() const {
 
 void ArchiverDetailsDialog::takeLine(ArcField target) {
   // The placeholder lines are no archiver output: nothing to take.
-  if (!listingOpened_) return desktop_.tone(kRefusalHz, kRefusalMs);
+  if (!listingOpened_) return Sound(desktop_, Tone::Refused);
   const std::optional<QString> line = selectedLine();
   if (!line) {
-    ShowMessage(desktop_, {Buttons::Enter, Icon::None}, QtDesktop::idOf(this),
-                "Select text from the listbox first.");
+    Tell(desktop_, QtDesktop::idOf(this), msg::kSelectListLine);
     return;
   }
   fields_[target]->setText(*line);
@@ -162,7 +159,7 @@ void ArchiverDetailsDialog::takeLine(ArcField target) {
 
 void ArchiverDetailsDialog::showWords() {
   const std::optional<QString> line = selectedLine();
-  if (!listingOpened_ || !line) return desktop_.tone(kRefusalHz, kRefusalMs);
+  if (!listingOpened_ || !line) return Sound(desktop_, Tone::Refused);
   for (QLineEdit* word : words_) word->clear();
   const std::vector<std::string> words = LeadingWords(line->toStdString(), kListingWordFields);
   for (std::size_t n = 0; n < words.size(); ++n) words_[n]->setText(FromStd(words[n]));
@@ -171,8 +168,7 @@ void ArchiverDetailsDialog::showWords() {
 void ArchiverDetailsDialog::see(ArcField command) {
   const std::string text = fields_[command]->text().toStdString();
   if (text.empty()) {
-    ShowMessage(desktop_, {Buttons::Cancel, Icon::None}, QtDesktop::idOf(this),
-                "I need something in that field first.");
+    Tell(desktop_, QtDesktop::idOf(this), msg::kFieldEmpty);
     return;
   }
   // A command wrapped in a shell names its archiver after the script.
@@ -192,19 +188,12 @@ bool ArchiverDetailsDialog::entryFitsFile() {
     const FieldFit fit = FieldFitsFile(static_cast<ArcField>(f), entry->text().toStdString());
     if (fit == FieldFit::Fits) continue;
     const char* label = table[static_cast<std::size_t>(f)].label;
-    const MessageKind kind{Buttons::Enter, Icon::Warning};
     if (fit == FieldFit::ReadsBackEmpty)
-      ShowMessage(desktop_, kind, QtDesktop::idOf(this),
-                  "An archiver needs an ID and a List-archive command (before any \";\"); "
-                  "ARCHIVER.BB2 cannot hold an entry without them.");
+      Tell(desktop_, QtDesktop::idOf(this), msg::kEntryNeedsIdAndList);
     else if (fit == FieldFit::LineBreak)
-      ShowMessage(desktop_, kind, QtDesktop::idOf(this),
-                  "The %s field holds a line break; each field of ARCHIVER.BB2 is one line.",
-                  label);
+      Tell(desktop_, QtDesktop::idOf(this), msg::kFieldHoldsLineBreak, label);
     else
-      ShowMessage(desktop_, kind, QtDesktop::idOf(this),
-                  "The %s field is too long: a line of ARCHIVER.BB2 holds at most %zu bytes.",
-                  label, kArchiverLineBytes);
+      Tell(desktop_, QtDesktop::idOf(this), msg::kFieldTooLong, label, kArchiverLineBytes);
     entry->setFocus();
     return false;
   }
@@ -223,11 +212,9 @@ void ArchiverDetailsDialog::accept() {
     changed = &list_.entries.back();
   }
   CheckArchiverEntry(desktop_, QtDesktop::idOf(this), *changed);
-  if (ShowMessage(desktop_, {Buttons::YesNo, Icon::None}, QtDesktop::idOf(this),
-                  "Changes recorded in memory.\r\rRewrite ARCHIVER.BB2 file?") == Answer::Yes &&
+  if (Tell(desktop_, QtDesktop::idOf(this), msg::kRewriteArchiverFile) == Answer::Yes &&
       !SaveArchivers(list_, desktop_))
-    ShowMessage(desktop_, {Buttons::Enter, Icon::Warning}, QtDesktop::idOf(this),
-                "Can't write \"%s\"; the archivers were not saved.", list_.fileName.c_str());
+    Tell(desktop_, QtDesktop::idOf(this), msg::kArchiversNotSaved, list_.fileName);
   QDialog::accept();
 }
 

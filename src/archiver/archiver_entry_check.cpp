@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "archiver/archiver_program_check.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "launch/program_check.h"
 
 namespace qx {
@@ -21,12 +21,12 @@ struct ProgramWarnings {
   const char* none;
 };
 
-constexpr ProgramWarnings kList{"List exe not found!\r", "list", "Bad list exe!\r",
-                                "No list exe given!\r"};
-constexpr ProgramWarnings kCreate{"Create exe not found\r", "create", "Bad create exe\r",
-                                  "No create exe given\r"};
-constexpr ProgramWarnings kExtract{"Extract exe not found!\r", "extract", "Bad extract exe!\r",
-                                   "No extract exe given!\r"};
+constexpr ProgramWarnings kList{"List exe not found!\n", "list", "Bad list exe!\n",
+                                "No list exe given!\n"};
+constexpr ProgramWarnings kCreate{"Create exe not found\n", "create", "Bad create exe\n",
+                                  "No create exe given\n"};
+constexpr ProgramWarnings kExtract{"Extract exe not found!\n", "extract", "Bad extract exe!\n",
+                                   "No extract exe given!\n"};
 
 std::string ProgramWarning(const std::optional<std::string>& command,
                            const ProgramWarnings& says) {
@@ -35,7 +35,7 @@ std::string ProgramWarning(const std::optional<std::string>& command,
     case kProgramNotFound: return says.notFound;
     case kProgramTypeFailed:
       return std::string("The program-type query bombed checking ") + says.typeFailed +
-             " exe: " + TypeQueryError(check) + "\r";
+             " exe: " + TypeQueryError(check) + "\n";
     case kProgramNotRunnable: return says.notRunnable;
     case kNoCommand: return says.none;
     default: return "";
@@ -48,10 +48,10 @@ bool NoneOrEmpty(const std::optional<std::string>& text) { return !text || text-
 
 std::string ArchiverEntryWarnings(const ArcType& type) {
   std::string warnings;
-  if (NoneOrEmpty(type.startList)) warnings += "Start list empty!\r";
-  if (NoneOrEmpty(type.endList)) warnings += "End list empty.\r";
+  if (NoneOrEmpty(type.startList)) warnings += "Start list empty!\n";
+  if (NoneOrEmpty(type.endList)) warnings += "End list empty.\n";
   if (type.namePos < 0 || type.namePos > kMaxSensibleNamePos)
-    warnings += "Name field probably bogus.\r";
+    warnings += "Name field probably bogus.\n";
   warnings += ProgramWarning(type.listCmd, kList);
   warnings += ProgramWarning(type.addCmd, kCreate);
   warnings += ProgramWarning(type.extractCmd, kExtract);
@@ -61,9 +61,7 @@ std::string ArchiverEntryWarnings(const ArcType& type) {
 bool CheckArchiverEntry(Desktop& desktop, WindowId owner, const ArcType& type) {
   const std::string warnings = ArchiverEntryWarnings(type);
   if (warnings.empty()) return false;
-  ShowMessage(desktop, {Buttons::Enter, Icon::Information}, owner,
-              "Warnings:\r\r%s\rNote that only List, Create and Extract commands were checked.",
-              warnings.c_str());
+  Tell(desktop, owner, msg::kEntryWarnings, warnings);
   return true;
 }
 

@@ -14,7 +14,7 @@
 #include "archiver/signature_codec.h"
 #include "frame/atomic_file.h"
 #include "frame/file_search.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/open_stream.h"
 #include "frame/text_helpers.h"
 #include "frame/user_directories.h"
@@ -284,16 +284,13 @@ int LoadArchivers(ArcTypeList& list, Desktop& desktop, const std::string& name) 
   std::optional<Stream> in = OpenStream(*found, "r", ShareMode::DenyNone);
   struct stat st;
   if (!in || fstat(fileno(in->file()), &st) != 0 || S_ISDIR(st.st_mode)) {
-    ShowMessage(desktop, {Buttons::Enter, Icon::Information}, kDesktopWindow,
-                "Unable to open \"%s\"; archive viewing disabled.", found->c_str());
+    Tell(desktop, kDesktopWindow, msg::kArchiverFileUnopened, *found);
     return -2;
   }
   list.fileName = *found;
   ReadEntries(in->file(), list);
   if (list.empty()) {
-    ShowMessage(desktop, {Buttons::Enter, Icon::Warning}, kDesktopWindow,
-                "Unable to get any useful information out of ARCHIVER.BB2; archive viewing "
-                "disabled");
+    Tell(desktop, kDesktopWindow, msg::kArchiverFileUseless);
     return -2;
   }
   return 0;
@@ -301,12 +298,11 @@ int LoadArchivers(ArcTypeList& list, Desktop& desktop, const std::string& name) 
 
 bool SaveArchivers(ArcTypeList& list, Desktop& desktop) {
   if (list.empty()) {
-    ShowMessage(desktop, {Buttons::Cancel, Icon::None}, kDesktopWindow, "No info to save!");
+    Tell(desktop, kDesktopWindow, msg::kNoArchiversToSave);
     return false;
   }
   if (list.fileName.empty()) {
-    ShowMessage(desktop, {Buttons::Enter, Icon::Information}, kDesktopWindow,
-                "Saving ARCHIVER.BB2 to default directory.");
+    Tell(desktop, kDesktopWindow, msg::kSavingArchiversToDefault);
     // Where it will be looked for: never the current directory.
     list.fileName = QxFileLocation(kArchiverFileName);
   }
@@ -321,10 +317,7 @@ bool SaveArchivers(ArcTypeList& list, Desktop& desktop) {
   // A file that would read back other entries than these is not written.
   const std::string text = FormatFile(list);
   if (const int bad = FirstEntryReadBackOtherwise(text, list)) {
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, kDesktopWindow,
-                "Entry #%d cannot be written to ARCHIVER.BB2 so that it reads back the same "
-                "(a field too long for its line, or a line break in it); nothing was saved.",
-                bad);
+    Tell(desktop, kDesktopWindow, msg::kEntryNotWritable, bad);
     return false;
   }
   // The old file stays whole until the new one replaces it in one step.

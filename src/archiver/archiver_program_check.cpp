@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "launch/program_check.h"
 #include "platform/program_type.h"
 
@@ -36,9 +36,7 @@ bool ConfirmArchiverProgram(const std::string& listCommand, Desktop& desktop, Wi
   const std::optional<std::string> program =
       FindProgram(SplitCommandLine(ArchiverProgramText(listCommand)).program, directory);
   if (!program || QueryProgramType(*program) != ProgramType::DosProgram) return true;
-  return ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner,
-                     "Are you sure you want to run that DOS archiver \"%s\"?\r\rIt won't work...",
-                     listCommand.c_str()) == Answer::Yes;
+  return Tell(desktop, owner, msg::kDosArchiver, listCommand) == Answer::Yes;
 }
 
 }  // namespace qx

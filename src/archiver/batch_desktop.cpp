@@ -2,15 +2,10 @@
 
 #include <cstdio>
 
-#include "resources/string_table.h"
-
 namespace qx {
 
 Answer BatchDesktop::messageBox(WindowId, const std::string& text, Buttons buttons, Icon) {
-  std::string shown = "qx: " + text;
-  for (char& c : shown)
-    if (c == '\r') c = '\n';
-  std::fprintf(stderr, "%s\n", shown.c_str());
+  std::fprintf(stderr, "qx: %s\n", text.c_str());
   switch (buttons) {
     case Buttons::YesNo:
       return Answer::No;
@@ -20,7 +15,5 @@ Answer BatchDesktop::messageBox(WindowId, const std::string& text, Buttons butto
       return Answer::Cancel;
   }
 }
-
-std::optional<std::string> BatchDesktop::loadString(int id) { return StringTableText(id); }
 
 }  // namespace qx

@@ -13,7 +13,6 @@ class BatchDesktop : public Desktop {
   void tone(int, int) override {}
   void setPointer(Pointer) override {}
   bool pumpMessages() override { return false; }
-  std::optional<std::string> loadString(int id) override;
   void showHelp(int) override {}
   std::optional<FramePosition> framePosition(WindowId) override { return std::nullopt; }
   void setFramePosition(WindowId, const FramePosition&) override {}

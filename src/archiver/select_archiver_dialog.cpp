@@ -5,14 +5,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frame/message.h"
 #include "frame/qt_button_row.h"
 
 namespace qx {
-
-namespace {
-constexpr int kRefusalHz = 100;
-constexpr int kRefusalMs = 100;
-}  // namespace
 
 SelectArchiverDialog::SelectArchiverDialog(Desktop& desktop, QWidget* owner,
                                            const ArcTypeList& list, SelectUse use, bool useAny)
@@ -39,11 +35,11 @@ SelectArchiverDialog::SelectArchiverDialog(Desktop& desktop, QWidget* owner,
 
 void SelectArchiverDialog::accept() {
   const QList<QListWidgetItem*> selected = list_->selectedItems();
-  if (selected.isEmpty()) return desktop_.tone(kRefusalHz, kRefusalMs);
+  if (selected.isEmpty()) return Sound(desktop_, Tone::Refused);
   const ArcType* type = rows_[static_cast<std::size_t>(list_->row(selected.first()))].type;
   if (use_ == SelectUse::Creating && !UsableForCreating(*type)) {
     list_->clearSelection();
-    return desktop_.tone(kRefusalHz, kRefusalMs);
+    return Sound(desktop_, Tone::Refused);
   }
   chosen_ = type;
   QDialog::accept();

@@ -1,6 +1,6 @@
 #include "config/entry_limit.h"
 
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/text_helpers.h"
 
 namespace qx {
@@ -11,9 +11,7 @@ bool TrimEntries(Desktop& desktop, WindowId owner, std::span<std::string> texts,
     std::string& text = texts[i];
     TrimLeft(kBlanks, TrimRight(kBlanks, text));
     if (text.size() <= limit) continue;
-    ShowMessage(desktop, {Buttons::Enter, Icon::Warning}, owner,
-                "The entry for %s is too long: it holds %zu bytes, and at most %zu fit.",
-                nameOf(i).c_str(), text.size(), limit);
+    Tell(desktop, owner, msg::kEntryTooLong, nameOf(i), text.size(), limit);
     return false;
   }
   return true;

@@ -1,7 +1,7 @@
 #include "config/program_setup.h"
 
 #include "config/entry_limit.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "launch/program_check.h"
 
 namespace qx {
@@ -70,15 +70,13 @@ bool TakeProgramSetup(Desktop& desktop, WindowId owner, const ProgramSetupTexts&
     if (!trimmed[i].empty()) CheckProgramVerbose(desktop, owner, trimmed[i]);
   }
   if (saveAsDefaults && !SaveProgramSetup(settings, profile, desktop))
-    ShowMessage(desktop, {Buttons::Enter, Icon::Warning}, owner,
-                "The programs could not be saved as defaults in the profile QX.INI.");
+    Tell(desktop, owner, msg::kProgramsNotSaved);
   return true;
 }
 
 ProgramSetupClaim::ProgramSetupClaim(Desktop& desktop, WindowId owner) {
   if (programSetupOpen) {
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Error}, owner,
-                "You've already got a Program Setup box up; use it.");
+    Tell(desktop, owner, msg::kProgramSetupOpen);
     return;
   }
   programSetupOpen = held_ = true;

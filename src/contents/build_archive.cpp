@@ -4,15 +4,12 @@
 #include "filemgr/directory_op.h"
 #include "filemgr/mask_slots.h"
 #include "frame/case_fold.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "platform/command_processor.h"
-#include "resources/string_table.h"
 
 namespace qx {
 
 namespace {
-
-constexpr MessageKind kStay{Buttons::Cancel, Icon::None};
 
 // The archiver for the name, or the one the user picks; none after the message.
 const ArcType* ChooseArchiver(Desktop& desktop, ArchiverChooser& chooser, WindowId owner,
@@ -20,7 +17,7 @@ const ArcType* ChooseArchiver(Desktop& desktop, ArchiverChooser& chooser, Window
   if (const ArcType* type = ArchiverForName(list, name)) return type;
   const ArcType* choice = list.head();
   if (chooser.chooseArchiver(owner, list, choice) && choice) return choice;
-  ShowMessage(desktop, kStay, owner, "Need an archive type.");
+  Tell(desktop, owner, msg::kNeedArchiveType);
   return nullptr;
 }
 
@@ -30,13 +27,11 @@ const std::string* BuildCommand(Desktop& desktop, WindowId owner, const ArcType&
                                 bool& moving) {
   moving = move && !CommandMissing(type.moveCmd);
   if (moving) return &*type.moveCmd;
-  if (move && ShowMessage(desktop, {Buttons::OkCancel, Icon::Information}, owner,
-                          "Using create instead of move; no move command given for this "
-                          "archive type.") != Answer::Ok)
+  if (move && Tell(desktop, owner, msg::kCreateInsteadOfMove) != Answer::Ok)
     return nullptr;
   // An empty command would start the archive's name as a program.
   if (CommandMissing(type.addCmd)) {
-    ShowStringMessage(desktop, kStay, owner, IDS_INSUFFICIENTARCINFO);
+    Tell(desktop, owner, msg::kInsufficientArchiverInfo);
     return nullptr;
   }
   return &*type.addCmd;
@@ -80,13 +75,13 @@ std::optional<BuildPlan> PrepareBuild(Desktop& desktop, ArchiverChooser& chooser
                                       const ArcTypeList& list, const BuildQueue& queue,
                                       const BuildInputs& inputs) {
   if (queue.count() == 0) {
-    ShowMessage(desktop, kStay, owner, "Select some files first.");
+    Tell(desktop, owner, msg::kSelectFilesFirst);
     return std::nullopt;
   }
   std::string name = inputs.archiveField;
   if (name.empty() && inputs.proposedName) name = *inputs.proposedName;
   if (name.empty()) {
-    ShowMessage(desktop, kStay, owner, "Need an archive name.");
+    Tell(desktop, owner, msg::kNeedArchiveName);
     return std::nullopt;
   }
   const ArcType* type = ChooseArchiver(desktop, chooser, owner, list, name);
@@ -122,7 +117,7 @@ bool SaveBuildMask(Desktop& desktop, Settings& settings, const std::string& mask
   if (mask.empty()) return false;
   for (const Slot& slot : settings.Mask)
     if (slot && EqualNoCase(*slot, mask)) {
-      desktop.tone(100, 100);
+      Sound(desktop, Tone::Refused);
       return false;
     }
   return AddMask(desktop, kDesktopWindow, settings, mask);

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstring>
 
 #include "archiver/archivers.h"
 #include "contents/archiver_progress_window.h"
@@ -22,7 +21,7 @@
 #include "filemgr/mask_slots.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/qt_dialog_help.h"
 #include "frame/work_directory.h"
 #include "platform/qt_desktop.h"
@@ -34,8 +33,6 @@ namespace {
 
 constexpr int kArchiveLimit = 1024;
 constexpr int kMaskLimit = 255;
-constexpr int kRefusalHz = 100;
-constexpr int kRefusalMs = 100;
 
 // "Move to archive" lasts for the run; the box shows it at each opening.
 bool& MoveChoice() {
@@ -251,7 +248,7 @@ void BuildArchiveDialog::fillMasks() {
 void BuildArchiveDialog::changeDirectory(const std::string& path) {
   std::string changed;
   if (DirectoryOp(DirOperation::Change, directory_, path, &changed) != 0)
-    return desktop_.tone(kRefusalHz, kRefusalMs);
+    return Sound(desktop_, Tone::Refused);
   directory_ = changed;
   fillLists();
 }
@@ -303,8 +300,7 @@ void BuildArchiveDialog::build() {
   int error = 0;
   std::unique_ptr<ArchiverJob> job = StartBuild(*plan, error);
   if (!job) {
-    ShowMessage(desktop_, {Buttons::Cancel, Icon::Warning}, id(),
-                "The archiver could not be started: %s", std::strerror(error));
+    Tell(desktop_, id(), msg::kArchiverNotStarted, SystemError{error});
     return;
   }
   progress_ =
@@ -323,7 +319,7 @@ void BuildArchiveDialog::saveMask() {
 
 void BuildArchiveDialog::deleteMask() {
   const QList<QListWidgetItem*> selected = masks_->selectedItems();
-  if (selected.isEmpty()) return desktop_.tone(kRefusalHz, kRefusalMs);
+  if (selected.isEmpty()) return Sound(desktop_, Tone::Refused);
   Settings& settings = TheFrame().settings;
   DeleteMask(desktop_, id(), settings, selected.first()->text().toStdString());
   fillMasks();
@@ -356,7 +352,7 @@ void BuildArchiveDialog::moveClicked() {
 
 void BuildArchiveDialog::includeDirsClicked() {
   includeDirs_->setChecked(false);
-  ShowMessage(desktop_, {Buttons::Cancel, Icon::None}, id(), "Not implemented yet.");
+  Tell(desktop_, id(), msg::kNotImplementedYet);
 }
 
 int RunBuildArchive(const ContentsDoors& doors, WindowId owner, const std::string& directory,

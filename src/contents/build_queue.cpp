@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "filemgr/list_order.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "platform/shell_command.h"
 
 namespace qx {
@@ -45,8 +45,7 @@ std::size_t QueueFiles(Desktop& desktop, WindowId owner, BuildQueue& queue,
   for (const std::string& name : names) {
     const QueueAdd result = queue.add(base + name);
     if (result == QueueAdd::Overflow) {
-      ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                  "Buffer overflow; can't add more.");
+      Tell(desktop, owner, msg::kQueueOverflow);
       break;
     }
     if (result == QueueAdd::Added) ++added;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "launch/execute.h"
 #include "launch/program_check.h"
 #include "platform/command_processor.h"
@@ -53,22 +53,17 @@ ShellCommand ArchiverCommand(const std::string& command, const std::string& arch
 
 bool CommandFits(Desktop& desktop, WindowId owner, const ShellCommand& line) {
   if (line.size() < kCommandBufferBytes) return true;
-  ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-              "The command line would be %zu bytes long, but a command may have at most %zu "
-              "bytes.  Nothing was run; mark fewer files and try again.",
-              line.size(), kCommandBufferBytes - 1);
+  Tell(desktop, owner, msg::kCommandLineTooLong, line.size(), kCommandBufferBytes - 1);
   return false;
 }
 
-std::string AlreadyExistQuestion(std::size_t count) {
-  return std::to_string(count) + " file" + (count == 1 ? "" : "s") + " already exist" +
-         (count == 1 ? "s" : "") +
-         " in the extraction directory.  Do you still want to extract?";
+Answer AskExtractOver(Desktop& desktop, WindowId owner, std::size_t count) {
+  if (count == 1) return Tell(desktop, owner, msg::kOneFileExists);
+  return Tell(desktop, owner, msg::kFilesExist, count);
 }
 
-std::string DeleteQuestion(std::size_t markedCount) {
-  return std::string("Are you sure you want to delete the highlighted file") +
-         (markedCount == 1 ? "" : "s") + " from the archive?";
+Answer AskDeleteMembers(Desktop& desktop, WindowId owner, std::size_t markedCount) {
+  return Tell(desktop, owner, markedCount == 1 ? msg::kDeleteMember : msg::kDeleteMembers);
 }
 
 ShellCommand ExecCommandLine(const std::string& windowDir, std::string_view extracted) {

@@ -39,8 +39,10 @@ ShellCommand ArchiverCommand(const std::string& command, const std::string& arch
 // nothing is run.
 bool CommandFits(Desktop& desktop, WindowId owner, const ShellCommand& line);
 
-std::string AlreadyExistQuestion(std::size_t count);
-std::string DeleteQuestion(std::size_t markedCount);
+// Whether to extract over `count` files already there (Yes, No).
+Answer AskExtractOver(Desktop& desktop, WindowId owner, std::size_t count);
+// Whether to delete the `markedCount` marked members (Yes, No).
+Answer AskDeleteMembers(Desktop& desktop, WindowId owner, std::size_t markedCount);
 
 // The command line that Exec starts for a member extracted into `windowDir`
 // at `extracted` (relative to it): a ".sh" file through the command

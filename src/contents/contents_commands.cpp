@@ -10,13 +10,12 @@
 #include "contents/password_extract.h"
 #include "contents/window_directory.h"
 #include "frame/frame_state.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "launch/command_directory.h"
 #include "launch/execute.h"
 #include "launch/launch_flags.h"
 #include "launch/launch_windows.h"
 #include "platform/command_processor.h"
-#include "resources/string_table.h"
 
 namespace qx {
 
@@ -25,10 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 bool Missing(const std::optional<std::string>& command) { return !command || command->empty(); }
-
-void ShowString(Desktop& desktop, WindowId owner, int id) {
-  ShowStringMessage(desktop, {Buttons::Cancel, Icon::None}, owner, id);
-}
 
 // Whether anything, a dangling link included, stands at `path`.
 bool Occupied(const fs::path& path) {
@@ -54,10 +49,7 @@ bool RefuseInexact(const ContentsRecord& record, const std::vector<std::size_t>&
   for (std::size_t index : indexes) {
     const ArcEntry entry = record.entries[index];
     if (entry.exact) continue;
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "The archiver's list does not give the exact name of \"%s\", so QX cannot "
-                "name it to the archiver.  Use the archiver itself for this member.",
-                std::string(entry.name).c_str());
+    Tell(desktop, owner, msg::kInexactName, entry.name);
     return true;
   }
   return false;
@@ -68,11 +60,11 @@ bool RefuseInexact(const ContentsRecord& record, const std::vector<std::size_t>&
 bool MarkedCanBeNamed(const ContentsRecord& record, const std::optional<std::string>& command,
                       Desktop& desktop, WindowId owner) {
   if (Missing(command)) {
-    ShowString(desktop, owner, IDS_INSUFFICIENTARCINFO);
+    Tell(desktop, owner, msg::kInsufficientArchiverInfo);
     return false;
   }
   if (record.marked.empty()) {
-    ShowString(desktop, owner, IDS_HILITEFILE);
+    Tell(desktop, owner, msg::kHighlightFile);
     return false;
   }
   return !RefuseInexact(record, record.marked, desktop, owner);
@@ -106,19 +98,14 @@ bool PassesThroughLink(const fs::path& dir, const fs::path& path) {
 
 void SaySameFileNameAsEdited(const ContentsRecord& record, std::size_t index, Desktop& desktop,
                              WindowId owner) {
-  ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-              "\"%s\" has the same file name as the edited \"%s\".  Use Refresh to put "
-              "that one back first, or Rescan to let its copy go.",
-              MemberName(record, index).c_str(), MemberName(record, *record.edited).c_str());
+  Tell(desktop, owner, msg::kSameFileNameAsEdited, MemberName(record, index),
+       MemberName(record, *record.edited));
 }
 
 // A link member points at some file outside the archive; viewing, editing or
 // running it would act on that file instead.
 void SayLinksAreNotOpened(const std::string& member, Desktop& desktop, WindowId owner) {
-  ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-              "\"%s\" is a symbolic link in the archive; QX does not open links from an "
-              "archive.",
-              member.c_str());
+  Tell(desktop, owner, msg::kMemberIsLink, member);
 }
 
 // Exec extracts into the window directory, where the edited copy waits for
@@ -207,13 +194,13 @@ bool RelistArchive(ContentsRecord& record, Desktop& desktop, ArchiverDetails& de
 
 std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop, WindowId owner) {
   if (Missing(record.arcType.extractCmd)) {
-    ShowString(desktop, owner, IDS_INSUFFICIENTARCINFO);
+    Tell(desktop, owner, msg::kInsufficientArchiverInfo);
     return std::nullopt;
   }
   const std::string member = record.current ? MemberName(record, *record.current) : "";
   const std::string file = MemberFileName(member);
   if (file.empty()) {  // nothing current, or a directory entry
-    ShowString(desktop, owner, IDS_HILITEFILE);
+    Tell(desktop, owner, msg::kHighlightFile);
     return std::nullopt;
   }
   // The edited copy of another member of the same file name stays until it is
@@ -240,8 +227,7 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
                         ArchiverCommand(*record.arcType.extractCmd, record.archivePath, {member}),
                         *dir, OutputFile(record), "\"" + member + "\"");
   if (!Occupied(copy)) {
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "\"%s\" could not be extracted from the archive.", member.c_str());
+    Tell(desktop, owner, msg::kNotExtracted, member);
     return std::nullopt;
   }
   if (IsLink(copy)) {
@@ -286,8 +272,7 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
     }
   bool go = CommandFits(desktop, owner, line);
   if (go && existing != 0)
-    go = ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner, "%s",
-                     AlreadyExistQuestion(existing).c_str()) == Answer::Yes;
+    go = AskExtractOver(desktop, owner, existing) == Answer::Yes;
   if (!go) return false;
   if (!session) {
     // Waited for, not left in the background: a member that wants a password
@@ -313,8 +298,10 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
 
 void ExecCurrent(ContentsRecord& record, Desktop& desktop, LaunchWindows& windows,
                  WindowId owner) {
-  if (Missing(record.arcType.extractCmd))
-    return ShowString(desktop, owner, IDS_INSUFFICIENTARCINFO);
+  if (Missing(record.arcType.extractCmd)) {
+    Tell(desktop, owner, msg::kInsufficientArchiverInfo);
+    return;
+  }
   if (!record.current || record.entries[*record.current].name.empty()) return;
   const bool withDirs = TheFrame().settings.Exwdirs;
   record.execExtract = true;
@@ -339,8 +326,7 @@ void ExecCurrent(ContentsRecord& record, Desktop& desktop, LaunchWindows& window
 bool DeleteMarked(ContentsRecord& record, Desktop& desktop, WindowId owner) {
   if (!MarkedCanBeNamed(record, record.arcType.deleteCmd, desktop, owner)) return false;
   if (TheFrame().settings.ConfirmDelete &&
-      ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner, "%s",
-                  DeleteQuestion(record.markedCount()).c_str()) != Answer::Yes)
+      AskDeleteMembers(desktop, owner, record.markedCount()) != Answer::Yes)
     return false;
   const ShellCommand line = ArchiverCommand(*record.arcType.deleteCmd, record.archivePath,
                                             MarkedNames(record.entries, record.marked));
@@ -351,28 +337,24 @@ bool DeleteMarked(ContentsRecord& record, Desktop& desktop, WindowId owner) {
 }
 
 void TestArchive(const ContentsRecord& record, Desktop& desktop, WindowId owner) {
-  if (Missing(record.arcType.testCmd))
-    return ShowString(desktop, owner, IDS_INSUFFICIENTARCINFO);
+  if (Missing(record.arcType.testCmd)) {
+    Tell(desktop, owner, msg::kInsufficientArchiverInfo);
+    return;
+  }
   ExecuteCommand(desktop, ExecFlags::kKeep | ExecFlags::kWindowed, owner,
                  ArchiverCommand(*record.arcType.testCmd, record.archivePath, {}));
 }
 
 void RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner) {
   if (!record.edited || Missing(record.arcType.addCmd)) {
-    ShowMessage(desktop, {Buttons::Cancel, Icon::None}, owner,
-                "You haven't editted a file from the archive.  Refresh lets you refresh "
-                "(replace) a file from the archive that you've just editted.  Perhaps you "
-                "meant Rescan instead?");
+    Tell(desktop, owner, msg::kNothingEdited);
     return;
   }
   const std::string member = MemberName(record, *record.edited);
   const std::optional<std::string> staged = StagingName(member);
   const fs::path copy = fs::path(record.windowDir) / MemberFileName(member);
   if (!staged || !Occupied(copy)) {
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "\"%s\" can't be put back into the archive: %s", member.c_str(),
-                staged ? "the edited copy is no longer there."
-                       : "its name leads outside the working directory.");
+    Tell(desktop, owner, staged ? msg::kEditedCopyGone : msg::kNameLeadsOutside, member);
     return;
   }
   // The archiver stores the file under the name it is given, so a member with
@@ -380,10 +362,7 @@ void RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner) {
   const fs::path stagedPath = fs::path(record.windowDir) / *staged;
   if (PassesThroughLink(record.windowDir, copy) ||
       PassesThroughLink(record.windowDir, stagedPath)) {
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "\"%s\" can't be put back into the archive: its path in the working "
-                "directory passes through a symbolic link.",
-                member.c_str());
+    Tell(desktop, owner, msg::kPathThroughLink, member);
     return;
   }
   if (stagedPath != copy) {
@@ -391,9 +370,7 @@ void RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner) {
     fs::create_directories(stagedPath.parent_path(), ec);
     fs::copy_file(copy, stagedPath, fs::copy_options::overwrite_existing, ec);
     if (ec) {
-      ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                  "\"%s\" can't be put back into the archive: %s", member.c_str(),
-                  ec.message().c_str());
+      Tell(desktop, owner, msg::kCantPutBack, member, SystemError{ec.value()});
       return;
     }
   }
@@ -418,10 +395,8 @@ void RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner) {
     return;
   }
   if (run.cancelled || (run.started && run.exitCode == 0)) return;
-  ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-              "\"%s\" was not put back into the archive: the archiver ended with exit code "
-              "%d.%s%s",
-              member.c_str(), run.exitCode, said.empty() ? "" : "\r\r", said.c_str());
+  Tell(desktop, owner, msg::kNotPutBack, member, run.exitCode,
+       said.empty() ? said : "\n\n" + said);
 }
 
 }  // namespace qx

@@ -26,13 +26,16 @@
 #include "frame/case_fold.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
+#include "frame/qt_command_table.h"
 #include "frame/text_helpers.h"
 #include "frame/work_directory.h"
 #include "launch/execute.h"
 #include "launch/program_check.h"
 #include "launch/viewers.h"
 #include "platform/qt_desktop.h"
+#include "viewer/viewer_record.h"
+#include "viewer/viewer_window.h"
 
 namespace qx {
 
@@ -274,8 +277,7 @@ void ContentsWindow::fill() {
   model_->setShown(shown.value_or(std::vector<std::size_t>{}));
   record_.selectSuspended = false;
   if (shown && shown->empty() && record_.fileMask != "*" &&
-      ShowMessage(desktop_, {Buttons::YesNo, Icon::None}, id(),
-                  "No matching files.  Reset filemask to \"*\"?") == Answer::Yes) {
+      Tell(desktop_, id(), msg::kNoMatchingFiles) == Answer::Yes) {
     record_.fileMask = "*";
     mask_->setText(QStringLiteral("*"));
     postCall(&ContentsWindow::fill);
@@ -315,9 +317,7 @@ void ContentsWindow::rescan() {
     return;
   }
   if (!TheFrame().settings.ConfirmView ||
-      ShowMessage(desktop_, {Buttons::YesNo, Icon::None}, id(),
-                  "%s may not be an archive.  View it?",
-                  record_.archivePath.c_str()) == Answer::Yes)
+      Tell(desktop_, id(), msg::kMayNotBeArchive, record_.archivePath) == Answer::Yes)
     ViewFile(desktop_, doors_.launch, id(), record_.archivePath);
   closeLater();
 }
@@ -406,8 +406,7 @@ void ContentsWindow::extractDirLeft() {
   record_.extractDir = TheExtractDirectory() = ExpandHome(text);
   // The warning about a missing drive stands for a path that is not absolute.
   if (record_.extractDir[0] != '/' && record_.extractDir[0] != '.')
-    ShowMessage(desktop_, {Buttons::Enter, Icon::None}, id(),
-                "Warning:  it's a good idea to specify the drive.");
+    Tell(desktop_, id(), msg::kSpecifyDrive);
 }
 
 // The menu's lower left corner goes 10 pixels left of and 128 below the
@@ -476,7 +475,7 @@ void ContentsWindow::focusInEvent(QFocusEvent* event) {
 
 void ContentsWindow::closeEvent(QCloseEvent* event) {
   if (running_ || record_.busy) {  // a wait of a command is still on the stack
-    desktop_.tone(50, 100);
+    Sound(desktop_, Tone::Busy);
     event->ignore();
     return;
   }

@@ -16,7 +16,7 @@
 #include "filemgr/drive_list.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/text_helpers.h"
 #include "launch/run_associated.h"
 #include "launch/viewers.h"
@@ -45,7 +45,7 @@ void ContentsWindow::runCommand(int command) {
   if (record_.busy) return;
   if (command == kEnter) return activated();  // it posts its commands
   if (running_) {
-    desktop_.tone(50, 100);
+    Sound(desktop_, Tone::Busy);
     return;
   }
   running_ = true;
@@ -172,7 +172,7 @@ void ContentsWindow::setExtractDir() {
 void ContentsWindow::copyTargetDir() {
   const std::string& target = TheFrame().settings.TargetPath;
   if (target.empty()) {
-    desktop_.tone(25, 100);
+    Sound(desktop_, Tone::Empty);
   } else {
     record_.extractDir = target;
     showExtractDir();

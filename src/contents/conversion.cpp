@@ -4,16 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 #include <unordered_set>
 #include <vector>
 
 #include "contents/command_lines.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/private_directory.h"
 #include "platform/shell_command.h"
-#include "resources/string_table.h"
 
 namespace qx {
 
@@ -39,28 +37,21 @@ bool WriteScript(const std::string& path, const std::string& text) {
 const ArcType* ChooseTarget(Desktop& desktop, ArchiverChooser& chooser, WindowId owner,
                             const ArcType& source, const ArcTypeList& list,
                             const Settings& settings) {
-  const MessageKind refusal{Buttons::Cancel, Icon::None};
   if (CommandMissing(source.extractCmd)) {
-    ShowStringMessage(desktop, refusal, owner, IDS_INSUFFICIENTARCINFO);
+    Tell(desktop, owner, msg::kInsufficientArchiverInfo);
     return nullptr;
   }
   if (settings.ConfirmConvert &&
-      ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner,
-                  "If directories are stored in this archive, they will not convert.  "
-                  "Conversion is done as a detached process so you will not be able to "
-                  "monitor it.  The old archive will be erased if the archiver reports "
-                  "success.  Neither the new archive nor the old archive will be erased if "
-                  "the archiver reports an error.  Are you sure you want to continue with "
-                  "conversion?") != Answer::Yes)
+      Tell(desktop, owner, msg::kConvertWarning) != Answer::Yes)
     return nullptr;
   const ArcType* target = list.head();
   if (!chooser.chooseArchiver(owner, list, target) || !target) return nullptr;
   if (CommandMissing(target->moveCmd)) {
-    ShowStringMessage(desktop, refusal, owner, IDS_INSUFFICIENTARCINFO);
+    Tell(desktop, owner, msg::kInsufficientArchiverInfo);
     return nullptr;
   }
   if (target->id == source.id) {
-    desktop.tone(100, 100);
+    Sound(desktop, Tone::Refused);
     return nullptr;
   }
   return target;
@@ -152,26 +143,21 @@ ConversionStart ConvertArchive(Desktop& desktop, ArchiverChooser& chooser, Windo
   const ArcType* target = ChooseTarget(desktop, chooser, owner, source, list, settings);
   if (!target) return start;
   if (const std::optional<std::string> shared = SharedFileName(entries)) {
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "More than one member is named \"%s\" without its folders: converted, only "
-                "one would be kept.  Nothing was converted.",
-                shared->c_str());
+    Tell(desktop, owner, msg::kSharedFileName, *shared);
     return start;
   }
   start.newArchive = NamesForConversion(archivePath, *target).newArchive;
   // The error branch erases the new archive's name and success erases the
   // old archive: a file already there under the new name would be lost.
   if (PathTaken(start.newArchive)) {
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "\"%s\" exists already.  Nothing was converted.", start.newArchive.c_str());
+    Tell(desktop, owner, msg::kNewArchiveExists, start.newArchive);
     return start;
   }
   const long n = ConversionNumber() + 1;
   const std::optional<std::string> jobs = JobDirectory();
   const ConversionFiles files = FilesForConversion(jobs.value_or(""), n);
   if (!jobs || MakePrivateDirectory(files.directory) != MadeDirectory::Made) {
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "Can't create conversion directory %s", files.directory.c_str());
+    Tell(desktop, owner, msg::kNoConversionDirectory, files.directory);
     return start;
   }
   const PointerGuard busy(desktop, Pointer::Wait);
@@ -187,9 +173,7 @@ ConversionStart ConvertArchive(Desktop& desktop, ArchiverChooser& chooser, Windo
       {"/bin/sh", files.script}, files.directory,
       {{start.newArchive}, {archivePath}, {files.directory, files.script}}, error);
   if (!start.job) {
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "The conversion script %s could not be started: %s", files.script.c_str(),
-                std::strerror(error));
+    Tell(desktop, owner, msg::kConversionNotStarted, files.script, SystemError{error});
     unlink(files.script.c_str());
     RemoveDirectoryTree(files.directory);
   }

@@ -4,7 +4,7 @@
 #include "archiver/archivers.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "launch/viewers.h"
 
 namespace qx {
@@ -31,8 +31,7 @@ ViewWay ViewInsteadOfListing(Desktop& desktop, WindowId owner, const std::string
   if (!PathExists(path)) return ViewWay::Nothing;
   const Settings& settings = TheFrame().settings;
   if (confirm && settings.ConfirmView &&
-      ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner,
-                  "%s may not be an archive.  View it?", path.c_str()) != Answer::Yes)
+      Tell(desktop, owner, msg::kMayNotBeArchive, path) != Answer::Yes)
     return ViewWay::Nothing;
   const std::string viewer = ViewerFor(settings, path);
   if (viewer.empty()) return ViewWay::BuiltIn;

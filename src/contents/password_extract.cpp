@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "archiver/password_wanted.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "launch/execute.h"
 #include "launch/launch_flags.h"
 #include "platform/command_processor.h"
@@ -28,10 +28,7 @@ void ExtractWithPassword(Desktop& desktop, WindowId owner, const ShellCommand& l
   const bool wanted = FileSaysPasswordWanted(outputFile);
   unlink(outputFile.c_str());
   if (!wanted ||
-      ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner,
-                  "%s is encrypted.  Extract it in a terminal, where the archiver asks for "
-                  "the password itself?",
-                  what.c_str()) != Answer::Yes)
+      Tell(desktop, owner, msg::kMemberEncrypted, what) != Answer::Yes)
     return;
   ExecuteCommand(desktop, ExecFlags::kWindowedSession | ExecFlags::kRelated, owner, line,
                  directory);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "filemgr/directory_op.h"
 #include "filemgr/ensure_directory.h"
@@ -11,7 +12,7 @@
 #include "filemgr/go_to_path.h"
 #include "filemgr/operation_progress.h"
 #include "filemgr/transfer_file.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/settings.h"
 
 namespace qx {
@@ -29,9 +30,8 @@ bool DestinationAccepted(Desktop& desktop, WindowId owner, const std::string& so
   struct stat st;
   if (stat(destination.c_str(), &st) != 0) return true;
   if (!S_ISREG(st.st_mode)) {
-    desktop.tone(50, 100);
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner, "%s",
-                "Selection exists and is not a normal file");
+    Sound(desktop, Tone::Busy);
+    Tell(desktop, owner, msg::kSelectionNotNormalFile);
     return false;
   }
   return MayReplace(desktop, owner, source, destination);
@@ -99,8 +99,8 @@ DialogStep CopyMoveOkay(Desktop& desktop, FileOpDialogs& dialogs, WindowId owner
     result = TransferFile(mode, source, destination, &progress);
   }
   if (result != kTransferDone)
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner, "%s failed: %s",
-                request.move ? "Move" : "Copy", TransferFailureText(result).c_str());
+    Tell(desktop, owner, msg::kCopyMoveFailed, request.move ? "Move" : "Copy",
+         TransferFailureText(result));
   return DialogStep::Close;
 }
 
@@ -111,8 +111,7 @@ DialogStep SelectPathOkay(Desktop& desktop, WindowId owner, CopyMoveRequest& req
     const std::string full = ResolvePath(request.dialogDirectory, pathText);
     struct stat st;
     if (lstat(full.c_str(), &st) == 0) {
-      ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner, "Pathname \"%s\" exists.",
-                  pathText.c_str());
+      Tell(desktop, owner, msg::kPathnameExists, pathText);
       return DialogStep::StayOpen;
     }
     request.result = full;
@@ -143,8 +142,13 @@ bool SelectPath(FileOpDoors& doors, WindowId owner, std::string& path, bool must
 }
 
 std::string TransferFailureText(int result) {
-  if (result == kTransferSameFile) return "it is the same file as the source";
-  return std::to_string(static_cast<std::uint32_t>(result));
+  switch (result) {
+    case kTransferSameFile: return "it is the same file as the source";
+    case kTransferEmptyPath: return "a name is empty";
+    case kTransferBadMode: return "neither a copy nor a move";
+    case kTransferNoSource: return SlotText(SystemError{ENOENT});
+    default: return SlotText(SystemError{result});
+  }
 }
 
 }  // namespace qx

@@ -77,8 +77,8 @@ DialogStep SelectPathOkay(Desktop& desktop, WindowId owner, CopyMoveRequest& req
 bool SelectPath(FileOpDoors& doors, WindowId owner, std::string& path, bool mustNotExist,
                 const OperationRequest& request);
 
-// The text a failed transfer is reported with: the result as an unsigned
-// number ("4294967295" for -1), or words for a transfer onto the file itself.
+// Why a transfer failed, in words: the system's text for an error number, or
+// what was wrong with the request.
 std::string TransferFailureText(int result);
 
 }  // namespace qx

@@ -14,11 +14,10 @@
 #include "filemgr/ensure_directory.h"
 #include "filemgr/file_op_shared.h"
 #include "filemgr/transfer_file.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/settings.h"
 #include "frame/work_directory.h"
 #include "platform/file_descriptor.h"
-#include "resources/string_table.h"
 
 namespace qx {
 namespace {
@@ -116,17 +115,14 @@ void MoveAcross(FileOpDoors& doors, WindowId owner, const std::string& from,
   if (result != 0) {
     WipeDirectory(to);
     rmdir(to.c_str());
-    ShowMessage(doors.desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "Move of \"%s\" to \"%s\" failed: %lu", from.c_str(), to.c_str(),
-                static_cast<unsigned long>(result));
+    Tell(doors.desktop, owner, msg::kDirectoryMoveFailed, from, to, SystemError{result});
     return;
   }
   DeleteTreeCacheOf(to);
   const PointerGuard wiping(doors.desktop, Pointer::Wait);
   WipeDirectory(from, &doors.desktop);
   if (DirectoryOp(DirOperation::Remove, "/", from) != 0)
-    ShowMessage(doors.desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "Unable to remove directory \"%s\".", from.c_str());
+    Tell(doors.desktop, owner, msg::kDirectoryNotRemoved, from);
 }
 
 // Applies a directory change the command decided on; a beep when the
@@ -135,7 +131,7 @@ bool ChangeInto(FileOpDoors& doors, OperationOutcome& out, const std::string& ba
                 const std::string& directory) {
   std::string full;
   if (DirectoryOp(DirOperation::Change, base, directory, &full) != 0) {
-    doors.desktop.tone(100, 100);
+    Sound(doors.desktop, Tone::Refused);
     return false;
   }
   out.currentDirectory = full;
@@ -158,26 +154,19 @@ OperationOutcome DeleteDirectory(FileOpDoors& doors, WindowId owner,
   const std::string parent = WithoutTrailingSlash(request.currentDirectory);
   const std::string full = parent + "/" + name;
   if (SmellsOfSystem(full)) {
-    for (const int hz : {100, 500, 1000}) desktop.tone(hz, 100);
-    ShowMessage(desktop, {Buttons::Enter, Icon::None}, owner,
-                "WARNING:  \"%s/%s\" smells like a system directory!", parent.c_str(),
-                name.c_str());
+    Sound(desktop, Tone::Alarm);
+    Tell(desktop, owner, msg::kSystemDirectory, parent, name);
   }
   out.rescanDirectories = true;
   if (IsWorkDirectoryName(name) || OutsideWorkDirectory(full) != full) {
-    ShowMessage(desktop, {Buttons::Cancel, Icon::None}, owner, "%s",
-                "Why would you want to remove that?");
+    Tell(desktop, owner, msg::kWhyRemoveThat);
     return out;
   }
   if (name == "." || name == ".." || name == "/") {
-    ShowMessage(desktop, {Buttons::Cancel, Icon::None}, owner, "%s", "I don't think so.");
+    Tell(desktop, owner, msg::kIDontThinkSo);
     return out;
   }
-  const Answer wipe = ShowMessage(
-      desktop, {Buttons::YesNoCancel, Icon::None}, owner,
-      "WARNING:  This can destroy a lot of data fast!\r\rWipe files and subdirectories of "
-      "\"%s/%s\", too?",
-      parent.c_str(), name.c_str());
+  const Answer wipe = Tell(desktop, owner, msg::kWipeDirectory, parent, name);
   if (wipe != Answer::Yes && wipe != Answer::No) return {};
   if (wipe == Answer::Yes) {
     const PointerGuard wiping(desktop, Pointer::Wait);
@@ -185,8 +174,7 @@ OperationOutcome DeleteDirectory(FileOpDoors& doors, WindowId owner,
     DeleteTreeCacheOf(full);
   }
   if (DirectoryOp(DirOperation::Remove, "/", full) != 0)
-    ShowMessage(desktop, {Buttons::Enter, Icon::Warning}, owner,
-                "Unable to remove directory \"%s/%s\"", parent.c_str(), name.c_str());
+    Tell(desktop, owner, msg::kDirectoryStays, parent, name);
   return out;
 }
 
@@ -200,7 +188,7 @@ OperationOutcome MoveDirectory(FileOpDoors& doors, WindowId owner,
   const std::string from = ResolvePath(request.currentDirectory, request.highlighted);
   std::string to = from;
   if (!SelectPath(doors, owner, to, true, request) || to.empty() || to == from) {
-    doors.desktop.tone(25, 100);
+    Sound(doors.desktop, Tone::Empty);
     return out;
   }
   out.rescanDirectories = true;
@@ -214,9 +202,7 @@ OperationOutcome MoveDirectory(FileOpDoors& doors, WindowId owner,
   } else {
     // Only another file system calls for a copy: any other failure (a
     // directory into itself, no permission) would fail or recurse the same way.
-    ShowMessage(doors.desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "Move of \"%s\" to \"%s\" failed: %lu", from.c_str(), to.c_str(),
-                static_cast<unsigned long>(renamed));
+    Tell(doors.desktop, owner, msg::kDirectoryMoveFailed, from, to, SystemError{renamed});
   }
   return out;
 }
@@ -225,7 +211,7 @@ OperationOutcome MakeDirectory(FileOpDoors& doors, WindowId owner,
                                const OperationRequest& request) {
   OperationOutcome out;
   std::string name;
-  if (!doors.dialogs.askString(owner, LoadStringText(doors.desktop, IDS_NEWDIRNAME), name) ||
+  if (!doors.dialogs.askString(owner, msg::kNewDirectoryPrompt, name) ||
       name.empty())
     return out;
   out.rescanDirectories = EnsureDirectory(doors.desktop, owner, name, false,

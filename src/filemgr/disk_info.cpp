@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "filemgr/directory_op.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 
 namespace qx {
 namespace {
@@ -68,14 +68,9 @@ void ShowDiskInfo(Desktop& desktop, WindowId owner, const OperationRequest& requ
       request.drive.empty() ? MountPointOf(request.currentDirectory) : request.drive;
   const std::optional<DiskFigures> f = ReadDiskFigures(mount);
   if (!f) return;
-  using U = unsigned long;
-  ShowMessage(desktop, {Buttons::Enter, Icon::Information}, owner,
-              "Disk info drive %s:\r\rFile system id: %lu\rSerial #: %lu\rVol: \"%s\"\r"
-              "Bytes/Sector: %lu\rSectors/Unit: %lu\rUnits: %lu\rAvail: %lu\rTotal Bytes: "
-              "%lu\rBytes Avail: %lu",
-              f->mountPoint.c_str(), U(f->fileSystemId), U(f->serial), f->volume.c_str(),
-              U(f->bytesPerUnit), 1ul, U(f->units), U(f->unitsAvailable),
-              U(f->units * f->bytesPerUnit), U(f->unitsAvailable * f->bytesPerUnit));
+  Tell(desktop, owner, msg::kDiskInfo, f->mountPoint, f->fileSystemId, f->serial, f->volume,
+       f->bytesPerUnit, 1, f->units, f->unitsAvailable, f->units * f->bytesPerUnit,
+       f->unitsAvailable * f->bytesPerUnit);
 }
 
 }  // namespace qx

@@ -10,9 +10,8 @@
 #include "filemgr/file_op_shared.h"
 #include "filemgr/operation_progress.h"
 #include "filemgr/transfer_file.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/settings.h"
-#include "resources/string_table.h"
 
 namespace qx {
 namespace {
@@ -55,7 +54,7 @@ OperationOutcome TransferMarked(FileOpDoors& doors, WindowId owner,
     return moved;
   }
   const std::string into = ResolvePath(request.currentDirectory, target);
-  const char* separator = target.back() == '/' ? "" : "/";
+  const std::string shownInto = target.back() == '/' ? target : target + "/";
   const std::vector<std::string> sources = FullPaths(request);
   OperationProgress progress(doors.dialogs, owner, copy ? "QX: Copy" : "QX: Move", sources);
   for (std::size_t i = 0; i < sources.size() && NextFile(doors.desktop, progress); ++i) {
@@ -69,10 +68,8 @@ OperationOutcome TransferMarked(FileOpDoors& doors, WindowId owner,
         result = TransferFile(mode, sources[i], destination, &progress);
       }
       if (result != kTransferDone)
-        ShowMessage(doors.desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                    "%s of \"%s\" to \"%s%s%s\" failed:  %s", copy ? "Copy" : "Move",
-                    name.c_str(), target.c_str(), separator, name.c_str(),
-                    TransferFailureText(result).c_str());
+        Tell(doors.desktop, owner, msg::kTransferFailed, copy ? "Copy" : "Move", name,
+             shownInto + name, TransferFailureText(result));
       else if (!copy)
         out.unlisted.push_back(name);
     }
@@ -94,8 +91,7 @@ OperationOutcome DeleteMarked(FileOpDoors& doors, WindowId owner,
     const std::string& name = request.marked[i];
     progress.startFile(i, name);
     if (doors.settings.ConfirmDelete) {
-      const Answer answer = ShowStringWith(doors.desktop, {Buttons::YesNoCancel, Icon::None},
-                                           owner, IDS_CONFIRMDELETE, {name});
+      const Answer answer = Tell(doors.desktop, owner, msg::kConfirmDelete, name);
       if (answer != Answer::Yes && answer != Answer::No) break;
       if (answer == Answer::No) {
         progress.fileDone();
@@ -106,8 +102,7 @@ OperationOutcome DeleteMarked(FileOpDoors& doors, WindowId owner,
     if (failed == 0)
       out.unlisted.push_back(name);
     else
-      ShowMessage(doors.desktop, {Buttons::Cancel, Icon::None}, owner,
-                  "Delete of \"%s\" failed: %lu", name.c_str(), static_cast<unsigned long>(failed));
+      Tell(doors.desktop, owner, msg::kDeleteFailed, name, SystemError{failed});
     progress.fileDone();
   }
   out.unmarkAll = true;

@@ -12,8 +12,9 @@
 #include <cstdlib>
 
 #include "filemgr/directory_op.h"
+#include "filemgr/file_commands.h"
 #include "filemgr/file_op_shared.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/text_helpers.h"
 
 namespace qx {
@@ -259,13 +260,13 @@ OperationOutcome FileAttributes(FileOpDoors& doors, WindowId owner,
   const std::string path = ResolvePath(request.currentDirectory, name);
   FileInfoQuery query;
   if (!QueryFileInfo(path, query)) {
-    ShowMessage(doors.desktop, {Buttons::Cancel, Icon::Warning}, owner, "Can't read attributes.");
+    Tell(doors.desktop, owner, msg::kCantReadAttributes);
     return out;
   }
   FILESTATUS3 wanted = query.status;
   if (!doors.dialogs.fileInfo(owner, wanted, query.extendedAttributes)) return out;
   if (!SetFileInfo(path, query, wanted)) {
-    ShowMessage(doors.desktop, {Buttons::Cancel, Icon::Warning}, owner, "Can't set attributes.");
+    Tell(doors.desktop, owner, msg::kCantSetAttributes);
     return out;
   }
   out.rescanFiles = out.rescanDirectories = true;

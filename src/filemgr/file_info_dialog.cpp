@@ -9,7 +9,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/qt_dialog_help.h"
 #include "platform/qt_desktop.h"
 
@@ -77,9 +77,7 @@ FileInfoDialog::FileInfoDialog(Desktop& desktop, QWidget* owner, FILESTATUS3& st
   connect(okay_, &QPushButton::clicked, this, &FileInfoDialog::okay);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   WireHelp(*this, help_, [this] {
-    ShowMessage(desktop_, {Buttons::Enter, Icon::Information}, QtDesktop::idOf(this),
-                "Change the file's time, date and attributes if desired, then click Okay.  "
-                "Click Cancel to abort.");
+    Tell(desktop_, QtDesktop::idOf(this), msg::kFileInfoHelp);
   });
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {okay_, help_, cancel}) buttons->addWidget(b);

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "filemgr/transfer_file.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 
 namespace qx {
 
@@ -13,18 +13,12 @@ bool MayReplace(Desktop& desktop, WindowId owner, const std::string& source,
   struct stat st;
   if (lstat(destination.c_str(), &st) != 0 || S_ISDIR(st.st_mode) || SameFile(source, destination))
     return true;
-  return ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner,
-                     "File \"%s\"already exists.  Overwrite?",
-                     destination.c_str()) == Answer::Yes;
+  return Tell(desktop, owner, msg::kOverwriteFile, destination) == Answer::Yes;
 }
 
 void ShowNoTarget(Desktop& desktop, WindowId owner) {
-  desktop.tone(100, 100);
-  ShowMessage(desktop, {Buttons::Cancel, Icon::None}, owner, "%s",
-              "Try selecting a listbox item first.  Highlight one with a single click, or, for "
-              "a file, type into the Filename: entry field.  Double-clicking a file causes the "
-              "default action, viewing, to occur (or execution if an executable type and Launch "
-              "mode is active.)");
+  Sound(desktop, Tone::Refused);
+  Tell(desktop, owner, msg::kNoTarget);
 }
 
 }  // namespace qx

@@ -4,14 +4,11 @@
 
 #include "filemgr/list_order.h"
 #include "frame/case_fold.h"
-#include "frame/messages.h"
-#include "resources/string_table.h"
+#include "frame/message_catalogue.h"
 
 namespace qx {
 
 namespace {
-
-constexpr MessageKind kRefusal{Buttons::Cancel, Icon::None};
 
 Slot* FindSlot(Settings& settings, const std::string& mask) {
   for (Slot& slot : settings.Mask)
@@ -31,11 +28,11 @@ std::vector<std::string> MaskListItems(const Settings& settings) {
 
 bool AddMask(Desktop& desktop, WindowId owner, Settings& settings, const std::string& mask) {
   if (mask.empty()) {
-    ShowStringMessage(desktop, kRefusal, owner, IDS_MASKBLANK);
+    Tell(desktop, owner, msg::kMaskBlank);
     return false;
   }
   if (FindSlot(settings, mask)) {
-    ShowStringMessage(desktop, kRefusal, owner, IDS_MASKINLIST);
+    Tell(desktop, owner, msg::kMaskInList);
     return false;
   }
   const auto empty = std::find_if(settings.Mask.begin(), settings.Mask.end(),
@@ -47,7 +44,7 @@ bool AddMask(Desktop& desktop, WindowId owner, Settings& settings, const std::st
 
 bool DeleteMask(Desktop& desktop, WindowId owner, Settings& settings, const std::string& mask) {
   if (mask.empty()) {
-    ShowStringMessage(desktop, kRefusal, owner, IDS_HILITEMASK);
+    Tell(desktop, owner, msg::kHighlightMask);
     return false;
   }
   Slot* slot = FindSlot(settings, mask);

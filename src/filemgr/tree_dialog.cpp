@@ -14,7 +14,7 @@
 #include "filemgr/dir_tree.h"
 #include "filemgr/directory_op.h"
 #include "frame/file_search.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/qt_button_row.h"
 #include "frame/qt_dialog_help.h"
 #include "frame/settings.h"
@@ -101,7 +101,7 @@ void TreeDialog::showTreeOf(const std::string& drive) {
     // unsaved work of other windows with it.
     lines_.clear();
     model_->setStringList({});
-    ShowOutOfMemory(desktop_, Buttons::Enter, QtDesktop::idOf(this));
+    Tell(desktop_, QtDesktop::idOf(this), msg::kOutOfMemory);
   }
   selection_.clear();
   tree_->setFocus();

@@ -1,12 +1,11 @@
 #include "frame/later_features.h"
 
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 
 namespace qx {
 
 void ShowNotAvailable(Desktop& desktop, WindowId owner, const std::string& command) {
-  ShowMessage(desktop, {Buttons::Enter, Icon::Information}, owner,
-              "\"%s\" is not available in this version of QX yet.", command.c_str());
+  Tell(desktop, owner, msg::kNotAvailableYet, command);
 }
 
 void LaterFeatures::runMacro(WindowId owner, int slot, const MacroArguments&) {

@@ -5,12 +5,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/qt_button_row.h"
 #include "frame/qt_dialog_help.h"
 #include "platform/qt_desktop.h"
 #include "platform/qt_dialog_runner.h"
-#include "resources/string_table.h"
 
 namespace qx {
 
@@ -31,8 +30,7 @@ StringEntryDialog::StringEntryDialog(Desktop& desktop, QWidget* owner, const QSt
   connect(okay_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   WireHelp(*this, help_, [this, &desktop] {
-    ShowStringMessage(desktop, {Buttons::Enter, Icon::Information}, QtDesktop::idOf(this),
-                      IDS_ENTERTEXT);
+    Tell(desktop, QtDesktop::idOf(this), msg::kStringEntryHelp);
   });
 }
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "frame/file_search.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/private_directory.h"
 #include "frame/user_directories.h"
 #include "platform/exit_routines.h"
@@ -65,22 +65,11 @@ std::string ClaimWorkDirName(bool& claimed) {
 // not ours alone, or in a place not claimed for this instance, is never used.
 bool MayReuse(Desktop& desktop, const std::string& name, bool runningAsShell, bool claimed) {
   if (!claimed || !IsPrivateDirectory(name)) {
-    ShowMessage(desktop, {Buttons::Enter, Icon::Error}, kDesktopWindow,
-                "Work directory \"%s\" is not a directory that only you can use; "
-                "it will not be used.",
-                name.c_str());
+    Tell(desktop, kDesktopWindow, msg::kWorkDirNotPrivate, name);
     return false;
   }
   return runningAsShell ||
-         ShowMessage(desktop, {Buttons::YesNo, Icon::None}, kDesktopWindow,
-                     "Work directory \"%s\" exists.  Use?", name.c_str()) == Answer::Yes;
-}
-
-std::string RetryQuestion() {
-  return "Couldn't remove working directory \"%s\"\rAnother process may have a file open in "
-         "the working directory or may be using the working directory as its \"current\" "
-         "directory, or some program you ran may have done something nasty like made "
-         "directories under QX's.\r\rShould I try to remove it again?";
+         Tell(desktop, kDesktopWindow, msg::kWorkDirExists, name) == Answer::Yes;
 }
 
 }  // namespace
@@ -120,9 +109,8 @@ void RemoveWorkDirectory(Desktop& desktop) {
   // Ending by a signal, nobody is there to answer, and the desktop belongs to
   // the main thread.
   while (!RemoveDirectoryTree(wd.name) && !EndingBySignal()) {
-    desktop.tone(100, 100);
-    if (ShowMessage(desktop, {Buttons::YesNo, Icon::Warning}, kDesktopWindow,
-                    RetryQuestion().c_str(), wd.name.c_str()) != Answer::Yes)
+    Sound(desktop, Tone::Refused);
+    if (Tell(desktop, kDesktopWindow, msg::kWorkDirNotRemoved, wd.name) != Answer::Yes)
       break;
   }
   unlink((Parent(wd.name) + "/" + kLockName).c_str());

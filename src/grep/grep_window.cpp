@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "frame/file_search.h"
+#include "frame/message.h"
 #include "frame/text_helpers.h"
 #include "grep/grep_masks.h"
 #include "grep/qt_grep_list_model.h"
@@ -27,11 +28,6 @@ namespace qx {
 namespace {
 
 constexpr int kHelpPanelGrep = 61;
-constexpr int kToneMs = 100;
-constexpr int kBusyHz = 50;     // refused while a search runs
-constexpr int kEmptyHz = 25;    // nothing to search for
-constexpr int kNothingHz = 100; // nothing to act on
-constexpr int kDoneHz = 1000;   // a search has finished
 
 QPointer<GrepWindow>& TheGrepWindow() {
   static QPointer<GrepWindow> window;
@@ -226,7 +222,7 @@ void GrepWindow::runCommand(int command) {
 }
 
 bool GrepWindow::refuseWhileRunning() {
-  if (searching_) desktop_.tone(kBusyHz, kToneMs);
+  if (searching_) Sound(desktop_, Tone::Busy);
   return searching_;
 }
 
@@ -242,19 +238,19 @@ void GrepWindow::search() {
   GrepRequest request;
   std::string masks = file_->text().toStdString();
   TrimLeft(kBlanks, TrimRight(kBlanks, masks));
-  if (masks.empty()) return desktop_.tone(kEmptyHz, kToneMs);
+  if (masks.empty()) return Sound(desktop_, Tone::Empty);
   masks = CompleteMasks(masks, directory_);
   const QString shown = QString::fromStdString(masks);
   file_->setMaxLength(std::max<int>(kMaxGrepMasks, shown.size()));
   file_->setText(shown);
   request.masks = std::move(masks);
   request.pattern = search_->text().toStdString();
-  if (request.pattern.empty()) return desktop_.tone(kEmptyHz, kToneMs);
+  if (request.pattern.empty()) return Sound(desktop_, Tone::Empty);
   request.subdirectories = subdirectories_->isChecked();
   request.caseSensitive = case_->isChecked();
   request.absolute = absolute_->isChecked();
   request.directory = directory_;
-  if (!thread_->start(std::move(request))) return desktop_.tone(kBusyHz, kToneMs);
+  if (!thread_->start(std::move(request))) return Sound(desktop_, Tone::Busy);
   status_->clear();
   filesValue_->clear();
   foundValue_->clear();
@@ -262,7 +258,7 @@ void GrepWindow::search() {
 }
 
 void GrepWindow::openSelected() {
-  if (selected_.empty()) return desktop_.tone(kNothingHz, kToneMs);
+  if (selected_.empty()) return Sound(desktop_, Tone::Refused);
   EditFile(desktop_, windows_, QtDesktop::idOf(this), selected_);
 }
 
@@ -272,12 +268,12 @@ void GrepWindow::showProgress(GrepProgress& progress) {
   if (progress.line) foundValue_->setNum(static_cast<int>(*progress.line));
   filesModel_->add(std::move(progress.files));
   linesModel_->add(std::move(progress.lines));
-  if (progress.unopened) desktop_.tone(kBusyHz, kToneMs);
+  if (progress.unopened) Sound(desktop_, Tone::Busy);
 }
 
 void GrepWindow::searchEnded(bool stopped) {
   if (isMinimized() || isMaximized()) showNormal();
-  if (!stopped) desktop_.tone(kDoneHz, kToneMs);
+  if (!stopped) Sound(desktop_, Tone::Finished);
   status_->setText(stopped ? QStringLiteral("Search stopped.") : QStringLiteral("Search complete."));
   const int files = filesModel_->rowCount();
   filesValue_->setText(QString::number(files));

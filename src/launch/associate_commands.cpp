@@ -2,30 +2,26 @@
 
 #include <strings.h>
 
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "launch/program_check.h"
-#include "resources/string_table.h"
 
 namespace qx {
 
 namespace {
 
-constexpr MessageKind kWarning{Buttons::Enter, Icon::Warning};
-
-void RefusalTone(Desktop& desktop) { desktop.tone(100, 100); }
+void RefusalTone(Desktop& desktop) { Sound(desktop, Tone::Refused); }
 
 void ReportProgramCheck(Desktop& desktop, WindowId owner, const std::string& program) {
   const ProgramCheck check = CheckProgram(program);
   switch (check.status) {
     case kProgramNotFound:
-      ShowStringWith(desktop, kWarning, owner, IDS_PROGNOTFOUND, {program});
+      Tell(desktop, owner, msg::kProgramNotFound, program);
       break;
     case kProgramNotRunnable:
-      ShowStringWith(desktop, kWarning, owner, IDS_NOTEXECUTABLE, {program});
+      Tell(desktop, owner, msg::kFileNotExecutable, program);
       break;
     case kProgramTypeFailed:
-      ShowStringWith(desktop, kWarning, owner, IDS_APPTYPEFAILED,
-                     {program, TypeQueryError(check)});
+      Tell(desktop, owner, msg::kProgramTypeFailed, program, SystemError{check.error});
       break;
     default: break;
   }
@@ -47,8 +43,7 @@ AddOutcome AddAssociation(Desktop& desktop, WindowId owner, std::vector<Associat
   ReportProgramCheck(desktop, owner, added.program);
   for (Association& existing : list) {
     if (strcasecmp(existing.mask.c_str(), added.mask.c_str()) != 0) continue;
-    const Answer answer = ShowStringWith(desktop, {Buttons::YesNoCancel, Icon::None}, owner,
-                                         IDS_MASKINUSE, {added.mask});
+    const Answer answer = Tell(desktop, owner, msg::kMaskInUse, added.mask);
     if (answer == Answer::Yes) {
       existing = added;
       return AddOutcome::Replaced;
@@ -66,8 +61,7 @@ bool DeleteAssociation(Desktop& desktop, WindowId owner, std::vector<Association
     return false;
   }
   const std::string& mask = list[static_cast<std::size_t>(index)].mask;
-  if (confirm && ShowStringWith(desktop, {Buttons::YesNo, Icon::None}, owner, IDS_DELETEASSOC,
-                                {mask}) != Answer::Yes)
+  if (confirm && Tell(desktop, owner, msg::kDeleteAssociation, mask) != Answer::Yes)
     return false;
   list.erase(list.begin() + index);
   return true;

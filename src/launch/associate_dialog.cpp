@@ -11,7 +11,7 @@
 #include <mutex>
 
 #include "frame/frame_state.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/qt_dialog_help.h"
 #include "launch/associate_commands.h"
 #include "launch/qt_small_font.h"
@@ -148,9 +148,8 @@ void AssociateDialog::saveOnce() {
   if (ended_) return;
   ended_ = true;
   if (changed_ && SaveAssociations() != 0)
-    ShowMessage(desktop_, {Buttons::Enter, Icon::Warning}, QtDesktop::idOf(this),
-                "Can't write \"%s\"; the associations were not saved.",
-                AssociationFileLocation().c_str());
+    Tell(desktop_, QtDesktop::idOf(this), msg::kAssociationsNotSaved,
+         AssociationFileLocation());
 }
 
 void AssociateDialog::exit() {

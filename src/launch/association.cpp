@@ -7,9 +7,8 @@
 
 #include "frame/atomic_file.h"
 #include "frame/file_search.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/open_stream.h"
-#include "resources/string_table.h"
 
 namespace qx {
 
@@ -99,7 +98,7 @@ int LoadAssociations(Desktop& desktop) {
   ParsedAssociations parsed = ParseAssociations(text);
   associations.list = std::move(parsed.list);
   if (!parsed.cutShort) return 0;
-  ShowStringMessage(desktop, {Buttons::Enter, Icon::None}, kDesktopWindow, IDS_ASSOCSCREWED);
+  Tell(desktop, kDesktopWindow, msg::kAssociationsDamaged);
   return -1;
 }
 

@@ -3,9 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "launch/program_check.h"
-#include "resources/string_table.h"
 
 namespace qx {
 
@@ -16,7 +15,7 @@ std::optional<std::string> CommandDirectory(Desktop& desktop, WindowId owner,
   if (!dir.empty() && stat(absolute.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
       access(absolute.c_str(), X_OK) == 0)
     return absolute;
-  ShowStringWith(desktop, {Buttons::Cancel, Icon::Warning}, owner, IDS_CANTSWITCHDIR, {dir});
+  Tell(desktop, owner, msg::kCantSwitchDir, dir);
   return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "frame/frame_state.h"
+#include "frame/message.h"
 #include "launch/qt_dialog_buttons.h"
 #include "launch/qt_group_list.h"
 
@@ -26,7 +27,7 @@ CopyMoveProgramDialog::CopyMoveProgramDialog(Desktop& desktop, QWidget* owner)
 void CopyMoveProgramDialog::accept() {
   const std::optional<std::string> selection = SelectedText(*list_);
   if (!selection) {
-    desktop_.tone(100, 100);
+    Sound(desktop_, Tone::Refused);
     return;
   }
   chosen_ = SelectedGroup(selection);

@@ -4,13 +4,12 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <vector>
 
 #include "frame/file_search.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "launch/command_directory.h"
 #include "launch/program_check.h"
 #include "launch/program_variable.h"
@@ -26,7 +25,6 @@ namespace {
 
 constexpr int kDirectPumpMs = 50;
 constexpr int kSessionPollMs = 250;
-constexpr MessageKind kStartFailed{Buttons::Enter, Icon::Warning};
 
 // Helpers that only hand a file to the desktop's own programs: they open no
 // terminal of their own and want none.
@@ -105,8 +103,7 @@ int StartRefusal(const std::string& fullName, ProgramType type) {
 }
 
 int ShowExecFailed(Desktop& desktop, WindowId owner, int code, const std::string& module) {
-  ShowMessage(desktop, kStartFailed, owner, "posix_spawn failed: %u (%s) \"%s\"",
-              static_cast<unsigned>(code), std::strerror(code), module.c_str());
+  Tell(desktop, owner, msg::kSpawnFailed, SystemError{code}, module);
   return code;
 }
 
@@ -132,8 +129,7 @@ int RunDirect(Desktop& desktop, int way, WindowId owner, const StartRequest& sta
   if (!fullName) {
     if (ThereAsFile(command.program, start.directory))
       return ShowExecFailed(desktop, owner, ENOENT, command.program);
-    ShowMessage(desktop, kStartFailed, owner, "\"%s\" doesn't exist; can't run what's not there",
-                command.program.c_str());
+    Tell(desktop, owner, msg::kNothingToRun, command.program);
     return ENOENT;
   }
   const ProgramType type = QueryProgramType(*fullName);
@@ -164,9 +160,7 @@ int RunDirect(Desktop& desktop, int way, WindowId owner, const StartRequest& sta
 }
 
 int ShowSessionFailed(Desktop& desktop, WindowId owner, int code, const std::string& module) {
-  ShowMessage(desktop, kStartFailed, owner,
-              "posix_spawn of the session returned error #%lu (%s) \"%s\"",
-              static_cast<unsigned long>(code), std::strerror(code), module.c_str());
+  Tell(desktop, owner, msg::kSessionSpawnFailed, SystemError{code}, module);
   return code;
 }
 
@@ -204,14 +198,10 @@ int StartSession(Desktop& desktop, int flags, WindowId owner, const StartRequest
   const ProgramType type =
       fullName ? QueryProgramType(*fullName, &queryError) : ProgramType::Unreadable;
   if (type == ProgramType::Unreadable)
-    ShowMessage(desktop, {Buttons::Enter, Icon::Information}, owner,
-                "\"%s\" can't be executed.\r\rProgram-type query error: %u, %s (apptype = %lu)",
-                command.program.c_str(), static_cast<unsigned>(queryError),
-                std::strerror(queryError), 0ul);
+    Tell(desktop, owner, msg::kCantExecute, command.program, SystemError{queryError});
   if (type == ProgramType::Library || type == ProgramType::ForeignArchitecture ||
       (type == ProgramType::DosProgram && !WineInstalled())) {
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "This is not a directly executable type.");
+    Tell(desktop, owner, msg::kNotExecutableType);
     return -1;
   }
   // The box above already named the missing program and its error.
@@ -236,10 +226,7 @@ int StartSession(Desktop& desktop, int flags, WindowId owner, const StartRequest
 int ExecuteCommand(Desktop& desktop, int flags, WindowId owner, const ShellCommand& command,
                    const std::string& directory) {
   if (command.size() >= kCommandBufferBytes) {
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "The command is %zu bytes long; a command may have at most %zu bytes.  "
-                "Nothing was started.",
-                command.size(), kCommandBufferBytes - 1);
+    Tell(desktop, owner, msg::kCommandTooLong, command.size(), kCommandBufferBytes - 1);
     return -1;
   }
   StartRequest start{SplitCommand(ExpandProgramVariable(command)), {}};

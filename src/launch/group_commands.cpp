@@ -2,20 +2,16 @@
 
 #include <filesystem>
 
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/text_helpers.h"
 #include "launch/execute.h"
 #include "launch/secure_mode.h"
-#include "resources/string_table.h"
 
 namespace qx {
 
 namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
-
-constexpr MessageKind kRefusal{Buttons::Cancel, Icon::None};
-constexpr MessageKind kTaken{Buttons::Cancel, Icon::Information};
 
 std::string Trimmed(std::string text) {
   TrimRight(kBlanks, text);
@@ -27,14 +23,12 @@ std::string Trimmed(std::string text) {
 void ShowProgramFallback(GroupContext& context, const ProgramGroup& group,
                          const GroupProgram* selected) {
   if (RefusedWhileLocked(context, group.window)) return;
-  int id = 0;
   if (group.programs.empty())
-    id = IDS_NOPROGRAMS;
+    Tell(context.desktop, group.window, msg::kNoProgramsInGroup);
   else if (!selected)
-    id = IDS_HILITEPROGRAM;
+    Tell(context.desktop, group.window, msg::kHighlightProgram);
   else if (TheGroups().groups.size() < 2)
-    id = IDS_NOOTHERGROUPS;
-  if (id) ShowStringMessage(context.desktop, kRefusal, group.window, id);
+    Tell(context.desktop, group.window, msg::kNoOtherGroups);
 }
 
 // The selected entry for a command under the access rule; none after the
@@ -51,8 +45,8 @@ GroupProgram* ProgramFor(GroupContext& context, const ProgramGroup& group,
 ProgramGroup* GroupFor(GroupContext& context, WindowId manager, const Selection& selection) {
   if (RefusedWhileLocked(context, manager)) return nullptr;
   if (ProgramGroup* group = SelectedGroup(selection)) return group;
-  ShowStringMessage(context.desktop, kRefusal, manager,
-                    TheGroups().groups.empty() ? IDS_NOGROUPS : IDS_HILITEGROUP);
+  Tell(context.desktop, manager,
+       TheGroups().groups.empty() ? msg::kNoGroups : msg::kHighlightGroup);
   return nullptr;
 }
 
@@ -70,11 +64,10 @@ std::string StartDirectory(const GroupProgram& program) {
 }
 
 // Asks before a delete when ConfirmDelete is on.
-bool Confirmed(GroupContext& context, WindowId owner, const char* format,
+bool Confirmed(GroupContext& context, WindowId owner, const Message<msg::Text>& question,
                const std::string& title) {
   if (!context.settings.ConfirmDelete) return true;
-  return ShowMessage(context.desktop, {Buttons::YesNo, Icon::None}, owner, format,
-                     title.c_str()) == Answer::Yes;
+  return Tell(context.desktop, owner, question, title) == Answer::Yes;
 }
 
 }  // namespace
@@ -89,7 +82,7 @@ ProgramGroup* SelectedGroup(const Selection& selection) {
 
 bool RefusedWhileLocked(GroupContext& context, WindowId owner) {
   if (!IsLocked(context.settings, context.secure)) return false;
-  ShowMessage(context.desktop, kRefusal, owner, "You lack the access.");
+  Tell(context.desktop, owner, msg::kNoAccess);
   return true;
 }
 
@@ -130,7 +123,7 @@ void EditProgramCommand(GroupContext& context, ProgramGroup& group, const Select
 void DeleteProgramCommand(GroupContext& context, ProgramGroup& group,
                           const Selection& selection) {
   GroupProgram* program = ProgramFor(context, group, selection);
-  if (!program || !Confirmed(context, group.window, "Delete program \"%s\"?", program->title))
+  if (!program || !Confirmed(context, group.window, msg::kDeleteProgram, program->title))
     return;
   UnlinkProgram(group, *program);
   SaveGroups();
@@ -147,15 +140,13 @@ void CopyMoveProgramCommand(GroupContext& context, ProgramGroup& group,
   ProgramGroup* target = context.windows.chooseTargetGroup(group.window);
   if (!target) return;
   if (target == &group) {
-    ShowStringMessage(context.desktop, kRefusal, group.window, IDS_SAMEGROUP);
+    Tell(context.desktop, group.window, msg::kSameGroup);
     return;
   }
   {
     const Lock hold(TheGroups().lock);
     if (target->findNoCase(program->title)) {
-      ShowMessage(context.desktop, kTaken, group.window,
-                  "Program with title \"%s\" already exists in group \"%s\"",
-                  program->title.c_str(), target->title.c_str());
+      Tell(context.desktop, group.window, msg::kProgramTitleTaken, program->title, target->title);
       return;
     }
     if (move)
@@ -169,7 +160,7 @@ void CopyMoveProgramCommand(GroupContext& context, ProgramGroup& group,
 bool RunProgramCommand(GroupContext& context, ProgramGroup& group, const Selection& selection) {
   const GroupProgram* program = SelectedProgram(group, selection);
   if (!program) {
-    context.desktop.tone(100, 100);
+    Sound(context.desktop, Tone::Refused);
     return false;
   }
   return StartGroupProgram(context, group.window, *program) == 0 && group.minimizeOnUse;
@@ -202,10 +193,10 @@ void DeleteGroupCommand(GroupContext& context, WindowId manager, const Selection
   ProgramGroup* group = GroupFor(context, manager, selection);
   if (!group) return;
   if (!group->programs.empty()) {
-    ShowStringMessage(context.desktop, kRefusal, manager, IDS_GROUPNOTEMPTY);
+    Tell(context.desktop, manager, msg::kGroupNotEmpty);
     return;
   }
-  if (!Confirmed(context, manager, "Delete Group \"%s\"", group->title)) return;
+  if (!Confirmed(context, manager, msg::kDeleteGroup, group->title)) return;
   context.windows.closeGroupWindow(*group);
   context.profile.remove(GroupPositionKey(group->title));
   UnlinkGroup(*group);
@@ -216,12 +207,12 @@ void OpenGroupCommand(GroupContext& context, WindowId manager, const Selection& 
   if (ProgramGroup* group = SelectedGroup(selection))
     context.windows.openGroupWindow(*group, manager);
   else
-    context.desktop.tone(100, 100);
+    Sound(context.desktop, Tone::Refused);
 }
 
 void SaveGroupPositionsCommand(GroupContext& context, WindowId manager) {
   if (TheGroups().groups.empty()) {
-    ShowStringMessage(context.desktop, kRefusal, manager, IDS_NOGROUPS);
+    Tell(context.desktop, manager, msg::kNoGroups);
     return;
   }
   for (const auto& group : TheGroups().groups) SaveGroupWindowPosition(context, *group);
@@ -246,13 +237,12 @@ bool AcceptGroupEditor(GroupContext& context, WindowId dialog, ProgramGroup* edi
                        std::string title, std::uint8_t flags) {
   title = Trimmed(std::move(title));
   if (title.empty()) {
-    ShowStringMessage(context.desktop, kRefusal, dialog, IDS_INCOMPLETE);
+    Tell(context.desktop, dialog, msg::kIncomplete);
     return false;
   }
   const bool keepsOwnTitle = editing && SameTitle(title, editing->title);
   if (const ProgramGroup* taken = TheGroups().findNoCase(title); taken && !keepsOwnTitle) {
-    ShowMessage(context.desktop, kTaken, dialog, "You already have a group titled \"%s\"",
-                taken->title.c_str());
+    Tell(context.desktop, dialog, msg::kGroupTitleTaken, taken->title);
     return false;
   }
   if (!editing) {
@@ -273,18 +263,17 @@ bool AcceptAddProgram(GroupContext& context, WindowId dialog, ProgramGroup& grou
                       GroupProgram* editing, GroupProgram typed) {
   typed.title = Trimmed(std::move(typed.title));
   if (typed.title.empty()) {
-    ShowStringMessage(context.desktop, kRefusal, dialog, IDS_INCOMPLETE);
+    Tell(context.desktop, dialog, msg::kIncomplete);
     return false;
   }
   const bool keepsOwnTitle = editing && SameTitle(typed.title, editing->title);
   if (group.findNoCase(typed.title) && !keepsOwnTitle) {
-    ShowMessage(context.desktop, kTaken, dialog, "You already have an entry titled \"%s\"",
-                typed.title.c_str());
+    Tell(context.desktop, dialog, msg::kEntryTitleTaken, typed.title);
     return false;
   }
   typed.command = Trimmed(std::move(typed.command));
   if (typed.command.empty()) {
-    ShowStringMessage(context.desktop, kRefusal, dialog, IDS_INCOMPLETE);
+    Tell(context.desktop, dialog, msg::kIncomplete);
     return false;
   }
   typed.path = Trimmed(std::move(typed.path));

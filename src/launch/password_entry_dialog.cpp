@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/qt_button_row.h"
 #include "frame/qt_dialog_help.h"
 #include "launch/secure_mode.h"
@@ -28,8 +28,7 @@ PasswordEntryDialog::PasswordEntryDialog(Desktop& desktop, QWidget* owner)
   connect(okay, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   WireHelp(*this, help, [this, &desktop] {
-    ShowMessage(desktop, {Buttons::Enter, Icon::Information}, QtDesktop::idOf(this),
-                "Type the password into the entry field, then click Okay.");
+    Tell(desktop, QtDesktop::idOf(this), msg::kPasswordHelp);
   });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("Enter password:"), this));

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "frame/file_search.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/text_helpers.h"
 #include "platform/file_descriptor.h"
 
@@ -17,7 +17,6 @@ namespace qx {
 
 namespace {
 
-constexpr MessageKind kCheckFailed{Buttons::Enter, Icon::Warning};
 
 // A regular file the user may execute, of a type that can start here.
 bool MayRun(const std::string& path, ProgramType type) {
@@ -140,17 +139,13 @@ ProgramCheck CheckProgramVerbose(Desktop& desktop, WindowId owner, const std::st
   const ProgramCheck check = CheckProgram(command);
   switch (check.status) {
     case kProgramNotFound:
-      ShowMessage(desktop, kCheckFailed, owner, "Program \"%s\" not found.", command.c_str());
+      Tell(desktop, owner, msg::kProgramNotFound, command);
       break;
     case kProgramNotRunnable:
-      ShowMessage(desktop, kCheckFailed, owner, "\"%s\" doesn't appear to be executable.",
-                  check.fullName.c_str());
+      Tell(desktop, owner, msg::kProgramNotExecutable, check.fullName);
       break;
     case kProgramTypeFailed:
-      ShowMessage(desktop, kCheckFailed, owner,
-                  "The program-type query choked trying to determine the application type "
-                  "for \"%s\": %s.",
-                  check.fullName.c_str(), TypeQueryError(check).c_str());
+      Tell(desktop, owner, msg::kProgramTypeFailed, check.fullName, SystemError{check.error});
       break;
     default: break;
   }

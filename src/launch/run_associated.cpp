@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frame/mask_match.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "launch/association.h"
 #include "launch/execute.h"
 
@@ -111,10 +111,8 @@ int RunAssociated(Desktop& desktop, WindowId owner, const std::string& path,
     const ShellCommand command = AssociatedCommand(a.program, path, folder);
     const int flags = ExecFlagsFrom(a.launch);
     if (command.size() >= kAssociatedCommandBytes)
-      ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                  "The command for \"%s\" is %zu bytes long; an associated command may have at "
-                  "most %zu bytes.  Nothing was started.",
-                  a.mask.c_str(), command.size(), kAssociatedCommandBytes - 1);
+      Tell(desktop, owner, msg::kAssociatedCommandTooLong, a.mask, command.size(),
+           kAssociatedCommandBytes - 1);
     else
       ExecuteCommand(desktop, flags, owner, command);
     return 0;

@@ -4,14 +4,13 @@
 
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/text_helpers.h"
 #include "launch/execute.h"
 #include "launch/launch_windows.h"
 #include "launch/program_check.h"
 #include "launch/run_associated.h"
 #include "platform/command_processor.h"
-#include "resources/string_table.h"
 
 namespace qx {
 
@@ -74,8 +73,7 @@ RunFileResult RunFile(Desktop& desktop, LaunchWindows& windows, WindowId owner,
     if (CheckProgram(command.text()).status != kProgramRunnable) {
       const Settings& settings = TheFrame().settings;
       const bool view =
-          !settings.ConfirmView || ShowStringMessage(desktop, {Buttons::YesNo, Icon::None}, owner,
-                                                     IDS_NOTEXECUTABLEVIEW) == Answer::Yes;
+          !settings.ConfirmView || Tell(desktop, owner, msg::kViewNotExecutable) == Answer::Yes;
       return view ? RunFileResult::ViewInstead : RunFileResult::Stopped;
     }
   }

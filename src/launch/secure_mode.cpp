@@ -1,11 +1,10 @@
 #include "launch/secure_mode.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 
 #include "frame/file_search.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/password_hash.h"
 #include "frame/work_directory.h"
 #include "platform/child_watch.h"
@@ -16,34 +15,27 @@ namespace qx {
 
 namespace {
 
-constexpr const char* kDisabled = "Password attempt temporarily disabled.";
 constexpr const char* kUnlockPrompt = "Enter password to unlock:";
 constexpr std::size_t kShutdownCommandSize = 1026;
 
 bool LockedOut(GroupContext& context) {
   if (std::time(nullptr) > context.secure.lockoutUntil) return false;
-  context.desktop.tone(25, 100);
+  Sound(context.desktop, Tone::Empty);
   return true;
 }
 
 void LockOut(GroupContext& context, WindowId owner, int sweeps, int seconds) {
   Siren(context.desktop, sweeps);
   context.secure.lockoutUntil = std::time(nullptr) + seconds;
-  ShowMessage(context.desktop, {Buttons::Enter, Icon::None}, owner, "%s", kDisabled);
+  Tell(context.desktop, owner, msg::kPasswordDisabled);
 }
 
 // Says what the new password means; the message of a first unlock is none.
 void TellPasswordChange(GroupContext& context, WindowId owner, bool set) {
-  const char* text = "Password cleared.  Next invocation will not be in secure mode.";
-  if (set && context.master.exists())
-    text =
-        "Next invocation will be in Secure Group mode.  Override by running QX with the "
-        "password as the argument.\r\rNote:  for security to mean anything, you should "
-        "install QX as the desktop shell on this machine as detailed in the documentation "
-        "and help file.";
-  else if (set)
-    text = "Password set.";
-  ShowMessage(context.desktop, {Buttons::Enter, Icon::None}, owner, "%s", text);
+  const Message<>& said = !set                     ? msg::kPasswordCleared
+                          : context.master.exists() ? msg::kSecureModeNext
+                                                    : msg::kPasswordSet;
+  Tell(context.desktop, owner, said);
 }
 
 std::string ShutdownCommandText(const Profile& profile) {
@@ -70,7 +62,7 @@ void PasswordCommand(GroupContext& context, WindowId manager) {
   if (LockedOut(context)) return;
   std::string typed;
   if (!context.windows.askPassword(manager, typed)) {
-    context.desktop.tone(25, 25);
+    Sound(context.desktop, Tone::Dismissed);
     return;
   }
   typed = typed.substr(0, kTypedPasswordMax);
@@ -82,8 +74,7 @@ void PasswordCommand(GroupContext& context, WindowId manager) {
   if (!matches) {
     const std::optional<std::string> hash = MakePasswordHash(typed);
     if (!hash) {
-      ShowMessage(context.desktop, {Buttons::Enter, Icon::Warning}, manager,
-                  "The password could not be hashed; it was not changed.");
+      Tell(context.desktop, manager, msg::kPasswordNotHashed);
       return;
     }
     context.settings.Password = *hash;
@@ -98,7 +89,7 @@ void PasswordCommand(GroupContext& context, WindowId manager) {
 
 void RelinquishCommand(GroupContext& context, WindowId manager) {
   if (!context.secure.unlocked) {
-    context.desktop.tone(25, 25);
+    Sound(context.desktop, Tone::Dismissed);
     return;
   }
   context.secure.unlocked = false;
@@ -127,9 +118,7 @@ void LockupCommand(GroupContext& context, WindowId manager) {
 }
 
 bool ShutDownSystem(Desktop& desktop, WindowId owner, const Profile& profile) {
-  if (ShowMessage(desktop, {Buttons::YesNoCancel, Icon::Warning}, owner,
-                  "Do you really want to shut down the operating system?  Are all "
-                  "applications closed and all data saved?") != Answer::Yes)
+  if (Tell(desktop, owner, msg::kShutDownSystem) != Answer::Yes)
     return false;
   const WorkDirectory before = TheWorkDirectory();
   RemoveWorkDirectory(desktop);
@@ -159,9 +148,8 @@ void StartMasterQx(GroupContext& context, WindowId owner) {
   request.environment = {std::string(kPasswordVariable) + "=" + context.secure.typedPassword};
   const SpawnResult started = SpawnInNewSession(request);
   if (started.pid < 0) {
-    ShowMessage(context.desktop, {Buttons::Enter, Icon::Warning}, owner,
-                "posix_spawn of \"%s\" returned error #%d (%s)", request.argv[0].c_str(),
-                started.error, std::strerror(started.error));
+    Tell(context.desktop, owner, msg::kMasterNotStarted, request.argv[0],
+         SystemError{started.error});
     return;
   }
   ReapWhenEnded(started.pid);

@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "frame/frame_state.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "launch/execute.h"
 #include "launch/launch_windows.h"
 #include "launch/program_check.h"

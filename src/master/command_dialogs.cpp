@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "frame/messages.h"
+#include "filemgr/mass_actions.h"
+#include "frame/message_catalogue.h"
 #include "frame/qt_dialog_help.h"
 #include "master/mass_actions.h"
 #include "platform/qt_desktop.h"
@@ -49,10 +50,7 @@ CannedCommandsDialog::CannedCommandsDialog(Desktop& desktop, QWidget* owner,
   connect(back_, &QPushButton::clicked, this, [this] { closeWith(CannedChoice::Back); });
   connect(cancel, &QPushButton::clicked, this, &CannedCommandsDialog::reject);
   WireHelp(*this, help_, [this] {
-    if (ShowMessage(desktop_, {Buttons::OkCancel, Icon::Information}, QtDesktop::idOf(this),
-                    "Pick a command from the listbox, then click Run It, or click Back to get a "
-                    "command line.  Click Cancel to abort and return from whence you came.") ==
-        Answer::Cancel)
+    if (Tell(desktop_, QtDesktop::idOf(this), msg::kCannedCommandsHelp) == Answer::Cancel)
       reject();
   });
 
@@ -113,9 +111,7 @@ CommandToRunDialog::CommandToRunDialog(Desktop& desktop, QWidget* owner,
   connect(okay_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   WireHelp(*this, help_, [this] {
-    if (ShowMessage(desktop_, {Buttons::OkCancel, Icon::Information}, QtDesktop::idOf(this),
-                    "Enter the command to run on the selected files (for instance, TYPE or "
-                    "SOMEPROG.EXE), then click Okay.  Click Cancel to abort.") == Answer::Cancel)
+    if (Tell(desktop_, QtDesktop::idOf(this), msg::kCommandToRunHelp) == Answer::Cancel)
       reject();
   });
   auto* layout = new QVBoxLayout(this);

@@ -2,8 +2,7 @@
 
 #include <initializer_list>
 
-#include "frame/messages.h"
-#include "resources/string_table.h"
+#include "frame/message_catalogue.h"
 
 namespace qx {
 
@@ -99,9 +98,8 @@ ToggleOutcome FlipToggle(ConfigContext& context, Toggle toggle) {
   Settings& s = context.settings;
   ToggleOutcome out;
   if (row.needsArchivers && !context.archiversLoaded) {
-    context.desktop.tone(100, 100);
-    ShowStringMessage(context.desktop, {Buttons::Cancel, Icon::None}, context.owner,
-                      IDS_NOARCHIVERBB2);
+    Sound(context.desktop, Tone::Refused);
+    Tell(context.desktop, context.owner, msg::kNoArchiversLoaded);
     return out;
   }
   out.flipped = true;

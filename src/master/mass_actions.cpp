@@ -13,9 +13,8 @@
 #include "filemgr/operation_progress.h"
 #include "filemgr/transfer_file.h"
 #include "frame/later_features.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "launch/execute.h"
-#include "resources/string_table.h"
 
 namespace qx {
 
@@ -34,9 +33,10 @@ enum class Step { Next, Stop };
 Step StopOn(Answer answer) { return answer == Answer::Cancel ? Step::Stop : Step::Next; }
 
 // A message whose Cancel ends the walk and whose other answers go on.
-template <typename... Args>
-Step AskGoOn(MassDoors& doors, WindowId owner, Icon icon, const char* format, Args... args) {
-  return StopOn(ShowMessage(doors.desktop, {Buttons::OkCancel, icon}, owner, format, args...));
+template <typename... Values>
+Step AskGoOn(MassDoors& doors, WindowId owner, const Message<Values...>& message,
+             std::type_identity_t<Values>... values) {
+  return StopOn(Tell(doors.desktop, owner, message, values...));
 }
 
 Step Transfer(MassDoors& doors, WindowId owner, const MassRequest& request,
@@ -44,11 +44,9 @@ Step Transfer(MassDoors& doors, WindowId owner, const MassRequest& request,
   const bool move = request.action == MassAction::Move;
   const std::string target = PathIn(request.directory, LastName(path));
   if (target == path || SameFile(target, path))
-    return AskGoOn(doors, owner, Icon::None,
-                   "\"%s\" skipped; can't copy/moveon top of the same file.", path.c_str());
+    return AskGoOn(doors, owner, msg::kSkippedSameFile, path);
   if (request.confirm && access(target.c_str(), F_OK) == 0) {
-    const Answer answer = ShowMessage(doors.desktop, {Buttons::YesNoCancel, Icon::None}, owner,
-                                      "Target \"%s\" exists: Overwrite?", target.c_str());
+    const Answer answer = Tell(doors.desktop, owner, msg::kTargetExists, target);
     if (answer != Answer::Yes) return StopOn(answer);
   }
   int result;
@@ -57,23 +55,20 @@ Step Transfer(MassDoors& doors, WindowId owner, const MassRequest& request,
     result = TransferFile(move ? TransferMode::Move : TransferMode::Copy, path, target, watch);
   }
   if (result == kTransferDone) return Step::Next;
-  const unsigned long code = result > 0 ? static_cast<unsigned long>(result) : ENOENT;
-  if (move) return AskGoOn(doors, owner, Icon::Warning, "Move failed: %lu", code);
+  const SystemError error{result > 0 ? result : ENOENT};
+  if (move) return AskGoOn(doors, owner, msg::kMassMoveFailed, error);
   // The path was not found: both names are shown first.
-  if (code == ENOENT)
-    ShowMessage(doors.desktop, {Buttons::Enter, Icon::None}, owner, "Error #3:  \"%s\"  \"%s\"",
-                path.c_str(), target.c_str());
-  return AskGoOn(doors, owner, Icon::Warning, "Copy failed: %lu", code);
+  if (error.code == ENOENT) Tell(doors.desktop, owner, msg::kPathNotFound, error, path, target);
+  return AskGoOn(doors, owner, msg::kMassCopyFailed, error);
 }
 
 Step Delete(MassDoors& doors, WindowId owner, const MassRequest& request, const std::string& path) {
   if (request.confirm) {
-    const Answer answer = ShowStringWith(doors.desktop, {Buttons::YesNoCancel, Icon::None}, owner,
-                                         IDS_CONFIRMDELETE, {path});
+    const Answer answer = Tell(doors.desktop, owner, msg::kConfirmDelete, path);
     if (answer != Answer::Yes) return StopOn(answer);
   }
   if (unlink(path.c_str()) == 0) return Step::Next;
-  return AskGoOn(doors, owner, Icon::Warning, "Delete failed");
+  return AskGoOn(doors, owner, msg::kMassDeleteFailed, SystemError{errno});
 }
 
 int CommandFlags(const MassRequest& request) {
@@ -90,7 +85,7 @@ void RunCommand(MassDoors& doors, WindowId owner, const MassRequest& request,
 void Extract(MassDoors& doors, WindowId owner, const MassRequest& request, const std::string& path) {
   const ArcType* type = DetectArcType(doors.archivers, path);
   if (!type || !type->extractCmd || type->extractCmd->empty()) {
-    doors.desktop.tone(25, 100);
+    Sound(doors.desktop, Tone::Empty);
     return;
   }
   ExecuteCommand(doors.desktop, ExecFlags::kDetached, owner,

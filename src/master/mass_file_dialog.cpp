@@ -26,7 +26,7 @@
 #include "filemgr/mask_slots.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/qt_dialog_help.h"
 #include "frame/work_directory.h"
 #include "launch/launch_windows.h"
@@ -276,7 +276,7 @@ void MassFileDialog::keyPressEvent(QKeyEvent* event) {
 
 void MassFileDialog::goTo(const std::string& directory) {
   if (!IsDirectory(directory)) {
-    doors_.desktop.tone(100, 100);
+    Sound(doors_.desktop, Tone::Refused);
     return;
   }
   directory_ = std::filesystem::path(directory).lexically_normal().string();
@@ -377,7 +377,7 @@ bool MassFileDialog::askCommand(std::string& command) {
 void MassFileDialog::act() {
   const WindowId self = IdOf(this);
   if (collection_.count() == 0) {
-    ShowMessage(doors_.desktop, {Buttons::Cancel, Icon::None}, self, "Select some files first.");
+    Tell(doors_.desktop, self, msg::kSelectFilesFirst);
     lastWindow_ = parentWidget();
     return;
   }
@@ -392,7 +392,7 @@ void MassFileDialog::act() {
     if (!SelectPath(fileDoors, self, TheExtractDirectory(), false, where)) return;
   }
   if (request.action == MassAction::None) {
-    ShowMessage(doors_.desktop, {Buttons::Cancel, Icon::None}, self, "Select a command first.");
+    Tell(doors_.desktop, self, msg::kSelectCommandFirst);
     return;
   }
   if ((request.action == MassAction::Command || request.action == MassAction::OneCommand) &&

@@ -30,7 +30,7 @@
 #include "frame/case_fold.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/text_helpers.h"
 #include "frame/work_directory.h"
 #include "launch/program_check.h"
@@ -38,7 +38,6 @@
 #include "master/master_layout.h"
 #include "master/qt_file_list_model.h"
 #include "master/type_ahead.h"
-#include "resources/string_table.h"
 
 namespace qx {
 
@@ -361,9 +360,7 @@ void MasterWindow::refreshLists() {
 void MasterWindow::listed(std::optional<DirectoryListing> listing, int error) {
   busy_.reset();
   if (!listing) {
-    ShowMessage(desktop_, {Buttons::Cancel, Icon::Warning}, id(),
-                "Error %lu accessing current path on drive %s.",
-                static_cast<unsigned long>(error), record_.currentDirectory.c_str());
+    Tell(desktop_, id(), msg::kCurrentPathError, record_.currentDirectory, SystemError{error});
     const std::string& current = record_.currentDirectory;
     const std::string fallback = current != record_.startupDirectory ? record_.startupDirectory
                                  : current != "/"                    ? std::string("/")
@@ -399,8 +396,7 @@ void MasterWindow::fillMasks() {
 
 void MasterWindow::changeDirectory(const std::string& directory) {
   if (chdir(directory.c_str()) != 0) {
-    ShowStringWith(desktop_, {Buttons::Cancel, Icon::Warning}, id(), IDS_CANTSWITCHDIR,
-                   {directory});
+    Tell(desktop_, id(), msg::kCantSwitchDir, directory);
     return;
   }
   record_.currentDirectory = CurrentDirectory();
@@ -493,7 +489,7 @@ void MasterWindow::directoryChosen(QListWidgetItem* item) {
   if (!item) return;
   const std::string name = item->text().toStdString();
   if (IsWorkDirectoryName(name))
-    ShowStringMessage(desktop_, {Buttons::Enter, Icon::None}, id(), IDS_WORKDIRSMELL);
+    Tell(desktop_, id(), msg::kWorkDirectorySmell);
   const std::filesystem::path here(record_.currentDirectory);
   changeDirectory(name == ".." ? here.parent_path().string() : (here / name).string());
 }
@@ -575,12 +571,12 @@ bool MasterWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MasterWindow::closeEvent(QCloseEvent* event) {
   if (running_) {  // a loop of a command is still on the stack
-    desktop_.tone(50, 100);
+    Sound(desktop_, Tone::Busy);
     event->ignore();
     return;
   }
   if (record_.mainWindow && TheFrame().RunningAsShell) {
-    desktop_.tone(25, 25);
+    Sound(desktop_, Tone::Dismissed);
     TheFrame().StartedWithFile = false;
     event->ignore();
     showMinimized();

@@ -30,7 +30,7 @@
 #include "filemgr/mask_slots.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/string_entry_dialog.h"
 #include "frame/text_helpers.h"
 #include "launch/associate_dialog.h"
@@ -47,7 +47,6 @@
 #include "master/mass_file_dialog.h"
 #include "master/qt_file_list_model.h"
 #include "master/typed_path.h"
-#include "resources/string_table.h"
 #include "sysutil/background_dialog.h"
 #include "sysutil/objects_dialog.h"
 #include "sysutil/switch_list_dialog.h"
@@ -87,7 +86,7 @@ void MasterWindow::runCommand(int command) {
   // The system is going down: nothing more is done.
   if (TheSecureMode().shuttingDown) return;
   if (running_) {
-    desktop_.tone(50, 100);
+    Sound(desktop_, Tone::Busy);
     return;
   }
   running_ = true;
@@ -304,7 +303,7 @@ void MasterWindow::defaultAction() {
     default: break;
   }
   if (!IsRegularFile(outcome.file)) {
-    desktop_.tone(100, 100);
+    Sound(desktop_, Tone::Refused);
     setFilename({});
     return;
   }
@@ -371,8 +370,7 @@ void MasterWindow::createObjects() {
         folder.empty())
       return;
     if (!CreateFolderObject(folder, why)) {
-      ShowMessage(desktop_, {Buttons::Cancel, Icon::Warning}, id(),
-                  "Folder \"%s\" creation failed.", folder.c_str());
+      Tell(desktop_, id(), msg::kFolderNotCreated, folder);
       return;
     }
   }
@@ -383,8 +381,7 @@ void MasterWindow::createObjects() {
                                  ? CreateProgramObject(name, location, directory, why)
                                  : CreateFileObject(name, location, directory, why);
         if (!created)
-          ShowMessage(desktop_, {Buttons::Cancel, Icon::Warning}, id(),
-                      "Object \"%s\" creation failed.\r\r%s", name.c_str(), why.c_str());
+          Tell(desktop_, id(), msg::kNamedObjectNotCreated, name, why);
       }))
     return;
   post(kUnmarkAll);
@@ -394,7 +391,7 @@ void MasterWindow::desktopBackground() {
   if (TheFrame().RunningAsShell)
     DesktopBackgroundCommand(desktop_, id(), filenameText());
   else
-    ShowStringMessage(desktop_, {Buttons::Cancel, Icon::None}, id(), IDS_MUSTBEWORKPLACE);
+    Tell(desktop_, id(), msg::kMustBeWorkplace);
 }
 
 // The save-yourself request to the other programs' windows; QX's own main
@@ -583,8 +580,7 @@ void MasterWindow::openPath(const QString& path, const QString& baseDirectory) {
     OpenArchive(doors_, request, true);
     return;
   }
-  ShowMessage(desktop_, {Buttons::Cancel, Icon::Warning}, id(), "\"%s\" doesn't exist.",
-              full.c_str());
+  Tell(desktop_, id(), msg::kDoesNotExist, full);
 }
 
 void MasterWindow::bringToFront() {
@@ -607,8 +603,7 @@ void MasterWindow::handleArguments(const std::vector<std::string>& arguments) {
     if (outcome.result != kPathUnreachable) record_.currentDirectory = outcome.directory;
     if (outcome.result == kPathIsDirectory) continue;
     if (outcome.result != kPathIsFile || !IsRegularFile(outcome.file)) {
-      ShowMessage(desktop_, {Buttons::Cancel, Icon::Warning}, id(), "\"%s\" doesn't exist.",
-                  split.path.c_str());
+      Tell(desktop_, id(), msg::kDoesNotExist, split.path);
       continue;
     }
     OpenRequest request;

@@ -1,6 +1,6 @@
 #pragma once
 // The one door to the desktop for the logic half: message boxes, tones, pointers,
-// the message pump, string resources, help panels and frame positions. The Qt
+// the message pump, help panels and frame positions. The Qt
 // half implements it for real; tests use a scripted double.
 
 #include <array>
@@ -57,7 +57,7 @@ class Desktop {
  public:
   virtual ~Desktop() = default;
 
-  // A box titled "QX", movable; "\r" in the text is a line break. After it
+  // A box titled "QX", movable; "\n" in the text is a line break. After it
   // closes an owner other than the desktop is made the active window again.
   virtual Answer messageBox(WindowId owner, const std::string& text,
                             Buttons buttons, Icon icon) = 0;
@@ -70,9 +70,6 @@ class Desktop {
   // Dispatches pending window messages until none is left. Returns true when a
   // quit request was met; it is taken out of the queue and left to the caller.
   virtual bool pumpMessages() = 0;
-
-  // String resource by id; nothing when the id has no text.
-  virtual std::optional<std::string> loadString(int id) = 0;
 
   // Shows a help panel by number; ignored while no help instance exists.
   virtual void showHelp(int panel) = 0;

@@ -70,11 +70,7 @@ bool PrinterAcceptsJobs() {
   return DefaultPrinterAccepts(output);
 }
 
-bool PrinterReady(Desktop& desktop, WindowId owner, bool runningAsShell) {
-  if (!runningAsShell || PrinterAcceptsJobs()) return true;
-  desktop.messageBox(owner, "Printer is not ready.", Buttons::Cancel, Icon::Warning);
-  return false;
-}
+bool PrinterReady(bool runningAsShell) { return !runningAsShell || PrinterAcceptsJobs(); }
 
 ShellCommand PrintCommandFor(const std::string& command, const std::string& path) {
   return ShellCommand::FromUser(command)

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/desktop.h"
 #include "platform/shell_command.h"
 
 namespace qx {
@@ -30,9 +29,9 @@ bool DefaultPrinterAccepts(std::string_view lpstatOutput);
 // Asks lpstat whether the default printer accepts jobs.
 bool PrinterAcceptsJobs();
 
-// Without the shell role the printer always counts as ready; with it, a
-// printer that takes no jobs is reported to the user, owned by `owner`.
-bool PrinterReady(Desktop& desktop, WindowId owner, bool runningAsShell);
+// Without the shell role the printer always counts as ready; with it, only a
+// printer that takes jobs.
+bool PrinterReady(bool runningAsShell);
 
 // The command that sends the file at `path` as plain text.
 ShellCommand PrintCommandFor(const std::string& command, const std::string& path);

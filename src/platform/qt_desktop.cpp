@@ -13,7 +13,6 @@
 #include <unordered_map>
 
 #include "platform/qt_dialog_runner.h"
-#include "resources/string_table.h"
 
 namespace qx {
 
@@ -100,7 +99,7 @@ Answer QtDesktop::messageBox(WindowId owner, const std::string& text, Buttons bu
                              Icon icon) {
   QWidget* parent = widgetOf(owner);
   QMessageBox box(QtIcon(icon), QStringLiteral("QX"),
-                  QString::fromStdString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                  QString::fromStdString(text),
                   QtButtons(buttons), parent);
   // File names may hold "<" and "&": never read the text as markup.
   box.setTextFormat(Qt::PlainText);
@@ -186,8 +185,6 @@ void QtDesktop::postMessage(WindowId window, int message) {
 }
 
 void QtDesktop::requestQuit() { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); }
-
-std::optional<std::string> QtDesktop::loadString(int id) { return StringTableText(id); }
 
 void QtDesktop::createHelpInstance() {
   if (help_) return;

@@ -28,7 +28,6 @@ class QtDesktop : public Desktop {
   void tone(int hz, int ms) override;
   void setPointer(Pointer pointer) override;
   bool pumpMessages() override;
-  std::optional<std::string> loadString(int id) override;
   void showHelp(int panel) override;
   std::optional<FramePosition> framePosition(WindowId frame) override;
   void setFramePosition(WindowId frame, const FramePosition& pos) override;

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "frame/message_catalogue.h"
 #include "frame/qt_button_row.h"
 #include "platform/qt_desktop.h"
 #include "platform/qt_dialog_runner.h"
@@ -67,10 +68,7 @@ BackgroundDialog::BackgroundDialog(Desktop& desktop, QWidget* owner)
   groups->addWidget(imageGroup);
   auto* okay = new QPushButton(QStringLiteral("Okay"), this);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  auto* help = HelpButton(*this, desktop,
-                          "Set the Color radio button for no image, the Tiled radio button for a "
-                          "tiled image, or the Scaled button for a \"fitted\" image.",
-                          Icon::Information);
+  auto* help = HelpButton(*this, desktop, msg::kBackgroundHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(groups);
   layout->addLayout(ButtonRow({okay, help, cancel}));

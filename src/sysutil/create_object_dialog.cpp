@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/qt_button_row.h"
 #include "platform/qt_desktop.h"
 #include "platform/qt_dialog_runner.h"
@@ -40,9 +40,7 @@ CreateObjectDialog::CreateObjectDialog(Desktop& desktop, QWidget* owner,
   fields->addRow(QStringLiteral("Title:"), title_);
   fields->addRow(QStringLiteral("Locate:"), location_);
   fields->addRow(QStringLiteral("Setup:"), setup_);
-  auto* help = HelpButton(*this, desktop,
-                          "If you had to click Help, press Cancel and don't fool with this stuff.",
-                          Icon::Error);
+  auto* help = HelpButton(*this, desktop, msg::kCreateObjectHelp);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
@@ -54,8 +52,7 @@ CreateObjectDialog::CreateObjectDialog(Desktop& desktop, QWidget* owner,
 void CreateObjectDialog::okay() {
   const std::string setup = setup_->text().toStdString();
   if (setup.empty()) {
-    ShowMessage(desktop_, {Buttons::Enter, Icon::None}, QtDesktop::idOf(this),
-                "Need at least an OBJECTID=<?} in Setup; don't play here.");
+    Tell(desktop_, QtDesktop::idOf(this), msg::kObjectNeedsId);
     return;
   }
   std::string why;
@@ -63,8 +60,7 @@ void CreateObjectDialog::okay() {
                                   location_->text().toStdString(), ParseObjectSetup(setup), why))
     TheLastObject().remember(std::move(*created));
   else
-    ShowMessage(desktop_, {Buttons::Cancel, Icon::Warning}, QtDesktop::idOf(this),
-                "Object creation failed.\r\r%s", why.c_str());
+    Tell(desktop_, QtDesktop::idOf(this), msg::kObjectNotCreated, why);
   accept();
 }
 

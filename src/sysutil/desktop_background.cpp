@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 
 namespace qx {
 
@@ -20,8 +20,7 @@ void SetDesktopBackground(Desktop& desktop, WindowId owner, const BackgroundChoi
   std::string why;
   auto root = RootBackground::Open(why);
   if (!root) {
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "Error querying current background.\r\r%s", why.c_str());
+    Tell(desktop, owner, msg::kBackgroundNotRead, why);
     return;
   }
   if (choice.colour) root->setColour(*choice.colour);
@@ -35,8 +34,7 @@ void SetDesktopBackground(Desktop& desktop, WindowId owner, const BackgroundChoi
   const auto pixels = decoder.decode(image, scaled, root->screenWidth(), root->screenHeight());
   if (!pixels || !root->setImage(*pixels)) {
     root->clearImage();
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "Error setting background.\r\rDesktop will be reset to a color.");
+    Tell(desktop, owner, msg::kBackgroundNotSet);
   }
 }
 

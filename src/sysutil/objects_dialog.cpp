@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frame/message_catalogue.h"
 #include "frame/qt_button_row.h"
 #include "frame/string_entry_dialog.h"
 #include "platform/qt_desktop.h"
@@ -20,10 +21,7 @@ ObjectsDialog::ObjectsDialog(Desktop& desktop, QWidget* owner,
   setWindowTitle(QStringLiteral("QX:  Objects"));
   for (const std::string& name : classes) classes_->addItem(QString::fromStdString(name));
   auto* create = new QPushButton(QStringLiteral("Create"), this);
-  auto* help = HelpButton(*this, desktop,
-                          "Don't fool around in here if you don't already know what you're "
-                          "doing.  Trust me on this one...",
-                          Icon::Error);
+  auto* help = HelpButton(*this, desktop, msg::kObjectsHelp);
   auto* delObj = new QPushButton(QStringLiteral("DelObj"), this);
   auto* delLast = new QPushButton(QStringLiteral("DelLast"), this);
   auto* exit = new QPushButton(QStringLiteral("Exit"), this);

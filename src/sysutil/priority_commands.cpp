@@ -1,26 +1,38 @@
 #include "sysutil/priority_commands.h"
 
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "platform/process_priority.h"
 
 namespace qx {
 
+namespace {
+
+// What a refusal of SetProcessPriority means.
+const char* PriorityErrorText(int error) {
+  switch (error) {
+    case kPriorityInvalidProcess: return "Invalid process id";
+    case kPriorityInvalidDelta: return "Invalid delta";
+    case kPriorityNotDescendant: return "Not descendant";
+    case kPriorityNotSessionManager: return "Not session manager";
+    case kPriorityInvalidClass: return "Invalid class";
+    default: return "Invalid scope";
+  }
+}
+
+}  // namespace
+
 void ChangePriority(Desktop& desktop, WindowId owner, pid_t pid,
                     const std::optional<PriorityChoice>& choice) {
   if (!choice) {
-    desktop.tone(25, 100);
+    Sound(desktop, Tone::Empty);
     return;
   }
   const int error = SetProcessPriority(pid, choice->priorityClass, choice->delta);
   if (error == 0) {
-    desktop.tone(1000, 5);
+    Sound(desktop, Tone::Done);
     return;
   }
-  ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-              "Couldn't affect process' priority\r\rError: #%d\r\r"
-              "Invalid process id:\t303\rInvalid delta:\t304\rNot descendant:\t305\r"
-              "Not session manager:\t306\rInvalid class:\t307\rInvalid scope:\t308",
-              error);
+  Tell(desktop, owner, msg::kPriorityNotChanged, PriorityErrorText(error));
 }
 
 }  // namespace qx

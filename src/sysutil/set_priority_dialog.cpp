@@ -5,6 +5,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "frame/message_catalogue.h"
 #include "frame/qt_button_row.h"
 #include "platform/qt_dialog_runner.h"
 #include "sysutil/qt_help_button.h"
@@ -29,12 +30,7 @@ SetPriorityDialog::SetPriorityDialog(Desktop& desktop, QWidget* owner)
   fields->addRow(QStringLiteral("Class:"), class_);
   fields->addRow(QStringLiteral("Delta:"), delta_);
   auto* set = new QPushButton(QStringLiteral("Set"), this);
-  auto* help = HelpButton(*this, desktop,
-                          "Priorities are set in two parts:\r\rClass (most significant):\r"
-                          "1 (idle, lowest)\r2 (normal)\r3 (time critical, highest)\r"
-                          "4 (fixed high, below 3)\r\rDelta (least significant):\r-31 to 31\r"
-                          "The higher the delta, the higher the priority within the class.",
-                          Icon::Information);
+  auto* help = HelpButton(*this, desktop, msg::kSetPriorityHelp);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);

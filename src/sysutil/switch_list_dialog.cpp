@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frame/message_catalogue.h"
 #include "frame/qt_button_row.h"
 #include "platform/qt_desktop.h"
 #include "platform/qt_dialog_runner.h"
@@ -15,11 +16,6 @@
 namespace qx {
 
 namespace {
-
-constexpr const char* kPriorityHelp =
-    "This dialog allows you to select a process and adjust its priority.\r\rNotes:\r\r"
-    "Linux will not allow you to change the priority of some processes.\r\r"
-    "Only root may raise a priority or change that of another user's process.";
 
 void RunSwitchList(Desktop& desktop, WindowId owner, SwitchListDialog::Purpose purpose) {
   auto windows = OpenWindowList(desktop, owner);
@@ -51,8 +47,7 @@ SwitchListDialog::SwitchListDialog(Desktop& desktop, QWidget* owner, WindowList&
   auto* exit = new QPushButton(QStringLiteral("Exit"), this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_);
-  layout->addLayout(priority ? ButtonRow({act, HelpButton(*this, desktop, kPriorityHelp,
-                                                          Icon::Information),
+  layout->addLayout(priority ? ButtonRow({act, HelpButton(*this, desktop, msg::kSwitchListHelp),
                                           exit})
                              : ButtonRow({act, exit}));
   connect(list_, &QListWidget::itemActivated, this, &SwitchListDialog::act);
@@ -63,7 +58,7 @@ SwitchListDialog::SwitchListDialog(Desktop& desktop, QWidget* owner, WindowList&
 void SwitchListDialog::act() {
   const int row = list_->currentRow();
   if (row < 0 || row >= int(entries_.size()) || !list_->currentItem()->isSelected()) {
-    desktop_.tone(100, 100);
+    Sound(desktop_, Tone::Refused);
     return;
   }
   const SwitchEntry& entry = entries_[row];

@@ -2,16 +2,14 @@
 
 #include <unistd.h>
 
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 
 namespace qx {
 
 std::unique_ptr<WindowList> OpenWindowList(Desktop& desktop, WindowId owner) {
   std::string why;
   auto list = WindowList::Open(why);
-  if (!list)
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "The desktop offers no window list.\r\r%s", why.c_str());
+  if (!list) Tell(desktop, owner, msg::kNoWindowList, why);
   return list;
 }
 

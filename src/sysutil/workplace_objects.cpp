@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "frame/case_fold.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 
 namespace qx {
 
@@ -22,8 +22,7 @@ std::string Joined(const std::string& directory, const std::string& file) {
 void Destroy(Desktop& desktop, WindowId owner, const std::string& path) {
   std::string why;
   if (!DestroyDesktopObject(path, why))
-    ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                "The object could not be removed.\r\r%s", why.c_str());
+    Tell(desktop, owner, msg::kObjectNotRemoved, why);
 }
 
 }  // namespace
@@ -86,13 +85,10 @@ void DeleteObjectById(Desktop& desktop, WindowId owner, const std::string& id) {
   if (id.empty()) return;
   const auto found = FindDesktopObject(id);
   if (!found) {
-    ShowMessage(desktop, {Buttons::Cancel, Icon::None}, owner, "Can't find object \"%s\"",
-                id.c_str());
+    Tell(desktop, owner, msg::kObjectNotFound, id);
     return;
   }
-  if (ShowMessage(desktop, {Buttons::YesNo, Icon::None}, owner,
-                  "WARNING:  This will remove the object \"%s\".  Proceed?",
-                  id.c_str()) == Answer::Yes)
+  if (Tell(desktop, owner, msg::kRemoveObject, id) == Answer::Yes)
     Destroy(desktop, owner, *found);
 }
 
@@ -100,7 +96,7 @@ void DeleteLastObject(Desktop& desktop, WindowId owner) {
   if (const auto last = TheLastObject().take())
     Destroy(desktop, owner, *last);
   else
-    desktop.tone(100, 100);
+    Sound(desktop, Tone::Refused);
 }
 
 }  // namespace qx

@@ -5,7 +5,7 @@
 
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "platform/qt_desktop.h"
 #include "viewer/qt_byte_editor.h"
 #include "viewer/qt_file_prompt.h"
@@ -57,14 +57,10 @@ int ViewerWindow::writeFile(bool selection, bool ask) {
     path = *chosen;
     if (PathExists(path)) {
       if (!IsRegularFile(path)) {
-        ShowMessage(desktop_, {Buttons::Cancel, Icon::Warning}, self,
-                    "File exists but is not a normal file.");
+        Tell(desktop_, self, msg::kNotNormalFile);
         return kIoCancelled;
       }
-      const Answer answer =
-          ShowMessage(desktop_, {Buttons::YesNoCancel, Icon::None}, self,
-                      "File \"%s\" exists.\r\rOverwrite = Yes\r\rAppend = No\r\rOverwrite?",
-                      path.c_str());
+      const Answer answer = Tell(desktop_, self, msg::kOverwriteOrAppend, path);
       if (answer != Answer::Yes && answer != Answer::No) return kIoCancelled;
       append = answer == Answer::No;
     }
@@ -75,7 +71,7 @@ int ViewerWindow::writeFile(bool selection, bool ask) {
   }
   const bool empty = record_.readOnly ? !pager_->hasSelection() : !editor_->hasSelectedText();
   if (selection && empty) {
-    ShowMessage(desktop_, {Buttons::Cancel, Icon::Information}, self, "No text in selection.");
+    Tell(desktop_, self, msg::kNoTextSelected);
     return kIoDone;
   }
   QScopedValueRollback busy(busy_, true);
@@ -118,10 +114,7 @@ std::optional<ViewerWindow::SaveText> ViewerWindow::textToSave(bool selection) {
   if (conversion == Conversion::Stopped) return std::nullopt;
   if (conversion == Conversion::Done) return SaveText{std::move(latin1), {}, TextEncoding::Latin1};
   latin1 = std::string();
-  if (ShowMessage(desktop_, {Buttons::OkCancel, Icon::Warning}, QtDesktop::idOf(this),
-                  "The text holds characters that Latin-1, the file's encoding, cannot "
-                  "hold.\r\rOK saves it as UTF-8, converting the whole text; Cancel saves "
-                  "nothing.") != Answer::Ok)
+  if (Tell(desktop_, QtDesktop::idOf(this), msg::kSaveAsUtf8) != Answer::Ok)
     return std::nullopt;
   return text;
 }
@@ -138,8 +131,7 @@ int ViewerWindow::save(bool ask) {
 
 void ViewerWindow::newText() {
   if (TheFrame().settings.ConfirmDelete && editor_->isChanged() &&
-      ShowMessage(desktop_, {Buttons::YesNo, Icon::None}, QtDesktop::idOf(this),
-                  "Wipe current file?") != Answer::Yes)
+      Tell(desktop_, QtDesktop::idOf(this), msg::kWipeText) != Answer::Yes)
     return;
   takeBytes({});
   record_.name.clear();
@@ -149,8 +141,7 @@ void ViewerWindow::newText() {
 
 void ViewerWindow::load() {
   if (TheFrame().settings.ConfirmDelete && editor_->isChanged() &&
-      ShowMessage(desktop_, {Buttons::YesNo, Icon::None}, QtDesktop::idOf(this),
-                  "Current file has changed.  Lose changes?") != Answer::Yes)
+      Tell(desktop_, QtDesktop::idOf(this), msg::kLoseChanges) != Answer::Yes)
     return;
   takeBytes({});
   std::string bytes;
@@ -178,12 +169,10 @@ void ViewerWindow::changeName() {
   if (!chosen) return;
   if (PathExists(*chosen)) {
     if (!IsRegularFile(*chosen)) {
-      ShowMessage(desktop_, {Buttons::Cancel, Icon::Warning}, self,
-                  "File exists but is not a normal file.");
+      Tell(desktop_, self, msg::kNotNormalFile);
       return;
     }
-    if (ShowMessage(desktop_, {Buttons::YesNo, Icon::None}, self,
-                    "File \"%s\" exists.\r\rOverwrite?", chosen->c_str()) != Answer::Yes)
+    if (Tell(desktop_, self, msg::kOverwrite, *chosen) != Answer::Yes)
       return;
   }
   record_.name = *chosen;

@@ -3,7 +3,7 @@
 
 #include <QScopedValueRollback>
 
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/string_entry_dialog.h"
 #include "platform/qt_desktop.h"
 #include "viewer/qt_byte_editor.h"
@@ -73,17 +73,15 @@ ViewerWindow::Found ViewerWindow::search(long start, bool replaceEvery) {
 }
 
 void ViewerWindow::notFound() {
-  ShowMessage(desktop_, {Buttons::Enter, Icon::Information}, QtDesktop::idOf(this),
-              "\"%s\" not found.", record_.search.find.c_str());
+  Tell(desktop_, QtDesktop::idOf(this), msg::kTextNotFound, record_.search.find);
 }
 
 // Asks whether to replace the match; on Yes replaces it and lets the next
 // search begin after the replacement, so a replacement holding the search
 // string is not found again. False on Cancel.
 bool ViewerWindow::askReplace() {
-  const Answer answer = ShowMessage(desktop_, {Buttons::YesNoCancel, Icon::None},
-                                    QtDesktop::idOf(this), "Replace with \"%s\"?",
-                                    record_.replaceText.c_str());
+  const Answer answer =
+      Tell(desktop_, QtDesktop::idOf(this), msg::kReplaceWith, record_.replaceText);
   if (answer == Answer::Yes) {
     editor_->replaceSelectedText(QString::fromStdString(record_.replaceText));
     record_.search.start = editor_->cursor() - 1;

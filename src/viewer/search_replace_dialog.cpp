@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "frame/qt_button_row.h"
 #include "frame/qt_dialog_help.h"
 #include "platform/qt_desktop.h"
@@ -47,8 +47,7 @@ SearchReplaceDialog::SearchReplaceDialog(Desktop& desktop, QWidget* owner,
   connect(okay_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   WireHelp(*this, help_, [this, &desktop] {
-    ShowMessage(desktop, {Buttons::Enter, Icon::Information}, QtDesktop::idOf(this),
-                "Enter a search string and optional replace string.");
+    Tell(desktop, QtDesktop::idOf(this), msg::kSearchHelp);
   });
 }
 

@@ -9,14 +9,12 @@
 #include <new>
 #include <optional>
 
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
 #include "platform/file_descriptor.h"
 
 namespace qx {
 
 namespace {
-
-constexpr MessageKind kReadWarning{Buttons::Enter, Icon::Warning};
 
 // `path` opened for reading when it is a regular file; none otherwise. Only a
 // regular file is read: a directory gives nothing, and a pipe or a device would
@@ -42,21 +40,21 @@ int ReadViewerFile(Desktop& desktop, WindowId owner, const std::string& path, bo
   const UniqueFd file = OpenRegularFile(path, st);
   if (!file.valid()) {
     if (!quiet)
-      ShowMessage(desktop, kReadWarning, owner, "Can't open file \"%s\"", path.c_str());
+      Tell(desktop, owner, msg::kCantOpenFile, path);
     return kIoCannotOpen;
   }
   const off_t size = st.st_size;
   try {
     if (size > 0) out.reserve(out.size() + std::min<std::size_t>(size, limit));
   } catch (const std::bad_alloc&) {
-    ShowOutOfMemory(desktop, Buttons::Enter, owner);
+    Tell(desktop, owner, msg::kOutOfMemory);
     return kIoNoMemory;
   }
   std::size_t taken = 0;
   for (;;) {
     const auto chunk = ReadAt(file.get(), taken, kReadChunk);
     if (!chunk) {
-      ShowMessage(desktop, kReadWarning, owner, "Read error.");
+      Tell(desktop, owner, msg::kReadError);
       return kIoFailed;
     }
     if (chunk->empty()) break;
@@ -64,7 +62,7 @@ int ReadViewerFile(Desktop& desktop, WindowId owner, const std::string& path, bo
     out.append(*chunk, 0, fits);
     taken += fits;
     if (fits < chunk->size()) {
-      ShowMessage(desktop, kReadWarning, owner, "Entire file not imported.");
+      Tell(desktop, owner, msg::kNotAllImported);
       return kIoRefused;
     }
     if (desktop.pumpMessages()) {
@@ -82,17 +80,13 @@ int WriteViewerFile(Desktop& desktop, WindowId owner, const std::string& path,
     case SaveOutcome::Saved: return kIoDone;
     case SaveOutcome::Cancelled: return kIoCancelled;
     case SaveOutcome::CannotOpen:
-      ShowMessage(desktop, {Buttons::Cancel, Icon::Warning}, owner,
-                  "Unable to open file \"%s\" for output.", path.c_str());
+      Tell(desktop, owner, msg::kCantOpenForOutput, path);
       return kIoCannotOpen;
     case SaveOutcome::NoBackup:
-      ShowMessage(desktop, {Buttons::Enter, Icon::None}, owner,
-                  "Write error\r\rNo backup copy could be made in \"%s\"; the file is as it was.",
-                  BackupDirectory().c_str());
+      Tell(desktop, owner, msg::kNoBackupMade, BackupDirectory());
       return kIoFailed;
     case SaveOutcome::WriteFailed:
-      ShowMessage(desktop, {Buttons::Enter, Icon::None}, owner,
-                  "Write error\r\rThe file's old contents are in \"%s\".", result.backup.c_str());
+      Tell(desktop, owner, msg::kWriteFailedBackupKept, result.backup);
       return kIoFailed;
   }
   return kIoFailed;

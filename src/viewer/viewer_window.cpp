@@ -16,7 +16,8 @@
 #include <optional>
 
 #include "frame/frame_state.h"
-#include "frame/messages.h"
+#include "frame/message_catalogue.h"
+#include "frame/qt_command_table.h"
 #include "frame/string_entry_dialog.h"
 #include "platform/qt_desktop.h"
 #include "platform/path_search.h"
@@ -63,8 +64,7 @@ QWidget* OpenViewerWindow(Desktop& desktop, LaterFeatures& later, const std::str
     std::error_code ec;
     const auto full = std::filesystem::absolute(given, ec).lexically_normal();
     if ((options & kViewerMustExist) && (ec || !std::filesystem::is_regular_file(full, ec))) {
-      ShowMessage(desktop, {Buttons::Cancel, Icon::None}, kDesktopWindow,
-                  "Can't find or open \"%s\"", given.c_str());
+      Tell(desktop, kDesktopWindow, msg::kCantFindOrOpen, given);
       return nullptr;
     }
     if (!ec) name = full.string();
@@ -83,8 +83,7 @@ QWidget* OpenViewerWindow(Desktop& desktop, LaterFeatures& later, const std::str
   // A file we may not read would show as an empty text, and an editor's Save
   // would then replace it by nothing. An editor may name a file not made yet.
   if (!name.empty() && (record.readOnly || PathExists(name)) && !CanReadFile(name)) {
-    ShowMessage(desktop, {Buttons::Enter, Icon::Warning}, kDesktopWindow,
-                "Can't open file \"%s\"", name.c_str());
+    Tell(desktop, kDesktopWindow, msg::kCantOpenFile, name);
     return nullptr;
   }
   record.name = name;
@@ -460,11 +459,11 @@ bool ViewerWindow::editingOnly(int command) const {
 
 void ViewerWindow::runCommand(int command) {
   if (busy_) {
-    desktop_.tone(50, 100);
+    Sound(desktop_, Tone::Busy);
     return;
   }
   if (record_.readOnly && editingOnly(command)) {
-    if (command != kUndo) desktop_.tone(25, 100);
+    if (command != kUndo) Sound(desktop_, Tone::Empty);
     return;
   }
   if (command >= kBookmarkSave && command < kBookmarkSave + 10) {
@@ -560,7 +559,7 @@ void ViewerWindow::restoreBookmark(std::size_t index) {
 void ViewerWindow::jumpToLine() {
   const std::size_t lines = lineCount();
   if (lines == 0) {
-    desktop_.tone(50, 100);
+    Sound(desktop_, Tone::Busy);
     return;
   }
   std::string answer;
@@ -586,14 +585,13 @@ void ViewerWindow::runMacro(int number) {
 
 void ViewerWindow::closeEvent(QCloseEvent* event) {
   if (busy_) {
-    desktop_.tone(50, 100);
+    Sound(desktop_, Tone::Busy);
     event->ignore();
     return;
   }
   saveTimer_->stop();
   if ((editsUnsaved_ || (!record_.readOnly && editor_->isChanged())) &&
-      ShowMessage(desktop_, {Buttons::YesNo, Icon::None}, QtDesktop::idOf(this),
-                  "Current file has changed.  Save changes?") == Answer::Yes &&
+      Tell(desktop_, QtDesktop::idOf(this), msg::kSaveChanges) == Answer::Yes &&
       save(false) != 0) {
     // The text stays until it is saved somewhere or let go.
     if (TheFrame().settings.SaveTimer > 0) saveTimer_->start();

@@ -49,7 +49,7 @@ class HandOffTest : public QObject {
     QCOMPARE(later.exitCode(), 0);
     const QString base = QString::fromStdString(sandbox.dir.str()) + "/";
     auto said = [](const QString& path) {
-      return QStringLiteral("\"%1\" doesn't exist.").arg(path).replace('\n', '\r');
+      return QStringLiteral("\"%1\" doesn't exist.").arg(path);
     };
     // A message keeps its first 3095 bytes.
     QVERIFY(said(base + arguments[3]).startsWith(boxes.texts[0]));

@@ -153,7 +153,7 @@ TEST_F(RunQxTest, MissingArchiverFileIsToldUnlessNoWarn) {
   EXPECT_EQ(RunQx(desktop, windows, {}), 0);
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text,
-            "Can't find ARCHIVER.BB2 archive control file on PATH, DPATH or XPATH.\r\r"
+            "Can't find ARCHIVER.BB2 archive control file on PATH, DPATH or XPATH.\n\n"
             "Archive viewing disabled.");
   EXPECT_EQ(desktop.boxes[0].buttons, Buttons::Enter);
   EXPECT_EQ(desktop.boxes[0].icon, Icon::Information);

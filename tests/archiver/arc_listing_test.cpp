@@ -127,7 +127,7 @@ TEST_F(Listing, NoFilesOffersTheEditorAndRetriesWithTheEdit) {
   ASSERT_TRUE(listing);
   EXPECT_EQ(Names(*listing), std::vector<std::string>{"a.txt"});
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text.rfind("Weird:  no files.\rYou might want to check your  "
+  EXPECT_EQ(desktop.boxes[0].text.rfind("Weird:  no files.\nYou might want to check your  "
                                         "ARCHIVER.BB2 entry for type F.  This might",
                                         0),
             0u);
@@ -153,7 +153,7 @@ TEST_F(Listing, MissingEndLineAsksAndNoKeepsTheLines) {
   EXPECT_EQ(desktop.boxes[0].text,
             "Warning:  End-of-list string not found.  There may have been more files than I "
             "could handle, or this may be a damaged archive, or the archiver versions may be "
-            "disparate, or you may just have the wrong end-of-list string in ARCHIVER.BB2.\r\r"
+            "disparate, or you may just have the wrong end-of-list string in ARCHIVER.BB2.\n\n"
             "Review archiver entry and retry?");
   desktop.answers = {Answer::Yes};
   EXPECT_FALSE(list(path));  // the editor was not confirmed
@@ -241,7 +241,7 @@ TEST_F(Listing, FailedRunsAndIncompleteEntries) {
   desktop.answers = {Answer::Yes};
   EXPECT_FALSE(list(path));
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text.rfind("List attempt failed.  Possible causes:\r\ro The archiver", 0),
+  EXPECT_EQ(desktop.boxes[0].text.rfind("List attempt failed.  Possible causes:\n\no The archiver", 0),
             0u);
   ASSERT_EQ(details.calls.size(), 1u);
   EXPECT_FALSE(details.calls[0].withListFile);

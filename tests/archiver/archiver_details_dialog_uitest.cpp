@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kRewrite = "Changes recorded in memory.\r\rRewrite ARCHIVER.BB2 file?";
+constexpr const char* kRewrite = "Changes recorded in memory.\n\nRewrite ARCHIVER.BB2 file?";
 
 // An entry the check finds nothing wrong with.
 ArcType SoundEntry() {
@@ -129,7 +129,7 @@ class ArchiverDetailsDialogTest : public QObject {
     QVERIFY(!EditArchiver(*desktop, 0, list, {&type, std::nullopt, std::nullopt, false}));
     // The entry is checked as the dialog opens.
     QCOMPARE(desktop->boxes.size(), 1u);
-    QVERIFY(Said(*desktop, "Warnings:\r\rEnd list empty.\r\rNote"));
+    QVERIFY(Said(*desktop, "Warnings:\n\nEnd list empty.\n\nNote"));
   }
 
   // Empty text gives none, an empty signature stays a signature; numbers are
@@ -421,7 +421,7 @@ class ArchiverDetailsDialogTest : public QObject {
     ArcTypeList& added = TheArchivers().arcTypes;
     QCOMPARE(added.entries.size(), 1u);
     QCOMPARE(added.entries.front().id, std::string("NEW"));
-    QVERIFY(Said(*desktop, "Warnings:\r\rEnd list empty.\r"));
+    QVERIFY(Said(*desktop, "Warnings:\n\nEnd list empty.\n"));
     QVERIFY(Said(*desktop, kRewrite));
     QVERIFY(Said(*desktop, "Saving ARCHIVER.BB2 to default directory."));
     const std::string written = test::ReadFile(box->dir.path() / "config/qx/ARCHIVER.BB2");
@@ -503,7 +503,7 @@ class ArchiverDetailsDialogTest : public QObject {
     desktop->answers = {Answer::Yes};
     const std::optional<ArchiveListing> listing = ListFixtureArchive();
     QVERIFY(Said(*desktop, "List attempt failed."));
-    QVERIFY(Said(*desktop, "Warnings:\r\rList exe not found!\r"));
+    QVERIFY(Said(*desktop, "Warnings:\n\nList exe not found!\n"));
     QVERIFY(listing);
     QCOMPARE(listing->entries.size(), 2u);
     QCOMPARE(zip.listCmd, std::optional<std::string>(command));

@@ -69,29 +69,29 @@ TEST_F(ArchiverEntryCheck, EachTestGivesItsPiece) {
   // A socket cannot be opened to read its type.
   const auto bombed = [](const std::string& which) {
     return "The program-type query bombed checking " + which + " exe: " + std::strerror(ENXIO) +
-           "\r";
+           "\n";
   };
   const Case cases[] = {
-      {[](ArcType& t) { t.startList.reset(); }, "Start list empty!\r"},
-      {[](ArcType& t) { t.startList = ""; }, "Start list empty!\r"},
-      {[](ArcType& t) { t.endList.reset(); }, "End list empty.\r"},
-      {[](ArcType& t) { t.endList = ""; }, "End list empty.\r"},
-      {[](ArcType& t) { t.namePos = -1; }, "Name field probably bogus.\r"},
-      {[](ArcType& t) { t.namePos = 51; }, "Name field probably bogus.\r"},
+      {[](ArcType& t) { t.startList.reset(); }, "Start list empty!\n"},
+      {[](ArcType& t) { t.startList = ""; }, "Start list empty!\n"},
+      {[](ArcType& t) { t.endList.reset(); }, "End list empty.\n"},
+      {[](ArcType& t) { t.endList = ""; }, "End list empty.\n"},
+      {[](ArcType& t) { t.namePos = -1; }, "Name field probably bogus.\n"},
+      {[](ArcType& t) { t.namePos = 51; }, "Name field probably bogus.\n"},
       {[](ArcType& t) { t.namePos = 50; }, ""},
       {[](ArcType& t) { t.namePos = 0; }, ""},
-      {[](ArcType& t) { t.listCmd = "no-such-lister -v"; }, "List exe not found!\r"},
+      {[](ArcType& t) { t.listCmd = "no-such-lister -v"; }, "List exe not found!\n"},
       {[](ArcType& t) { t.listCmd = "./sock -v"; }, bombed("list")},
-      {[](ArcType& t) { t.listCmd = "./plain.txt"; }, "Bad list exe!\r"},
-      {[](ArcType& t) { t.listCmd.reset(); }, "No list exe given!\r"},
-      {[](ArcType& t) { t.addCmd = "/no/such/zip -r"; }, "Create exe not found\r"},
+      {[](ArcType& t) { t.listCmd = "./plain.txt"; }, "Bad list exe!\n"},
+      {[](ArcType& t) { t.listCmd.reset(); }, "No list exe given!\n"},
+      {[](ArcType& t) { t.addCmd = "/no/such/zip -r"; }, "Create exe not found\n"},
       {[](ArcType& t) { t.addCmd = "./sock"; }, bombed("create")},
-      {[](ArcType& t) { t.addCmd = "./plain.txt a"; }, "Bad create exe\r"},
-      {[](ArcType& t) { t.addCmd = ""; }, "No create exe given\r"},
-      {[](ArcType& t) { t.extractCmd = "no-such-unzip"; }, "Extract exe not found!\r"},
+      {[](ArcType& t) { t.addCmd = "./plain.txt a"; }, "Bad create exe\n"},
+      {[](ArcType& t) { t.addCmd = ""; }, "No create exe given\n"},
+      {[](ArcType& t) { t.extractCmd = "no-such-unzip"; }, "Extract exe not found!\n"},
       {[](ArcType& t) { t.extractCmd = "./sock x"; }, bombed("extract")},
-      {[](ArcType& t) { t.extractCmd = "./plain.txt"; }, "Bad extract exe!\r"},
-      {[](ArcType& t) { t.extractCmd.reset(); }, "No extract exe given!\r"},
+      {[](ArcType& t) { t.extractCmd = "./plain.txt"; }, "Bad extract exe!\n"},
+      {[](ArcType& t) { t.extractCmd.reset(); }, "No extract exe given!\n"},
   };
   for (const Case& c : cases) {
     ArcType type = good;
@@ -109,8 +109,8 @@ TEST_F(ArchiverEntryCheck, ShowsEveryPieceInOrder) {
   EXPECT_TRUE(CheckArchiverEntry(desktop, 7, empty));
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text,
-            "Warnings:\r\rStart list empty!\rEnd list empty.\rName field probably bogus.\r"
-            "No list exe given!\rCreate exe not found\rBad extract exe!\r\r"
+            "Warnings:\n\nStart list empty!\nEnd list empty.\nName field probably bogus.\n"
+            "No list exe given!\nCreate exe not found\nBad extract exe!\n\n"
             "Note that only List, Create and Extract commands were checked.");
   EXPECT_EQ(desktop.boxes[0].buttons, Buttons::Enter);
   EXPECT_EQ(desktop.boxes[0].icon, Icon::Information);

@@ -41,7 +41,7 @@ TEST_F(ArchiverProgramCheck, DosArchiverRunsOnlyAfterYes) {
   ASSERT_EQ(desktop.boxes.size(), 3u);
   const test::RecordedBox& box = desktop.boxes[0];
   EXPECT_EQ(box.text,
-            "Are you sure you want to run that DOS archiver \"dosarc v -y\"?\r\rIt won't work...");
+            "Are you sure you want to run that DOS archiver \"dosarc v -y\"?\n\nIt won't work...");
   EXPECT_EQ(box.owner, owner);
   EXPECT_EQ(box.buttons, Buttons::YesNo);
   EXPECT_EQ(box.icon, Icon::None);

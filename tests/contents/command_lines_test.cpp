@@ -53,14 +53,21 @@ TEST(CommandLinesTest, AnOverlongLineIsRefusedNotCut) {
 }
 
 TEST(CommandLinesTest, QuestionsFollowTheirPluralRules) {
-  EXPECT_EQ(AlreadyExistQuestion(1),
+  test::ScriptedDesktop desktop;
+  AskExtractOver(desktop, 0, 1);
+  AskExtractOver(desktop, 0, 2);
+  AskDeleteMembers(desktop, 0, 1);
+  AskDeleteMembers(desktop, 0, 2);
+  ASSERT_EQ(desktop.boxes.size(), 4u);
+  EXPECT_EQ(desktop.boxes[0].text,
             "1 file already exists in the extraction directory.  Do you still want to extract?");
-  EXPECT_EQ(AlreadyExistQuestion(2),
+  EXPECT_EQ(desktop.boxes[1].text,
             "2 files already exist in the extraction directory.  Do you still want to extract?");
-  EXPECT_EQ(DeleteQuestion(1),
+  EXPECT_EQ(desktop.boxes[2].text,
             "Are you sure you want to delete the highlighted file from the archive?");
-  EXPECT_EQ(DeleteQuestion(2),
+  EXPECT_EQ(desktop.boxes[3].text,
             "Are you sure you want to delete the highlighted files from the archive?");
+  for (const auto& box : desktop.boxes) EXPECT_EQ(box.buttons, Buttons::YesNo);
 }
 
 TEST(CommandLinesTest, ExecRunsShellScriptsThroughTheCommandProcessor) {

@@ -64,7 +64,7 @@ TEST(DirectoryCommandsTest, DeleteGuards) {
   EXPECT_EQ(t.boxTexts(),
             (std::vector<std::string>{
                 "WARNING:  \"/usr/share\" smells like a system directory!",
-                "WARNING:  This can destroy a lot of data fast!\r\rWipe files and subdirectories "
+                "WARNING:  This can destroy a lot of data fast!\n\nWipe files and subdirectories "
                 "of \"/usr/share\", too?"}));
   ASSERT_EQ(t.desktop.tones.size(), 3u);
   EXPECT_EQ(t.desktop.tones[1].hz, 500);

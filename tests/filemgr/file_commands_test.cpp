@@ -42,11 +42,12 @@ TEST(FileCommandsTest, AFileThatFailsInTheMiddleIsReportedAndTheOthersAreDone) {
     const char* failure;  // with the target directory for %s
     std::vector<std::string> unlisted, left, arrived;
   } cases[] = {
-      {"copy", CopyMarked, false, "Copy of \"b\" to \"%s/b\" failed:  13", {}, {"a", "b", "c"},
-       {"a", "c"}},
-      {"move", MoveMarked, true, "Move of \"b\" to \"%s/b\" failed:  13", {"a", "c"}, {"b"},
-       {"a", "c"}},
-      {"delete", DeleteMarked, false, "Delete of \"b\" failed: 1", {"a", "c"}, {"b"}, {}},
+      {"copy", CopyMarked, false, "Copy of \"b\" to \"%s/b\" failed:  Permission denied", {},
+       {"a", "b", "c"}, {"a", "c"}},
+      {"move", MoveMarked, true, "Move of \"b\" to \"%s/b\" failed:  Permission denied",
+       {"a", "c"}, {"b"}, {"a", "c"}},
+      {"delete", DeleteMarked, false, "Delete of \"b\" failed: Operation not permitted",
+       {"a", "c"}, {"b"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -59,8 +59,8 @@ TEST(DiskInfoTest, ShowsTheFiguresOfAMountAndNothingForNone) {
   request.currentDirectory = "/";
   ShowDiskInfo(desktop, 1, request);
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text.rfind("Disk info drive /:\r\rFile system id: ", 0), 0u);
-  EXPECT_NE(desktop.boxes[0].text.find("\rSectors/Unit: 1\rUnits: "), std::string::npos);
+  EXPECT_EQ(desktop.boxes[0].text.rfind("Disk info drive /:\n\nFile system id: ", 0), 0u);
+  EXPECT_NE(desktop.boxes[0].text.find("\nSectors/Unit: 1\nUnits: "), std::string::npos);
   EXPECT_EQ(desktop.boxes[0].icon, Icon::Information);
   EXPECT_EQ(desktop.boxes[0].buttons, Buttons::Enter);
 

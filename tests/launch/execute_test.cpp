@@ -81,11 +81,11 @@ TEST_F(ExecuteTest, DirectRunRefusalsNameTheCause) {
   } cases[] = {
       {"no-such-program-here x",
        "\"no-such-program-here\" doesn't exist; can't run what's not there", ENOENT},
-      {dir, "posix_spawn failed: 13 (Permission denied) \"" + dir + "\"", EACCES},
-      {plain.string(), "posix_spawn failed: 13 (Permission denied) \"" + plain.string() + "\"",
+      {dir, "posix_spawn failed: Permission denied \"" + dir + "\"", EACCES},
+      {plain.string(), "posix_spawn failed: Permission denied \"" + plain.string() + "\"",
        EACCES},
-      {library, "posix_spawn failed: 8 (Exec format error) \"" + library + "\"", ENOEXEC},
-      {foreign, "posix_spawn failed: 8 (Exec format error) \"" + foreign + "\"", ENOEXEC},
+      {library, "posix_spawn failed: Exec format error \"" + library + "\"", ENOEXEC},
+      {foreign, "posix_spawn failed: Exec format error \"" + foreign + "\"", ENOEXEC},
   };
   for (const Case& c : cases) {
     desktop.boxes.clear();
@@ -135,8 +135,8 @@ TEST_F(ExecuteTest, SessionOfAMissingProgramReportsTheTypeQueryOnly) {
             ENOENT);
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text,
-            "\"no-such-prog\" can't be executed.\r\rProgram-type query error: 2, No such file or "
-            "directory (apptype = 0)");
+            "\"no-such-prog\" can't be executed.\n\nProgram-type query error: No such file or "
+            "directory");
   EXPECT_EQ(desktop.boxes[0].icon, Icon::Information);
 }
 

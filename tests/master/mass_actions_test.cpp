@@ -139,11 +139,11 @@ TEST_F(MassActionsTest, DeleteAsksForEachFileWithConfirm) {
   EXPECT_TRUE(fs::exists(b));
   EXPECT_FALSE(fs::exists(c));
 
-  // A file gone meanwhile: "Delete failed", and Cancel there stops.
+  // A file gone meanwhile: "Delete failed" with the reason, and Cancel there stops.
   t.desktop.boxes.clear();
   t.desktop.answers = {Answer::Cancel};
   act(MassAction::Delete, {a, b});
-  EXPECT_EQ(t.boxTexts(), std::vector<std::string>{"Delete failed"});
+  EXPECT_EQ(t.boxTexts(), std::vector<std::string>{"Delete failed: No such file or directory"});
   EXPECT_TRUE(fs::exists(b));
 }
 
@@ -154,8 +154,10 @@ TEST_F(MassActionsTest, FailedTransfersAreReported) {
   act(MassAction::Copy, {gone});
   act(MassAction::Move, {gone});
   EXPECT_EQ(t.boxTexts(),
-            (std::vector<std::string>{"Error #3:  \"" + gone + "\"  \"" + dir.str() + "/third/gone\"",
-                                      "Copy failed: 2", "Move failed: 2"}));
+            (std::vector<std::string>{"No such file or directory:  \"" + gone + "\"  \"" +
+                                          dir.str() + "/third/gone\"",
+                                      "Copy failed: No such file or directory",
+                                      "Move failed: No such file or directory"}));
   EXPECT_EQ(t.desktop.boxes[1].icon, Icon::Warning);
 }
 

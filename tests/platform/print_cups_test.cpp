@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/print_job.h"
-#include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
 #include "support/wait_until.h"
 
@@ -23,7 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadFile;
 using test::Sandbox;
-using test::ScriptedDesktop;
 
 // A printer description whose only filter passes text through unchanged.
 constexpr const char* kTextPrinter = R"ppd(*PPD-Adobe: "4.3"
@@ -124,15 +122,12 @@ TEST_F(CupsPrinter, AFileReachesThePrinterAsItIs) {
 }
 
 TEST_F(CupsPrinter, AsTheShellAPrinterThatRejectsJobsIsNotReady) {
-  ScriptedDesktop desktop;
   EXPECT_TRUE(PrinterAcceptsJobs());
-  EXPECT_TRUE(PrinterReady(desktop, 3, true));
+  EXPECT_TRUE(PrinterReady(true));
   ASSERT_TRUE(Shell("cupsreject qxtest"));
   EXPECT_FALSE(PrinterAcceptsJobs());
-  EXPECT_FALSE(PrinterReady(desktop, 3, true));
-  ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, "Printer is not ready.");
-  EXPECT_TRUE(PrinterReady(desktop, 3, false));
+  EXPECT_FALSE(PrinterReady(true));
+  EXPECT_TRUE(PrinterReady(false));
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
 #include "support/wait_until.h"
 
@@ -19,7 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadFile;
 using test::Sandbox;
-using test::ScriptedDesktop;
 
 // Tones rung from print threads.
 class RecordedTones : public PrintTones {
@@ -97,21 +95,13 @@ TEST(PrintJob, LpstatAnswerCountsOnlyADefaultPrinterThatAcceptsJobs) {
   for (const auto& c : cases) EXPECT_EQ(DefaultPrinterAccepts(c.output), c.ready) << c.output;
 }
 
-TEST(PrintJob, ReadinessIsAskedOnlyAsTheShellAndANoIsShownToTheOwner) {
+TEST(PrintJob, ReadinessIsAskedOnlyAsTheShell) {
   PrintSandbox s;
   s.lpstat("no system default destination\n");
-  ScriptedDesktop desktop;
-  EXPECT_TRUE(PrinterReady(desktop, 7, false));
-  EXPECT_TRUE(desktop.boxes.empty());
-  EXPECT_FALSE(PrinterReady(desktop, 7, true));
-  ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].owner, 7u);
-  EXPECT_EQ(desktop.boxes[0].text, "Printer is not ready.");
-  EXPECT_EQ(desktop.boxes[0].buttons, Buttons::Cancel);
-  EXPECT_EQ(desktop.boxes[0].icon, Icon::Warning);
+  EXPECT_TRUE(PrinterReady(false));
+  EXPECT_FALSE(PrinterReady(true));
   s.lpstat("system default destination: desk\ndesk accepting requests since Sun\n");
-  EXPECT_TRUE(PrinterReady(desktop, 7, true));
-  EXPECT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_TRUE(PrinterReady(true));
 }
 
 TEST(PrintJob, FileGoesToThePrintCommandAsPlainTextUnderItsOwnName) {

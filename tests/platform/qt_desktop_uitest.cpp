@@ -96,7 +96,7 @@ class QtDesktopTest : public QObject {
       box.button(QMessageBox::Ok)->click();
     });
     QtDesktop desktop;
-    desktop.messageBox(QtDesktop::idOf(&owner), "Delete <b>a&b</b>?\r\rReally.",
+    desktop.messageBox(QtDesktop::idOf(&owner), "Delete <b>a&b</b>?\n\nReally.",
                        Buttons::OkCancel, Icon::Error);
     QCOMPARE(title, QStringLiteral("QX"));
     QCOMPARE(text, QStringLiteral("Delete <b>a&b</b>?\n\nReally."));

@@ -12,12 +12,12 @@ namespace qx::test {
 
 // Each box gets the next queued answer, or `whenDry` once the queue is empty.
 // A box without that button gets `otherwise`, then its "Enter" button, and is
-// accepted when it has neither. Texts are kept with "\n" shown as "\r".
+// accepted when it has neither.
 struct MessageBoxAnswers {
   explicit MessageBoxAnswers(QMessageBox::StandardButton whenDry = QMessageBox::NoButton,
                              QMessageBox::StandardButton otherwise = QMessageBox::NoButton) {
     DriveDialogs<QMessageBox>([this, whenDry, otherwise](QMessageBox& box) {
-      texts << box.text().replace('\n', '\r');
+      texts << box.text();
       QMessageBox::StandardButton press = whenDry;
       if (!answers.empty()) {
         press = answers.front();

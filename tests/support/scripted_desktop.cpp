@@ -1,6 +1,5 @@
 #include "support/scripted_desktop.h"
 
-#include "resources/string_table.h"
 
 namespace qx::test {
 
@@ -26,11 +25,6 @@ std::unique_ptr<BusyNotice> ScriptedDesktop::showBusy(const std::string& what) {
   };
   busyNotices.push_back(what);
   return std::make_unique<Notice>(cancelBusy);
-}
-
-std::optional<std::string> ScriptedDesktop::loadString(int id) {
-  if (missingStrings.count(id)) return std::nullopt;
-  return StringTableText(id);
 }
 
 std::optional<FramePosition> ScriptedDesktop::framePosition(WindowId frame) {

@@ -3,7 +3,6 @@
 // from a queue (Error when the queue is empty), for logic tests.
 #include <deque>
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,7 +31,6 @@ class ScriptedDesktop : public Desktop {
   void tone(int hz, int ms) override { tones.push_back({hz, ms}); }
   void setPointer(Pointer pointer) override { pointers.push_back(pointer); }
   bool pumpMessages() override;
-  std::optional<std::string> loadString(int id) override;
   void showHelp(int panel) override { helpPanels.push_back(panel); }
   std::optional<FramePosition> framePosition(WindowId frame) override;
   void setFramePosition(WindowId frame, const FramePosition& pos) override {
@@ -48,7 +46,6 @@ class ScriptedDesktop : public Desktop {
   // Script.
   std::deque<Answer> answers;
   int quitAfterPumps = -1;         // pumpMessages reports a quit on this call (1-based)
-  std::set<int> missingStrings;    // ids whose loading fails
   bool cancelBusy = false;         // a busy notice's Cancel has been pressed
 
   // Record.

@@ -129,7 +129,7 @@ TEST_F(DesktopBackground, AnImageThatCannotBeShownResetsToTheColour) {
   EXPECT_EQ(pixel(0, 0), 0x008080u);
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text,
-            "Error setting background.\r\rDesktop will be reset to a color.");
+            "Error setting background.\n\nDesktop will be reset to a color.");
   EXPECT_EQ(desktop.boxes[0].icon, Icon::Warning);
 }
 
@@ -141,7 +141,7 @@ TEST(DesktopBackgroundWithoutX, SaysItCannotQueryTheBackground) {
   SetDesktopBackground(desktop, 7, {BackgroundStyle::Tiled, std::nullopt}, "/x", decoder);
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text,
-            "Error querying current background.\r\rThere is no X11 display (DISPLAY is not set).");
+            "Error querying current background.\n\nThere is no X11 display (DISPLAY is not set).");
   EXPECT_EQ(desktop.boxes[0].buttons, Buttons::Cancel);
 }
 

@@ -26,9 +26,7 @@ TEST(ChangePriority, BeepsOnSuccessAndOnCancelAndShowsTheTableWhenRefused) {
   EXPECT_EQ(desktop.tones[1].ms, 100);
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text,
-            "Couldn't affect process' priority\r\rError: #303\r\r"
-            "Invalid process id:\t303\rInvalid delta:\t304\rNot descendant:\t305\r"
-            "Not session manager:\t306\rInvalid class:\t307\rInvalid scope:\t308");
+            "Couldn't affect process' priority\n\nError: Invalid process id");
   EXPECT_EQ(desktop.boxes[0].buttons, Buttons::Cancel);
   EXPECT_EQ(desktop.boxes[0].icon, Icon::Warning);
 }

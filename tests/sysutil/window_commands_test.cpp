@@ -90,10 +90,10 @@ TEST(OpenWindowList, SaysWhenTheDesktopHasNoWindowList) {
   MinimizeOrRestoreOthers(desktop, 7, WindowAction::Minimize);
   ASSERT_EQ(desktop.boxes.size(), 2u);
   EXPECT_EQ(desktop.boxes[0].text,
-            "The desktop offers no window list.\r\rNo window manager keeps a list of windows "
+            "The desktop offers no window list.\n\nNo window manager keeps a list of windows "
             "(EWMH _NET_CLIENT_LIST) on this display.");
   EXPECT_EQ(desktop.boxes[1].text,
-            "The desktop offers no window list.\r\rThere is no X11 display (DISPLAY is not set).");
+            "The desktop offers no window list.\n\nThere is no X11 display (DISPLAY is not set).");
   EXPECT_EQ(desktop.boxes[1].icon, Icon::Warning);
 }
 

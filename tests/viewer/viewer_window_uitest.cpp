@@ -323,7 +323,7 @@ class ViewerWindowTest : public QObject {
     boxes.answers = {QMessageBox::Cancel};
     QTest::keyClick(w->editor(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(boxes.texts, QStringList{"The text holds characters that Latin-1, the file's encoding, "
-                                      "cannot hold.\r\rOK saves it as UTF-8, converting the whole "
+                                      "cannot hold.\n\nOK saves it as UTF-8, converting the whole "
                                       "text; Cancel saves nothing."});
     QCOMPARE(ReadFile(path), std::string("\xE9gr\xFC\xDF\n"));
     QCOMPARE(w->statusField(0)->text(), QStringLiteral(" Changed"));
@@ -368,7 +368,7 @@ class ViewerWindowTest : public QObject {
       QCOMPARE(ReadFile(other), std::string(expected));
       QCOMPARE(boxes.texts.last(), QString::fromStdString(
                                        "File \"" + other +
-                                       "\" exists.\r\rOverwrite = Yes\r\rAppend = No\r\rOverwrite?"));
+                                       "\" exists.\n\nOverwrite = Yes\n\nAppend = No\n\nOverwrite?"));
     }
     QCOMPARE(w->record().name, target);
     // Export: an empty selection writes nothing; a selection is appended on No.
@@ -421,7 +421,7 @@ class ViewerWindowTest : public QObject {
     boxes.answers = {QMessageBox::Yes};
     QTest::keyClick(w->editor(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(boxes.texts.last(),
-             QString::fromStdString("File \"" + other + "\" exists.\r\rOverwrite?"));
+             QString::fromStdString("File \"" + other + "\" exists.\n\nOverwrite?"));
     QCOMPARE(w->record().name, other);
     QCOMPARE(w->statusField(0)->text(), QStringLiteral(" Changed"));
     QCOMPARE(ReadFile(other), std::string("beta"));

@@ -1,0 +1,467 @@
+#pragma once
+// Every message QX shows, by name: its text with slots "{}" for typed values
+// (frame/message.h), its buttons and its icon. Callers show one with
+// Tell(desktop, owner, msg::kName, values...).
+#include "frame/message.h"
+
+namespace qx::msg {
+
+// The buttons and icons of the entries below, short.
+constexpr Buttons kEnter = Buttons::Enter;
+constexpr Buttons kCancel = Buttons::Cancel;
+constexpr Buttons kOkCancel = Buttons::OkCancel;
+constexpr Buttons kYesNo = Buttons::YesNo;
+constexpr Buttons kYesNoCancel = Buttons::YesNoCancel;
+constexpr Icon kPlain = Icon::None;
+constexpr Icon kInfo = Icon::Information;
+constexpr Icon kWarn = Icon::Warning;
+constexpr Icon kError = Icon::Error;
+
+// ---- Start-up, the work directory and shared boxes
+
+inline constexpr Message<Count, Count> kHandOffTooLong{
+    "The arguments are too long to hand over to the running QX ({} bytes; at most {}).",
+    kCancel, kError};
+inline constexpr Message<> kNoSharedMemoryAccess{"Can't access shared memory; crashing.",
+                                                 kCancel, kPlain};
+inline constexpr Message<> kNoSemaphore{"Can't create semaphore; crashing.", kCancel, kPlain};
+inline constexpr Message<> kNoSharedMemory{"Can't allocate shared memory; crashing.", kCancel,
+                                           kPlain};
+inline constexpr Message<> kWindowCreationFailed{"Window creation failed.", kCancel, kPlain};
+inline constexpr Message<> kNoArchiverFile{
+    "Can't find ARCHIVER.BB2 archive control file on PATH, DPATH or XPATH.\n\n"
+    "Archive viewing disabled.",
+    kEnter, kInfo};
+inline constexpr Message<Text> kWorkDirNotPrivate{
+    "Work directory \"{}\" is not a directory that only you can use; it will not be used.",
+    kEnter, kError};
+inline constexpr Message<Text> kWorkDirExists{"Work directory \"{}\" exists.  Use?", kYesNo,
+                                              kPlain};
+inline constexpr Message<Text> kWorkDirNotRemoved{
+    "Couldn't remove working directory \"{}\"\nAnother process may have a file open in the "
+    "working directory or may be using the working directory as its \"current\" directory, "
+    "or some program you ran may have done something nasty like made directories under "
+    "QX's.\n\nShould I try to remove it again?",
+    kYesNo, kWarn};
+inline constexpr Message<Text> kNotAvailableYet{
+    "\"{}\" is not available in this version of QX yet.", kEnter, kInfo};
+inline constexpr Message<> kOutOfMemory{"Out of memory.", kEnter, kWarn};
+inline constexpr Message<> kStringEntryHelp{
+    "Enter the desired text into the entry field.  Click Okay when done, or Cancel to abort.",
+    kEnter, kInfo};
+inline constexpr Message<> kPrinterNotReady{"Printer is not ready.", kCancel, kWarn};
+
+// ---- System tools
+
+inline constexpr Message<Text> kNoWindowList{"The desktop offers no window list.\n\n{}",
+                                             kCancel, kWarn};
+inline constexpr Message<Text> kObjectNotRemoved{"The object could not be removed.\n\n{}",
+                                                 kCancel, kWarn};
+inline constexpr Message<Text> kObjectNotFound{"Can't find object \"{}\"", kCancel, kPlain};
+inline constexpr Message<Text> kRemoveObject{
+    "WARNING:  This will remove the object \"{}\".  Proceed?", kYesNo, kPlain};
+inline constexpr Message<Text> kPriorityNotChanged{
+    "Couldn't affect process' priority\n\nError: {}", kCancel, kWarn};
+inline constexpr Message<> kObjectNeedsId{
+    "Need at least an OBJECTID=<?} in Setup; don't play here.", kEnter, kPlain};
+inline constexpr Message<Text> kObjectNotCreated{"Object creation failed.\n\n{}", kCancel,
+                                                 kWarn};
+inline constexpr Message<Text> kBackgroundNotRead{
+    "Error querying current background.\n\n{}", kCancel, kWarn};
+inline constexpr Message<> kBackgroundNotSet{
+    "Error setting background.\n\nDesktop will be reset to a color.", kCancel, kWarn};
+inline constexpr Message<> kSetPriorityHelp{
+    "Priorities are set in two parts:\n\nClass (most significant):\n1 (idle, lowest)\n"
+    "2 (normal)\n3 (time critical, highest)\n4 (fixed high, below 3)\n\n"
+    "Delta (least significant):\n-31 to 31\n"
+    "The higher the delta, the higher the priority within the class.",
+    kEnter, kInfo};
+inline constexpr Message<> kSwitchListHelp{
+    "This dialog allows you to select a process and adjust its priority.\n\nNotes:\n\n"
+    "Linux will not allow you to change the priority of some processes.\n\n"
+    "Only root may raise a priority or change that of another user's process.",
+    kEnter, kInfo};
+inline constexpr Message<> kObjectsHelp{
+    "Don't fool around in here if you don't already know what you're doing.  Trust me on "
+    "this one...",
+    kEnter, kError};
+inline constexpr Message<> kBackgroundHelp{
+    "Set the Color radio button for no image, the Tiled radio button for a tiled image, or "
+    "the Scaled button for a \"fitted\" image.",
+    kEnter, kInfo};
+inline constexpr Message<> kCreateObjectHelp{
+    "If you had to click Help, press Cancel and don't fool with this stuff.", kEnter, kError};
+
+// ---- Programs, associations, groups and secure group mode
+
+inline constexpr Message<Text> kProgramNotFound{"Program \"{}\" not found.", kEnter, kWarn};
+inline constexpr Message<Text> kFileNotExecutable{"File \"{}\" doesn't appear to be executable.",
+                                                  kEnter, kWarn};
+inline constexpr Message<Text> kProgramNotExecutable{"\"{}\" doesn't appear to be executable.",
+                                                     kEnter, kWarn};
+inline constexpr Message<Text, SystemError> kProgramTypeFailed{
+    "The program-type query choked trying to determine the application type for \"{}\": {}.",
+    kEnter, kWarn};
+inline constexpr Message<Text> kMaskInUse{"Mask \"{}\" already in use; replace existing entry?",
+                                          kYesNoCancel, kPlain};
+inline constexpr Message<Text> kDeleteAssociation{"Delete association for \"{}\"?", kYesNo,
+                                                  kPlain};
+inline constexpr Message<> kAssociationsDamaged{"Your QXASSOC.QX2 is screwed up.", kEnter,
+                                                kPlain};
+inline constexpr Message<Text> kAssociationsNotSaved{
+    "Can't write \"{}\"; the associations were not saved.", kEnter, kWarn};
+inline constexpr Message<Text, Count, Count> kAssociatedCommandTooLong{
+    "The command for \"{}\" is {} bytes long; an associated command may have at most {} "
+    "bytes.  Nothing was started.",
+    kCancel, kWarn};
+inline constexpr Message<> kViewNotExecutable{
+    "This file doesn't appear to be executable. View it?", kYesNo, kPlain};
+inline constexpr Message<Text> kCantSwitchDir{"Can't switch to directory \"{}\".", kCancel,
+                                              kWarn};
+inline constexpr Message<SystemError, Text> kSpawnFailed{"posix_spawn failed: {} \"{}\"",
+                                                         kEnter, kWarn};
+inline constexpr Message<SystemError, Text> kSessionSpawnFailed{
+    "posix_spawn of the session returned error: {} \"{}\"", kEnter, kWarn};
+inline constexpr Message<Text> kNothingToRun{"\"{}\" doesn't exist; can't run what's not there",
+                                             kEnter, kWarn};
+inline constexpr Message<Text, SystemError> kCantExecute{
+    "\"{}\" can't be executed.\n\nProgram-type query error: {}", kEnter, kInfo};
+inline constexpr Message<> kNotExecutableType{"This is not a directly executable type.", kCancel,
+                                              kWarn};
+inline constexpr Message<Count, Count> kCommandTooLong{
+    "The command is {} bytes long; a command may have at most {} bytes.  Nothing was started.",
+    kCancel, kWarn};
+inline constexpr Message<> kPasswordHelp{
+    "Type the password into the entry field, then click Okay.", kEnter, kInfo};
+
+inline constexpr Message<> kNoProgramsInGroup{"There are no programs in this Group.", kCancel,
+                                              kPlain};
+inline constexpr Message<> kHighlightProgram{"Highlight a program first.", kCancel, kPlain};
+inline constexpr Message<> kNoOtherGroups{"No other Groups exist.", kCancel, kPlain};
+inline constexpr Message<> kHighlightGroup{"Highlight a Group first.", kCancel, kPlain};
+inline constexpr Message<> kNoGroups{"There aren't any Groups.  Try adding one.", kCancel,
+                                     kPlain};
+inline constexpr Message<> kGroupNotEmpty{
+    "Group is not empty. Remove all programs and try again.", kCancel, kPlain};
+inline constexpr Message<> kSameGroup{"Can't copy/move to same Group!", kCancel, kPlain};
+inline constexpr Message<> kIncomplete{"Information is incomplete.", kCancel, kPlain};
+inline constexpr Message<> kNoAccess{"You lack the access.", kCancel, kPlain};
+inline constexpr Message<Text> kDeleteProgram{"Delete program \"{}\"?", kYesNo, kPlain};
+inline constexpr Message<Text> kDeleteGroup{"Delete Group \"{}\"", kYesNo, kPlain};
+inline constexpr Message<Text, Text> kProgramTitleTaken{
+    "Program with title \"{}\" already exists in group \"{}\"", kCancel, kInfo};
+inline constexpr Message<Text> kGroupTitleTaken{"You already have a group titled \"{}\"",
+                                                kCancel, kInfo};
+inline constexpr Message<Text> kEntryTitleTaken{"You already have an entry titled \"{}\"",
+                                                kCancel, kInfo};
+
+inline constexpr Message<> kPasswordDisabled{"Password attempt temporarily disabled.", kEnter,
+                                             kPlain};
+inline constexpr Message<> kPasswordCleared{
+    "Password cleared.  Next invocation will not be in secure mode.", kEnter, kPlain};
+inline constexpr Message<> kSecureModeNext{
+    "Next invocation will be in Secure Group mode.  Override by running QX with the password "
+    "as the argument.\n\nNote:  for security to mean anything, you should install QX as the "
+    "desktop shell on this machine as detailed in the documentation and help file.",
+    kEnter, kPlain};
+inline constexpr Message<> kPasswordSet{"Password set.", kEnter, kPlain};
+inline constexpr Message<> kPasswordNotHashed{
+    "The password could not be hashed; it was not changed.", kEnter, kWarn};
+inline constexpr Message<> kShutDownSystem{
+    "Do you really want to shut down the operating system?  Are all applications closed and "
+    "all data saved?",
+    kYesNoCancel, kWarn};
+inline constexpr Message<Text, SystemError> kMasterNotStarted{
+    "posix_spawn of \"{}\" returned error: {}", kEnter, kWarn};
+
+// ---- Macros and Program Setup
+
+inline constexpr Message<Text, Count, Count> kEntryTooLong{
+    "The entry for {} is too long: it holds {} bytes, and at most {} fit.", kEnter, kWarn};
+inline constexpr Message<> kProgramsNotSaved{
+    "The programs could not be saved as defaults in the profile QX.INI.", kEnter, kWarn};
+inline constexpr Message<> kProgramSetupOpen{
+    "You've already got a Program Setup box up; use it.", kCancel, kError};
+
+// ---- Archivers and listings
+
+inline constexpr Message<> kListFailed{
+    "List attempt failed.  Possible causes:\n\no The archiver isn't where you say it is in "
+    "ARCHIVER.BB2, or you don't say where it is and it's not on your PATH.\no You tried to use "
+    "a DOS version of an archiver; possibly it was encountered first along the PATH.\no There "
+    "were insufficient system resources to start the archiver.\no The list command is very, "
+    "very wrong.\n\nReview archiver details and retry?",
+    kYesNo, kWarn};
+inline constexpr Message<Text> kListedNoFiles{
+    "Weird:  no files.\nYou might want to check your  ARCHIVER.BB2 entry for type {}.  This "
+    "might be a damaged archive, a file that smells like an archive but really isn't, or you "
+    "may have your start-of-list string wrong, or you may have the field offsets all fouled "
+    "up.  At a guess.\n\nPlease take the time to verify your start-of-list string before "
+    "asking for help.\n\nReview archiver entry and retry?",
+    kYesNo, kWarn};
+inline constexpr Message<> kNoEndOfList{
+    "Warning:  End-of-list string not found.  There may have been more files than I could "
+    "handle, or this may be a damaged archive, or the archiver versions may be disparate, or "
+    "you may just have the wrong end-of-list string in ARCHIVER.BB2.\n\nReview archiver entry "
+    "and retry?",
+    kYesNo, kWarn};
+inline constexpr Message<> kBungledArchiverInfo{
+    "Probably bunged-up archiver info...shame on you.", kEnter, kWarn};
+inline constexpr Message<Text> kListEncrypted{
+    "The list of \"{}\" is encrypted.  List it in a terminal, where the archiver asks for the "
+    "password itself?",
+    kYesNo, kPlain};
+inline constexpr Message<Text> kNotListed{
+    "\"{}\" was not listed; the password may have been wrong.", kCancel, kWarn};
+inline constexpr Message<> kNoListFile{"Can't open list file; bad doo-doo.", kCancel, kWarn};
+inline constexpr Message<Text> kArchiveNotFound{"File \"{}\" not found.", kCancel, kWarn};
+inline constexpr Message<Text> kCantListType{"I lack sufficient info to list archives of type {}",
+                                             kCancel, kPlain};
+inline constexpr Message<Text> kEntryWarnings{
+    "Warnings:\n\n{}\nNote that only List, Create and Extract commands were checked.", kEnter,
+    kInfo};
+inline constexpr Message<Text> kDosArchiver{
+    "Are you sure you want to run that DOS archiver \"{}\"?\n\nIt won't work...", kYesNo,
+    kPlain};
+inline constexpr Message<> kSelectListLine{"Select text from the listbox first.", kEnter,
+                                           kPlain};
+inline constexpr Message<> kFieldEmpty{"I need something in that field first.", kCancel,
+                                       kPlain};
+inline constexpr Message<> kEntryNeedsIdAndList{
+    "An archiver needs an ID and a List-archive command (before any \";\"); ARCHIVER.BB2 "
+    "cannot hold an entry without them.",
+    kEnter, kWarn};
+inline constexpr Message<Text> kFieldHoldsLineBreak{
+    "The {} field holds a line break; each field of ARCHIVER.BB2 is one line.", kEnter, kWarn};
+inline constexpr Message<Text, Count> kFieldTooLong{
+    "The {} field is too long: a line of ARCHIVER.BB2 holds at most {} bytes.", kEnter, kWarn};
+inline constexpr Message<> kRewriteArchiverFile{
+    "Changes recorded in memory.\n\nRewrite ARCHIVER.BB2 file?", kYesNo, kPlain};
+inline constexpr Message<Text> kArchiversNotSaved{
+    "Can't write \"{}\"; the archivers were not saved.", kEnter, kWarn};
+inline constexpr Message<Text> kArchiverFileUnopened{
+    "Unable to open \"{}\"; archive viewing disabled.", kEnter, kInfo};
+inline constexpr Message<> kArchiverFileUseless{
+    "Unable to get any useful information out of ARCHIVER.BB2; archive viewing disabled",
+    kEnter, kWarn};
+inline constexpr Message<> kNoArchiversToSave{"No info to save!", kCancel, kPlain};
+inline constexpr Message<> kSavingArchiversToDefault{
+    "Saving ARCHIVER.BB2 to default directory.", kEnter, kInfo};
+inline constexpr Message<Number> kEntryNotWritable{
+    "Entry #{} cannot be written to ARCHIVER.BB2 so that it reads back the same (a field too "
+    "long for its line, or a line break in it); nothing was saved.",
+    kCancel, kWarn};
+
+// ---- The file manager
+
+inline constexpr Message<> kNoTarget{
+    "Try selecting a listbox item first.  Highlight one with a single click, or, for a file, "
+    "type into the Filename: entry field.  Double-clicking a file causes the default action, "
+    "viewing, to occur (or execution if an executable type and Launch mode is active.)",
+    kCancel, kPlain};
+inline constexpr Message<Text> kOverwriteFile{"File \"{}\"already exists.  Overwrite?", kYesNo,
+                                              kPlain};
+inline constexpr Message<Text, Text, Text, Text> kTransferFailed{
+    "{} of \"{}\" to \"{}\" failed:  {}", kCancel, kWarn};
+inline constexpr Message<Text, Text> kCopyMoveFailed{"{} failed: {}", kCancel, kWarn};
+inline constexpr Message<> kSelectionNotNormalFile{"Selection exists and is not a normal file",
+                                                   kCancel, kWarn};
+inline constexpr Message<Text> kPathnameExists{"Pathname \"{}\" exists.", kCancel, kWarn};
+inline constexpr Message<Text> kConfirmDelete{"Confirm: Do you really want to delete \"{}\"?",
+                                              kYesNoCancel, kPlain};
+inline constexpr Message<Text, SystemError> kDeleteFailed{"Delete of \"{}\" failed: {}",
+                                                          kCancel, kPlain};
+inline constexpr Message<Text, Text, SystemError> kDirectoryMoveFailed{
+    "Move of \"{}\" to \"{}\" failed: {}", kCancel, kWarn};
+inline constexpr Message<Text> kDirectoryNotRemoved{"Unable to remove directory \"{}\".",
+                                                    kCancel, kWarn};
+inline constexpr Message<Text, Text> kSystemDirectory{
+    "WARNING:  \"{}/{}\" smells like a system directory!", kEnter, kPlain};
+inline constexpr Message<> kWhyRemoveThat{"Why would you want to remove that?", kCancel, kPlain};
+inline constexpr Message<> kIDontThinkSo{"I don't think so.", kCancel, kPlain};
+inline constexpr Message<Text, Text> kWipeDirectory{
+    "WARNING:  This can destroy a lot of data fast!\n\nWipe files and subdirectories of "
+    "\"{}/{}\", too?",
+    kYesNoCancel, kPlain};
+inline constexpr Message<Text, Text> kDirectoryStays{"Unable to remove directory \"{}/{}\"",
+                                                     kEnter, kWarn};
+inline constexpr const char* kNewDirectoryPrompt = "Enter name for new directory:";
+inline constexpr Message<Text> kNotADirectory{"\"{}\" exists and isn't a directory.", kCancel,
+                                              kWarn};
+inline constexpr Message<Text> kCreateDirectory{"Directory \"{}\" doesn't exist.  Create it?",
+                                                kYesNo, kPlain};
+inline constexpr Message<Text> kDirectoryNotCreated{"Creation of \"{}\" failed.", kCancel,
+                                                    kWarn};
+inline constexpr Message<> kCantReadAttributes{"Can't read attributes.", kCancel, kWarn};
+inline constexpr Message<> kCantSetAttributes{"Can't set attributes.", kCancel, kWarn};
+inline constexpr Message<Text, Count, Count, Text, Count, Count, Count, Count, Count, Count>
+    kDiskInfo{"Disk info drive {}:\n\nFile system id: {}\nSerial #: {}\nVol: \"{}\"\n"
+              "Bytes/Sector: {}\nSectors/Unit: {}\nUnits: {}\nAvail: {}\nTotal Bytes: {}\n"
+              "Bytes Avail: {}",
+              kEnter, kInfo};
+inline constexpr Message<> kMaskBlank{"The mask entry field is blank; nothing to save.", kCancel,
+                                      kPlain};
+inline constexpr Message<> kMaskInList{"The current mask is already in the list box.", kCancel,
+                                       kPlain};
+inline constexpr Message<> kHighlightMask{"Highlight a mask in the list box first.", kCancel,
+                                          kPlain};
+inline constexpr Message<> kNoArchiversLoaded{"ARCHIVER.BB2 wasn't loaded.", kCancel, kPlain};
+inline constexpr Message<Text, SystemError> kCurrentPathError{
+    "Error accessing current path on drive {}: {}.", kCancel, kWarn};
+inline constexpr Message<> kWorkDirectorySmell{
+    "This smells strongly of being an QX working directory.  Be very careful; you shouldn't "
+    "be in here.",
+    kEnter, kPlain};
+inline constexpr Message<Text> kDoesNotExist{"\"{}\" doesn't exist.", kCancel, kWarn};
+inline constexpr Message<Text> kFolderNotCreated{"Folder \"{}\" creation failed.", kCancel,
+                                                 kWarn};
+inline constexpr Message<Text, Text> kNamedObjectNotCreated{
+    "Object \"{}\" creation failed.\n\n{}", kCancel, kWarn};
+inline constexpr Message<> kMustBeWorkplace{"Must be running as WorkPlace.", kCancel, kPlain};
+inline constexpr Message<> kCannedCommandsHelp{
+    "Pick a command from the listbox, then click Run It, or click Back to get a command line.  "
+    "Click Cancel to abort and return from whence you came.",
+    kOkCancel, kInfo};
+inline constexpr Message<> kCommandToRunHelp{
+    "Enter the command to run on the selected files (for instance, TYPE or SOMEPROG.EXE), then "
+    "click Okay.  Click Cancel to abort.",
+    kOkCancel, kInfo};
+inline constexpr Message<> kFileInfoHelp{
+    "Change the file's time, date and attributes if desired, then click Okay.  Click Cancel to "
+    "abort.",
+    kEnter, kInfo};
+inline constexpr Message<> kSelectFilesFirst{"Select some files first.", kCancel, kPlain};
+inline constexpr Message<> kSelectCommandFirst{"Select a command first.", kCancel, kPlain};
+inline constexpr Message<Text> kSkippedSameFile{
+    "\"{}\" skipped; can't copy/moveon top of the same file.", kOkCancel, kPlain};
+inline constexpr Message<Text> kTargetExists{"Target \"{}\" exists: Overwrite?", kYesNoCancel,
+                                             kPlain};
+inline constexpr Message<SystemError, Text, Text> kPathNotFound{"{}:  \"{}\"  \"{}\"", kEnter,
+                                                                kPlain};
+inline constexpr Message<SystemError> kMassCopyFailed{"Copy failed: {}", kOkCancel, kWarn};
+inline constexpr Message<SystemError> kMassMoveFailed{"Move failed: {}", kOkCancel, kWarn};
+inline constexpr Message<SystemError> kMassDeleteFailed{"Delete failed: {}", kOkCancel, kWarn};
+
+// ---- The viewer and editor
+
+inline constexpr Message<Text> kTextNotFound{"\"{}\" not found.", kEnter, kInfo};
+inline constexpr Message<Text> kReplaceWith{"Replace with \"{}\"?", kYesNoCancel, kPlain};
+inline constexpr Message<Text> kCantFindOrOpen{"Can't find or open \"{}\"", kCancel, kPlain};
+inline constexpr Message<Text> kCantOpenFile{"Can't open file \"{}\"", kEnter, kWarn};
+inline constexpr Message<> kSaveChanges{"Current file has changed.  Save changes?", kYesNo,
+                                        kPlain};
+inline constexpr Message<> kLoseChanges{"Current file has changed.  Lose changes?", kYesNo,
+                                        kPlain};
+inline constexpr Message<> kSearchHelp{"Enter a search string and optional replace string.",
+                                       kEnter, kInfo};
+inline constexpr Message<> kNotNormalFile{"File exists but is not a normal file.", kCancel,
+                                          kWarn};
+inline constexpr Message<Text> kOverwriteOrAppend{
+    "File \"{}\" exists.\n\nOverwrite = Yes\n\nAppend = No\n\nOverwrite?", kYesNoCancel,
+    kPlain};
+inline constexpr Message<Text> kOverwrite{"File \"{}\" exists.\n\nOverwrite?", kYesNo, kPlain};
+inline constexpr Message<> kNoTextSelected{"No text in selection.", kCancel, kInfo};
+inline constexpr Message<> kSaveAsUtf8{
+    "The text holds characters that Latin-1, the file's encoding, cannot hold.\n\nOK saves it "
+    "as UTF-8, converting the whole text; Cancel saves nothing.",
+    kOkCancel, kWarn};
+inline constexpr Message<> kWipeText{"Wipe current file?", kYesNo, kPlain};
+inline constexpr Message<> kReadError{"Read error.", kEnter, kWarn};
+inline constexpr Message<> kNotAllImported{"Entire file not imported.", kEnter, kWarn};
+inline constexpr Message<Text> kCantOpenForOutput{"Unable to open file \"{}\" for output.",
+                                                  kCancel, kWarn};
+inline constexpr Message<Text> kNoBackupMade{
+    "Write error\n\nNo backup copy could be made in \"{}\"; the file is as it was.", kEnter,
+    kPlain};
+inline constexpr Message<Text> kWriteFailedBackupKept{
+    "Write error\n\nThe file's old contents are in \"{}\".", kEnter, kPlain};
+
+// ---- Archives: the contents window, Build Archive and Convert
+
+inline constexpr Message<> kInsufficientArchiverInfo{
+    "Insufficient archiver info to perform task.", kCancel, kPlain};
+inline constexpr Message<> kHighlightFile{"Highlight a file first.", kCancel, kPlain};
+inline constexpr Message<Text> kInexactName{
+    "The archiver's list does not give the exact name of \"{}\", so QX cannot name it to the "
+    "archiver.  Use the archiver itself for this member.",
+    kCancel, kWarn};
+inline constexpr Message<Text, Text> kSameFileNameAsEdited{
+    "\"{}\" has the same file name as the edited \"{}\".  Use Refresh to put that one back "
+    "first, or Rescan to let its copy go.",
+    kCancel, kWarn};
+inline constexpr Message<Text> kMemberIsLink{
+    "\"{}\" is a symbolic link in the archive; QX does not open links from an archive.",
+    kCancel, kWarn};
+inline constexpr Message<Text> kNotExtracted{"\"{}\" could not be extracted from the archive.",
+                                             kCancel, kWarn};
+inline constexpr Message<> kOneFileExists{
+    "1 file already exists in the extraction directory.  Do you still want to extract?", kYesNo,
+    kPlain};
+inline constexpr Message<Count> kFilesExist{
+    "{} files already exist in the extraction directory.  Do you still want to extract?",
+    kYesNo, kPlain};
+inline constexpr Message<> kDeleteMember{
+    "Are you sure you want to delete the highlighted file from the archive?", kYesNo, kPlain};
+inline constexpr Message<> kDeleteMembers{
+    "Are you sure you want to delete the highlighted files from the archive?", kYesNo, kPlain};
+inline constexpr Message<> kNothingEdited{
+    "You haven't editted a file from the archive.  Refresh lets you refresh (replace) a file "
+    "from the archive that you've just editted.  Perhaps you meant Rescan instead?",
+    kCancel, kPlain};
+inline constexpr Message<Text> kEditedCopyGone{
+    "\"{}\" can't be put back into the archive: the edited copy is no longer there.", kCancel,
+    kWarn};
+inline constexpr Message<Text> kNameLeadsOutside{
+    "\"{}\" can't be put back into the archive: its name leads outside the working directory.",
+    kCancel, kWarn};
+inline constexpr Message<Text> kPathThroughLink{
+    "\"{}\" can't be put back into the archive: its path in the working directory passes "
+    "through a symbolic link.",
+    kCancel, kWarn};
+inline constexpr Message<Text, SystemError> kCantPutBack{
+    "\"{}\" can't be put back into the archive: {}", kCancel, kWarn};
+inline constexpr Message<Text, Number, Text> kNotPutBack{
+    "\"{}\" was not put back into the archive: the archiver ended with exit code {}.{}",
+    kCancel, kWarn};
+inline constexpr Message<Count, Count> kCommandLineTooLong{
+    "The command line would be {} bytes long, but a command may have at most {} bytes.  "
+    "Nothing was run; mark fewer files and try again.",
+    kCancel, kWarn};
+inline constexpr Message<Text> kMemberEncrypted{
+    "{} is encrypted.  Extract it in a terminal, where the archiver asks for the password "
+    "itself?",
+    kYesNo, kPlain};
+inline constexpr Message<Text> kMayNotBeArchive{"{} may not be an archive.  View it?", kYesNo,
+                                                kPlain};
+inline constexpr Message<> kNoMatchingFiles{"No matching files.  Reset filemask to \"*\"?",
+                                            kYesNo, kPlain};
+inline constexpr Message<> kSpecifyDrive{"Warning:  it's a good idea to specify the drive.",
+                                         kEnter, kPlain};
+inline constexpr Message<> kConvertWarning{
+    "If directories are stored in this archive, they will not convert.  Conversion is done as "
+    "a detached process so you will not be able to monitor it.  The old archive will be "
+    "erased if the archiver reports success.  Neither the new archive nor the old archive "
+    "will be erased if the archiver reports an error.  Are you sure you want to continue with "
+    "conversion?",
+    kYesNo, kPlain};
+inline constexpr Message<Text> kSharedFileName{
+    "More than one member is named \"{}\" without its folders: converted, only one would be "
+    "kept.  Nothing was converted.",
+    kCancel, kWarn};
+inline constexpr Message<Text> kNewArchiveExists{
+    "\"{}\" exists already.  Nothing was converted.", kCancel, kWarn};
+inline constexpr Message<Text> kNoConversionDirectory{"Can't create conversion directory {}",
+                                                      kCancel, kWarn};
+inline constexpr Message<Text, SystemError> kConversionNotStarted{
+    "The conversion script {} could not be started: {}", kCancel, kWarn};
+inline constexpr Message<> kNeedArchiveType{"Need an archive type.", kCancel, kPlain};
+inline constexpr Message<> kNeedArchiveName{"Need an archive name.", kCancel, kPlain};
+inline constexpr Message<> kCreateInsteadOfMove{
+    "Using create instead of move; no move command given for this archive type.", kOkCancel,
+    kInfo};
+inline constexpr Message<> kQueueOverflow{"Buffer overflow; can't add more.", kCancel, kWarn};
+inline constexpr Message<SystemError> kArchiverNotStarted{
+    "The archiver could not be started: {}", kCancel, kWarn};
+inline constexpr Message<> kNotImplementedYet{"Not implemented yet.", kCancel, kPlain};
+
+}  // namespace qx::msg
