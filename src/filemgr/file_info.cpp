@@ -12,7 +12,6 @@
 #include <cstdlib>
 
 #include "filemgr/directory_op.h"
-#include "filemgr/file_commands.h"
 #include "filemgr/file_op_shared.h"
 #include "frame/message_catalogue.h"
 #include "frame/text_helpers.h"

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "filemgr/mass_actions.h"
 #include "frame/message_catalogue.h"
 #include "frame/qt_dialog_help.h"
 #include "master/mass_actions.h"
