@@ -546,7 +546,7 @@ void MasterWindow::toggle(int command) {
 void MasterWindow::restoreDefaults() {
   RestoreDefaults(TheFrame().settings, TheFrame().profile, desktop_);
   if (const auto saved = ReadFramePosition(TheFrame().profile, kMainPosKey);
-      saved && !saved->minimized())
+      saved && !saved->minimized)
     restoreSavedSize(*saved);
   record_.fileMask = TheFrame().settings.FileMask;
   filemaskField_->setText(QString::fromStdString(record_.fileMask));
