@@ -146,7 +146,8 @@ QWidget* OpenArchive(const ContentsDoors& doors, OpenRequest& request, bool from
     return nullptr;
   }
   const ViewWay way =
-      ViewInsteadOfListing(desktop, request.owner, request.path, !TheArchivers().arcTypes.empty());
+      ViewInsteadOfListing(desktop, TheFrame().settings, request.owner, request.path,
+                           !TheArchivers().arcTypes.empty());
   if (way != ViewWay::BuiltIn) return nullptr;
   unsigned options = kViewerMustExist;
   if (TheFrame().settings.EditMode && !request.viewOnly) options |= kViewerEdit;
@@ -501,7 +502,7 @@ void ContentsWindow::rescan() {
       ShowMessage(desktop_, {Buttons::YesNo, Icon::None}, id(),
                   "%s may not be an archive.  View it?",
                   record_.archivePath.c_str()) == Answer::Yes)
-    ViewFile(desktop_, doors_.launch, id(), record_.archivePath);
+    ViewFile(desktop_, doors_.launch, TheFrame().settings, id(), record_.archivePath);
   closeLater();
 }
 
@@ -712,11 +713,14 @@ void ContentsWindow::runCommand(int command) {
       case kView: viewCurrent(false); break;
       case kEdit: editCurrent(); break;
       case kPrint: printCurrent(); break;
-      case kExtract: ExtractMarked(record_, desktop_, id(), TheFrame().settings.Exwdirs); break;
-      case kExtractDirs: ExtractMarked(record_, desktop_, id(), true); break;
-      case kExec: ExecCurrent(record_, desktop_, doors_.launch, id()); break;
+      case kExtract:
+        ExtractMarked(record_, desktop_, TheFrame().settings, id(), TheFrame().settings.Exwdirs);
+        break;
+      case kExtractDirs: ExtractMarked(record_, desktop_, TheFrame().settings, id(), true); break;
+      case kExec: ExecCurrent(record_, desktop_, doors_.launch, TheFrame().settings, id()); break;
       case kDelete:
-        if (DeleteMarked(record_, desktop_, id())) postCall(&ContentsWindow::rescan);
+        if (DeleteMarked(record_, desktop_, TheFrame().settings, id()))
+          postCall(&ContentsWindow::rescan);
         break;
       case kTest: TestArchive(record_, desktop_, id()); break;
       case kRefresh: RefreshEdited(record_, desktop_, id()); break;
@@ -769,7 +773,7 @@ void ContentsWindow::editCurrent() {
   const std::optional<std::string> copy = FetchCurrent(record_, desktop_, id());
   if (!copy) return;
   MarkCurrentEdited(record_);
-  EditFile(desktop_, doors_.launch, id(), *copy);
+  EditFile(desktop_, doors_.launch, TheFrame().settings, id(), *copy);
 }
 
 void ContentsWindow::printCurrent() {

@@ -99,7 +99,8 @@ void MasterWindow::runCommand(int command) {
     return;
   }
   running_ = true;
-  // Names in commands are meant in the window's directory.
+  // For the user: programs started without a directory of their own, and
+  // names typed relative, find themselves in this window's directory.
   chdir(record_.currentDirectory.c_str());
   if (command >= kMacro && command < kMacro + 24) {
     runMacro(command - kMacro);
@@ -350,7 +351,7 @@ void MasterWindow::viewSelected() {
 
 void MasterWindow::editSelected() {
   if (!forEachSelected([&](const std::string& name) {
-        EditFile(desktop_, doors_.launch, id(), fullPath(name));
+        EditFile(desktop_, doors_.launch, TheFrame().settings, id(), fullPath(name));
       }))
     return;
   post(kUnmarkAll);
@@ -439,7 +440,8 @@ void MasterWindow::exec(int command) {
     const char* processor = std::getenv("COMSPEC");
     text = processor ? processor : "";
   }
-  if (RunFile(desktop_, doors_.launch, id(), text, LevelOf(command)) ==
+  const RunFileRequest request{text, LevelOf(command), record_.currentDirectory};
+  if (RunFile(desktop_, doors_.launch, TheFrame().settings, id(), request) ==
       RunFileResult::ViewInstead)
     post(kView);
 }

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "frame/file_search.h"
+#include "frame/frame_state.h"
 #include "frame/text_helpers.h"
 #include "grep/grep_masks.h"
 #include "grep/qt_grep_list_model.h"
@@ -260,7 +261,7 @@ void GrepWindow::search() {
 
 void GrepWindow::openSelected() {
   if (selected_.empty()) return desktop_.tone(kNothingHz, kToneMs);
-  EditFile(desktop_, windows_, QtDesktop::idOf(this), selected_);
+  EditFile(desktop_, windows_, TheFrame().settings, QtDesktop::idOf(this), selected_);
 }
 
 void GrepWindow::showProgress(GrepProgress& progress) {
