@@ -188,6 +188,7 @@ int RunQx(Desktop& desktop, StartupWindows& windows, std::vector<std::string> ar
   {
     const PointerGuard wait(desktop, Pointer::Wait);
     ApplyStartupDefaults(frame.settings);
+    CurrentLaunchFlags() = DefaultLaunchFlags(frame.settings);
     LoadAssociations(desktop);
     LoadGroups();
     PrepareWorkDirectory(desktop, archiversLoaded, frame.RunningAsShell);

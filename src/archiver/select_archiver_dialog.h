@@ -1,5 +1,5 @@
 #pragma once
-// "QX:  Select Archiver" (template 456): picks one entry of the archiver list,
+// "QX:  Select Archiver": picks one entry of the archiver list,
 // any entry or one fit for creating archives.
 #include <QDialog>
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-// "QX:  Assign Macros" (template 3300): the command lines of Shift+F1 to
+// "QX:  Assign Macros": the command lines of Shift+F1 to
 // Shift+F12 and Ctrl+F1 to Ctrl+F12.
 #include <QDialog>
 #include <array>

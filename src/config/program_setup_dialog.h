@@ -1,5 +1,5 @@
 #pragma once
-// "QX:  Program Setup" (template 356): the external viewers and editor.
+// "QX:  Program Setup": the external viewers and editor.
 #include <QDialog>
 #include <array>
 

@@ -1,5 +1,5 @@
 #pragma once
-// "QX:  Build Archive" (template 659): files collected from any number of
+// "QX:  Build Archive": files collected from any number of
 // directories into the "To Archive" list, packed by the archiver whose
 // extension the archive's name carries (or the one Select Archiver gives)
 // with one command line; the archiver's progress shows in a window of its own.

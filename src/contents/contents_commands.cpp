@@ -9,7 +9,6 @@
 #include "contents/open_request.h"
 #include "contents/password_extract.h"
 #include "contents/window_directory.h"
-#include "frame/frame_state.h"
 #include "frame/message_catalogue.h"
 #include "launch/command_directory.h"
 #include "launch/execute.h"
@@ -239,7 +238,8 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
   return copy;
 }
 
-bool ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, bool withDirs) {
+bool ExtractMarked(ContentsRecord& record, Desktop& desktop, const Settings& settings,
+                   WindowId owner, bool withDirs) {
   const std::optional<std::string>& command =
       withDirs ? record.arcType.extractDirsCmd : record.arcType.extractCmd;
   if (!MarkedCanBeNamed(record, command, desktop, owner)) return false;
@@ -259,7 +259,7 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
   }
 
   const PointerGuard busy(desktop, Pointer::Busy);
-  const bool session = record.execExtract || TheFrame().settings.Foreground;
+  const bool session = record.execExtract || settings.Foreground;
   ShellCommand line =
       ArchiverCommand(*command, record.archivePath, MarkedNames(record.entries, members));
   if (session && !record.execExtract) line = KeptOpenAfterFailure(line);
@@ -297,15 +297,15 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, boo
 }
 
 void ExecCurrent(ContentsRecord& record, Desktop& desktop, LaunchWindows& windows,
-                 WindowId owner) {
+                 const Settings& settings, WindowId owner) {
   if (Missing(record.arcType.extractCmd)) {
     Tell(desktop, owner, msg::kInsufficientArchiverInfo);
     return;
   }
   if (!record.current || record.entries[*record.current].name.empty()) return;
-  const bool withDirs = TheFrame().settings.Exwdirs;
+  const bool withDirs = settings.Exwdirs;
   record.execExtract = true;
-  const bool extracted = ExtractMarked(record, desktop, owner, withDirs);
+  const bool extracted = ExtractMarked(record, desktop, settings, owner, withDirs);
   record.execExtract = false;
   if (!extracted) return;
 
@@ -323,9 +323,10 @@ void ExecCurrent(ContentsRecord& record, Desktop& desktop, LaunchWindows& window
   ExecuteCommand(desktop, ExecFlagsFrom(launch), owner, line, record.windowDir);
 }
 
-bool DeleteMarked(ContentsRecord& record, Desktop& desktop, WindowId owner) {
+bool DeleteMarked(ContentsRecord& record, Desktop& desktop, const Settings& settings,
+                  WindowId owner) {
   if (!MarkedCanBeNamed(record, record.arcType.deleteCmd, desktop, owner)) return false;
-  if (TheFrame().settings.ConfirmDelete &&
+  if (settings.ConfirmDelete &&
       AskDeleteMembers(desktop, owner, record.markedCount()) != Answer::Yes)
     return false;
   const ShellCommand line = ArchiverCommand(*record.arcType.deleteCmd, record.archivePath,

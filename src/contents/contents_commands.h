@@ -40,19 +40,23 @@ bool RelistArchive(ContentsRecord& record, Desktop& desktop, ArchiverDetails& de
 std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop, WindowId owner);
 
 // Extract (and Extract w/Dirs with `withDirs`) of the marked members into the
-// extraction directory, or into the window directory on behalf of Exec. In
-// the background it is waited for, so that a member wanting a password can be
-// extracted in a terminal instead. False when nothing was started.
-bool ExtractMarked(ContentsRecord& record, Desktop& desktop, WindowId owner, bool withDirs);
+// extraction directory, or into the window directory on behalf of Exec; in a
+// session of its own with Foreground. In the background it is waited for, so
+// that a member wanting a password can be extracted in a terminal instead.
+// False when nothing was started.
+bool ExtractMarked(ContentsRecord& record, Desktop& desktop, const Settings& settings,
+                   WindowId owner, bool withDirs);
 
-// Exec: extracts the marked members into the window directory, asks for
-// arguments and launch options, and starts the current member there.
+// Exec: extracts the marked members (with their folders when Exwdirs is on)
+// into the window directory, asks for arguments and launch options, and
+// starts the current member there.
 void ExecCurrent(ContentsRecord& record, Desktop& desktop, LaunchWindows& windows,
-                 WindowId owner);
+                 const Settings& settings, WindowId owner);
 
-// Delete of the marked members after the question; true when the archiver ran
-// (the archive is to be listed again).
-bool DeleteMarked(ContentsRecord& record, Desktop& desktop, WindowId owner);
+// Delete of the marked members, after the question when ConfirmDelete is on;
+// true when the archiver ran (the archive is to be listed again).
+bool DeleteMarked(ContentsRecord& record, Desktop& desktop, const Settings& settings,
+                  WindowId owner);
 
 // Test: the archiver's test in a session that stays open.
 void TestArchive(const ContentsRecord& record, Desktop& desktop, WindowId owner);

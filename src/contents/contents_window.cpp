@@ -318,7 +318,7 @@ void ContentsWindow::rescan() {
   }
   if (!TheFrame().settings.ConfirmView ||
       Tell(desktop_, id(), msg::kMayNotBeArchive, record_.archivePath) == Answer::Yes)
-    ViewFile(desktop_, doors_.launch, id(), record_.archivePath);
+    ViewFile(desktop_, doors_.launch, TheFrame().settings, id(), record_.archivePath);
   closeLater();
 }
 
@@ -434,10 +434,12 @@ void ContentsWindow::restoreSize() {
   const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
   int x = geometry().x();
   int y = geometry().y();
-  if (screen.isValid() && x + saved->cx > screen.right() + 1) x = screen.right() + 1 - saved->cx;
-  if (screen.isValid() && y + saved->cy > screen.bottom() + 1) y = screen.bottom() + 1 - saved->cy;
+  if (screen.isValid() && x + saved->width > screen.right() + 1)
+    x = screen.right() + 1 - saved->width;
+  if (screen.isValid() && y + saved->height > screen.bottom() + 1)
+    y = screen.bottom() + 1 - saved->height;
   // The record holds the client's geometry, as framePosition gives it.
-  setGeometry(x, y, saved->cx, saved->cy);
+  setGeometry(x, y, saved->width, saved->height);
 }
 
 // ---- Events.

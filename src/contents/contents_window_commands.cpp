@@ -58,11 +58,14 @@ void ContentsWindow::runCommand(int command) {
       case kView: viewCurrent(false); break;
       case kEdit: editCurrent(); break;
       case kPrint: printCurrent(); break;
-      case kExtract: ExtractMarked(record_, desktop_, id(), TheFrame().settings.Exwdirs); break;
-      case kExtractDirs: ExtractMarked(record_, desktop_, id(), true); break;
-      case kExec: ExecCurrent(record_, desktop_, doors_.launch, id()); break;
+      case kExtract:
+        ExtractMarked(record_, desktop_, TheFrame().settings, id(), TheFrame().settings.Exwdirs);
+        break;
+      case kExtractDirs: ExtractMarked(record_, desktop_, TheFrame().settings, id(), true); break;
+      case kExec: ExecCurrent(record_, desktop_, doors_.launch, TheFrame().settings, id()); break;
       case kDelete:
-        if (DeleteMarked(record_, desktop_, id())) postCall(&ContentsWindow::rescan);
+        if (DeleteMarked(record_, desktop_, TheFrame().settings, id()))
+          postCall(&ContentsWindow::rescan);
         break;
       case kTest: TestArchive(record_, desktop_, id()); break;
       case kRefresh: RefreshEdited(record_, desktop_, id()); break;
@@ -117,7 +120,7 @@ void ContentsWindow::editCurrent() {
   const std::optional<std::string> copy = FetchCurrent(record_, desktop_, id());
   if (!copy) return;
   MarkCurrentEdited(record_);
-  EditFile(desktop_, doors_.launch, id(), *copy);
+  EditFile(desktop_, doors_.launch, TheFrame().settings, id(), *copy);
 }
 
 void ContentsWindow::printCurrent() {

@@ -3,7 +3,6 @@
 #include "archiver/arc_listing.h"
 #include "archiver/archivers.h"
 #include "frame/file_search.h"
-#include "frame/frame_state.h"
 #include "frame/message_catalogue.h"
 #include "launch/viewers.h"
 
@@ -26,10 +25,9 @@ std::optional<ArchiveListing> ListArchiveFile(Desktop& desktop, ArchiverDetails&
   return listing;
 }
 
-ViewWay ViewInsteadOfListing(Desktop& desktop, WindowId owner, const std::string& path,
-                             bool confirm) {
+ViewWay ViewInsteadOfListing(Desktop& desktop, const Settings& settings, WindowId owner,
+                             const std::string& path, bool confirm) {
   if (!PathExists(path)) return ViewWay::Nothing;
-  const Settings& settings = TheFrame().settings;
   if (confirm && settings.ConfirmView &&
       Tell(desktop, owner, msg::kMayNotBeArchive, path) != Answer::Yes)
     return ViewWay::Nothing;

@@ -9,6 +9,7 @@
 #include "archiver/arc_listing.h"
 #include "archiver/arc_type.h"
 #include "archiver/archiver_details.h"
+#include "frame/settings.h"
 #include "platform/desktop.h"
 
 namespace qx {
@@ -43,7 +44,7 @@ enum class ViewWay { Nothing, External, BuiltIn };
 // For a file that is no archive: after "may not be an archive" (when asked
 // for), starts the external viewer for its extension, or tells the caller to
 // open the built-in viewer. `confirm` asks first only while archivers exist.
-ViewWay ViewInsteadOfListing(Desktop& desktop, WindowId owner, const std::string& path,
-                             bool confirm);
+ViewWay ViewInsteadOfListing(Desktop& desktop, const Settings& settings, WindowId owner,
+                             const std::string& path, bool confirm);
 
 }  // namespace qx

@@ -33,7 +33,8 @@ QWidget* OpenArchive(const ContentsDoors& doors, OpenRequest& request, bool from
     return nullptr;
   }
   const ViewWay way =
-      ViewInsteadOfListing(desktop, request.owner, request.path, !TheArchivers().arcTypes.empty());
+      ViewInsteadOfListing(desktop, TheFrame().settings, request.owner, request.path,
+                           !TheArchivers().arcTypes.empty());
   if (way != ViewWay::BuiltIn) return nullptr;
   unsigned options = kViewerMustExist;
   if (TheFrame().settings.EditMode && !request.viewOnly) options |= kViewerEdit;

@@ -1,5 +1,5 @@
 #pragma once
-// The Copy/Move dialog (870): copies or moves one file under a new name or
+// The Copy/Move dialog: copies or moves one file under a new name or
 // into another directory, or chooses a directory path for other commands.
 #include <QDialog>
 

@@ -20,47 +20,39 @@ namespace qx {
 
 namespace {
 
+// The user attribute keeps system and archived as the decimal number of
+// their bits.
 constexpr const char* kAttributeName = "user.qx.attributes";
-constexpr std::uint32_t kKeptInAttribute = FILESTATUS3::kSystem | FILESTATUS3::kArchived;
+constexpr std::uint32_t kSystemBit = 4, kArchivedBit = 32;
 constexpr int kFirstYear = 1980;
 constexpr int kLastYear = kFirstYear + 127;
 
-std::uint16_t PackDate(int year, int month, int day) {
-  return static_cast<std::uint16_t>(((year - kFirstYear) << 9) | (month << 5) | day);
+// An odd second counts as the even one below.
+DateTime Kept(DateTime stamp) {
+  stamp.second -= stamp.second % 2;
+  return stamp;
 }
 
-std::uint16_t PackTime(int hour, int minute, int second) {
-  return static_cast<std::uint16_t>((hour << 11) | (minute << 5) | (second / 2));
-}
-
-// The packed local date and time of `t`, held within the years the record
-// can carry.
-void Stamp(std::time_t t, std::uint16_t& date, std::uint16_t& time) {
+// The local date and time of `t`, held within the years a stamp can carry.
+DateTime StampOf(std::time_t t) {
   std::tm local{};
   localtime_r(&t, &local);
   const int year = local.tm_year + 1900;
-  if (year < kFirstYear) {
-    date = PackDate(kFirstYear, 1, 1);
-    time = 0;
-  } else if (year > kLastYear) {
-    date = PackDate(kLastYear, 12, 31);
-    time = PackTime(23, 59, 58);
-  } else {
-    date = PackDate(year, local.tm_mon + 1, local.tm_mday);
-    time = PackTime(local.tm_hour, local.tm_min, local.tm_sec);
-  }
+  if (year < kFirstYear) return {kFirstYear, 1, 1, 0, 0, 0};
+  if (year > kLastYear) return {kLastYear, 12, 31, 23, 59, 58};
+  return Kept({year, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec});
 }
 
-// The moment a packed local date and time name; nothing for one the calendar
-// does not have (31 February, minute 61, an hour skipped by daylight saving).
-std::optional<std::time_t> MomentOf(std::uint16_t date, std::uint16_t time) {
+// The moment a local date and time name; nothing for one the calendar does
+// not have (31 February, minute 61, an hour skipped by daylight saving).
+std::optional<std::time_t> MomentOf(const DateTime& stamp) {
   std::tm wanted{};
-  wanted.tm_year = (date >> 9) + kFirstYear - 1900;
-  wanted.tm_mon = ((date >> 5) & 15) - 1;
-  wanted.tm_mday = date & 31;
-  wanted.tm_hour = time >> 11;
-  wanted.tm_min = (time >> 5) & 63;
-  wanted.tm_sec = (time & 31) * 2;
+  wanted.tm_year = stamp.year - 1900;
+  wanted.tm_mon = stamp.month - 1;
+  wanted.tm_mday = stamp.day;
+  wanted.tm_hour = stamp.hour;
+  wanted.tm_min = stamp.minute;
+  wanted.tm_sec = stamp.second;
   wanted.tm_isdst = -1;
   std::tm made = wanted;
   const std::time_t moment = std::mktime(&made);
@@ -71,21 +63,25 @@ std::optional<std::time_t> MomentOf(std::uint16_t date, std::uint16_t time) {
   return moment;
 }
 
-std::uint32_t Clamped(std::uintmax_t n) {
-  return n > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(n);
-}
+// The flags kept in the user attribute.
+struct KeptFlags {
+  bool system = false, archived = false;
 
-// The system and archived bits kept for `path`; nothing where the file
-// system keeps no user attributes.
-std::optional<std::uint32_t> KeptBits(const std::string& path) {
+  bool operator==(const KeptFlags&) const = default;
+};
+
+// The flags kept for `path`; nothing where the file system keeps no user
+// attributes.
+std::optional<KeptFlags> ReadKeptFlags(const std::string& path) {
   char value[16] = {};
   const ssize_t n = getxattr(path.c_str(), kAttributeName, value, sizeof value - 1);
-  if (n >= 0) return static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10)) & kKeptInAttribute;
-  if (errno == ENODATA) return 0u;
-  return std::nullopt;
+  if (n < 0) return errno == ENODATA ? std::optional<KeptFlags>(KeptFlags{}) : std::nullopt;
+  const auto bits = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
+  return KeptFlags{(bits & kSystemBit) != 0, (bits & kArchivedBit) != 0};
 }
 
-bool KeepBits(const std::string& path, std::uint32_t bits) {
+bool WriteKeptFlags(const std::string& path, KeptFlags flags) {
+  const std::uint32_t bits = (flags.system ? kSystemBit : 0) | (flags.archived ? kArchivedBit : 0);
   if (bits == 0)
     return removexattr(path.c_str(), kAttributeName) == 0 || errno == ENODATA;
   const std::string value = std::to_string(bits);
@@ -125,7 +121,7 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
 // The steps of SetFileInfo, each undone when a later one fails.
 class AttributeChange {
  public:
-  AttributeChange(const std::string& path, const struct stat& before, std::uint32_t keptBefore)
+  AttributeChange(const std::string& path, const struct stat& before, KeptFlags keptBefore)
       : path_(path), before_(before), keptBefore_(keptBefore) {}
   ~AttributeChange() {
     if (done_) return;
@@ -134,7 +130,7 @@ class AttributeChange {
       const timespec times[2] = {{0, UTIME_OMIT}, before_.st_mtim};
       utimensat(AT_FDCWD, path_.c_str(), times, 0);
     }
-    if (keptChanged_) KeepBits(path_, keptBefore_);
+    if (keptChanged_) WriteKeptFlags(path_, keptBefore_);
   }
   AttributeChange(const AttributeChange&) = delete;
   AttributeChange& operator=(const AttributeChange&) = delete;
@@ -147,95 +143,62 @@ class AttributeChange {
     const timespec times[2] = {{0, UTIME_OMIT}, {moment, 0}};
     return (timeChanged_ = utimensat(AT_FDCWD, path_.c_str(), times, 0) == 0);
   }
-  bool setKept(std::uint32_t bits) {
-    if (bits == keptBefore_) return true;
-    return (keptChanged_ = KeepBits(path_, bits));
+  bool setKept(KeptFlags flags) {
+    if (flags == keptBefore_) return true;
+    return (keptChanged_ = WriteKeptFlags(path_, flags));
   }
   void done() { done_ = true; }
 
  private:
   const std::string& path_;
   const struct stat& before_;
-  std::uint32_t keptBefore_;
+  KeptFlags keptBefore_;
   bool modeChanged_ = false, timeChanged_ = false, keptChanged_ = false, done_ = false;
 };
 
 }  // namespace
 
-FileInfoFields UnpackFileInfo(const FILESTATUS3& status) {
-  FileInfoFields f;
-  f.year = (status.lastWriteDate >> 9) + kFirstYear;
-  f.month = (status.lastWriteDate >> 5) & 15;
-  f.day = status.lastWriteDate & 31;
-  f.hour = status.lastWriteTime >> 11;
-  f.minute = (status.lastWriteTime >> 5) & 63;
-  f.second = (status.lastWriteTime & 31) * 2;
-  f.readOnly = status.attributes & FILESTATUS3::kReadOnly;
-  f.hidden = status.attributes & FILESTATUS3::kHidden;
-  f.system = status.attributes & FILESTATUS3::kSystem;
-  f.archived = status.attributes & FILESTATUS3::kArchived;
-  return f;
-}
-
-void PackFileInfo(const FileInfoFields& f, FILESTATUS3& status) {
-  const auto bits = [](std::uint16_t word, int shift, int width, int value) {
-    const int mask = ((1 << width) - 1) << shift;
-    return static_cast<std::uint16_t>((word & ~mask) | ((value << shift) & mask));
-  };
-  std::uint16_t& date = status.lastWriteDate;
-  date = bits(bits(bits(date, 9, 7, f.year - kFirstYear), 5, 4, f.month), 0, 5, f.day);
-  std::uint16_t& time = status.lastWriteTime;
-  time = bits(bits(bits(time, 11, 5, f.hour), 5, 6, f.minute), 0, 5, f.second / 2);
-  const auto flag = [&](std::uint32_t bit, bool on) {
-    status.attributes = on ? status.attributes | bit : status.attributes & ~bit;
-  };
-  flag(FILESTATUS3::kReadOnly, f.readOnly);
-  flag(FILESTATUS3::kHidden, f.hidden);
-  flag(FILESTATUS3::kSystem, f.system);
-  flag(FILESTATUS3::kArchived, f.archived);
-}
-
 bool QueryFileInfo(const std::string& path, FileInfoQuery& query) {
   query = {};
   struct stat st {};
   if (path.empty() || stat(path.c_str(), &st) != 0) return false;
-  FILESTATUS3& s = query.status;
+  FileStatus& s = query.status;
   // The inode's last change stands for the creation, which stat does not give.
-  Stamp(st.st_ctime, s.creationDate, s.creationTime);
-  Stamp(st.st_atime, s.lastAccessDate, s.lastAccessTime);
-  Stamp(st.st_mtime, s.lastWriteDate, s.lastWriteTime);
-  s.fileSize = Clamped(static_cast<std::uintmax_t>(st.st_size));
-  s.allocatedSize = Clamped(static_cast<std::uintmax_t>(st.st_blocks) * 512);
-  if (!(st.st_mode & S_IWUSR)) s.attributes |= FILESTATUS3::kReadOnly;
-  if (const std::string name = SplitLastName(path).second; !IsDotName(name) && name[0] == '.')
-    s.attributes |= FILESTATUS3::kHidden;
-  if (S_ISDIR(st.st_mode)) s.attributes |= FILESTATUS3::kDirectory;
-  const auto kept = KeptBits(path);
+  s.created = StampOf(st.st_ctime);
+  s.lastAccess = StampOf(st.st_atime);
+  s.modified = StampOf(st.st_mtime);
+  s.size = static_cast<std::uint64_t>(st.st_size);
+  s.allocated = static_cast<std::uint64_t>(st.st_blocks) * 512;
+  s.readOnly = !(st.st_mode & S_IWUSR);
+  const std::string name = SplitLastName(path).second;
+  s.hidden = !IsDotName(name) && name[0] == '.';
+  s.directory = S_ISDIR(st.st_mode);
+  const std::optional<KeptFlags> kept = ReadKeptFlags(path);
   query.extendedAttributes = kept.has_value();
-  s.attributes |= kept.value_or(0);
+  s.system = kept && kept->system;
+  s.archived = kept && kept->archived;
   return true;
 }
 
-bool SetFileInfo(const std::string& path, const FileInfoQuery& before, const FILESTATUS3& wanted) {
+bool SetFileInfo(const std::string& path, const FileInfoQuery& before, const FileStatus& wanted) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return false;
-  const FILESTATUS3& old = before.status;
+  const FileStatus& old = before.status;
   std::optional<std::time_t> moment;
-  if (wanted.lastWriteDate != old.lastWriteDate || wanted.lastWriteTime != old.lastWriteTime) {
-    moment = MomentOf(wanted.lastWriteDate, wanted.lastWriteTime);
+  if (Kept(wanted.modified) != Kept(old.modified)) {
+    moment = MomentOf(Kept(wanted.modified));
     if (!moment) return false;
   }
-  const bool hidden = wanted.attributes & FILESTATUS3::kHidden;
   std::optional<std::string> renamed;
-  if (hidden != bool(old.attributes & FILESTATUS3::kHidden)) {
-    renamed = RenamedFor(path, hidden);
+  if (wanted.hidden != old.hidden) {
+    renamed = RenamedFor(path, wanted.hidden);
     if (!renamed) return false;
   }
-  const std::uint32_t keptBefore = old.attributes & kKeptInAttribute;
-  const std::uint32_t kept =
-      before.extendedAttributes ? wanted.attributes & kKeptInAttribute : keptBefore;
-  const mode_t mode = wanted.attributes & FILESTATUS3::kReadOnly ? (st.st_mode & 07777 & ~S_IWUSR)
-                                                                 : (st.st_mode & 07777) | S_IWUSR;
+  const KeptFlags keptBefore{old.system, old.archived};
+  const KeptFlags kept =
+      before.extendedAttributes ? KeptFlags{wanted.system, wanted.archived} : keptBefore;
+  const mode_t mode = wanted.readOnly ? (st.st_mode & 07777 & ~S_IWUSR)
+                                      : (st.st_mode & 07777) | S_IWUSR;
   AttributeChange change(path, st, keptBefore);
   if (!change.setKept(kept)) return false;
   if (moment && !change.setLastWrite(*moment)) return false;
@@ -262,7 +225,7 @@ OperationOutcome FileAttributes(FileOpDoors& doors, WindowId owner,
     Tell(doors.desktop, owner, msg::kCantReadAttributes);
     return out;
   }
-  FILESTATUS3 wanted = query.status;
+  FileStatus wanted = query.status;
   if (!doors.dialogs.fileInfo(owner, wanted, query.extendedAttributes)) return out;
   if (!SetFileInfo(path, query, wanted)) {
     Tell(doors.desktop, owner, msg::kCantSetAttributes);

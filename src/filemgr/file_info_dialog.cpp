@@ -33,12 +33,12 @@ QSpinBox* MakeSpin(QWidget* parent, const SpinLimits& limits, int value) {
 
 }  // namespace
 
-FileInfoDialog::FileInfoDialog(Desktop& desktop, QWidget* owner, FILESTATUS3& status,
+FileInfoDialog::FileInfoDialog(Desktop& desktop, QWidget* owner, FileStatus& status,
                                bool extendedAttributes)
     : QDialog(owner), desktop_(desktop), status_(status) {
   setWindowTitle(QStringLiteral("QX:  File Info"));
-  const FileInfoFields f = UnpackFileInfo(status);
-  const int values[6] = {f.year, f.month, f.day, f.hour, f.minute, f.second};
+  const DateTime& m = status.modified;
+  const int values[6] = {m.year, m.month, m.day, m.hour, m.minute, m.second};
   for (int i = 0; i < 6; ++i) spins_[i] = MakeSpin(this, kLimits[i], values[i]);
 
   auto* stamp = new QGridLayout;
@@ -56,12 +56,12 @@ FileInfoDialog::FileInfoDialog(Desktop& desktop, QWidget* owner, FILESTATUS3& st
   archived_ = new QCheckBox(QStringLiteral("Archived"), group);
   hidden_ = new QCheckBox(QStringLiteral("Hidden"), group);
   system_ = new QCheckBox(QStringLiteral("System"), group);
-  readOnly_->setChecked(f.readOnly);
-  hidden_->setChecked(f.hidden);
+  readOnly_->setChecked(status.readOnly);
+  hidden_->setChecked(status.hidden);
   // Where the file system keeps no user attributes, system and archived
   // cannot be kept: they show off and cannot be changed.
-  archived_->setChecked(extendedAttributes && f.archived);
-  system_->setChecked(extendedAttributes && f.system);
+  archived_->setChecked(extendedAttributes && status.archived);
+  system_->setChecked(extendedAttributes && status.system);
   archived_->setEnabled(extendedAttributes);
   system_->setEnabled(extendedAttributes);
   auto* boxes = new QGridLayout(group);
@@ -89,21 +89,14 @@ FileInfoDialog::FileInfoDialog(Desktop& desktop, QWidget* owner, FILESTATUS3& st
 }
 
 // The spin buttons' values as they stand go into the last-write stamp and
-// the four attribute bits; the rest of the record keeps what it held.
+// the boxes into the four flags; the rest of the record keeps what it held.
 void FileInfoDialog::okay() {
-  FileInfoFields f;
-  f.year = year()->value();
-  f.month = month()->value();
-  f.day = day()->value();
-  f.hour = hour()->value();
-  f.minute = minute()->value();
-  f.second = second()->value();
-  const FileInfoFields shown = UnpackFileInfo(status_);
-  f.readOnly = readOnly_->isChecked();
-  f.hidden = hidden_->isChecked();
-  f.system = system_->isEnabled() ? system_->isChecked() : shown.system;
-  f.archived = archived_->isEnabled() ? archived_->isChecked() : shown.archived;
-  PackFileInfo(f, status_);
+  status_.modified = {year()->value(), month()->value(), day()->value(),
+                      hour()->value(), minute()->value(), second()->value()};
+  status_.readOnly = readOnly_->isChecked();
+  status_.hidden = hidden_->isChecked();
+  if (system_->isEnabled()) status_.system = system_->isChecked();
+  if (archived_->isEnabled()) status_.archived = archived_->isChecked();
   accept();
 }
 

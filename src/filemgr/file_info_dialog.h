@@ -1,5 +1,5 @@
 #pragma once
-// "QX:  File Info" (resource 130): a file's last-write date and time in six
+// "QX:  File Info": a file's last-write date and time in six
 // spin buttons and four attribute boxes. It edits the record it is given and
 // writes into it only on Okay.
 #include <QDialog>
@@ -16,7 +16,7 @@ namespace qx {
 class FileInfoDialog : public QDialog {
   Q_OBJECT
  public:
-  FileInfoDialog(Desktop& desktop, QWidget* owner, FILESTATUS3& status, bool extendedAttributes);
+  FileInfoDialog(Desktop& desktop, QWidget* owner, FileStatus& status, bool extendedAttributes);
 
   QSpinBox* year() const { return spins_[0]; }
   QSpinBox* month() const { return spins_[1]; }
@@ -35,7 +35,7 @@ class FileInfoDialog : public QDialog {
   void okay();
 
   Desktop& desktop_;
-  FILESTATUS3& status_;
+  FileStatus& status_;
   QSpinBox* spins_[6];
   QCheckBox* readOnly_;
   QCheckBox* archived_;

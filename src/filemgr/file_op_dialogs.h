@@ -14,7 +14,7 @@ namespace qx {
 class LaterFeatures;
 class Profile;
 struct CopyMoveRequest;
-struct FILESTATUS3;
+struct FileStatus;
 struct Settings;
 
 // Where a long copy, move or delete stands.
@@ -53,7 +53,7 @@ class FileOpDialogs {
   // The File Info dialog on `status`: true when Okay stored the user's
   // values in it. Without `extendedAttributes` the file system keeps no
   // system or archived flag, and those boxes are off and disabled.
-  virtual bool fileInfo(WindowId owner, FILESTATUS3& status, bool extendedAttributes) = 0;
+  virtual bool fileInfo(WindowId owner, FileStatus& status, bool extendedAttributes) = 0;
 };
 
 // The doors and shared state the file and directory commands work with.

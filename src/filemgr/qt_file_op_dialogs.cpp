@@ -29,7 +29,7 @@ std::string QtFileOpDialogs::chooseFromTree(WindowId owner, const std::string& d
   return ChooseFromTree(desktop_, QtDesktop::widgetOf(owner), settings_, directory);
 }
 
-bool QtFileOpDialogs::fileInfo(WindowId owner, FILESTATUS3& status, bool extendedAttributes) {
+bool QtFileOpDialogs::fileInfo(WindowId owner, FileStatus& status, bool extendedAttributes) {
   FileInfoDialog dialog(desktop_, QtDesktop::widgetOf(owner), status, extendedAttributes);
   return RunDialog(dialog) == QDialog::Accepted;
 }

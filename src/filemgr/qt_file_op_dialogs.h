@@ -15,7 +15,7 @@ class QtFileOpDialogs : public FileOpDialogs {
   std::unique_ptr<ProgressDisplay> openProgress(WindowId owner, const std::string& title) override;
   bool askString(WindowId owner, const std::string& prompt, std::string& answer) override;
   std::string chooseFromTree(WindowId owner, const std::string& directory) override;
-  bool fileInfo(WindowId owner, FILESTATUS3& status, bool extendedAttributes) override;
+  bool fileInfo(WindowId owner, FileStatus& status, bool extendedAttributes) override;
 
  private:
   Desktop& desktop_;

@@ -1,5 +1,5 @@
 #pragma once
-// The Directory Tree dialog (3000): every directory of a mounted file system
+// The Directory Tree dialog: every directory of a mounted file system
 // as an indented list, with a search field, from which the user picks one.
 #include <QDialog>
 #include <string>

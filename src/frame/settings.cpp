@@ -6,6 +6,7 @@
 
 #include "frame/file_search.h"
 #include "frame/password_hash.h"
+#include "platform/little_endian.h"
 
 namespace qx {
 
@@ -226,16 +227,35 @@ void ApplyStartupDefaults(Settings& settings) {
   FillWhenAllEmpty(settings.Macro, kDefaultMacros);
 }
 
+// The stored record: nine little-endian 32-bit fields, the state flags, the
+// height, width, y and x, then four fields QX writes as 0 and never reads.
+constexpr std::size_t kFrameRecordSize = 36;
+constexpr std::uint32_t kFrameMinimized = 0x0400, kFrameMaximized = 0x0800;
+
 std::optional<FramePosition> ReadFramePosition(const Profile& profile, const std::string& key) {
-  const auto record = profile.readData(key, FramePosition::kRecordSize);
-  if (!record) return std::nullopt;
-  return FramePosition::fromRecord(*record);
+  const auto record = profile.readData(key, kFrameRecordSize);
+  if (!record || record->size() != kFrameRecordSize) return std::nullopt;
+  std::uint32_t field[5];
+  for (std::size_t i = 0; i < 5; ++i) field[i] = *ReadLe32(*record, i * 4);
+  FramePosition pos;
+  pos.minimized = field[0] & kFrameMinimized;
+  pos.maximized = field[0] & kFrameMaximized;
+  pos.height = static_cast<std::int32_t>(field[1]);
+  pos.width = static_cast<std::int32_t>(field[2]);
+  pos.y = static_cast<std::int32_t>(field[3]);
+  pos.x = static_cast<std::int32_t>(field[4]);
+  return pos;
 }
 
 bool WriteFramePosition(Profile& profile, const std::string& key, const FramePosition& pos,
                         bool allowMaximized) {
-  if (pos.minimized() || (pos.maximized() && !allowMaximized)) return false;
-  return profile.writeData(key, pos.toRecord());
+  if (pos.minimized || (pos.maximized && !allowMaximized)) return false;
+  std::string record;
+  AppendLe32(record, pos.maximized ? kFrameMaximized : 0);
+  for (const int n : {pos.height, pos.width, pos.y, pos.x})
+    AppendLe32(record, static_cast<std::uint32_t>(n));
+  record.resize(kFrameRecordSize, '\0');
+  return profile.writeData(key, record);
 }
 
 }  // namespace qx

@@ -1,5 +1,5 @@
 #pragma once
-// The one-line prompt "QX:  String Entry" (dialog 1100) many commands ask with.
+// The one-line prompt "QX:  String Entry" many commands ask with.
 #include <QDialog>
 #include <string>
 

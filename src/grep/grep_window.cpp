@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "frame/file_search.h"
+#include "frame/frame_state.h"
 #include "frame/message.h"
 #include "frame/text_helpers.h"
 #include "grep/grep_masks.h"
@@ -259,7 +260,7 @@ void GrepWindow::search() {
 
 void GrepWindow::openSelected() {
   if (selected_.empty()) return Sound(desktop_, Tone::Refused);
-  EditFile(desktop_, windows_, QtDesktop::idOf(this), selected_);
+  EditFile(desktop_, windows_, TheFrame().settings, QtDesktop::idOf(this), selected_);
 }
 
 void GrepWindow::showProgress(GrepProgress& progress) {

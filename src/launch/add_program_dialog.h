@@ -1,5 +1,5 @@
 #pragma once
-// "QX:  Add Program" (template 975): a new entry of a group, or one to edit.
+// "QX:  Add Program": a new entry of a group, or one to edit.
 #include <QDialog>
 
 #include "launch/group_commands.h"

@@ -1,5 +1,5 @@
 #pragma once
-// "QX:  Associate" (template 557): the one dialog that edits the association
+// "QX:  Associate": the one dialog that edits the association
 // list; it writes QXASSOC.QX2 when it closes after a change.
 #include <QDialog>
 

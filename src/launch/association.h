@@ -39,8 +39,8 @@ std::string AssociationFileLocation();
 std::vector<Association> DefaultAssociations();
 
 // Replaces the list by the file's records (the defaults when there is no
-// file). -1 when the file cannot be opened or is cut short (string 10000 is
-// shown; the complete records before the cut stay).
+// file). -1 when the file cannot be opened or is cut short (the user is told
+// the file is damaged; the complete records before the cut stay).
 int LoadAssociations(Desktop& desktop);
 
 // Writes the list to a temporary file renamed over the file; with no

@@ -1,5 +1,5 @@
 #pragma once
-// "QX:  Copy/Move Program" (template 100): the group an entry goes to.
+// "QX:  Copy/Move Program": the group an entry goes to.
 #include <QDialog>
 
 #include "launch/group_commands.h"

@@ -16,7 +16,7 @@ namespace qx {
 inline constexpr std::size_t kCommandBufferBytes = 10752;
 
 // The internal message a related session's end posts to its owner window.
-inline constexpr int UM_SESSIONENDED = 2;  // WM_USER + 2
+inline constexpr int UM_SESSIONENDED = 2;
 
 // Starts `command` with the ExecFlags `flags` in `directory` (an empty one
 // leaves the program in QX's current directory). The program is the text up

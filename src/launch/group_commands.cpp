@@ -222,7 +222,7 @@ bool RestoreGroupWindowPosition(GroupContext& context, const ProgramGroup& group
   std::optional<FramePosition> pos =
       ReadFramePosition(context.profile, GroupPositionKey(group.title));
   if (!pos || !group.window) return false;
-  pos->fl = 0;  // only the place and size are taken
+  pos->minimized = pos->maximized = false;  // only the place and size are taken
   context.desktop.setFramePosition(group.window, *pos);
   return true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// "QX:  Group Editor" (template 968): a new group, or one to edit.
+// "QX:  Group Editor": a new group, or one to edit.
 #include <QDialog>
 
 #include "launch/group_commands.h"

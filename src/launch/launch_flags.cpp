@@ -1,7 +1,5 @@
 #include "launch/launch_flags.h"
 
-#include "frame/frame_state.h"
-
 namespace qx {
 
 int ExecFlagsFrom(const LaunchFlags& launch) {
@@ -17,8 +15,7 @@ LaunchFlags DefaultLaunchFlags(const Settings& settings) {
 }
 
 LaunchFlags& CurrentLaunchFlags() {
-  // First asked for by a window, after start-up has loaded the settings.
-  static LaunchFlags current = DefaultLaunchFlags(TheFrame().settings);
+  static LaunchFlags current;
   return current;
 }
 

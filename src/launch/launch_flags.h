@@ -38,7 +38,8 @@ int ExecFlagsFrom(const LaunchFlags& launch);
 LaunchFlags DefaultLaunchFlags(const Settings& settings);
 
 // The set the next start from a master window uses; the Program Inputs dialog
-// edits it and the Associate dialog starts from it.
+// edits it and the Associate dialog starts from it. Start-up sets it to the
+// profile's defaults.
 LaunchFlags& CurrentLaunchFlags();
 
 enum class ExecLevel { Now, WithArgs, WithOptions };

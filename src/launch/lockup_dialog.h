@@ -1,5 +1,5 @@
 #pragma once
-// "QX:  Temporary Lockup" (template 3200): the password that locks the
+// "QX:  Temporary Lockup": the password that locks the
 // screen, and, without Cancel, the one that frees it.
 #include <QDialog>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-// "QX:  Password Entry" (template 1110): a password typed unseen.
+// "QX:  Password Entry": a password typed unseen.
 #include <QDialog>
 #include <string>
 

@@ -122,10 +122,10 @@ bool StartsAsProgram(const std::string& fullName) {
   return IsRunnableProgram(fullName) || IsCommandFile(fullName);
 }
 
-ProgramCheck CheckProgram(const std::string& command) {
+ProgramCheck CheckProgram(const std::string& command, const std::string& directory) {
   const std::string program = SplitCommandLine(command).program;
   if (program.empty()) return {kNoCommand, {}};
-  const std::optional<std::string> found = FindProgram(program);
+  const std::optional<std::string> found = FindProgram(program, directory);
   if (!found) return {kProgramNotFound, {}};
   int error = 0;
   const ProgramType type = QueryProgramType(*found, &error);

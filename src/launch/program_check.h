@@ -65,8 +65,9 @@ struct ProgramCheck {
   int error = 0;         // why the program's type could not be read (kProgramTypeFailed)
 };
 
-// The program is the command up to its first blank.
-ProgramCheck CheckProgram(const std::string& command);
+// The program is the command up to its first blank, found as FindProgram
+// finds it from `directory`.
+ProgramCheck CheckProgram(const std::string& command, const std::string& directory = {});
 
 // What a failed program-type query says: the system's text of its error.
 std::string TypeQueryError(const ProgramCheck& check);

@@ -1,5 +1,5 @@
 #pragma once
-// "QX:  Program input" (template 529): one line of text for a program start.
+// "QX:  Program input": one line of text for a program start.
 #include <QDialog>
 #include <string>
 

@@ -1,5 +1,5 @@
 #pragma once
-// "QX:  Program Inputs" (template 600): arguments and launch options for a start.
+// "QX:  Program Inputs": arguments and launch options for a start.
 #include <QDialog>
 #include <string>
 

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include "frame/file_search.h"
-#include "frame/frame_state.h"
 #include "frame/message_catalogue.h"
 #include "frame/text_helpers.h"
 #include "launch/execute.h"
@@ -17,35 +16,38 @@ namespace qx {
 namespace {
 
 // The file as one quoted word when the whole text names a file (names may hold
-// blanks); otherwise the text as typed. A file named relative to the current
-// directory is taken from there, not looked for along PATH.
-ShellCommand CommandOf(const std::string& text) {
-  if (IsRegularFile(text)) return ShellCommand::Program(AbsoluteName(text));
+// blanks); otherwise the text as typed. A file named relative to `directory`
+// is taken from there, not looked for along PATH.
+ShellCommand CommandOf(const std::string& text, const std::string& directory) {
+  if (const std::string file = AbsoluteName(text, directory); IsRegularFile(file))
+    return ShellCommand::Program(file);
   const CommandWords words = SplitCommandLine(text);
-  if (!IsRegularFile(words.program)) return ShellCommand::FromUser(text);
-  return ShellCommand::Program(AbsoluteName(words.program)).addUserText(words.arguments);
+  const std::string program = AbsoluteName(words.program, directory);
+  if (!IsRegularFile(program)) return ShellCommand::FromUser(text);
+  return ShellCommand::Program(program).addUserText(words.arguments);
 }
 
 // A command file runs through the command processor, unless it may be
 // executed and names its own interpreter on a "#!" line: a "#!/bin/bash"
 // script, ".sh" or not, would break under /bin/sh.
-ShellCommand ThroughCommandProcessor(const ShellCommand& command) {
+ShellCommand ThroughCommandProcessor(const ShellCommand& command, const std::string& directory) {
   const CommandWords words = SplitCommandLine(command.text());
-  const std::optional<std::string> file = FindProgram(words.program);
+  const std::optional<std::string> file = FindProgram(words.program, directory);
   if (!file || !IsCommandFile(*file)) return command;
   if (access(file->c_str(), X_OK) == 0 && HasInterpreterLine(*file)) return command;
   return ShellCommand::Program(CommandProcessor()).addWord(*file).addUserText(words.arguments);
 }
 
 // Adds the typed arguments and settles the launch options; false on Cancel.
-bool AskByLevel(LaunchWindows& windows, WindowId owner, ExecLevel level, ShellCommand& command) {
+bool AskByLevel(LaunchWindows& windows, const Settings& settings, WindowId owner,
+                ExecLevel level, ShellCommand& command) {
   LaunchFlags& current = CurrentLaunchFlags();
   std::string typed;
   switch (level) {
-    case ExecLevel::Now: current = DefaultLaunchFlags(TheFrame().settings); return true;
+    case ExecLevel::Now: current = DefaultLaunchFlags(settings); return true;
     case ExecLevel::WithArgs:
       if (!windows.askProgramInput(owner, typed)) return false;
-      current = DefaultLaunchFlags(TheFrame().settings);
+      current = DefaultLaunchFlags(settings);
       break;
     case ExecLevel::WithOptions:
       if (!windows.askProgramInputs(owner, typed, current)) return false;
@@ -57,9 +59,10 @@ bool AskByLevel(LaunchWindows& windows, WindowId owner, ExecLevel level, ShellCo
 
 }  // namespace
 
-RunFileResult RunFile(Desktop& desktop, LaunchWindows& windows, WindowId owner,
-                      const std::string& text, ExecLevel level) {
-  std::string trimmed = text;
+RunFileResult RunFile(Desktop& desktop, LaunchWindows& windows, const Settings& settings,
+                      WindowId owner, const RunFileRequest& request) {
+  const std::string& directory = request.directory;
+  std::string trimmed = request.text;
   TrimLeft(kBlanks, TrimRight(kBlanks, trimmed));
   ShellCommand command;
   if (trimmed.empty()) {
@@ -67,18 +70,17 @@ RunFileResult RunFile(Desktop& desktop, LaunchWindows& windows, WindowId owner,
   } else {
     // By its absolute name: a name starting with "-" must not read as an
     // option of the associated program.
-    if (RunAssociated(desktop, owner, AbsoluteName(trimmed), CurrentDirectory()) == 0)
+    if (RunAssociated(desktop, owner, AbsoluteName(trimmed, directory), directory) == 0)
       return RunFileResult::Ran;
-    command = ThroughCommandProcessor(CommandOf(trimmed));
-    if (CheckProgram(command.text()).status != kProgramRunnable) {
-      const Settings& settings = TheFrame().settings;
+    command = ThroughCommandProcessor(CommandOf(trimmed, directory), directory);
+    if (CheckProgram(command.text(), directory).status != kProgramRunnable) {
       const bool view =
           !settings.ConfirmView || Tell(desktop, owner, msg::kViewNotExecutable) == Answer::Yes;
       return view ? RunFileResult::ViewInstead : RunFileResult::Stopped;
     }
   }
-  if (!AskByLevel(windows, owner, level, command)) return RunFileResult::Stopped;
-  ExecuteCommand(desktop, ExecFlagsFrom(CurrentLaunchFlags()), owner, command);
+  if (!AskByLevel(windows, settings, owner, request.level, command)) return RunFileResult::Stopped;
+  ExecuteCommand(desktop, ExecFlagsFrom(CurrentLaunchFlags()), owner, command, directory);
   return RunFileResult::Ran;
 }
 

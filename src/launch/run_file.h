@@ -15,10 +15,18 @@ enum class RunFileResult {
   ViewInstead,  // not a program: the caller views the file
 };
 
-// Runs `text` (a file name, possibly followed by arguments) at `level`: the
-// first fitting association, else the program or command file itself, with
-// the arguments and launch options the level asks for.
-RunFileResult RunFile(Desktop& desktop, LaunchWindows& windows, WindowId owner,
-                      const std::string& text, ExecLevel level);
+// What the master window runs: the text of its Filename field (a file name,
+// possibly followed by arguments) at a level, from its current directory.
+struct RunFileRequest {
+  std::string text;
+  ExecLevel level = ExecLevel::Now;
+  std::string directory;  // names are taken relative to it; the program runs in it
+};
+
+// Runs the request's text: the first fitting association, else the program
+// or command file itself, with the arguments and launch options the level
+// asks for (ConfirmView and the launch defaults from `settings`).
+RunFileResult RunFile(Desktop& desktop, LaunchWindows& windows, const Settings& settings,
+                      WindowId owner, const RunFileRequest& request);
 
 }  // namespace qx

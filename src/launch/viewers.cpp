@@ -4,7 +4,6 @@
 
 #include <initializer_list>
 
-#include "frame/frame_state.h"
 #include "frame/message_catalogue.h"
 #include "launch/execute.h"
 #include "launch/launch_windows.h"
@@ -50,8 +49,8 @@ std::string ViewerFor(const Settings& settings, const std::string& path) {
   return settings.Reader;
 }
 
-void ViewFile(Desktop& desktop, LaunchWindows& windows, WindowId owner, const std::string& path) {
-  const Settings& settings = TheFrame().settings;
+void ViewFile(Desktop& desktop, LaunchWindows& windows, const Settings& settings, WindowId owner,
+              const std::string& path) {
   const std::string viewer = ViewerFor(settings, path);
   if (viewer.empty())
     windows.openBuiltInViewer(owner, path, settings.EditMode);
@@ -59,8 +58,9 @@ void ViewFile(Desktop& desktop, LaunchWindows& windows, WindowId owner, const st
     StartViewerProgram(desktop, owner, viewer, path);
 }
 
-void EditFile(Desktop& desktop, LaunchWindows& windows, WindowId owner, const std::string& file) {
-  const std::string& editor = TheFrame().settings.Editor;
+void EditFile(Desktop& desktop, LaunchWindows& windows, const Settings& settings, WindowId owner,
+              const std::string& file) {
+  const std::string& editor = settings.Editor;
   if (editor.empty())
     windows.openBuiltInViewer(owner, file, true);
   else

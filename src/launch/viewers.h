@@ -19,9 +19,11 @@ void StartViewerProgram(Desktop& desktop, WindowId owner, const std::string& pro
 
 // Starts the viewer on the file, or opens the built-in viewer (for editing
 // when EditMode is on).
-void ViewFile(Desktop& desktop, LaunchWindows& windows, WindowId owner, const std::string& path);
+void ViewFile(Desktop& desktop, LaunchWindows& windows, const Settings& settings, WindowId owner,
+              const std::string& path);
 
 // Starts the Editor program on the file, or opens the built-in editor.
-void EditFile(Desktop& desktop, LaunchWindows& windows, WindowId owner, const std::string& file);
+void EditFile(Desktop& desktop, LaunchWindows& windows, const Settings& settings, WindowId owner,
+              const std::string& file);
 
 }  // namespace qx

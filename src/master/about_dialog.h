@@ -1,5 +1,5 @@
 #pragma once
-// The about box (resource 512): QX's name, and the version on its single
+// The about box: QX's name, and the version on its single
 // button, which closes it.
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The two dialogs that give a command to run on files: "QX:  Canned
-// commands" (template 120), which picks one from the group "COMMANDS", and
+// commands", which picks one from the group "COMMANDS", and
 // "QX: Command to run", where one is typed with its window kind.
 #include <QDialog>
 #include <string>

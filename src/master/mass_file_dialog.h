@@ -1,5 +1,5 @@
 #pragma once
-// "QX:  Mass File Management" (template 300): files collected from any
+// "QX:  Mass File Management": files collected from any
 // number of directories into "To be acted upon", then copied, moved,
 // deleted, run, viewed, edited, printed or extracted at once with "Act".
 #include <QDialog>

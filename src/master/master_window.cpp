@@ -314,7 +314,7 @@ void MasterWindow::resizeEvent(QResizeEvent* event) {
 // moved left and up as far as it must to stay on the screen.
 void MasterWindow::restorePosition() {
   const auto saved = storedPosition();
-  if (!saved || saved->minimized()) return;
+  if (!saved || saved->minimized) return;
   if (record_.mainWindow) return desktop_.setFramePosition(id(), *saved);
   restoreSavedSize(*saved);
 }
@@ -322,9 +322,9 @@ void MasterWindow::restorePosition() {
 void MasterWindow::restoreSavedSize(const FramePosition& saved) {
   // A window not shown yet has no place of its own: a position given now
   // would put its frame at the screen's corner, the title bar off the top.
-  if (!isVisible()) return resize(saved.cx, saved.cy);
+  if (!isVisible()) return resize(saved.width, saved.height);
   const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-  QRect wanted(geometry().topLeft(), QSize(saved.cx, saved.cy));
+  QRect wanted(geometry().topLeft(), QSize(saved.width, saved.height));
   if (screen.isValid()) {
     wanted.moveRight(std::min(wanted.right(), screen.right()));
     wanted.moveBottom(std::min(wanted.bottom(), screen.bottom()));

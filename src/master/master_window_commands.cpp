@@ -90,7 +90,8 @@ void MasterWindow::runCommand(int command) {
     return;
   }
   running_ = true;
-  // Names in commands are meant in the window's directory.
+  // For the user: programs started without a directory of their own, and
+  // names typed relative, find themselves in this window's directory.
   chdir(record_.currentDirectory.c_str());
   if (const std::optional<int> slot = macroSlot(command)) {
     runMacro(*slot);
@@ -338,7 +339,7 @@ void MasterWindow::viewSelected() {
 
 void MasterWindow::editSelected() {
   if (!forEachSelected([&](const std::string& name) {
-        EditFile(desktop_, doors_.launch, id(), fullPath(name));
+        EditFile(desktop_, doors_.launch, TheFrame().settings, id(), fullPath(name));
       }))
     return;
   post(kUnmarkAll);
@@ -425,7 +426,8 @@ void MasterWindow::exec(int command) {
     const char* processor = std::getenv("COMSPEC");
     text = processor ? processor : "";
   }
-  if (RunFile(desktop_, doors_.launch, id(), text, LevelOf(command)) ==
+  const RunFileRequest request{text, LevelOf(command), record_.currentDirectory};
+  if (RunFile(desktop_, doors_.launch, TheFrame().settings, id(), request) ==
       RunFileResult::ViewInstead)
     post(kView);
 }
@@ -532,7 +534,7 @@ void MasterWindow::toggle(int command) {
 void MasterWindow::restoreDefaults() {
   RestoreDefaults(TheFrame().settings, TheFrame().profile, desktop_);
   if (const auto saved = ReadFramePosition(TheFrame().profile, kMainPosKey);
-      saved && !saved->minimized())
+      saved && !saved->minimized)
     restoreSavedSize(*saved);
   record_.fileMask = TheFrame().settings.FileMask;
   filemaskField_->setText(QString::fromStdString(record_.fileMask));

@@ -21,27 +21,14 @@ enum class Answer { Ok, Cancel, Yes, No, Enter, Error };
 
 enum class Pointer { Arrow, Wait, Busy };
 
-// A frame's position, size and state: nine 32-bit fields, 36 bytes on disk.
+// A frame's place and size (of its normal frame when minimised or
+// maximised) and its state.
 struct FramePosition {
-  static constexpr std::uint32_t kMinimized = 0x0400;
-  static constexpr std::uint32_t kMaximized = 0x0800;
-  static constexpr std::size_t kRecordSize = 36;
+  int x = 0, y = 0;
+  int width = 0, height = 0;
+  bool minimized = false, maximized = false;
 
-  std::uint32_t fl = 0;  // state flags: kMinimized, kMaximized
-  std::int32_t cy = 0;
-  std::int32_t cx = 0;
-  std::int32_t y = 0;
-  std::int32_t x = 0;
-  std::uint32_t hwndInsertBehind = 0;
-  std::uint32_t hwnd = 0;
-  std::uint32_t ulReserved1 = 0;
-  std::uint32_t ulReserved2 = 0;
-
-  bool minimized() const { return (fl & kMinimized) != 0; }
-  bool maximized() const { return (fl & kMaximized) != 0; }
-
-  std::string toRecord() const;  // 36 bytes, little-endian fields in order
-  static std::optional<FramePosition> fromRecord(const std::string& record);
+  bool operator==(const FramePosition&) const = default;
 };
 
 // Shown while a command runs longer than a moment: the busy state with a

@@ -230,12 +230,12 @@ std::optional<FramePosition> QtDesktop::framePosition(WindowId frame) {
   // A minimised or maximised frame is recorded with the place it returns to.
   const bool normal = !w->isMinimized() && !w->isMaximized();
   const QRect r = normal ? w->geometry() : w->normalGeometry();
-  if (w->isMinimized()) pos.fl |= FramePosition::kMinimized;
-  if (w->isMaximized()) pos.fl |= FramePosition::kMaximized;
+  pos.minimized = w->isMinimized();
+  pos.maximized = w->isMaximized();
   pos.x = r.x();
   pos.y = r.y();
-  pos.cx = r.width();
-  pos.cy = r.height();
+  pos.width = r.width();
+  pos.height = r.height();
   return pos;
 }
 
@@ -245,9 +245,9 @@ void QtDesktop::setFramePosition(WindowId frame, const FramePosition& pos) {
   // The geometry is that of the normal frame; the state flags go on top.
   Qt::WindowStates state = w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
   w->setWindowState(state);
-  w->setGeometry(pos.x, pos.y, pos.cx, pos.cy);
-  if (pos.minimized()) state |= Qt::WindowMinimized;
-  if (pos.maximized()) state |= Qt::WindowMaximized;
+  w->setGeometry(pos.x, pos.y, pos.width, pos.height);
+  if (pos.minimized) state |= Qt::WindowMinimized;
+  if (pos.maximized) state |= Qt::WindowMaximized;
   w->setWindowState(state);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// "QX:  Background" (template 200): a colour, or an image tiled or scaled.
+// "QX:  Background": a colour, or an image tiled or scaled.
 #include <QDialog>
 #include <string>
 

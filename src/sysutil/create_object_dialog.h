@@ -1,5 +1,5 @@
 #pragma once
-// "QX:  Create "<class>" object" (template 230): title, location and setup
+// "QX:  Create "<class>" object": title, location and setup
 // of a new object of one class.
 #include <QDialog>
 #include <string>

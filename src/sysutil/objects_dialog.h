@@ -1,5 +1,5 @@
 #pragma once
-// "QX:  Objects" (template 220): the object classes, creating an object of
+// "QX:  Objects": the object classes, creating an object of
 // one, and deleting objects by id or the last one created.
 #include <QDialog>
 #include <string>

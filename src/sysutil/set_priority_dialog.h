@@ -1,5 +1,5 @@
 #pragma once
-// "QX:  Set Priority" (template 170): a priority class and delta.
+// "QX:  Set Priority": a priority class and delta.
 #include <QDialog>
 #include <optional>
 

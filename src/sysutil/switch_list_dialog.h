@@ -1,5 +1,5 @@
 #pragma once
-// The dialogs over the window list: "QX:  Select Priority" (template 160),
+// The dialogs over the window list: "QX:  Select Priority",
 // which changes the priority of the chosen window's process, and
 // "QX:  Window List", which brings the chosen window to the front.
 #include <QDialog>

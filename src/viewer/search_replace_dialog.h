@@ -1,5 +1,5 @@
 #pragma once
-// "Search & Replace" (dialog 1200): the search and replace strings and the two
+// "Search & Replace": the search and replace strings and the two
 // options of an editing viewer's Find first.
 #include <QDialog>
 

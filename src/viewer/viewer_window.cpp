@@ -262,11 +262,11 @@ void ViewerWindow::applySavedPosition() {
   const auto saved = storedPosition();
   if (!saved) return;
   if (!record_.readOnly || record_.keepPlace) {
-    resize(saved->cx, saved->cy);
+    resize(saved->width, saved->height);
     return;
   }
   FramePosition place = *saved;
-  place.fl = 0;
+  place.minimized = place.maximized = false;
   desktop_.setFramePosition(QtDesktop::idOf(this), place);
 }
 

@@ -40,14 +40,14 @@ class SubsystemWiringTest : public QObject {
     TheFrame().settings.Editor.clear();
     const std::string path = sandbox.dir.write("a b.txt", "text\n").string();
 
-    ViewFile(desktop, wiring.doors().launch, kDesktopWindow, path);
+    ViewFile(desktop, wiring.doors().launch, TheFrame().settings, kDesktopWindow, path);
     ViewerWindow* viewer = OpenViewer();
     QVERIFY(viewer);
     QCOMPARE(viewer->windowTitle(), QString::fromStdString("QX:  " + path));
     QCOMPARE(viewer->statusField(1)->text(), QStringLiteral(" Viewing"));
     delete viewer;
 
-    EditFile(desktop, wiring.doors().launch, kDesktopWindow, path);
+    EditFile(desktop, wiring.doors().launch, TheFrame().settings, kDesktopWindow, path);
     viewer = OpenViewer();
     QVERIFY(viewer);
     QCOMPARE(viewer->statusField(1)->text(), QStringLiteral(" Editting"));
@@ -65,7 +65,7 @@ class SubsystemWiringTest : public QObject {
     const std::string path = sandbox.dir.write("a.txt", "text\n").string();
     for (const bool locked : {true, false}) {
       TheFrame().settings.Password = locked ? "$y$hash" : "";
-      ViewFile(desktop, wiring.doors().launch, kDesktopWindow, path);
+      ViewFile(desktop, wiring.doors().launch, TheFrame().settings, kDesktopWindow, path);
       ViewerWindow* viewer = OpenViewer();
       QVERIFY(viewer);
       QCOMPARE(viewer->menuItem(ViewerWindow::kGrep)->isEnabled(), !locked);

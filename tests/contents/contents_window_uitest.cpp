@@ -745,14 +745,14 @@ class ContentsWindowTest : public QObject {
     w->runCommand(ContentsWindow::kSavePosition);
     QTRY_VERIFY(ReadFramePosition(TheFrame().profile, kContentsPosKey).has_value());
     FramePosition wide = *ReadFramePosition(TheFrame().profile, kContentsPosKey);
-    QCOMPARE(wide.cx, 300);
+    QCOMPARE(wide.width, 300);
     const QRect screen = w->screen()->availableGeometry();
-    wide.cx = screen.width() + 40;
-    wide.cy = screen.height() + 30;
+    wide.width = screen.width() + 40;
+    wide.height = screen.height() + 30;
     WriteFramePosition(TheFrame().profile, kContentsPosKey, wide);
     ContentsWindow* second = open(zip("g.zip", {"a.txt"}), 1);
     QVERIFY(second);
-    QCOMPARE(second->size(), QSize(wide.cx, wide.cy));
+    QCOMPARE(second->size(), QSize(wide.width, wide.height));
     // Within the frame's border, which the platform may add on showing.
     const int border = 4;
     QVERIFY(qAbs(second->geometry().right() - screen.right()) <= border);
@@ -761,7 +761,7 @@ class ContentsWindowTest : public QObject {
     second->showMaximized();
     second->runCommand(ContentsWindow::kSavePosition);
     test::SettleEvents();
-    QCOMPARE(ReadFramePosition(TheFrame().profile, kContentsPosKey)->cx, wide.cx);
+    QCOMPARE(ReadFramePosition(TheFrame().profile, kContentsPosKey)->width, wide.width);
     TheFrame().profile.close();
   }
 

@@ -8,7 +8,6 @@
 
 #include "archiver/password_wanted.h"
 #include "contents/contents_commands.h"
-#include "frame/frame_state.h"
 #include "launch/program_check.h"
 #include "support/listed_record.h"
 #include "support/temp_dir.h"
@@ -56,9 +55,10 @@ TEST_P(EncryptedMember, ViewOffersATerminalAndNoRunsNothing) {
 }
 
 TEST_P(EncryptedMember, ExtractRunsTheSameCommandInATerminal) {
-  TheFrame().settings.Foreground = false;
+  Settings settings;
+  settings.Foreground = false;
   desktop.answers = {Answer::Yes};
-  EXPECT_TRUE(ExtractMarked(record, desktop, 1, false));
+  EXPECT_TRUE(ExtractMarked(record, desktop, settings, 1, false));
   ASSERT_EQ(desktop.boxes.size(), 1u);
   const std::string ran = test::ReadFile(box.dir.path() / "ran");
   // The terminal runs the program found along PATH with the command's arguments.

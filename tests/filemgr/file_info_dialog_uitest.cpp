@@ -20,17 +20,16 @@ class FileInfoDialogTest : public QObject {
   test::ScriptedDesktop desktop_;
   QtFileOpDialogs dialogs_{desktop_, TheFrame().settings};
 
-  static FILESTATUS3 Record() {
-    FILESTATUS3 s;
-    s.lastWriteDate = static_cast<std::uint16_t>((2003 - 1980) << 9 | 11 << 5 | 9);
-    s.lastWriteTime = static_cast<std::uint16_t>(17 << 11 | 5 << 5 | 29);
-    s.attributes = FILESTATUS3::kReadOnly | FILESTATUS3::kArchived;
+  static FileStatus Record() {
+    FileStatus s;
+    s.modified = {2003, 11, 9, 17, 5, 58};
+    s.readOnly = s.archived = true;
     return s;
   }
 
  private slots:
   void showsTheRecordWithinItsLimits() {
-    FILESTATUS3 s = Record();
+    FileStatus s = Record();
     test::DriveDialogs<FileInfoDialog>([](FileInfoDialog& d) {
       QCOMPARE(d.windowTitle(), QStringLiteral("QX:  File Info"));
       const int shown[6] = {d.year()->value(), d.month()->value(), d.day()->value(),
@@ -50,7 +49,7 @@ class FileInfoDialogTest : public QObject {
   }
 
   void okayWritesAndHelpStays() {
-    FILESTATUS3 s = Record();
+    FileStatus s = Record();
     test::DriveDialogs<FileInfoDialog>([this](FileInfoDialog& d) {
       d.helpButton()->click();
       QVERIFY(d.isVisible());
@@ -64,14 +63,16 @@ class FileInfoDialogTest : public QObject {
              std::string("Change the file's time, date and attributes if desired, then click "
                          "Okay.  Click Cancel to abort."));
     QVERIFY(desktop_.boxes.back().icon == Icon::Information);
-    QCOMPARE(s.lastWriteDate >> 9, 120);
-    QCOMPARE(s.lastWriteTime, Record().lastWriteTime);
-    QCOMPARE(s.attributes, FILESTATUS3::kHidden | FILESTATUS3::kArchived);
+    FileStatus wanted = Record();
+    wanted.modified.year = 2100;
+    wanted.readOnly = false;
+    wanted.hidden = true;
+    QCOMPARE(s, wanted);
   }
 
   // Without user attributes system and archived cannot be changed.
   void withoutUserAttributesSystemAndArchivedAreOff() {
-    FILESTATUS3 s = Record();
+    FileStatus s = Record();
     test::DriveDialogs<FileInfoDialog>([](FileInfoDialog& d) {
       QVERIFY(!d.archived()->isEnabled() && !d.archived()->isChecked());
       QVERIFY(!d.system()->isEnabled());

@@ -16,9 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::uint16_t Date(int y, int m, int d) { return static_cast<std::uint16_t>((y - 1980) << 9 | m << 5 | d); }
-std::uint16_t Time(int h, int m, int s) { return static_cast<std::uint16_t>(h << 11 | m << 5 | s / 2); }
-
 std::time_t LocalMoment(int y, int mo, int d, int h, int mi, int s) {
   std::tm t{};
   t.tm_year = y - 1900;
@@ -42,29 +39,6 @@ struct stat Stat(const fs::path& path) {
   return st;
 }
 
-TEST(FileInfoRecord, UnpackAndPackKeepEveryOtherBit) {
-  FILESTATUS3 s;
-  s.creationDate = 0x1234;
-  s.lastWriteDate = Date(2024, 2, 29);
-  s.lastWriteTime = Time(23, 58, 59);  // 59 seconds are kept as 29 two-second units
-  s.attributes = FILESTATUS3::kReadOnly | FILESTATUS3::kDirectory | 0x40;
-  FileInfoFields f = UnpackFileInfo(s);
-  EXPECT_EQ(f, (FileInfoFields{2024, 2, 29, 23, 58, 58, true, false, false, false}));
-
-  f.second = 59;  // stores 29 again: the stamp is unchanged
-  FILESTATUS3 packed = s;
-  PackFileInfo(f, packed);
-  EXPECT_EQ(packed, s);
-
-  f = {2100, 12, 31, 0, 0, 1, false, true, true, true};
-  PackFileInfo(f, packed);
-  EXPECT_EQ(packed.lastWriteDate >> 9, 120);
-  EXPECT_EQ(packed.lastWriteTime & 31, 0);  // an odd second rounded down
-  EXPECT_EQ(packed.attributes, FILESTATUS3::kHidden | FILESTATUS3::kSystem |
-                                   FILESTATUS3::kArchived | FILESTATUS3::kDirectory | 0x40);
-  EXPECT_EQ(packed.creationDate, 0x1234);
-}
-
 class FileInfoTest : public ::testing::Test {
  protected:
   OperationOutcome attribs(const std::string& filename) {
@@ -74,11 +48,9 @@ class FileInfoTest : public ::testing::Test {
     return FileAttributes(t.doors, 3, request);
   }
   // Okay in the dialog after `change`.
-  void answer(std::function<void(FileInfoFields&)> change) {
-    t.dialogs.onFileInfo = [change](FILESTATUS3& s) {
-      FileInfoFields f = UnpackFileInfo(s);
-      change(f);
-      PackFileInfo(f, s);
+  void answer(std::function<void(FileStatus&)> change) {
+    t.dialogs.onFileInfo = [change](FileStatus& s) {
+      change(s);
       return true;
     };
   }
@@ -90,48 +62,51 @@ class FileInfoTest : public ::testing::Test {
 TEST_F(FileInfoTest, ReadsTheStampAndWritesAChangedOne) {
   const fs::path file = dir.write("a.txt", "12345");
   SetMtime(file, LocalMoment(2021, 7, 4, 13, 45, 59), 123456789);
-  answer([](FileInfoFields& f) {
-    EXPECT_EQ(f, (FileInfoFields{2021, 7, 4, 13, 45, 58, false, false, false, false}));
-    f.year = 1999;
-    f.second = 31;
+  answer([](FileStatus& s) {
+    EXPECT_EQ(s.modified, (DateTime{2021, 7, 4, 13, 45, 58}));
+    EXPECT_FALSE(s.readOnly || s.hidden || s.system || s.archived || s.directory);
+    s.modified.year = 1999;
+    s.modified.second = 31;
   });
   const OperationOutcome out = attribs("  a.txt\t");
   EXPECT_TRUE(out.rescanFiles);
-  EXPECT_EQ(t.dialogs.fileInfoShown.at(0).fileSize, 5u);
+  EXPECT_EQ(t.dialogs.fileInfoShown.at(0).size, 5u);
   EXPECT_EQ(Stat(file).st_mtim.tv_sec, LocalMoment(1999, 7, 4, 13, 45, 30));
   EXPECT_EQ(Stat(file).st_mtim.tv_nsec, 0);
   EXPECT_TRUE(t.desktop.boxes.empty());
 }
 
 // Changing only the boxes leaves the stamp exactly as it was, odd second
-// and nanoseconds included; unchecking ReadOnly gives back just the owner's
-// write permission.
+// and nanoseconds included, also when the odd second is typed back in;
+// unchecking ReadOnly gives back just the owner's write permission.
 TEST_F(FileInfoTest, AttributesAloneLeaveTheStampAndOtherBits) {
   const fs::path file = dir.write("ro", "x");
   SetMtime(file, LocalMoment(2020, 1, 2, 3, 4, 5), 777);
   ASSERT_EQ(chmod(file.c_str(), 0444), 0);
-  answer([](FileInfoFields& f) {
-    EXPECT_TRUE(f.readOnly);
-    f.readOnly = false;
+  answer([](FileStatus& s) {
+    EXPECT_TRUE(s.readOnly);
+    EXPECT_EQ(s.modified.second, 4);
+    s.modified.second = 5;
+    s.readOnly = false;
   });
   attribs("ro");
   EXPECT_EQ(Stat(file).st_mode & 07777, 0644u);
   EXPECT_EQ(Stat(file).st_mtim.tv_sec, LocalMoment(2020, 1, 2, 3, 4, 5));
   EXPECT_EQ(Stat(file).st_mtim.tv_nsec, 777);
 
-  answer([](FileInfoFields& f) { f.readOnly = true; });
+  answer([](FileStatus& f) { f.readOnly = true; });
   attribs("ro");
   EXPECT_EQ(Stat(file).st_mode & 07777, 0444u);
 }
 
 TEST_F(FileInfoTest, HiddenRenamesAndNeverReplaces) {
   const fs::path file = dir.write("plain", "x");
-  answer([](FileInfoFields& f) { f.hidden = true; });
+  answer([](FileStatus& f) { f.hidden = true; });
   attribs("plain");
   EXPECT_TRUE(fs::exists(dir.path() / ".plain"));
   EXPECT_FALSE(fs::exists(file));
 
-  answer([](FileInfoFields& f) {
+  answer([](FileStatus& f) {
     EXPECT_TRUE(f.hidden);
     f.hidden = false;
   });
@@ -140,7 +115,7 @@ TEST_F(FileInfoTest, HiddenRenamesAndNeverReplaces) {
 
   // A name already taken: refused, nothing changed.
   dir.write(".plain", "other");
-  answer([](FileInfoFields& f) {
+  answer([](FileStatus& f) {
     f.hidden = true;
     f.readOnly = true;
   });
@@ -156,9 +131,9 @@ TEST_F(FileInfoTest, HiddenRenamesAndNeverReplaces) {
 
 TEST_F(FileInfoTest, ADirectoryKeepsItsDirectoryBit) {
   fs::create_directory(dir.path() / "sub");
-  answer([](FileInfoFields& f) { f.month = 3; });
+  answer([](FileStatus& f) { f.modified.month = 3; });
   attribs("sub");
-  EXPECT_TRUE(t.dialogs.fileInfoShown.at(0).attributes & FILESTATUS3::kDirectory);
+  EXPECT_TRUE(t.dialogs.fileInfoShown.at(0).directory);
   std::tm local{};
   const std::time_t m = Stat(dir.path() / "sub").st_mtime;
   localtime_r(&m, &local);
@@ -167,7 +142,7 @@ TEST_F(FileInfoTest, ADirectoryKeepsItsDirectoryBit) {
 
 TEST_F(FileInfoTest, SystemAndArchivedLiveInAUserAttribute) {
   const fs::path file = dir.write("f", "x");
-  answer([](FileInfoFields& f) {
+  answer([](FileStatus& f) {
     f.system = true;
     f.archived = true;
   });
@@ -175,14 +150,19 @@ TEST_F(FileInfoTest, SystemAndArchivedLiveInAUserAttribute) {
   if (!t.dialogs.fileInfoExtended.at(0)) GTEST_SKIP() << "no user attributes here";
   FileInfoQuery query;
   ASSERT_TRUE(QueryFileInfo(file.string(), query));
-  EXPECT_EQ(query.status.attributes & (FILESTATUS3::kSystem | FILESTATUS3::kArchived),
-            FILESTATUS3::kSystem | FILESTATUS3::kArchived);
-  answer([](FileInfoFields& f) {
+  EXPECT_TRUE(query.status.system && query.status.archived);
+  char value[8] = {};
+  // The attribute holds the number QX has always written for the two flags.
+  EXPECT_EQ(getxattr(file.c_str(), "user.qx.attributes", value, sizeof value), 2);
+  EXPECT_STREQ(value, "36");
+  ASSERT_EQ(setxattr(file.c_str(), "user.qx.attributes", "32", 2, 0), 0);
+  ASSERT_TRUE(QueryFileInfo(file.string(), query));
+  EXPECT_TRUE(!query.status.system && query.status.archived);
+  answer([](FileStatus& f) {
     f.system = false;
     f.archived = false;
   });
   attribs("f");
-  char value[8];
   EXPECT_LT(getxattr(file.c_str(), "user.qx.attributes", value, sizeof value), 0);
 }
 
@@ -190,9 +170,9 @@ TEST_F(FileInfoTest, FailuresAndNothingToActOn) {
   dir.write("f", "x");
   const std::time_t before = Stat(dir.path() / "f").st_mtime;
   // No calendar check in the dialog: 31 February is refused when written.
-  answer([](FileInfoFields& f) {
-    f.month = 2;
-    f.day = 31;
+  answer([](FileStatus& f) {
+    f.modified.month = 2;
+    f.modified.day = 31;
   });
   attribs("f");
   attribs("missing");

@@ -56,10 +56,10 @@ class FileOpDialogsDouble : public FileOpDialogs {
   }
 
   // File Info: `onFileInfo` plays the user (none: Cancel); what it was shown is kept.
-  std::function<bool(FILESTATUS3&)> onFileInfo;
-  std::vector<FILESTATUS3> fileInfoShown;
+  std::function<bool(FileStatus&)> onFileInfo;
+  std::vector<FileStatus> fileInfoShown;
   std::vector<bool> fileInfoExtended;
-  bool fileInfo(WindowId, FILESTATUS3& status, bool extendedAttributes) override {
+  bool fileInfo(WindowId, FileStatus& status, bool extendedAttributes) override {
     fileInfoShown.push_back(status);
     fileInfoExtended.push_back(extendedAttributes);
     return onFileInfo && onFileInfo(status);

@@ -139,14 +139,14 @@ class CommandWindowTest : public QObject {
     Window w(desktop_);
     QVERIFY(!w.storedPosition());
     FramePosition place;
-    place.cx = 300;
-    place.cy = 200;
+    place.width = 300;
+    place.height = 200;
     desktop_.setFramePosition(QtDesktop::idOf(&w), place);
     w.storePosition();
     const auto stored = w.storedPosition();
     QVERIFY(stored);
-    QCOMPARE(stored->cx, 300);
-    QCOMPARE(stored->cy, 200);
+    QCOMPARE(stored->width, 300);
+    QCOMPARE(stored->height, 200);
     TheFrame().profile.close();
   }
 };

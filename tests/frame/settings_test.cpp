@@ -203,33 +203,50 @@ TEST_F(SettingsTest, StartupDefaultsFillOnlyWhenEverySlotIsEmpty) {
 
 TEST_F(SettingsTest, FramePositionSkipsMinimisedAndMaximisedUnlessAllowed) {
   struct Case {
-    std::uint32_t fl;
+    bool minimized, maximized;
     bool allowMaximized;
     bool written;
   };
   const Case cases[] = {
-      {0, false, true},
-      {FramePosition::kMaximized, false, false},
-      {FramePosition::kMaximized, true, true},
-      {FramePosition::kMinimized, true, false},
-      {FramePosition::kMinimized | FramePosition::kMaximized, true, false},
+      {false, false, false, true},  {false, true, false, false}, {false, true, true, true},
+      {true, false, true, false},   {true, true, true, false},
   };
   for (const auto& c : cases) {
     profile.remove(kMainPosKey);
     FramePosition pos;
-    pos.fl = c.fl;
+    pos.minimized = c.minimized;
+    pos.maximized = c.maximized;
     pos.x = -20;
-    pos.cy = 480;
-    pos.ulReserved2 = 0xdeadbeef;
+    pos.height = 480;
     EXPECT_EQ(WriteFramePosition(profile, kMainPosKey, pos, c.allowMaximized), c.written);
     const auto back = ReadFramePosition(profile, kMainPosKey);
-    ASSERT_EQ(back.has_value(), c.written) << c.fl;
+    ASSERT_EQ(back.has_value(), c.written) << c.minimized << c.maximized;
     if (back) {
-      EXPECT_EQ(back->toRecord(), pos.toRecord());
+      EXPECT_EQ(*back, pos);
     }
   }
   profile.writeData(GroupPositionKey("Tools 2"), "short");
   EXPECT_EQ(ReadFramePosition(profile, "TOOLS 2: POS"), std::nullopt);
+}
+
+// The stored record keeps its layout: state flags, height, width, y, x and
+// four fields that stay 0; flags and fields of other writers are ignored.
+TEST_F(SettingsTest, FramePositionRecordKeepsItsBytes) {
+  const std::string stored = std::string("\x00\x08\x00\x00" "\xe0\x01\x00\x00" "\x80\x02\x00\x00"
+                                         "\xec\xff\xff\xff" "\x1e\x00\x00\x00", 20) +
+                             std::string(16, '\0');
+  const FramePosition expected{30, -20, 640, 480, false, true};
+  profile.writeData(kMainPosKey, stored);
+  EXPECT_EQ(ReadFramePosition(profile, kMainPosKey), expected);
+  ASSERT_TRUE(WriteFramePosition(profile, kContentsPosKey, expected, true));
+  EXPECT_EQ(profile.readData(kContentsPosKey, stored.size()), stored);
+
+  std::string foreign = stored;
+  foreign[0] = '\x0b';  // other state flags beside maximised
+  foreign[22] = '\x7f';
+  foreign[35] = '\xff';
+  profile.writeData(kMainPosKey, foreign);
+  EXPECT_EQ(ReadFramePosition(profile, kMainPosKey), expected);
 }
 
 // ---- Where the profile is.

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/frame_state.h"
 #include "launch/launch_fixtures.h"
 #include "launch/viewers.h"
 #include "support/launch_windows_double.h"
@@ -131,24 +130,20 @@ TEST(ViewerFor, ExtensionPicksTheViewerSetting) {
 
 class ViewFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { saved = TheFrame().settings; }
-  void TearDown() override {
-    TheFrame().settings = saved;
-  }
-  Settings saved;
+  Settings settings;
   Sandbox box;
   ScriptedDesktop desktop;
   test::LaunchWindowsDouble windows;
 };
 
 TEST_F(ViewFileTest, BuiltInViewerGetsTheFileWithoutAViewerOrEditorProgram) {
-  TheFrame().settings.Reader.clear();
-  TheFrame().settings.Editor.clear();
-  TheFrame().settings.EditMode = true;
-  ViewFile(desktop, windows, 3, "/x/a.txt");
-  TheFrame().settings.EditMode = false;
-  ViewFile(desktop, windows, 3, "/x/b.txt");
-  EditFile(desktop, windows, 3, "/x/c d.txt");
+  settings.Reader.clear();
+  settings.Editor.clear();
+  settings.EditMode = true;
+  ViewFile(desktop, windows, settings, 3, "/x/a.txt");
+  settings.EditMode = false;
+  ViewFile(desktop, windows, settings, 3, "/x/b.txt");
+  EditFile(desktop, windows, settings, 3, "/x/c d.txt");
   using P = std::pair<std::string, bool>;
   EXPECT_EQ(windows.opened,
             (std::vector<P>{P{"/x/a.txt", true}, P{"/x/b.txt", false}, P{"/x/c d.txt", true}}));
@@ -158,10 +153,10 @@ TEST_F(ViewFileTest, ExternalViewerAndEditorReceiveTheFileAsOneArgument) {
   QX_NEED_TERMINAL(box.env);
   const fs::path viewed = box.dir.path() / "viewed";
   const fs::path edited = box.dir.path() / "edited";
-  TheFrame().settings.Reader = test::RecordingScript(box.dir, "viewer", viewed).string();
-  TheFrame().settings.Editor = test::RecordingScript(box.dir, "editor", edited).string();
-  ViewFile(desktop, windows, 3, "/tmp/a b;c.txt");
-  EditFile(desktop, windows, 3, "-x $(y)");
+  settings.Reader = test::RecordingScript(box.dir, "viewer", viewed).string();
+  settings.Editor = test::RecordingScript(box.dir, "editor", edited).string();
+  ViewFile(desktop, windows, settings, 3, "/tmp/a b;c.txt");
+  EditFile(desktop, windows, settings, 3, "-x $(y)");
   EXPECT_EQ(test::WaitForRecord(viewed), std::vector<std::string>{"/tmp/a b;c.txt"});
   // A relative name goes by its absolute name, never as an option.
   EXPECT_EQ(test::WaitForRecord(edited), std::vector<std::string>{(box.dir.path() / "-x $(y)")});

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/frame_state.h"
 #include "launch/association.h"
 #include "launch/launch_fixtures.h"
 #include "support/launch_windows_double.h"
@@ -22,16 +21,19 @@ class RunFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QX_NEED_TERMINAL(box.env);
-    saved = TheFrame().settings;
     TheAssociations().list.clear();
   }
   void TearDown() override {
-    TheFrame().settings = saved;
     TheAssociations().list.clear();
     CurrentLaunchFlags() = {};
   }
 
-  Settings saved;
+  // Runs `text` from the sandbox's directory.
+  RunFileResult run(const std::string& text, ExecLevel level) {
+    return RunFile(desktop, windows, settings, 1, {text, level, box.dir.str()});
+  }
+
+  Settings settings;
   Sandbox box;
   ScriptedDesktop desktop;
   test::LaunchWindowsDouble windows;
@@ -48,11 +50,11 @@ TEST_F(RunFileTest, AssociationReceivesAwkwardPathsAsOneArgument) {
     const fs::path folder = box.dir.path() / "x";
     fs::create_directories(folder);
     const fs::path file = box.dir.write("x/" + name, "text");
-    fs::current_path(folder);
     // Named in full or, as the master window names it, relative to its folder.
     for (const std::string& text : {file.string(), name}) {
       fs::remove(record);
-      EXPECT_EQ(RunFile(desktop, windows, 1, text, ExecLevel::WithOptions), RunFileResult::Ran);
+      const RunFileRequest request{text, ExecLevel::WithOptions, folder.string()};
+      EXPECT_EQ(RunFile(desktop, windows, settings, 1, request), RunFileResult::Ran);
       EXPECT_EQ(WaitForRecord(record), (Args{file.string(), folder.string()})) << text;
     }
   }
@@ -64,22 +66,21 @@ TEST_F(RunFileTest, AssociationWinsOverAProgram) {
   const fs::path viewer = RecordingScript(box.dir, "viewer", record);
   const fs::path program = RecordingScript(box.dir, "prog.run", box.dir.path() / "ran");
   TheAssociations().list = {{"*.run", viewer.string(), {}}};
-  EXPECT_EQ(RunFile(desktop, windows, 1, program.string(), ExecLevel::Now), RunFileResult::Ran);
+  EXPECT_EQ(run(program.string(), ExecLevel::Now), RunFileResult::Ran);
   EXPECT_EQ(WaitForRecord(record), Args{program.string()});
   EXPECT_FALSE(fs::exists(box.dir.path() / "ran"));
 }
 
 TEST_F(RunFileTest, LevelsAddTheTypedArgumentsAndPickTheLaunchOptions) {
   const fs::path script = RecordingScript(box.dir, "my prog", record);
-  TheFrame().settings.fdMAX = true;
+  settings.fdMAX = true;
   std::string offered = "unset";
   windows.input = [&offered](std::string& text) {
     offered = text;
     text = "two 'words here'";
     return true;
   };
-  EXPECT_EQ(RunFile(desktop, windows, 1, "  " + script.string() + "\t", ExecLevel::WithArgs),
-            RunFileResult::Ran);
+  EXPECT_EQ(run("  " + script.string() + "\t", ExecLevel::WithArgs), RunFileResult::Ran);
   EXPECT_EQ(offered, "");
   EXPECT_EQ(WaitForRecord(record), (Args{"two", "words here"}));
   EXPECT_EQ(CurrentLaunchFlags(), (LaunchFlags{false, true, false, false}));
@@ -90,13 +91,12 @@ TEST_F(RunFileTest, LevelsAddTheTypedArgumentsAndPickTheLaunchOptions) {
     launch = {false, false, true, false};
     return true;
   };
-  EXPECT_EQ(RunFile(desktop, windows, 1, script.string(), ExecLevel::WithOptions),
-            RunFileResult::Ran);
+  EXPECT_EQ(run(script.string(), ExecLevel::WithOptions), RunFileResult::Ran);
   EXPECT_EQ(WaitForRecord(record), Args{"-x"});
   EXPECT_EQ(CurrentLaunchFlags(), (LaunchFlags{false, false, true, false}));
 
   fs::remove(record);
-  EXPECT_EQ(RunFile(desktop, windows, 1, script.string(), ExecLevel::Now), RunFileResult::Ran);
+  EXPECT_EQ(run(script.string(), ExecLevel::Now), RunFileResult::Ran);
   EXPECT_EQ(WaitForRecord(record), Args{});
   EXPECT_EQ(CurrentLaunchFlags(), (LaunchFlags{false, true, false, false}));
   EXPECT_TRUE(desktop.boxes.empty());
@@ -105,17 +105,15 @@ TEST_F(RunFileTest, LevelsAddTheTypedArgumentsAndPickTheLaunchOptions) {
 TEST_F(RunFileTest, CancelledDialogsStartNothing) {
   const fs::path script = RecordingScript(box.dir, "prog", record);
   CurrentLaunchFlags() = {true, false, false, true};
-  EXPECT_EQ(RunFile(desktop, windows, 1, script.string(), ExecLevel::WithArgs),
-            RunFileResult::Stopped);
-  EXPECT_EQ(RunFile(desktop, windows, 1, script.string(), ExecLevel::WithOptions),
-            RunFileResult::Stopped);
+  EXPECT_EQ(run(script.string(), ExecLevel::WithArgs), RunFileResult::Stopped);
+  EXPECT_EQ(run(script.string(), ExecLevel::WithOptions), RunFileResult::Stopped);
   EXPECT_EQ(CurrentLaunchFlags(), (LaunchFlags{true, false, false, true}));
   EXPECT_FALSE(WaitForRecord(record, 1));
 }
 
 TEST_F(RunFileTest, EmptyTextStartsTheShell) {
   box.env.set("OS2_SHELL", RecordingScript(box.dir, "shell", record).string());
-  EXPECT_EQ(RunFile(desktop, windows, 1, " \t ", ExecLevel::Now), RunFileResult::Ran);
+  EXPECT_EQ(run(" \t ", ExecLevel::Now), RunFileResult::Ran);
   EXPECT_EQ(WaitForRecord(record), Args{});
 }
 
@@ -128,13 +126,12 @@ TEST_F(RunFileTest, CommandFilesWithoutExecutePermissionRunThroughTheShell) {
   const fs::path script = box.dir.write("job", "#!/bin/sh\n" + body);
   for (const fs::path& file : {shellFile, script}) {
     fs::remove(record);
-    EXPECT_EQ(RunFile(desktop, windows, 1, file.string() + " a", ExecLevel::Now),
-              RunFileResult::Ran);
+    EXPECT_EQ(run(file.string() + " a", ExecLevel::Now), RunFileResult::Ran);
     EXPECT_EQ(WaitForRecord(record), (Args{file.string(), "a"})) << file;
   }
-  // Named relative to the current directory, the file is taken from there.
+  // Named relative to the directory given, the file is taken from there.
   fs::remove(record);
-  EXPECT_EQ(RunFile(desktop, windows, 1, "job 'b c'", ExecLevel::Now), RunFileResult::Ran);
+  EXPECT_EQ(run("job 'b c'", ExecLevel::Now), RunFileResult::Ran);
   EXPECT_EQ(WaitForRecord(record), (Args{script.string(), "b c"}));
 
   // An executable ".sh" file naming its own interpreter gets that interpreter.
@@ -142,24 +139,38 @@ TEST_F(RunFileTest, CommandFilesWithoutExecutePermissionRunThroughTheShell) {
   const fs::path own = box.dir.write("own.sh", "#!" + interpreter.string() + "\n");
   test::MakeExecutable(own);
   fs::remove(record);
-  EXPECT_EQ(RunFile(desktop, windows, 1, own.string() + " a", ExecLevel::Now), RunFileResult::Ran);
+  EXPECT_EQ(run(own.string() + " a", ExecLevel::Now), RunFileResult::Ran);
   EXPECT_EQ(WaitForRecord(record), (Args{own.string(), "a"}));
+}
+
+// A relative name is the window's, whatever QX's current directory, and the
+// program starts there.
+TEST_F(RunFileTest, NamesAreTakenAndProgramsRunInTheDirectoryGiven) {
+  const fs::path folder = box.dir.path() / "window";
+  fs::create_directories(folder);
+  test::MakeExecutable(box.dir.write("window/where", "#!/bin/sh\npwd > \"" + record.string() +
+                                                         ".p\"; mv \"" + record.string() +
+                                                         ".p\" \"" + record.string() + "\"\n"));
+  ASSERT_NE(fs::current_path(), folder);
+  const RunFileRequest request{"where", ExecLevel::Now, folder.string()};
+  EXPECT_EQ(RunFile(desktop, windows, settings, 1, request), RunFileResult::Ran);
+  ASSERT_TRUE(WaitForRecord(record));
+  EXPECT_EQ(test::ReadFile(record), fs::canonical(folder).string() + "\n");
 }
 
 TEST_F(RunFileTest, NotAProgramIsOfferedForViewing) {
   const fs::path text = box.dir.write("notes", "just text");
   test::MakeExecutable(text);
   const std::string library = test::CopyOfSharedLibrary(box.dir).string();
-  TheFrame().settings.ConfirmView = true;
+  settings.ConfirmView = true;
   desktop.answers = {Answer::No, Answer::Yes};
-  EXPECT_EQ(RunFile(desktop, windows, 1, text.string(), ExecLevel::Now), RunFileResult::Stopped);
-  EXPECT_EQ(RunFile(desktop, windows, 1, library, ExecLevel::Now), RunFileResult::ViewInstead);
+  EXPECT_EQ(run(text.string(), ExecLevel::Now), RunFileResult::Stopped);
+  EXPECT_EQ(run(library, ExecLevel::Now), RunFileResult::ViewInstead);
   ASSERT_EQ(desktop.boxes.size(), 2u);
   EXPECT_EQ(desktop.boxes[0].text, "This file doesn't appear to be executable. View it?");
   EXPECT_EQ(desktop.boxes[0].buttons, Buttons::YesNo);
-  TheFrame().settings.ConfirmView = false;
-  EXPECT_EQ(RunFile(desktop, windows, 1, "no-such-thing", ExecLevel::Now),
-            RunFileResult::ViewInstead);
+  settings.ConfirmView = false;
+  EXPECT_EQ(run("no-such-thing", ExecLevel::Now), RunFileResult::ViewInstead);
   EXPECT_EQ(desktop.boxes.size(), 2u);
 }
 

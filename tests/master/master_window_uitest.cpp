@@ -544,8 +544,8 @@ class MasterWindowTest : public QObject {
     FramePosition saved;
     saved.x = 20;
     saved.y = 30;
-    saved.cx = 610;
-    saved.cy = 470;
+    saved.width = 610;
+    saved.height = 470;
     QVERIFY(WriteFramePosition(profile, kMainPosKey, saved));
     w->runCommand(M::kClone);
     MasterWindow* clone = nullptr;

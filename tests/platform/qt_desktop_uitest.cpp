@@ -197,19 +197,19 @@ class QtDesktopTest : public QObject {
     a.setGeometry(100, 120, 300, 200);
     const std::optional<FramePosition> pos = desktop.framePosition(QtDesktop::idOf(&a));
     QVERIFY(pos);
-    QCOMPARE(pos->fl, 0u);
-    QCOMPARE(QRect(pos->x, pos->y, pos->cx, pos->cy), QRect(100, 120, 300, 200));
+    QVERIFY(!pos->minimized && !pos->maximized);
+    QCOMPARE(QRect(pos->x, pos->y, pos->width, pos->height), QRect(100, 120, 300, 200));
     QVERIFY(!desktop.framePosition(qx::kDesktopWindow));
 
-    FramePosition stored = *FramePosition::fromRecord(pos->toRecord());
-    stored.fl = FramePosition::kMaximized;
+    FramePosition stored = *pos;
+    stored.maximized = true;
     desktop.setFramePosition(QtDesktop::idOf(&b), stored);
     QVERIFY(b.windowState() & Qt::WindowMaximized);
     const std::optional<FramePosition> back = desktop.framePosition(QtDesktop::idOf(&b));
-    QCOMPARE(back->fl, FramePosition::kMaximized);
-    QCOMPARE(QRect(back->x, back->y, back->cx, back->cy), QRect(100, 120, 300, 200));
+    QVERIFY(back->maximized && !back->minimized);
+    QCOMPARE(QRect(back->x, back->y, back->width, back->height), QRect(100, 120, 300, 200));
 
-    stored.fl = 0;
+    stored.maximized = false;
     desktop.setFramePosition(QtDesktop::idOf(&b), stored);
     QCOMPARE(b.windowState() & Qt::WindowMaximized, Qt::WindowStates());
     QCOMPARE(b.geometry(), QRect(100, 120, 300, 200));

@@ -629,7 +629,7 @@ class ViewerWindowTest : public QObject {
 
   void savedPositionIsTakenByViewers() {
     FramePosition saved;
-    saved.x = 40, saved.y = 60, saved.cx = 500, saved.cy = 350;
+    saved.x = 40, saved.y = 60, saved.width = 500, saved.height = 350;
     WriteFramePosition(TheFrame().profile, kViewPosKey, saved);
     ViewerWindow* w = Open(desktop_, later_, file("p.txt", "p"), 0);
     QCOMPARE(w->size(), QSize(500, 350));
@@ -644,7 +644,7 @@ class ViewerWindowTest : public QObject {
     w->runCommand(ViewerWindow::kSavePos);
     const auto stored = ReadFramePosition(TheFrame().profile, kViewPosKey);
     QVERIFY(stored);
-    QCOMPARE(QSize(stored->cx, stored->cy), QSize(420, 300));
+    QCOMPARE(QSize(stored->width, stored->height), QSize(420, 300));
   }
 };
 
