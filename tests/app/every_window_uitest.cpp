@@ -179,7 +179,7 @@ class EveryWindowTest : public QObject {
     copy.openingDirectory = copy.startDirectory = box_->dir.str();
     copy.drives = {"/"};
     box_->dir.write("text.txt", "words\n");
-    FILESTATUS3 status{};
+    FileStatus status{};
     ProgramGroup group;
     group.title = "Tools";
     ViewerRecord viewerRecord;
