@@ -120,8 +120,8 @@ void MeasureDirectory(const qx::MasterDoors& doors, const fs::path& dir, std::si
   ls = LsLong(dir);
   qx::Settings& settings = qx::TheFrame().settings;
   for (int c = 0; c < 4; ++c) {
-    settings.ShowInfo = kCases[c].info;
-    settings.FileMask = kCases[c].mask;
+    settings.showFileInfo = kCases[c].info;
+    settings.fileMask = kCases[c].mask;
     MasterWindow window(doors);
     window.show();
     WaitForFill(window);
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
   qx::test::Sandbox box;
   qx::QtDesktop desktop;
   const qx::SubsystemWiring wiring(desktop);
-  qx::TheFrame().settings.ArcsOnly = false;
+  qx::TheFrame().settings.archivesOnly = false;
 
   const std::size_t counts[2] = {100000, 1000000};
   double fills[2][4] = {}, stalls[2][4] = {}, ls[2] = {};

@@ -38,7 +38,7 @@ WindowId QtStartupWindows::createGroupManager() {
 void QtStartupWindows::runAutostart(WindowId owner) {
   GroupContext& context = groups_.context();
   const bool handled = RunAutostart(context, owner) > 0;
-  if (handled && context.settings.Minimize && owner != groups_.groupManager())
+  if (handled && context.settings.startMinimized && owner != groups_.groupManager())
     groups_.minimizeWindow(owner);
 }
 

@@ -14,7 +14,7 @@ namespace qx {
 // The macro starts in the current directory, which the active master window
 // keeps, like the commands typed there.
 void QtWindowFeatures::runMacro(WindowId owner, int slot, const MacroArguments& arguments) {
-  RunMacro(desktop_, TheFrame().settings.Macro, slot, owner, arguments);
+  RunMacro(desktop_, TheFrame().settings.macros, slot, owner, arguments);
 }
 
 void QtWindowFeatures::programSetup(WindowId owner) {
@@ -51,7 +51,7 @@ PrintStart QtWindowFeatures::printFile(WindowId owner, const std::string& path) 
     Tell(desktop_, owner, msg::kPrinterNotReady);
     return PrintStart::PrinterNotReady;
   }
-  const PrintSetup setup{frame.settings.PrintCommand, frame.RunningAsShell};
+  const PrintSetup setup{frame.settings.printCommand, frame.RunningAsShell};
   if (StartPrintThread(frame.PrintSem, setup, path, TheQueuedBell())) return PrintStart::Started;
   Sound(desktop_, Tone::Busy);
   return PrintStart::NoThread;

@@ -69,15 +69,15 @@ void ReleaseFrame() {
 bool LoadArchiverControlFile(Desktop& desktop, const Settings& settings) {
   const int loaded = LoadArchivers(TheArchivers().arcTypes, desktop);
   if (loaded == 0) return true;
-  if (loaded != -1 || settings.NoWarn) return false;
+  if (loaded != -1 || settings.noArchiverWarning) return false;
   Tell(desktop, kDesktopWindow, msg::kNoArchiverFile);
   return false;
 }
 
 // The viewer is set but cannot be found, cannot run, or its type cannot be read.
 bool ViewerUnusable(const Settings& settings) {
-  if (settings.Reader.empty()) return false;
-  const int status = CheckProgram(settings.Reader).status;
+  if (settings.viewer.empty()) return false;
+  const int status = CheckProgram(settings.viewer).status;
   return status == kProgramNotFound || status == kProgramNotRunnable ||
          status == kProgramTypeFailed;
 }
@@ -122,20 +122,20 @@ int RunMasterWindow(Desktop& desktop, StartupWindows& windows,
 void ApplyCommandLineRules(std::vector<std::string>& arguments, Settings& settings,
                            bool& runningAsShell) {
   if (arguments.size() == 1 && strcasecmp(arguments[0].c_str(), "WINDOW") == 0) {
-    settings.NoWarn = true;
-    settings.Launcher = true;
+    settings.noArchiverWarning = true;
+    settings.launcherMode = true;
     runningAsShell = true;
     arguments[0].clear();
-  } else if (!settings.Password.empty() && !arguments.empty() &&
-             PasswordMatches(arguments[0], settings.Password)) {
-    settings.NoWarn = true;
+  } else if (!settings.passwordHash.empty() && !arguments.empty() &&
+             PasswordMatches(arguments[0], settings.passwordHash)) {
+    settings.noArchiverWarning = true;
   }
 }
 
 bool ApplyPasswordRule(std::vector<std::string>& arguments, Settings& settings) {
-  if (settings.Password.empty()) return false;
-  if (arguments.empty() || !PasswordMatches(arguments[0], settings.Password)) return true;
-  settings.Password.clear();
+  if (settings.passwordHash.empty()) return false;
+  if (arguments.empty() || !PasswordMatches(arguments[0], settings.passwordHash)) return true;
+  settings.passwordHash.clear();
   arguments.erase(arguments.begin());
   return false;
 }
@@ -161,13 +161,13 @@ int RunQx(Desktop& desktop, StartupWindows& windows, std::vector<std::string> ar
   }
 
   RaiseFileHandleLimit();
-  frame.settings.Mask = {};
+  frame.settings.masks = {};
   OpenProfile(frame.profile);
   AddExitRoutine(kReleaseFrame, ReleaseFrame);
   LoadSettings(frame.settings, frame.profile, desktop);
   // A QX started from secure group mode gets the password as if typed as the
   // first argument.
-  if (handedOver && !frame.settings.Password.empty())
+  if (handedOver && !frame.settings.passwordHash.empty())
     arguments.insert(arguments.begin(), *handedOver);
   frame.objectClasses = QueryObjectClasses();
   ApplyCommandLineRules(arguments, frame.settings, frame.RunningAsShell);

@@ -45,7 +45,7 @@ bool SelectArchiver(Desktop& desktop, WindowId owner, const ArcTypeList& list,
                     const ArcType*& choice) {
   const SelectUse use = choice ? SelectUse::Creating : SelectUse::AnyEntry;
   SelectArchiverDialog dialog(desktop, QtDesktop::widgetOf(owner), list, use,
-                              TheFrame().settings.UseAny);
+                              TheFrame().settings.useAnyArchiver);
   const bool taken = RunDialog(dialog) == QDialog::Accepted;
   choice = taken ? dialog.chosen() : nullptr;
   return taken;

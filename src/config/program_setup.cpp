@@ -7,14 +7,14 @@
 namespace qx {
 
 const std::array<ProgramSetupEntry, kProgramSetupEntries> kProgramSetup = {{
-    {"Viewer:", "Reader", &Settings::Reader},
-    {"Editor:", "Editor", &Settings::Editor},
-    {"Icons:", "Iconviewer", &Settings::Iconviewer},
-    {"INFs:", "Infviewer", &Settings::Infviewer},
-    {"Metas:", "Metaviewer", &Settings::Metaviewer},
-    {"Bitmaps:", "Bitviewer", &Settings::Bitviewer},
-    {"Packets:", "Pktviewer", &Settings::Pktviewer},
-    {"GIFs:", "Gifviewer", &Settings::Gifviewer},
+    {"Viewer:", "Reader", &Settings::viewer},
+    {"Editor:", "Editor", &Settings::editor},
+    {"Icons:", "Iconviewer", &Settings::iconViewer},
+    {"INFs:", "Infviewer", &Settings::infViewer},
+    {"Metas:", "Metaviewer", &Settings::metafileViewer},
+    {"Bitmaps:", "Bitviewer", &Settings::bitmapViewer},
+    {"Packets:", "Pktviewer", &Settings::packetViewer},
+    {"GIFs:", "Gifviewer", &Settings::gifViewer},
 }};
 
 namespace {

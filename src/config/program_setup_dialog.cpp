@@ -38,7 +38,7 @@ ProgramSetupDialog::ProgramSetupDialog(Desktop& desktop, QWidget* owner, Setting
   // Made after the entries: the focus starts in the first entry and Tab
   // goes down the entries to it.
   saveAsDefaults_ = new QCheckBox(QStringLiteral("Save as defaults"), this);
-  saveAsDefaults_->setChecked(settings.AutoSave);
+  saveAsDefaults_->setChecked(settings.autoSave);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(animation_, 0, Qt::AlignLeft);

@@ -115,7 +115,7 @@ std::unique_ptr<ArchiverJob> StartBuild(const BuildPlan& plan, int& error) {
 
 bool SaveBuildMask(Desktop& desktop, Settings& settings, const std::string& mask) {
   if (mask.empty()) return false;
-  for (const Slot& slot : settings.Mask)
+  for (const Slot& slot : settings.masks)
     if (slot && EqualNoCase(*slot, mask)) {
       Sound(desktop, Tone::Refused);
       return false;

@@ -68,7 +68,7 @@ BuildArchiveDialog::BuildArchiveDialog(const ContentsDoors& doors, QWidget* owne
       chooser_(doors.desktop),
       directory_(directory),
       proposedName_(std::move(proposedName)),
-      queue_(TheFrame().settings.Descending),
+      queue_(TheFrame().settings.descendingSort),
       curDir_(new QLineEdit(this)),
       archive_(new QLineEdit(this)),
       mask_(new QLineEdit(this)),
@@ -81,7 +81,7 @@ BuildArchiveDialog::BuildArchiveDialog(const ContentsDoors& doors, QWidget* owne
       includeDirs_(new QCheckBox(QStringLiteral("Include Directories"), this)),
       editCmd_(new QCheckBox(QStringLiteral("Edit Cmd"), this)) {
   setWindowTitle(QStringLiteral("QX:  Build Archive"));
-  makeLists(TheFrame().settings.Extended);
+  makeLists(TheFrame().settings.extendedSelection);
   curDir_->setReadOnly(true);
   archive_->setMaxLength(kArchiveLimit);
   archive_->setText(Q(proposedName_.value_or("")));
@@ -207,7 +207,7 @@ void BuildArchiveDialog::makeLists(bool extended) {
   QFont courier = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   courier.setPointSize(10);
   courier.setBold(true);
-  if (extended || TheFrame().settings.ShowInfo) files_->setFont(courier);
+  if (extended || TheFrame().settings.showFileInfo) files_->setFont(courier);
   if (!extended) return;
   QFont helv = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   helv.setPointSize(8);
@@ -314,7 +314,7 @@ void BuildArchiveDialog::saveMask() {
   Settings& settings = TheFrame().settings;
   if (!SaveBuildMask(desktop_, settings, mask_->text().toStdString())) return;
   fillMasks();
-  if (settings.AutoSave) SaveMasks(settings, TheFrame().profile);
+  if (settings.autoSave) SaveMasks(settings, TheFrame().profile);
 }
 
 void BuildArchiveDialog::deleteMask() {
@@ -323,7 +323,7 @@ void BuildArchiveDialog::deleteMask() {
   Settings& settings = TheFrame().settings;
   DeleteMask(desktop_, id(), settings, selected.first()->text().toStdString());
   fillMasks();
-  if (settings.AutoSave) SaveMasks(settings, TheFrame().profile);
+  if (settings.autoSave) SaveMasks(settings, TheFrame().profile);
 }
 
 void BuildArchiveDialog::tree() {

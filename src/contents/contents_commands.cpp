@@ -259,7 +259,7 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, const Settings& set
   }
 
   const PointerGuard busy(desktop, Pointer::Busy);
-  const bool session = record.execExtract || settings.Foreground;
+  const bool session = record.execExtract || settings.useForeground;
   ShellCommand line =
       ArchiverCommand(*command, record.archivePath, MarkedNames(record.entries, members));
   if (session && !record.execExtract) line = KeptOpenAfterFailure(line);
@@ -303,7 +303,7 @@ void ExecCurrent(ContentsRecord& record, Desktop& desktop, LaunchWindows& window
     return;
   }
   if (!record.current || record.entries[*record.current].name.empty()) return;
-  const bool withDirs = settings.Exwdirs;
+  const bool withDirs = settings.extractWithDirectories;
   record.execExtract = true;
   const bool extracted = ExtractMarked(record, desktop, settings, owner, withDirs);
   record.execExtract = false;
@@ -326,7 +326,7 @@ void ExecCurrent(ContentsRecord& record, Desktop& desktop, LaunchWindows& window
 bool DeleteMarked(ContentsRecord& record, Desktop& desktop, const Settings& settings,
                   WindowId owner) {
   if (!MarkedCanBeNamed(record, record.arcType.deleteCmd, desktop, owner)) return false;
-  if (settings.ConfirmDelete &&
+  if (settings.confirmDelete &&
       AskDeleteMembers(desktop, owner, record.markedCount()) != Answer::Yes)
     return false;
   const ShellCommand line = ArchiverCommand(*record.arcType.deleteCmd, record.archivePath,

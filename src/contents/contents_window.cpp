@@ -87,7 +87,7 @@ ContentsWindow::ContentsWindow(const ContentsDoors& doors, OpenRequest& request,
       this,
       [this] {
         fill();
-        if (TheFrame().settings.ViewerMode && record_.entries.size() == 1) autoView();
+        if (TheFrame().settings.viewerMode && record_.entries.size() == 1) autoView();
       },
       Qt::QueuedConnection);
 }
@@ -148,7 +148,7 @@ void ContentsWindow::endListing(const ArcType* type, bool complete) {
 void ContentsWindow::listingEnded(const ArcType* type, bool complete) {
   endListing(type, complete);
   fill();
-  if (TheFrame().settings.ViewerMode && record_.entries.size() == 1 && complete)
+  if (TheFrame().settings.viewerMode && record_.entries.size() == 1 && complete)
     postCall(&ContentsWindow::autoView);
 }
 
@@ -190,8 +190,9 @@ void ContentsWindow::buildControls() {
   list_->setUniformItemSizes(true);
   list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  list_->setSelectionMode(TheFrame().settings.Extended ? QAbstractItemView::ExtendedSelection
-                                                       : QAbstractItemView::MultiSelection);
+  list_->setSelectionMode(TheFrame().settings.extendedSelection
+                              ? QAbstractItemView::ExtendedSelection
+                              : QAbstractItemView::MultiSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(list_, &QWidget::customContextMenuRequested, this,
@@ -270,7 +271,7 @@ void ContentsWindow::fill() {
   }
   bool quit = false;
   std::optional<std::vector<std::size_t>> shown = ShownEntries(
-      record_.entries, record_.fileMask, TheFrame().settings.Descending,
+      record_.entries, record_.fileMask, TheFrame().settings.descendingSort,
       [this, &quit] { return quit = desktop_.pumpMessages(); });
   if (quit) desktop_.requestQuit();
   record_.selectSuspended = true;
@@ -316,7 +317,7 @@ void ContentsWindow::rescan() {
     closeLater();
     return;
   }
-  if (!TheFrame().settings.ConfirmView ||
+  if (!TheFrame().settings.confirmView ||
       Tell(desktop_, id(), msg::kMayNotBeArchive, record_.archivePath) == Answer::Yes)
     ViewFile(desktop_, doors_.launch, TheFrame().settings, id(), record_.archivePath);
   closeLater();

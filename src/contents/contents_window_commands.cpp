@@ -59,7 +59,8 @@ void ContentsWindow::runCommand(int command) {
       case kEdit: editCurrent(); break;
       case kPrint: printCurrent(); break;
       case kExtract:
-        ExtractMarked(record_, desktop_, TheFrame().settings, id(), TheFrame().settings.Exwdirs);
+        ExtractMarked(record_, desktop_, TheFrame().settings, id(),
+                      TheFrame().settings.extractWithDirectories);
         break;
       case kExtractDirs: ExtractMarked(record_, desktop_, TheFrame().settings, id(), true); break;
       case kExec: ExecCurrent(record_, desktop_, doors_.launch, TheFrame().settings, id()); break;
@@ -173,7 +174,7 @@ void ContentsWindow::setExtractDir() {
 }
 
 void ContentsWindow::copyTargetDir() {
-  const std::string& target = TheFrame().settings.TargetPath;
+  const std::string& target = TheFrame().settings.targetPath;
   if (target.empty()) {
     Sound(desktop_, Tone::Empty);
   } else {

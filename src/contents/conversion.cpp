@@ -41,7 +41,7 @@ const ArcType* ChooseTarget(Desktop& desktop, ArchiverChooser& chooser, WindowId
     Tell(desktop, owner, msg::kInsufficientArchiverInfo);
     return nullptr;
   }
-  if (settings.ConfirmConvert &&
+  if (settings.confirmConvert &&
       Tell(desktop, owner, msg::kConvertWarning) != Answer::Yes)
     return nullptr;
   const ArcType* target = list.head();

@@ -28,7 +28,7 @@ std::optional<ArchiveListing> ListArchiveFile(Desktop& desktop, ArchiverDetails&
 ViewWay ViewInsteadOfListing(Desktop& desktop, const Settings& settings, WindowId owner,
                              const std::string& path, bool confirm) {
   if (!PathExists(path)) return ViewWay::Nothing;
-  if (confirm && settings.ConfirmView &&
+  if (confirm && settings.confirmView &&
       Tell(desktop, owner, msg::kMayNotBeArchive, path) != Answer::Yes)
     return ViewWay::Nothing;
   const std::string viewer = ViewerFor(settings, path);

@@ -37,7 +37,7 @@ QWidget* OpenArchive(const ContentsDoors& doors, OpenRequest& request, bool from
                            !TheArchivers().arcTypes.empty());
   if (way != ViewWay::BuiltIn) return nullptr;
   unsigned options = kViewerMustExist;
-  if (TheFrame().settings.EditMode && !request.viewOnly) options |= kViewerEdit;
+  if (TheFrame().settings.editMode && !request.viewOnly) options |= kViewerEdit;
   if (fromCommand) options |= kViewerKeepPlace;
   return OpenViewerWindow(desktop, doors.later, request.path, options);
 }

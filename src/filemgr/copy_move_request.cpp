@@ -135,7 +135,7 @@ bool SelectPath(FileOpDoors& doors, WindowId owner, std::string& path, bool must
   dialog.startDirectory = path;
   dialog.openingDirectory = request.currentDirectory;
   dialog.drives = request.drives;
-  dialog.showHidden = doors.settings.Hidden;
+  dialog.showHidden = doors.settings.showHidden;
   if (!doors.dialogs.copyMove(owner, dialog)) return false;
   path = dialog.result;
   return true;

@@ -52,8 +52,8 @@ std::string WithoutTrailingSlash(const std::string& directory) {
 }
 
 void SaveTargetPath(FileOpDoors& doors, const std::string& target) {
-  doors.settings.TargetPath = target;
-  if (doors.settings.AutoSave && doors.profile)
+  doors.settings.targetPath = target;
+  if (doors.settings.autoSave && doors.profile)
     SaveSetting(doors.settings, *doors.profile, "TargetPath");
 }
 
@@ -230,9 +230,9 @@ OperationOutcome SetTargetPath(FileOpDoors& doors, WindowId owner,
                                const OperationRequest& request) {
   OperationOutcome out;
   out.restoreFocus = true;
-  std::string chosen = doors.settings.TargetPath;
+  std::string chosen = doors.settings.targetPath;
   if (!SelectPath(doors, owner, chosen, false, request)) return out;
-  doors.settings.TargetPath = chosen;
+  doors.settings.targetPath = chosen;
   if (chosen != request.targetDirectory) out.targetDirectory = chosen;
   return out;
 }

@@ -90,7 +90,7 @@ OperationOutcome DeleteMarked(FileOpDoors& doors, WindowId owner,
   for (std::size_t i = 0; i < paths.size() && NextFile(doors.desktop, progress); ++i) {
     const std::string& name = request.marked[i];
     progress.startFile(i, name);
-    if (doors.settings.ConfirmDelete) {
+    if (doors.settings.confirmDelete) {
       const Answer answer = Tell(doors.desktop, owner, msg::kConfirmDelete, name);
       if (answer != Answer::Yes && answer != Answer::No) break;
       if (answer == Answer::No) {
@@ -129,7 +129,7 @@ OperationOutcome RenameFile(FileOpDoors& doors, WindowId owner, const OperationR
   dialog.startDirectory = request.filename;
   dialog.openingDirectory = request.currentDirectory;
   dialog.drives = request.drives;
-  dialog.showHidden = doors.settings.Hidden;
+  dialog.showHidden = doors.settings.showHidden;
   out.rescanFiles = doors.dialogs.copyMove(owner, dialog);
   return out;
 }

@@ -23,7 +23,7 @@ bool HasShellExtension(std::string_view name) {
 }  // namespace
 
 FileFilters FiltersFrom(const Settings& settings, const ArcTypeList& arcTypes) {
-  FileFilters filters{settings.ArcsOnly, settings.ExesOnly, settings.Launcher, {}};
+  FileFilters filters{settings.archivesOnly, settings.executablesOnly, settings.launcherMode, {}};
   for (const ArcType& type : arcTypes.entries)
     if (type.extension && !type.extension->empty())
       filters.archiveExtensions.push_back(*type.extension);

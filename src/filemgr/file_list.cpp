@@ -220,10 +220,10 @@ bool PassesFileMask(const std::vector<std::string>& masks, const char* name) {
 FileListOptions ListOptionsFrom(const Settings& settings, std::string mask) {
   FileListOptions options;
   options.mask = std::move(mask);
-  options.Hidden = settings.Hidden;
-  options.System = settings.System;
-  options.Descending = settings.Descending;
-  options.showInfo = settings.ShowInfo;
+  options.Hidden = settings.showHidden;
+  options.System = settings.showSystem;
+  options.Descending = settings.descendingSort;
+  options.showInfo = settings.showFileInfo;
   return options;
 }
 

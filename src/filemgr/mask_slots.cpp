@@ -11,7 +11,7 @@ namespace qx {
 namespace {
 
 Slot* FindSlot(Settings& settings, const std::string& mask) {
-  for (Slot& slot : settings.Mask)
+  for (Slot& slot : settings.masks)
     if (slot && EqualNoCase(*slot, mask)) return &slot;
   return nullptr;
 }
@@ -20,9 +20,9 @@ Slot* FindSlot(Settings& settings, const std::string& mask) {
 
 std::vector<std::string> MaskListItems(const Settings& settings) {
   std::vector<std::string> items;
-  for (const Slot& slot : settings.Mask)
+  for (const Slot& slot : settings.masks)
     if (slot && !slot->empty()) items.push_back(*slot);
-  SortListTexts(items, settings.Descending);
+  SortListTexts(items, settings.descendingSort);
   return items;
 }
 
@@ -35,9 +35,9 @@ bool AddMask(Desktop& desktop, WindowId owner, Settings& settings, const std::st
     Tell(desktop, owner, msg::kMaskInList);
     return false;
   }
-  const auto empty = std::find_if(settings.Mask.begin(), settings.Mask.end(),
+  const auto empty = std::find_if(settings.masks.begin(), settings.masks.end(),
                                   [](const Slot& slot) { return !slot || slot->empty(); });
-  if (empty == settings.Mask.end()) return false;
+  if (empty == settings.masks.end()) return false;
   *empty = mask;
   return true;
 }

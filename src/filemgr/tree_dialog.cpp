@@ -51,7 +51,7 @@ TreeDialog::TreeDialog(Desktop& desktop, QWidget* owner, const Settings& setting
   tree_->setUniformItemSizes(true);
   tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   search_->setMaxLength(kMaxSearch);
-  if (settings_.SmallFont) search_->setFont(SmallBoldFont());
+  if (settings_.smallFont) search_->setFont(SmallBoldFont());
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(drives_);
@@ -91,7 +91,7 @@ void TreeDialog::showTreeOf(const std::string& drive) {
   appear();
   try {
     const PointerGuard busy(desktop_, Pointer::Wait);
-    lines_ = BuildTree(drive, settings_.SaveTrees != 0);
+    lines_ = BuildTree(drive, settings_.saveTrees != 0);
     QStringList shown;
     shown.reserve(static_cast<qsizetype>(lines_.size()));
     for (const std::string& line : lines_) shown.push_back(Text(line));

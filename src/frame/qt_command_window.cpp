@@ -102,7 +102,7 @@ bool CommandWindow::eventFilter(QObject* watched, QEvent* event) {
 void CommandWindow::endWithoutMenu(int command, std::function<void()> end) {
   QMenu* menu = menus_.menuHolding(command);
   connect(menu, &QMenu::aboutToShow, this, [menu, end = std::move(end)] {
-    if (!TheFrame().settings.ExitDammit) return;
+    if (!TheFrame().settings.dontConfirmExit) return;
     QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
     end();
   });
@@ -114,7 +114,7 @@ void CommandWindow::keepPosition(const char* key, bool atSessionEnd) {
   positionKey_ = key;
   if (atSessionEnd)
     connect(qApp, &QGuiApplication::saveStateRequest, this, [this] {
-      if (TheFrame().settings.AutoSave) storePosition();
+      if (TheFrame().settings.autoSave) storePosition();
     });
 }
 

@@ -34,60 +34,60 @@ struct NumberKey {
 };
 
 constexpr TextKey kTextKeys[] = {
-    {"Reader", &Settings::Reader, 256, true},
-    {"Editor", &Settings::Editor, 256, true},
-    {"Iconviewer", &Settings::Iconviewer, 256, true},
-    {"Infviewer", &Settings::Infviewer, 256, true},
-    {"Metaviewer", &Settings::Metaviewer, 256, true},
-    {"Bitviewer", &Settings::Bitviewer, 256, true},
-    {"Pktviewer", &Settings::Pktviewer, 256, true},
-    {"Gifviewer", &Settings::Gifviewer, 256, true},
-    {"PrintCommand", &Settings::PrintCommand, 256, true},
-    {"FileMask", &Settings::FileMask, 256},
-    {"TargetPath", &Settings::TargetPath, 1025, true},
+    {"Reader", &Settings::viewer, 256, true},
+    {"Editor", &Settings::editor, 256, true},
+    {"Iconviewer", &Settings::iconViewer, 256, true},
+    {"Infviewer", &Settings::infViewer, 256, true},
+    {"Metaviewer", &Settings::metafileViewer, 256, true},
+    {"Bitviewer", &Settings::bitmapViewer, 256, true},
+    {"Pktviewer", &Settings::packetViewer, 256, true},
+    {"Gifviewer", &Settings::gifViewer, 256, true},
+    {"PrintCommand", &Settings::printCommand, 256, true},
+    {"FileMask", &Settings::fileMask, 256},
+    {"TargetPath", &Settings::targetPath, 1025, true},
     // Holds a hash, far longer than the 12-character password it stands for;
     // cutting it would lock the user out.
-    {"Password", &Settings::Password, kPasswordHashSize},
-    {"MLEfacename", &Settings::MLEfacename, 32},
+    {"Password", &Settings::passwordHash, kPasswordHashSize},
+    {"MLEfacename", &Settings::editorFontFace, 32},
 };
 
 constexpr SwitchKey kSwitchKeys[] = {
-    {"ArcsOnly", &Settings::ArcsOnly},
-    {"ExesOnly", &Settings::ExesOnly},
-    {"Hidden", &Settings::Hidden},
-    {"System", &Settings::System},
-    {"Launcher", &Settings::Launcher},
-    {"ViewerMode", &Settings::ViewerMode},
-    {"EditMode", &Settings::EditMode},
-    {"Follow", &Settings::Follow},
-    {"Minimize", &Settings::Minimize},
-    {"ConfirmConvert", &Settings::ConfirmConvert},
-    {"ConfirmView", &Settings::ConfirmView},
-    {"ConfirmDelete", &Settings::ConfirmDelete},
-    {"ExitDammit", &Settings::ExitDammit},
-    {"ExecNow", &Settings::ExecNow},
-    {"ExecWith", &Settings::ExecWith},
-    {"ExecOpts", &Settings::ExecOpts},
-    {"Descending", &Settings::Descending},
-    {"SmallFont", &Settings::SmallFont},
-    {"Foreground", &Settings::Foreground},
-    {"Extended", &Settings::Extended},
-    {"UseAny", &Settings::UseAny},
-    {"ShowInfo", &Settings::ShowInfo},
-    {"AutoSave", &Settings::AutoSave},
-    {"Exwdirs", &Settings::Exwdirs},
-    {"NoWarn", &Settings::NoWarn},
-    {"fdFS", &Settings::fdFS},
-    {"fdMAX", &Settings::fdMAX},
-    {"fdMIN", &Settings::fdMIN},
-    {"fdKEEP", &Settings::fdKEEP},
+    {"ArcsOnly", &Settings::archivesOnly},
+    {"ExesOnly", &Settings::executablesOnly},
+    {"Hidden", &Settings::showHidden},
+    {"System", &Settings::showSystem},
+    {"Launcher", &Settings::launcherMode},
+    {"ViewerMode", &Settings::viewerMode},
+    {"EditMode", &Settings::editMode},
+    {"Follow", &Settings::extractFollows},
+    {"Minimize", &Settings::startMinimized},
+    {"ConfirmConvert", &Settings::confirmConvert},
+    {"ConfirmView", &Settings::confirmView},
+    {"ConfirmDelete", &Settings::confirmDelete},
+    {"ExitDammit", &Settings::dontConfirmExit},
+    {"ExecNow", &Settings::runImmediately},
+    {"ExecWith", &Settings::runWithArguments},
+    {"ExecOpts", &Settings::runWithOptions},
+    {"Descending", &Settings::descendingSort},
+    {"SmallFont", &Settings::smallFont},
+    {"Foreground", &Settings::useForeground},
+    {"Extended", &Settings::extendedSelection},
+    {"UseAny", &Settings::useAnyArchiver},
+    {"ShowInfo", &Settings::showFileInfo},
+    {"AutoSave", &Settings::autoSave},
+    {"Exwdirs", &Settings::extractWithDirectories},
+    {"NoWarn", &Settings::noArchiverWarning},
+    {"fdFS", &Settings::launchFullScreen},
+    {"fdMAX", &Settings::launchMaximized},
+    {"fdMIN", &Settings::launchMinimized},
+    {"fdKEEP", &Settings::launchKeepOpen},
 };
 
 constexpr NumberKey kNumberKeys[] = {
-    {"MLEmaxbase", &Settings::MLEmaxbase},
-    {"MLEavewidth", &Settings::MLEavewidth},
-    {"SaveTrees", &Settings::SaveTrees},
-    {"SaveTimer", &Settings::SaveTimer},
+    {"MLEmaxbase", &Settings::editorFontHeight},
+    {"MLEavewidth", &Settings::editorFontAverageWidth},
+    {"SaveTrees", &Settings::saveTrees},
+    {"SaveTimer", &Settings::editorSaveInterval},
 };
 
 constexpr const char* kMaskPrefix = "Mask#";
@@ -193,8 +193,8 @@ void LoadSettings(Settings& settings, Profile& profile, Desktop& desktop) {
   for (const auto& key : kNumberKeys) {
     if (const auto number = profile.readNumber(key.name)) settings.*key.field = *number;
   }
-  LoadSlots(settings.Mask, profile, kMaskPrefix, kMaskSize);
-  LoadSlots(settings.Macro, profile, kMacroPrefix, kMacroSize);
+  LoadSlots(settings.masks, profile, kMaskPrefix, kMaskSize);
+  LoadSlots(settings.macros, profile, kMacroPrefix, kMacroSize);
 }
 
 bool SaveSettings(const Settings& settings, Profile& profile, Desktop& desktop) {
@@ -204,14 +204,14 @@ bool SaveSettings(const Settings& settings, Profile& profile, Desktop& desktop) 
   for (const auto& key : kTextKeys) Write(settings, profile, key);
   for (const auto& key : kSwitchKeys) Write(settings, profile, key);
   for (const auto& key : kNumberKeys) Write(settings, profile, key);
-  SaveSlots(settings.Macro, profile, kMacroPrefix);
+  SaveSlots(settings.macros, profile, kMacroPrefix);
   return batch.commit();
 }
 
 bool SaveMasks(const Settings& settings, Profile& profile) {
   if (!profile.isOpen()) return false;
   Profile::Batch batch(profile);
-  SaveSlots(settings.Mask, profile, kMaskPrefix);
+  SaveSlots(settings.masks, profile, kMaskPrefix);
   return batch.commit();
 }
 
@@ -223,8 +223,8 @@ bool SaveSetting(const Settings& settings, Profile& profile, const std::string& 
 }
 
 void ApplyStartupDefaults(Settings& settings) {
-  FillWhenAllEmpty(settings.Mask, kDefaultMasks);
-  FillWhenAllEmpty(settings.Macro, kDefaultMacros);
+  FillWhenAllEmpty(settings.masks, kDefaultMasks);
+  FillWhenAllEmpty(settings.macros, kDefaultMacros);
 }
 
 // The stored record: nine little-endian 32-bit fields, the state flags, the

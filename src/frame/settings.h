@@ -17,63 +17,64 @@ using Slot = std::optional<std::string>;
 inline constexpr std::size_t kMaskSlots = 26;
 inline constexpr std::size_t kMacroSlots = 24;
 
-// One field per profile key, named as the key, holding its default.
+// One field per profile key, holding its default; the key tables in
+// settings.cpp pair each key of QX.INI with its field.
 struct Settings {
   // Texts.
-  std::string Reader;
-  std::string Editor;
-  std::string Iconviewer = "xdg-open";
-  std::string Infviewer = "xdg-open";
-  std::string Metaviewer = "xdg-open";
-  std::string Bitviewer = "xdg-open";
-  std::string Pktviewer;
-  std::string Gifviewer;
-  std::string PrintCommand = "lp";  // sends a file to the default printer
-  std::string FileMask = "*";
-  std::string TargetPath;
-  std::string Password;  // the hash of the password (password_hash.h); empty for none
-  std::string MLEfacename = "System Monospaced";
+  std::string viewer;
+  std::string editor;
+  std::string iconViewer = "xdg-open";
+  std::string infViewer = "xdg-open";
+  std::string metafileViewer = "xdg-open";
+  std::string bitmapViewer = "xdg-open";
+  std::string packetViewer;
+  std::string gifViewer;
+  std::string printCommand = "lp";  // sends a file to the default printer
+  std::string fileMask = "*";
+  std::string targetPath;
+  std::string passwordHash;  // the hash of the password (password_hash.h); empty for none
+  std::string editorFontFace = "System Monospaced";
 
   // Switches.
-  bool ArcsOnly = true;
-  bool ExesOnly = false;
-  bool Hidden = false;
-  bool System = false;
-  bool Launcher = false;
-  bool ViewerMode = false;
-  bool EditMode = false;
-  bool Follow = false;
-  bool Minimize = false;
-  bool ConfirmConvert = true;
-  bool ConfirmView = true;
-  bool ConfirmDelete = true;
-  bool ExitDammit = false;
-  bool ExecNow = false;
-  bool ExecWith = false;
-  bool ExecOpts = true;
-  bool Descending = false;
-  bool SmallFont = false;
-  bool Foreground = true;
-  bool Extended = false;
-  bool UseAny = false;
-  bool ShowInfo = true;
-  bool AutoSave = false;
-  bool Exwdirs = false;
-  bool NoWarn = false;
-  bool fdFS = false;
-  bool fdMAX = false;
-  bool fdMIN = false;
-  bool fdKEEP = false;
+  bool archivesOnly = true;
+  bool executablesOnly = false;
+  bool showHidden = false;
+  bool showSystem = false;
+  bool launcherMode = false;
+  bool viewerMode = false;
+  bool editMode = false;
+  bool extractFollows = false;
+  bool startMinimized = false;
+  bool confirmConvert = true;
+  bool confirmView = true;
+  bool confirmDelete = true;
+  bool dontConfirmExit = false;
+  bool runImmediately = false;
+  bool runWithArguments = false;
+  bool runWithOptions = true;
+  bool descendingSort = false;
+  bool smallFont = false;
+  bool useForeground = true;
+  bool extendedSelection = false;
+  bool useAnyArchiver = false;
+  bool showFileInfo = true;
+  bool autoSave = false;
+  bool extractWithDirectories = false;
+  bool noArchiverWarning = false;
+  bool launchFullScreen = false;
+  bool launchMaximized = false;
+  bool launchMinimized = false;
+  bool launchKeepOpen = false;
 
   // Numbers.
-  std::int32_t MLEmaxbase = 16;
-  std::int32_t MLEavewidth = 8;
-  std::int32_t SaveTrees = 1;
-  std::int32_t SaveTimer = 0;
+  std::int32_t editorFontHeight = 16;
+  std::int32_t editorFontAverageWidth = 8;
+  std::int32_t saveTrees = 1;
+  std::int32_t editorSaveInterval = 0;
 
   // Keys "Mask#0" to "Mask#25" and "Macro#0" to "Macro#23".
-  std::array<Slot, kMaskSlots> Mask;
-  std::array<Slot, kMacroSlots> Macro;
+  std::array<Slot, kMaskSlots> masks;
+  std::array<Slot, kMacroSlots> macros;
 
   bool operator==(const Settings&) const = default;
 };

@@ -46,7 +46,7 @@ AssociateDialog::AssociateDialog(Desktop& desktop, QWidget* owner)
   setAttribute(Qt::WA_DeleteOnClose);
   pattern_->setMaxLength(kMaxPattern);
   program_->setMaxLength(kMaxProgram);
-  if (TheFrame().settings.SmallFont)
+  if (TheFrame().settings.smallFont)
     for (QWidget* w : {static_cast<QWidget*>(pattern_), static_cast<QWidget*>(program_),
                        static_cast<QWidget*>(list_)})
       w->setFont(SmallBoldFont());
@@ -140,7 +140,7 @@ void AssociateDialog::remove() {
   AssociationList& associations = TheAssociations();
   std::lock_guard<std::recursive_mutex> hold(associations.lock);
   if (DeleteAssociation(desktop_, QtDesktop::idOf(this), associations.list, row,
-                        TheFrame().settings.ConfirmDelete))
+                        TheFrame().settings.confirmDelete))
     delete list_->takeItem(row);
 }
 

@@ -66,7 +66,7 @@ std::string StartDirectory(const GroupProgram& program) {
 // Asks before a delete when ConfirmDelete is on.
 bool Confirmed(GroupContext& context, WindowId owner, const Message<msg::Text>& question,
                const std::string& title) {
-  if (!context.settings.ConfirmDelete) return true;
+  if (!context.settings.confirmDelete) return true;
   return Tell(context.desktop, owner, question, title) == Answer::Yes;
 }
 
@@ -167,7 +167,7 @@ bool RunProgramCommand(GroupContext& context, ProgramGroup& group, const Selecti
 }
 
 void MasterCommand(GroupContext& context, WindowId owner) {
-  if (context.settings.Password.empty()) {
+  if (context.settings.passwordHash.empty()) {
     if (context.master.exists()) context.master.bringToFront();
     return;
   }

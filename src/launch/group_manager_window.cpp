@@ -59,7 +59,7 @@ GroupManagerWindow::GroupManagerWindow(QtGroupWindows& groups)
 void GroupManagerWindow::refill() {
   GroupContext& context = groups_.context();
   FillGroupList(*list_, GroupTitles(), context.settings);
-  menus_.setText(kExit, context.settings.Password.empty() ? kExitText
+  menus_.setText(kExit, context.settings.passwordHash.empty() ? kExitText
                                                           : QStringLiteral("Shutdown"));
 }
 
@@ -116,7 +116,7 @@ void GroupManagerWindow::runCommand(int command) {
 
 void GroupManagerWindow::exit() {
   GroupContext& context = groups_.context();
-  if (context.settings.Password.empty()) {
+  if (context.settings.passwordHash.empty()) {
     close();
     return;
   }
@@ -131,7 +131,7 @@ void GroupManagerWindow::closeEvent(QCloseEvent* event) {
   GroupContext& context = groups_.context();
   // The user's close (the window manager's) minimises while a password is
   // set; the program's own, as it ends, is taken.
-  if (!context.settings.Password.empty() && !context.secure.shuttingDown &&
+  if (!context.settings.passwordHash.empty() && !context.secure.shuttingDown &&
       event->spontaneous()) {
     event->ignore();
     showMinimized();

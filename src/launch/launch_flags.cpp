@@ -11,7 +11,8 @@ int ExecFlagsFrom(const LaunchFlags& launch) {
 }
 
 LaunchFlags DefaultLaunchFlags(const Settings& settings) {
-  return {settings.fdFS, settings.fdMAX, settings.fdMIN, settings.fdKEEP};
+  return {settings.launchFullScreen, settings.launchMaximized, settings.launchMinimized,
+          settings.launchKeepOpen};
 }
 
 LaunchFlags& CurrentLaunchFlags() {
@@ -20,8 +21,8 @@ LaunchFlags& CurrentLaunchFlags() {
 }
 
 ExecLevel ExecLevelOf(const Settings& settings) {
-  if (settings.ExecNow) return ExecLevel::Now;
-  if (settings.ExecWith) return ExecLevel::WithArgs;
+  if (settings.runImmediately) return ExecLevel::Now;
+  if (settings.runWithArguments) return ExecLevel::WithArgs;
   return ExecLevel::WithOptions;
 }
 

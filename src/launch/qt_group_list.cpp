@@ -19,9 +19,9 @@ void FillGroupList(QListWidget& list, const std::vector<std::string>& titles,
                    const Settings& settings) {
   const QString selected = list.currentItem() ? list.currentItem()->text() : QString();
   list.clear();
-  for (const std::string& title : SortedTitles(titles, settings.Descending))
+  for (const std::string& title : SortedTitles(titles, settings.descendingSort))
     list.addItem(QString::fromStdString(title));
-  if (settings.SmallFont) list.setFont(SmallBoldFont());
+  if (settings.smallFont) list.setFont(SmallBoldFont());
   const auto same = list.findItems(selected, Qt::MatchExactly);
   if (!selected.isEmpty() && !same.isEmpty()) list.setCurrentItem(same.first());
 }

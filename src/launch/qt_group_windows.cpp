@@ -79,7 +79,7 @@ void QtGroupWindows::openGroupManager() {
     return;
   }
   manager_ = new GroupManagerWindow(*this);
-  if (context_.settings.Password.empty())
+  if (context_.settings.passwordHash.empty())
     manager_->show();
   else
     manager_->showMinimized();

@@ -75,7 +75,7 @@ RunFileResult RunFile(Desktop& desktop, LaunchWindows& windows, const Settings& 
     command = ThroughCommandProcessor(CommandOf(trimmed, directory), directory);
     if (CheckProgram(command.text(), directory).status != kProgramRunnable) {
       const bool view =
-          !settings.ConfirmView || Tell(desktop, owner, msg::kViewNotExecutable) == Answer::Yes;
+          !settings.confirmView || Tell(desktop, owner, msg::kViewNotExecutable) == Answer::Yes;
       return view ? RunFileResult::ViewInstead : RunFileResult::Stopped;
     }
   }

@@ -66,7 +66,7 @@ void PasswordCommand(GroupContext& context, WindowId manager) {
     return;
   }
   typed = typed.substr(0, kTypedPasswordMax);
-  const bool matches = PasswordMatches(typed, context.settings.Password);
+  const bool matches = PasswordMatches(typed, context.settings.passwordHash);
   if (IsLocked(context.settings, context.secure) && !matches) {
     LockOut(context, manager, 5, kPasswordLockoutSeconds);
     return;
@@ -77,7 +77,7 @@ void PasswordCommand(GroupContext& context, WindowId manager) {
       Tell(context.desktop, manager, msg::kPasswordNotHashed);
       return;
     }
-    context.settings.Password = *hash;
+    context.settings.passwordHash = *hash;
   }
   context.secure.typedPassword = typed;
   if (context.master.exists() || context.secure.unlocked) {

@@ -20,7 +20,7 @@ SecureModeState& TheSecureMode();
 
 // A password is set and this process has not been unlocked.
 inline bool IsLocked(const Settings& settings, const SecureModeState& secure) {
-  return !settings.Password.empty() && !secure.unlocked;
+  return !settings.passwordHash.empty() && !secure.unlocked;
 }
 
 }  // namespace qx

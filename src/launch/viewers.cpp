@@ -20,9 +20,9 @@ struct ViewerRule {
 
 // Tried in this order.
 const ViewerRule kViewerRules[] = {
-    {{".INF"}, &Settings::Infviewer}, {{".MET", ".SPL", ".PIF"}, &Settings::Metaviewer},
-    {{".PKT"}, &Settings::Pktviewer}, {{".ICO", ".PTR"}, &Settings::Iconviewer},
-    {{".GIF"}, &Settings::Gifviewer}, {{".BMP"}, &Settings::Bitviewer},
+    {{".INF"}, &Settings::infViewer}, {{".MET", ".SPL", ".PIF"}, &Settings::metafileViewer},
+    {{".PKT"}, &Settings::packetViewer}, {{".ICO", ".PTR"}, &Settings::iconViewer},
+    {{".GIF"}, &Settings::gifViewer}, {{".BMP"}, &Settings::bitmapViewer},
 };
 
 }  // namespace
@@ -46,21 +46,21 @@ std::string ViewerFor(const Settings& settings, const std::string& path) {
         if (strcasecmp(extension, e) == 0) return viewer;
     }
   }
-  return settings.Reader;
+  return settings.viewer;
 }
 
 void ViewFile(Desktop& desktop, LaunchWindows& windows, const Settings& settings, WindowId owner,
               const std::string& path) {
   const std::string viewer = ViewerFor(settings, path);
   if (viewer.empty())
-    windows.openBuiltInViewer(owner, path, settings.EditMode);
+    windows.openBuiltInViewer(owner, path, settings.editMode);
   else
     StartViewerProgram(desktop, owner, viewer, path);
 }
 
 void EditFile(Desktop& desktop, LaunchWindows& windows, const Settings& settings, WindowId owner,
               const std::string& file) {
-  const std::string& editor = settings.Editor;
+  const std::string& editor = settings.editor;
   if (editor.empty())
     windows.openBuiltInViewer(owner, file, true);
   else

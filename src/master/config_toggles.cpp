@@ -19,30 +19,30 @@ struct ToggleRow {
 };
 
 constexpr ToggleRow kRows[] = {
-    {Toggle::ArcsOnly, "ArcsOnly", &Settings::ArcsOnly, true, true, false, false},
-    {Toggle::ExesOnly, "ExesOnly", &Settings::ExesOnly, false, true, false, false},
-    {Toggle::Hidden, "Hidden", &Settings::Hidden, false, false, true, false},
-    {Toggle::System, "System", &Settings::System, false, false, true, false},
-    {Toggle::Launcher, "Launcher", &Settings::Launcher, true, false, false, false},
-    {Toggle::ViewerMode, "ViewerMode", &Settings::ViewerMode, true, false, false, false},
-    {Toggle::EditMode, "EditMode", &Settings::EditMode, false, false, false, false},
-    {Toggle::Follow, "Follow", &Settings::Follow, false, false, false, false},
-    {Toggle::Minimize, "Minimize", &Settings::Minimize, false, false, false, false},
-    {Toggle::ConfirmConvert, "ConfirmConvert", &Settings::ConfirmConvert, false, false, false, false},
-    {Toggle::ConfirmView, "ConfirmView", &Settings::ConfirmView, false, false, false, false},
-    {Toggle::ConfirmDelete, "ConfirmDelete", &Settings::ConfirmDelete, false, false, false, false},
-    {Toggle::ExitDammit, "ExitDammit", &Settings::ExitDammit, false, false, false, false},
-    {Toggle::ExecNow, "ExecNow", &Settings::ExecNow, false, false, false, false},
-    {Toggle::ExecWith, "ExecWith", &Settings::ExecWith, false, false, false, false},
-    {Toggle::ExecOpts, "ExecOpts", &Settings::ExecOpts, false, false, false, false},
-    {Toggle::Descending, "Descending", &Settings::Descending, false, false, false, false},
-    {Toggle::SmallFont, "SmallFont", &Settings::SmallFont, false, false, false, true},
-    {Toggle::Foreground, "Foreground", &Settings::Foreground, false, false, false, false},
-    {Toggle::Extended, "Extended", &Settings::Extended, false, false, false, false},
+    {Toggle::ArcsOnly, "ArcsOnly", &Settings::archivesOnly, true, true, false, false},
+    {Toggle::ExesOnly, "ExesOnly", &Settings::executablesOnly, false, true, false, false},
+    {Toggle::Hidden, "Hidden", &Settings::showHidden, false, false, true, false},
+    {Toggle::System, "System", &Settings::showSystem, false, false, true, false},
+    {Toggle::Launcher, "Launcher", &Settings::launcherMode, true, false, false, false},
+    {Toggle::ViewerMode, "ViewerMode", &Settings::viewerMode, true, false, false, false},
+    {Toggle::EditMode, "EditMode", &Settings::editMode, false, false, false, false},
+    {Toggle::Follow, "Follow", &Settings::extractFollows, false, false, false, false},
+    {Toggle::Minimize, "Minimize", &Settings::startMinimized, false, false, false, false},
+    {Toggle::ConfirmConvert, "ConfirmConvert", &Settings::confirmConvert, false, false, false, false},
+    {Toggle::ConfirmView, "ConfirmView", &Settings::confirmView, false, false, false, false},
+    {Toggle::ConfirmDelete, "ConfirmDelete", &Settings::confirmDelete, false, false, false, false},
+    {Toggle::ExitDammit, "ExitDammit", &Settings::dontConfirmExit, false, false, false, false},
+    {Toggle::ExecNow, "ExecNow", &Settings::runImmediately, false, false, false, false},
+    {Toggle::ExecWith, "ExecWith", &Settings::runWithArguments, false, false, false, false},
+    {Toggle::ExecOpts, "ExecOpts", &Settings::runWithOptions, false, false, false, false},
+    {Toggle::Descending, "Descending", &Settings::descendingSort, false, false, false, false},
+    {Toggle::SmallFont, "SmallFont", &Settings::smallFont, false, false, false, true},
+    {Toggle::Foreground, "Foreground", &Settings::useForeground, false, false, false, false},
+    {Toggle::Extended, "Extended", &Settings::extendedSelection, false, false, false, false},
     {Toggle::SaveTrees, "SaveTrees", nullptr, false, false, false, false},
-    {Toggle::UseAny, "UseAny", &Settings::UseAny, false, false, false, false},
-    {Toggle::ShowInfo, "ShowInfo", &Settings::ShowInfo, false, false, false, true},
-    {Toggle::AutoSave, "AutoSave", &Settings::AutoSave, false, false, false, false},
+    {Toggle::UseAny, "UseAny", &Settings::useAnyArchiver, false, false, false, false},
+    {Toggle::ShowInfo, "ShowInfo", &Settings::showFileInfo, false, false, false, true},
+    {Toggle::AutoSave, "AutoSave", &Settings::autoSave, false, false, false, false},
 };
 constexpr bool RowsInToggleOrder() {
   for (int i = 0; i < kToggleCount; ++i)
@@ -52,7 +52,7 @@ constexpr bool RowsInToggleOrder() {
 static_assert(RowsInToggleOrder(), "FlipToggle finds a toggle's row by its number");
 
 void Save(ConfigContext& context, std::initializer_list<const char*> keys) {
-  if (!context.settings.AutoSave) return;
+  if (!context.settings.autoSave) return;
   for (const char* key : keys) SaveSetting(context.settings, context.profile, key);
 }
 
@@ -61,16 +61,17 @@ void Save(ConfigContext& context, std::initializer_list<const char*> keys) {
 // options of the last start the saved defaults.
 void ExecLevelFlipped(ConfigContext& context, Toggle toggle) {
   Settings& s = context.settings;
-  bool* on = toggle == Toggle::ExecNow ? &s.ExecNow : toggle == Toggle::ExecWith ? &s.ExecWith
-                                                                                 : &s.ExecOpts;
+  bool* on = toggle == Toggle::ExecNow    ? &s.runImmediately
+             : toggle == Toggle::ExecWith ? &s.runWithArguments
+                                          : &s.runWithOptions;
   if (*on) {
-    s.ExecNow = s.ExecWith = s.ExecOpts = false;
+    s.runImmediately = s.runWithArguments = s.runWithOptions = false;
     *on = true;
   } else if (toggle == Toggle::ExecOpts) {
-    s.fdFS = context.working.fullScreen;
-    s.fdMAX = context.working.maximized;
-    s.fdKEEP = context.working.keep;
-    s.fdMIN = context.working.minimized;
+    s.launchFullScreen = context.working.fullScreen;
+    s.launchMaximized = context.working.maximized;
+    s.launchKeepOpen = context.working.keep;
+    s.launchMinimized = context.working.minimized;
     Save(context, {"fdFS", "fdMAX", "fdKEEP", "fdMIN"});
   }
   Save(context, {"ExecNow", "ExecWith", "ExecOpts"});
@@ -81,14 +82,14 @@ void ExecLevelFlipped(ConfigContext& context, Toggle toggle) {
 void LauncherFlipped(ConfigContext& context, ToggleOutcome& out) {
   Settings& s = context.settings;
   out.launcherChanged = true;
-  const bool exesBefore = s.ExesOnly;
-  if (s.Launcher) s.ExesOnly = false;
+  const bool exesBefore = s.executablesOnly;
+  if (s.launcherMode) s.executablesOnly = false;
   Save(context, {"Launcher", "ArcsOnly", "ExesOnly"});
-  if (s.Launcher && s.ArcsOnly) {
-    s.ExesOnly = !s.ExesOnly;
+  if (s.launcherMode && s.archivesOnly) {
+    s.executablesOnly = !s.executablesOnly;
     Save(context, {"ExesOnly"});
   }
-  out.refreshLists = s.ExesOnly != exesBefore;
+  out.refreshLists = s.executablesOnly != exesBefore;
 }
 
 }  // namespace
@@ -106,7 +107,7 @@ ToggleOutcome FlipToggle(ConfigContext& context, Toggle toggle) {
   if (row.field)
     s.*row.field = !(s.*row.field);
   else
-    s.SaveTrees = s.SaveTrees ? 0 : 1;
+    s.saveTrees = s.saveTrees ? 0 : 1;
   out.refreshLists = row.refreshLists;
   out.rescan = row.rescan;
   out.applyFonts = row.applyFonts;

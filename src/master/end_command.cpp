@@ -5,7 +5,7 @@
 namespace qx {
 
 bool EscapeEnds(const Settings& settings, bool mainWindow, bool runningAsShell) {
-  return !settings.Launcher && !(mainWindow && runningAsShell);
+  return !settings.launcherMode && !(mainWindow && runningAsShell);
 }
 
 EndResult EndWindow(Desktop& desktop, WindowId owner, const Profile& profile, bool mainWindow,

@@ -72,7 +72,7 @@ MassFileDialog::MassFileDialog(const ContentsDoors& doors, FileOpDialogs& dialog
       doors_(doors),
       dialogs_(dialogs),
       directory_(directory),
-      collection_(TheFrame().settings.Descending),
+      collection_(TheFrame().settings.descendingSort),
       lastWindow_(owner) {
   setWindowTitle(QStringLiteral("QX:  Mass File Management"));
   buildControls();
@@ -82,7 +82,7 @@ MassFileDialog::MassFileDialog(const ContentsDoors& doors, FileOpDialogs& dialog
     pickCommand_->hide();
   }
   lastList_ = files_;
-  confirm_->setChecked(TheFrame().settings.ConfirmDelete);
+  confirm_->setChecked(TheFrame().settings.confirmDelete);
   fillMasks();
   fillLists();
   showCounts();
@@ -91,7 +91,7 @@ MassFileDialog::MassFileDialog(const ContentsDoors& doors, FileOpDialogs& dialog
 }
 
 void MassFileDialog::buildControls() {
-  const bool extended = TheFrame().settings.Extended;
+  const bool extended = TheFrame().settings.extendedSelection;
   directoryField_ = new QLineEdit(this);
   directoryField_->setReadOnly(true);
   maskField_ = new QLineEdit(QStringLiteral("*"), this);
@@ -104,7 +104,7 @@ void MassFileDialog::buildControls() {
   files_ = MultiList(this, extended);
   collected_ = MultiList(this, extended);
   // Information lines line up in a fixed font.
-  if (extended || TheFrame().settings.ShowInfo) {
+  if (extended || TheFrame().settings.showFileInfo) {
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSize(10);
     fixed.setBold(extended);
@@ -207,7 +207,7 @@ void MassFileDialog::connectControls() {
   onClick(addMask_, [this] {
     Settings& settings = TheFrame().settings;
     if (!AddMask(doors_.desktop, IdOf(this), settings, maskField_->text().toStdString())) return;
-    if (settings.AutoSave) SaveMasks(settings, TheFrame().profile);
+    if (settings.autoSave) SaveMasks(settings, TheFrame().profile);
     fillMasks();
   });
   onClick(deleteMask_, [this] {
@@ -216,7 +216,7 @@ void MassFileDialog::connectControls() {
     const std::string mask =
         item && item->isSelected() ? item->text().toStdString() : std::string();
     if (!DeleteMask(doors_.desktop, IdOf(this), settings, mask)) return;
-    if (settings.AutoSave) SaveMasks(settings, TheFrame().profile);
+    if (settings.autoSave) SaveMasks(settings, TheFrame().profile);
     fillMasks();
   });
   connect(directories_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {

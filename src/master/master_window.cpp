@@ -104,12 +104,12 @@ MasterWindow::MasterWindow(const MasterDoors& doors, const std::vector<std::stri
   record_.currentDirectory = record_.startupDirectory.empty() ? "/" : record_.startupDirectory;
   record_.cloneNumber = NextCloneNumber()++;
   record_.mainWindow = record_.cloneNumber == 0;
-  record_.fileMask = settings.FileMask;
+  record_.fileMask = settings.fileMask;
   if (NoArchivers()) {
-    settings.ArcsOnly = false;
-    settings.Launcher = true;
+    settings.archivesOnly = false;
+    settings.launcherMode = true;
   }
-  if (frame.RunningAsShell) settings.Launcher = true;
+  if (frame.RunningAsShell) settings.launcherMode = true;
   setWindowTitle(record_.mainWindow
                      ? QStringLiteral("QX:  Select (Master)")
                      : QStringLiteral("QX: Select (Clone %1)").arg(record_.cloneNumber));
@@ -120,7 +120,7 @@ MasterWindow::MasterWindow(const MasterDoors& doors, const std::vector<std::stri
   keepPosition(kMainPosKey, record_.mainWindow);
   restorePosition();
 
-  record_.targetDirectory = settings.TargetPath;
+  record_.targetDirectory = settings.targetPath;
   targetField_->setText(QString::fromStdString(record_.targetDirectory));
   filemaskField_->setText(QString::fromStdString(record_.fileMask));
   refreshChecks();
@@ -136,7 +136,7 @@ MasterWindow::MasterWindow(const MasterDoors& doors, const std::vector<std::stri
 MasterWindow::~MasterWindow() = default;
 
 void MasterWindow::saveState() {
-  if (TheFrame().settings.AutoSave) storePosition();
+  if (TheFrame().settings.autoSave) storePosition();
 }
 
 bool MasterWindow::filling() const { return fill_->running(); }
@@ -189,7 +189,7 @@ void MasterWindow::buildControls() {
   fileList_->setUniformItemSizes(true);
   connect(model_, &QAbstractItemModel::modelReset, this, &MasterWindow::fitFileList);
   fileList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  fileList_->setSelectionMode(TheFrame().settings.Extended
+  fileList_->setSelectionMode(TheFrame().settings.extendedSelection
                                   ? QAbstractItemView::ExtendedSelection
                                   : QAbstractItemView::MultiSelection);
   connect(fileList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -234,7 +234,7 @@ void MasterWindow::buildMenus() {
 
 // The default action's text and the frame's icon tell launcher mode.
 void MasterWindow::showLauncherMode() {
-  const bool launcher = TheFrame().settings.Launcher;
+  const bool launcher = TheFrame().settings.launcherMode;
   setWindowIcon(launcher ? style()->standardIcon(QStyle::SP_CommandLink)
                          : QIcon(QStringLiteral(":/icons/qx.png")));
   menus_.setText(kArcView, !launcher      ? QStringLiteral("~ArcView")
@@ -247,32 +247,32 @@ void MasterWindow::showLauncherMode() {
 void MasterWindow::refreshChecks() {
   const Settings& s = TheFrame().settings;
   const std::pair<int, bool> checks[] = {
-      {kArchivesOnly, s.ArcsOnly},       {kExecutablesOnly, s.ExesOnly},
-      {kHidden, s.Hidden},               {kSystem, s.System},
-      {kLauncherMode, s.Launcher},       {kViewerMode, s.ViewerMode},
-      {kEditMode, s.EditMode},           {kExtractFollows, s.Follow},
-      {kStartMinimized, s.Minimize},     {kConfirmConvert, s.ConfirmConvert},
-      {kConfirmView, s.ConfirmView},     {kConfirmDelete, s.ConfirmDelete},
-      {kDontConfirmExit, s.ExitDammit},  {kRunImmediate, s.ExecNow},
-      {kRunWithArgs, s.ExecWith},        {kRunWithOptions, s.ExecOpts},
-      {kDescending, s.Descending},       {kSmallFont, s.SmallFont},
-      {kUseForeground, s.Foreground},    {kExtendedSelect, s.Extended},
-      {kSaveTrees, s.SaveTrees != 0},    {kUseAnyArchiver, s.UseAny},
-      {kInfoInFileBoxes, s.ShowInfo},    {kAutosave, s.AutoSave}};
+      {kArchivesOnly, s.archivesOnly},       {kExecutablesOnly, s.executablesOnly},
+      {kHidden, s.showHidden},               {kSystem, s.showSystem},
+      {kLauncherMode, s.launcherMode},       {kViewerMode, s.viewerMode},
+      {kEditMode, s.editMode},           {kExtractFollows, s.extractFollows},
+      {kStartMinimized, s.startMinimized},     {kConfirmConvert, s.confirmConvert},
+      {kConfirmView, s.confirmView},     {kConfirmDelete, s.confirmDelete},
+      {kDontConfirmExit, s.dontConfirmExit},  {kRunImmediate, s.runImmediately},
+      {kRunWithArgs, s.runWithArguments},        {kRunWithOptions, s.runWithOptions},
+      {kDescending, s.descendingSort},       {kSmallFont, s.smallFont},
+      {kUseForeground, s.useForeground},    {kExtendedSelect, s.extendedSelection},
+      {kSaveTrees, s.saveTrees != 0},    {kUseAnyArchiver, s.useAnyArchiver},
+      {kInfoInFileBoxes, s.showFileInfo},    {kAutosave, s.autoSave}};
   for (const auto& [command, on] : checks)
     for (QAction* item : menus_.items(command)) item->setChecked(on);
-  menuItem(kRestoreDefaults)->setEnabled(!s.AutoSave);
+  menuItem(kRestoreDefaults)->setEnabled(!s.autoSave);
 }
 
 void MasterWindow::applyFonts() {
   const Settings& settings = TheFrame().settings;
-  const QFont font = ListFont(settings.SmallFont);
+  const QFont font = ListFont(settings.smallFont);
   for (QWidget* w : std::initializer_list<QWidget*>{
            currentLabel_, targetLabel_, filenameLabel_, filemaskLabel_, currentField_,
            targetField_, filenameField_, filemaskField_, maskList_, driveList_, directoryList_,
            listedLabel_, selectedLabel_, swap_})
     w->setFont(font);
-  fileList_->setFont(settings.ShowInfo ? InfoFont(settings.SmallFont) : font);
+  fileList_->setFont(settings.showFileInfo ? InfoFont(settings.smallFont) : font);
   fitFileList();
   layOut();
 }
@@ -289,7 +289,7 @@ void MasterWindow::fitFileList() {
 void MasterWindow::layOut() {
   const QWidget* client = centralWidget();
   const MasterLayout l = LayOutMaster(client->width(), client->height(),
-                                      TheFrame().settings.ShowInfo,
+                                      TheFrame().settings.showFileInfo,
                                       currentField_->sizeHint().height());
   const std::pair<QWidget*, ControlRect> places[] = {
       {currentLabel_, l.currentLabel},   {toTarget_, l.toTargetButton},
@@ -338,7 +338,7 @@ void MasterWindow::restoreSavedSize(const FramePosition& saved) {
 // once the directory has been read.
 void MasterWindow::refreshLists() {
   const Settings& settings = TheFrame().settings;
-  if (settings.Follow) TheExtractDirectory() = record_.currentDirectory;
+  if (settings.extractFollows) TheExtractDirectory() = record_.currentDirectory;
   currentField_->setText(QString::fromStdString(record_.currentDirectory));
   record_.currentEdited = false;
   driveList_->clear();
@@ -464,7 +464,7 @@ void MasterWindow::currentLeft() {
 void MasterWindow::targetLeft() {
   if (!std::exchange(record_.targetEdited, false)) return;
   if (const auto directory = typedDirectory(targetField_, record_.targetDirectory))
-    record_.targetDirectory = TheFrame().settings.TargetPath = *directory;
+    record_.targetDirectory = TheFrame().settings.targetPath = *directory;
   targetField_->setText(QString::fromStdString(record_.targetDirectory));
 }
 
@@ -524,7 +524,7 @@ void MasterWindow::showPopup(int list) {
 // The process works in the active window's directory.
 void MasterWindow::activated() {
   chdir(record_.currentDirectory.c_str());
-  if (TheFrame().settings.Follow) TheExtractDirectory() = record_.currentDirectory;
+  if (TheFrame().settings.extractFollows) TheExtractDirectory() = record_.currentDirectory;
   refreshChecks();
   refocusLater();
 }

@@ -131,7 +131,7 @@ void MasterWindow::runCommand(int command) {
       case kSaveMasks: saveMasks(); break;
       case kAssociations: OpenAssociateDialog(desktop_, id()); break;
       case kProgSetup: doors_.later.programSetup(id()); break;
-      case kEditMacros: AssignMacros(desktop_, id(), TheFrame().settings.Macro); break;
+      case kEditMacros: AssignMacros(desktop_, id(), TheFrame().settings.macros); break;
       case kEditArchiver: EditChosenArchiver(desktop_, id()); break;
       case kAddArchiver: AddArchiver(desktop_, id()); break;
       case kRestoreDefaults: restoreDefaults(); break;
@@ -159,7 +159,7 @@ void MasterWindow::runCommand(int command) {
       case kPriority: SelectPriorityCommand(desktop_, id()); break;
       case kObjects:
         OpenObjectsDialog(desktop_, id(), TheFrame().objectClasses,
-                          TheFrame().settings.Descending);
+                          TheFrame().settings.descendingSort);
         break;
       case kGrep: doors_.later.grep(id()); break;
       case kClone: clone(); break;
@@ -194,7 +194,7 @@ void MasterWindow::setFilename(const std::string& text) {
 }
 
 void MasterWindow::setMask(const std::string& mask) {
-  record_.fileMask = TheFrame().settings.FileMask = mask;
+  record_.fileMask = TheFrame().settings.fileMask = mask;
   filemaskField_->setText(QString::fromStdString(mask));
   record_.maskEdited = false;
 }
@@ -485,7 +485,7 @@ void MasterWindow::enter() {
 void MasterWindow::addMask() {
   std::string mask = filemaskField_->text().toStdString();
   if (AddMask(desktop_, id(), TheFrame().settings, mask)) fillMasks();
-  if (TheFrame().settings.AutoSave) saveMasks();
+  if (TheFrame().settings.autoSave) saveMasks();
 }
 
 void MasterWindow::deleteMask() {
@@ -493,7 +493,7 @@ void MasterWindow::deleteMask() {
   const std::string mask = selected.isEmpty() ? std::string() : selected.first()->text().toStdString();
   if (!DeleteMask(desktop_, id(), TheFrame().settings, mask)) return;
   fillMasks();
-  if (TheFrame().settings.AutoSave) saveMasks();
+  if (TheFrame().settings.autoSave) saveMasks();
 }
 
 void MasterWindow::saveMasks() {
@@ -536,7 +536,7 @@ void MasterWindow::restoreDefaults() {
   if (const auto saved = ReadFramePosition(TheFrame().profile, kMainPosKey);
       saved && !saved->minimized)
     restoreSavedSize(*saved);
-  record_.fileMask = TheFrame().settings.FileMask;
+  record_.fileMask = TheFrame().settings.fileMask;
   filemaskField_->setText(QString::fromStdString(record_.fileMask));
   showLauncherMode();
   applyFonts();

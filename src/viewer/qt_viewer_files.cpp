@@ -130,7 +130,7 @@ int ViewerWindow::save(bool ask) {
 }
 
 void ViewerWindow::newText() {
-  if (TheFrame().settings.ConfirmDelete && editor_->isChanged() &&
+  if (TheFrame().settings.confirmDelete && editor_->isChanged() &&
       Tell(desktop_, QtDesktop::idOf(this), msg::kWipeText) != Answer::Yes)
     return;
   takeBytes({});
@@ -140,7 +140,7 @@ void ViewerWindow::newText() {
 }
 
 void ViewerWindow::load() {
-  if (TheFrame().settings.ConfirmDelete && editor_->isChanged() &&
+  if (TheFrame().settings.confirmDelete && editor_->isChanged() &&
       Tell(desktop_, QtDesktop::idOf(this), msg::kLoseChanges) != Answer::Yes)
     return;
   takeBytes({});

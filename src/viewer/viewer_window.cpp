@@ -124,7 +124,7 @@ ViewerWindow::ViewerWindow(Desktop& desktop, LaterFeatures& later, ViewerRecord 
     if (!busy_ && !record_.name.empty() && !record_.readOnly && editor_->isChanged())
       save(false);
   });
-  if (settings.SaveTimer > 0) saveTimer_->start(settings.SaveTimer);
+  if (settings.editorSaveInterval > 0) saveTimer_->start(settings.editorSaveInterval);
   keepPosition(kViewPosKey, true);
   applySavedPosition();
 }
@@ -202,7 +202,7 @@ const CommandTable& ViewerWindow::commandTable() {
 
 void ViewerWindow::buildMenus() {
   // While a password is set, grep could open any file for editing.
-  menuItem(kGrep)->setEnabled(TheFrame().settings.Password.empty());
+  menuItem(kGrep)->setEnabled(TheFrame().settings.passwordHash.empty());
   menuItem(kWrap)->setChecked(record_.wrap);
   menuItem(kInsensitive)->setChecked(record_.insensitive);
   menuItem(kReadOnly)->setEnabled(!record_.locked);
@@ -247,9 +247,9 @@ void ViewerWindow::applyViewerFont() {
   } else {
     const Settings& s = TheFrame().settings;
     font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    if (s.MLEfacename != Settings().MLEfacename) {
-      font.setFamily(QString::fromStdString(s.MLEfacename));
-      if (s.MLEmaxbase > 0) font.setPixelSize(s.MLEmaxbase);
+    if (s.editorFontFace != Settings().editorFontFace) {
+      font.setFamily(QString::fromStdString(s.editorFontFace));
+      if (s.editorFontHeight > 0) font.setPixelSize(s.editorFontHeight);
     }
   }
   editor_->setFont(font);
@@ -541,10 +541,10 @@ void ViewerWindow::chooseFont() {
   pager_->setFont(font);
   ChosenFont() = font;
   FrameState& frame = TheFrame();
-  if (!frame.settings.AutoSave) return;
-  frame.settings.MLEfacename = font.family().toStdString();
-  frame.settings.MLEmaxbase = QFontInfo(font).pixelSize();
-  frame.settings.MLEavewidth = QFontMetrics(font).averageCharWidth();
+  if (!frame.settings.autoSave) return;
+  frame.settings.editorFontFace = font.family().toStdString();
+  frame.settings.editorFontHeight = QFontInfo(font).pixelSize();
+  frame.settings.editorFontAverageWidth = QFontMetrics(font).averageCharWidth();
   for (const char* key : {"MLEfacename", "MLEmaxbase", "MLEavewidth"})
     SaveSetting(frame.settings, frame.profile, key);
 }
@@ -594,7 +594,7 @@ void ViewerWindow::closeEvent(QCloseEvent* event) {
       Tell(desktop_, QtDesktop::idOf(this), msg::kSaveChanges) == Answer::Yes &&
       save(false) != 0) {
     // The text stays until it is saved somewhere or let go.
-    if (TheFrame().settings.SaveTimer > 0) saveTimer_->start();
+    if (TheFrame().settings.editorSaveInterval > 0) saveTimer_->start();
     event->ignore();
     return;
   }

@@ -195,7 +195,7 @@ class EveryWindowTest : public QObject {
         {[&] { return new PasswordEntryDialog(d, nullptr); }, kBox},
         {[&] { return new AddProgramDialog(groups_->context(), nullptr, group, nullptr); }, {44}},
         {[&] { return new GroupEditorDialog(groups_->context(), nullptr, nullptr); }, {45}},
-        {[&] { return new AssignMacrosDialog(d, nullptr, settings.Macro); }, {60}},
+        {[&] { return new AssignMacrosDialog(d, nullptr, settings.macros); }, {60}},
         {[&] { return new ProgramSetupDialog(d, nullptr, settings, profile); }, {47}},
         {[&] { return new ArchiverDetailsDialog(d, nullptr, archivers, archiver); }, {53}},
         {[&] { return new BuildArchiveDialog(doors_->doors, nullptr, dir, std::nullopt); }, {48}},

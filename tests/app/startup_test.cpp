@@ -31,8 +31,8 @@ TEST(CommandLineRules, WindowAloneMakesQxTheShell) {
     Args arguments = c.arguments;
     ApplyCommandLineRules(arguments, settings, shell);
     EXPECT_EQ(shell, c.shell);
-    EXPECT_EQ(settings.NoWarn, c.shell);
-    EXPECT_EQ(settings.Launcher, c.shell);
+    EXPECT_EQ(settings.noArchiverWarning, c.shell);
+    EXPECT_EQ(settings.launcherMode, c.shell);
     EXPECT_EQ(arguments, c.after);
   }
 }
@@ -50,15 +50,15 @@ TEST(CommandLineRules, PasswordOpensTheMasterWindowAnythingElseSecureMode) {
                         Case{{"other"}, true, false, {"other"}}, Case{{}, true, false, {}},
                         Case{{"WINDOW"}, true, true, {""}}}) {
     Settings settings;
-    settings.Password = hash;
+    settings.passwordHash = hash;
     bool shell = false;
     Args arguments = c.arguments;
     ApplyCommandLineRules(arguments, settings, shell);
-    EXPECT_EQ(settings.NoWarn, c.noWarn) << c.arguments.size();
+    EXPECT_EQ(settings.noArchiverWarning, c.noWarn) << c.arguments.size();
     EXPECT_EQ(ApplyPasswordRule(arguments, settings), c.secure);
     EXPECT_EQ(arguments, c.after);
     // Dropped for this run only: a later save writes the password empty.
-    EXPECT_EQ(settings.Password.empty(), !c.secure);
+    EXPECT_EQ(settings.passwordHash.empty(), !c.secure);
   }
 
   Settings none;
@@ -143,8 +143,8 @@ TEST_F(RunQxTest, OrdinaryStartRunsTheMasterWindowAndCleansUp) {
   EXPECT_TRUE(workDirDuringLoop);
   EXPECT_FALSE(std::filesystem::exists(workDir()));
   EXPECT_EQ(windows.destroyed, std::vector<WindowId>{1});
-  EXPECT_EQ(TheFrame().settings.Mask[0], "*");
-  EXPECT_EQ(TheFrame().settings.Macro[3], "xdg-open %s");
+  EXPECT_EQ(TheFrame().settings.masks[0], "*");
+  EXPECT_EQ(TheFrame().settings.macros[3], "xdg-open %s");
   InstanceGuard after;
   EXPECT_EQ(after.claim(), InstanceGuard::Claim::First);
 }
@@ -180,7 +180,7 @@ TEST_F(RunQxTest, PasswordWithoutArgumentStartsSecureGroupModeWithoutGuard) {
   EXPECT_EQ(RunQx(desktop, windows, {"pw", "x.zip"}), 0);
   EXPECT_FALSE(windows.groupManager);
   EXPECT_EQ(windows.masterArguments, std::vector<std::string>{"x.zip"});
-  EXPECT_TRUE(TheFrame().settings.Password.empty());
+  EXPECT_TRUE(TheFrame().settings.passwordHash.empty());
 }
 
 TEST_F(RunQxTest, APasswordHandedOverInTheEnvironmentStartsNormallyAndIsTakenOut) {

@@ -36,8 +36,8 @@ class SubsystemWiringTest : public QObject {
     QtDesktop desktop;
     const SubsystemWiring wiring(desktop);
     TheFrame().settings = Settings();
-    TheFrame().settings.Reader.clear();
-    TheFrame().settings.Editor.clear();
+    TheFrame().settings.viewer.clear();
+    TheFrame().settings.editor.clear();
     const std::string path = sandbox.dir.write("a b.txt", "text\n").string();
 
     ViewFile(desktop, wiring.doors().launch, TheFrame().settings, kDesktopWindow, path);
@@ -61,10 +61,10 @@ class SubsystemWiringTest : public QObject {
     QtDesktop desktop;
     const SubsystemWiring wiring(desktop);
     TheFrame().settings = Settings();
-    TheFrame().settings.Reader.clear();
+    TheFrame().settings.viewer.clear();
     const std::string path = sandbox.dir.write("a.txt", "text\n").string();
     for (const bool locked : {true, false}) {
-      TheFrame().settings.Password = locked ? "$y$hash" : "";
+      TheFrame().settings.passwordHash = locked ? "$y$hash" : "";
       ViewFile(desktop, wiring.doors().launch, TheFrame().settings, kDesktopWindow, path);
       ViewerWindow* viewer = OpenViewer();
       QVERIFY(viewer);
@@ -85,7 +85,7 @@ class SubsystemWiringTest : public QObject {
     QVERIFY(wiring.doors().later.printing());
     TheFrame().settings = Settings();
     const std::string out = sandbox.dir.str() + "/printed";
-    TheFrame().settings.PrintCommand = "sh -c 'cat \"$3\" >\"$0\"' " + out;
+    TheFrame().settings.printCommand = "sh -c 'cat \"$3\" >\"$0\"' " + out;
     const std::string path = sandbox.dir.write("a b.txt", "text\n").string();
     wiring.doors().later.printFile(kDesktopWindow, path);
     QTRY_COMPARE(test::ReadFile(out), std::string("text\n"));

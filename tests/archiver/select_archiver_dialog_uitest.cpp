@@ -44,7 +44,7 @@ class SelectArchiverDialogTest : public QObject {
     list.entries = {Entry("ZIP", "PK", true), Entry("ZIP2", "PK", true),
                     Entry("VERYLONGARCHIVERNAME", "C", false), Entry("", "D", true),
                     Entry("", "E", false)};
-    TheFrame().settings.UseAny = false;
+    TheFrame().settings.useAnyArchiver = false;
     desktop = test::ScriptedDesktop();
   }
   void cleanup() { test::StopDrivingDialogs(); }
@@ -70,7 +70,7 @@ class SelectArchiverDialogTest : public QObject {
     QFETCH(bool, creating);
     QFETCH(bool, useAny);
     QFETCH(QStringList, rows);
-    TheFrame().settings.UseAny = useAny;
+    TheFrame().settings.useAnyArchiver = useAny;
     QStringList shown;
     test::DriveDialogs<SelectArchiverDialog>([&](SelectArchiverDialog& d) {
       QCOMPARE(d.windowTitle(), QStringLiteral("QX:  Select Archiver"));

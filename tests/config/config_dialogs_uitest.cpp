@@ -65,9 +65,9 @@ class ConfigDialogsTest : public QObject {
   }
 
   void programSetupShowsTheEntriesAndTakesThemAtOkay() {
-    settings().Reader = "no-such-viewer --page";
-    settings().Iconviewer = "true";
-    settings().AutoSave = true;
+    settings().viewer = "no-such-viewer --page";
+    settings().iconViewer = "true";
+    settings().autoSave = true;
     bool shownAfterChecks = false;
     test::DriveDialogs<ProgramSetupDialog>([&](ProgramSetupDialog& d) {
       shownAfterChecks = boxes_->texts.size() == 1;
@@ -96,14 +96,14 @@ class ConfigDialogsTest : public QObject {
     QCOMPARE(boxes_->texts, (QStringList{"Program \"no-such-viewer --page\" not found.",
                                          "Program \"missing-editor\" not found."}));
     QCOMPARE(desktop_.panels, std::vector<int>{47});
-    QCOMPARE(settings().Reader, std::string("true"));
-    QCOMPARE(settings().Editor, std::string("missing-editor"));
-    QCOMPARE(settings().Iconviewer, std::string());
+    QCOMPARE(settings().viewer, std::string("true"));
+    QCOMPARE(settings().editor, std::string("missing-editor"));
+    QCOMPARE(settings().iconViewer, std::string());
     // Saved as defaults: the eight keys are in the profile.
     Settings saved;
     LoadSettings(saved, profile(), desktop_);
-    QCOMPARE(saved.Reader, std::string("true"));
-    QCOMPARE(saved.Iconviewer, std::string());
+    QCOMPARE(saved.viewer, std::string("true"));
+    QCOMPARE(saved.iconViewer, std::string());
     QVERIFY(profileText().find("Gifviewer=") != std::string::npos);
   }
 
@@ -196,7 +196,7 @@ class ConfigDialogsTest : public QObject {
         "term", "#!/bin/sh\nwhile [ \"$1\" != -e ]; do shift; done; shift\nexec \"$@\"\n");
     test::MakeExecutable(terminal);
     box_->env.set("TERMINAL", terminal.string());
-    settings().ShowInfo = false;
+    settings().showFileInfo = false;
     ApplyStartupDefaults(settings());
     fs::current_path(box_->dir.path());
 

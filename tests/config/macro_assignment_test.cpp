@@ -60,13 +60,13 @@ TEST(MacroAssignment, AnEmptiedSlotLeavesTheProfile) {
   ASSERT_TRUE(OpenProfile(profile));
   Settings settings;
   ApplyStartupDefaults(settings);
-  settings.Macro[8] = "to be emptied";
+  settings.macros[8] = "to be emptied";
   ASSERT_TRUE(SaveSettings(settings, profile, desktop));
   ASSERT_TRUE(profile.readText("Macro#8", "", 1024).value() == "to be emptied");
 
-  MacroTexts texts = MacroTextsOf(settings.Macro);
+  MacroTexts texts = MacroTextsOf(settings.macros);
   texts[8].clear();
-  ASSERT_TRUE(TakeMacros(desktop, 0, texts, settings.Macro));
+  ASSERT_TRUE(TakeMacros(desktop, 0, texts, settings.macros));
   EXPECT_EQ(profile.readText("Macro#8", "", 1024).value(), "to be emptied");  // not yet
   ASSERT_TRUE(SaveSettings(settings, profile, desktop));
   EXPECT_EQ(test::ReadFile(profile.path()).find("Macro#8"), std::string::npos);
@@ -74,16 +74,16 @@ TEST(MacroAssignment, AnEmptiedSlotLeavesTheProfile) {
   Settings restarted;
   LoadSettings(restarted, profile, desktop);
   ApplyStartupDefaults(restarted);
-  EXPECT_EQ(restarted.Macro, settings.Macro);
+  EXPECT_EQ(restarted.macros, settings.macros);
 
-  ASSERT_TRUE(TakeMacros(desktop, 0, MacroTexts{}, settings.Macro));
+  ASSERT_TRUE(TakeMacros(desktop, 0, MacroTexts{}, settings.macros));
   ASSERT_TRUE(SaveSettings(settings, profile, desktop));
   Settings allEmpty;
   LoadSettings(allEmpty, profile, desktop);
   ApplyStartupDefaults(allEmpty);
   Settings defaults;
   ApplyStartupDefaults(defaults);
-  EXPECT_EQ(allEmpty.Macro, defaults.Macro);
+  EXPECT_EQ(allEmpty.macros, defaults.macros);
 }
 
 }  // namespace

@@ -68,32 +68,32 @@ TEST_F(ProgramSetupTest, OkayTakesEveryEntryAndWarnsOfProgramsThatCannotRun) {
                              plain.string() + " -a", "sh", " \t ", "true"};
   ASSERT_TRUE(TakeProgramSetup(desktop, 3, texts, false, settings, profile));
 
-  EXPECT_EQ(settings.Reader, "true --view");
-  EXPECT_EQ(settings.Editor, "");
-  EXPECT_EQ(settings.Iconviewer, "");
+  EXPECT_EQ(settings.viewer, "true --view");
+  EXPECT_EQ(settings.editor, "");
+  EXPECT_EQ(settings.iconViewer, "");
   EXPECT_EQ(ViewerFor(settings, "/p/A.ICO"), "true --view");  // emptied: the viewer's now
   EXPECT_EQ(ViewerFor(settings, "/p/a.met"), plain.string() + " -a");
-  EXPECT_EQ(settings.Infviewer, "no-such-viewer %x");  // taken all the same
-  EXPECT_EQ(settings.Metaviewer, plain.string() + " -a");
-  EXPECT_EQ(settings.Bitviewer, "sh");
-  EXPECT_EQ(settings.Pktviewer, "");  // blanks alone: the viewer's, not the file's own
-  EXPECT_EQ(settings.Gifviewer, "true");
+  EXPECT_EQ(settings.infViewer, "no-such-viewer %x");  // taken all the same
+  EXPECT_EQ(settings.metafileViewer, plain.string() + " -a");
+  EXPECT_EQ(settings.bitmapViewer, "sh");
+  EXPECT_EQ(settings.packetViewer, "");  // blanks alone: the viewer's, not the file's own
+  EXPECT_EQ(settings.gifViewer, "true");
   EXPECT_EQ(boxTexts(), (std::vector<std::string>{
                             "Program \"no-such-viewer %x\" not found.",
                             "\"" + plain.string() + "\" doesn't appear to be executable.",
                         }));
   // Not saved as defaults: the profile holds none of them.
-  EXPECT_EQ(reloaded().Infviewer, Settings().Infviewer);
+  EXPECT_EQ(reloaded().infViewer, Settings().infViewer);
   EXPECT_TRUE(desktop.pointers.empty());
 }
 
 TEST_F(ProgramSetupTest, SaveAsDefaultsWritesTheEightKeysAtOnce) {
-  settings.AutoSave = true;  // not one of the eight: stays out of the profile
+  settings.autoSave = true;  // not one of the eight: stays out of the profile
   ProgramSetupTexts texts = {"true", "vi", "", "", "true -i", "", "p", "g"};
   ASSERT_TRUE(TakeProgramSetup(desktop, 0, texts, true, settings, profile));
   const Settings saved = reloaded();
   EXPECT_EQ(ProgramSetupTextsOf(saved), texts);
-  EXPECT_FALSE(saved.AutoSave);
+  EXPECT_FALSE(saved.autoSave);
   EXPECT_EQ(desktop.pointers, (std::vector<Pointer>{Pointer::Busy, Pointer::Arrow}));
 }
 

@@ -61,7 +61,7 @@ class BuildArchiveDialogTest : public QObject {
   }
 
   void queueFromTwoDirectoriesAndBuild() {
-    TheFrame().settings.ShowInfo = false;
+    TheFrame().settings.showFileInfo = false;
     BuildArchiveDialog d(doors_, nullptr, src_, std::nullopt);
     QCOMPARE(d.windowTitle(), QStringLiteral("QX:  Build Archive"));
     QCOMPARE(d.curDir()->text(), QString::fromStdString(src_));
@@ -140,7 +140,7 @@ class BuildArchiveDialogTest : public QObject {
     BuildArchiveDialog d(doors_, nullptr, src_, std::string("slow.zip"));
     QCOMPARE(d.archive()->text(), QStringLiteral("slow.zip"));
     // With information lines the file's name is queued.
-    QVERIFY(TheFrame().settings.ShowInfo);
+    QVERIFY(TheFrame().settings.showFileInfo);
     QVERIFY(d.files()->item(0)->text().startsWith(QStringLiteral("a.txt  ")));
     d.files()->item(0)->setSelected(true);
     d.button(QStringLiteral(">Add>"))->click();

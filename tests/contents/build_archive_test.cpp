@@ -245,13 +245,13 @@ TEST_F(BuildTest, CancelRemovesOnlyAnArchiveTheBuildWasMaking) {
 
 TEST_F(BuildTest, MaskAddSoundsForARepeatAndFillsTheFirstEmptySlot) {
   Settings settings;
-  settings.Mask[0] = "*.c";
+  settings.masks[0] = "*.c";
   EXPECT_FALSE(SaveBuildMask(desktop, settings, ""));
   EXPECT_FALSE(SaveBuildMask(desktop, settings, "*.C"));
   ASSERT_EQ(desktop.tones.size(), 1u);
   EXPECT_EQ(desktop.tones[0].hz, 100);
   EXPECT_TRUE(SaveBuildMask(desktop, settings, "*.h"));
-  EXPECT_EQ(settings.Mask[1], "*.h");
+  EXPECT_EQ(settings.masks[1], "*.h");
   EXPECT_TRUE(desktop.boxes.empty());
 }
 

@@ -191,7 +191,7 @@ class ContentsWindowTest : public QObject {
   }
 
   void aSingleMemberIsViewedAtOnceInViewerMode() {
-    TheFrame().settings.ViewerMode = true;
+    TheFrame().settings.viewerMode = true;
     ContentsWindow* two = open(zip("two.zip", {"a.txt", "b.txt"}), 2);
     QVERIFY(two);
     QCOMPARE(Viewers().size(), 0);
@@ -326,7 +326,7 @@ class ContentsWindowTest : public QObject {
   // In a terminal that closes as the archiver ends, a failed extraction would
   // pass unseen: the terminal says so and waits for Enter.
   void aFailedExtractionInATerminalIsSaidThere() {
-    TheFrame().settings.Foreground = true;
+    TheFrame().settings.useForeground = true;
     const fs::path said = root() / "terminal.out";
     const fs::path terminal = box_->dir.write(
         "recording-terminal", "#!/bin/sh\n[ \"$1\" = -e ] && shift\nexec \"$@\" >" +
@@ -373,7 +373,7 @@ class ContentsWindowTest : public QObject {
   void execRunsAShellMemberInTheWindowDirectory() {
     QFETCH(QString, member);
     QFETCH(bool, withDirs);
-    TheFrame().settings.Exwdirs = withDirs;
+    TheFrame().settings.extractWithDirectories = withDirs;
     const std::string name = member.toStdString();
     const fs::path mark = root() / "ran";
     box_->env.set("QX_MARK", mark.string());
@@ -469,7 +469,7 @@ class ContentsWindowTest : public QObject {
     box_->env.set("QX_MARK", mark.string());
     ContentsWindow* w = open(zip("exec-edit.zip", {"run.sh", "sub/run.sh"}), 2);
     QVERIFY(w);
-    TheFrame().settings.Exwdirs = false;
+    TheFrame().settings.extractWithDirectories = false;
     const fs::path copy = editMember(w, "run.sh", "run.sh");
     const std::string edited = "echo edited > \"$QX_MARK\"\n";
     box_->dir.write(copy.lexically_relative(root()).string(), edited);
@@ -506,7 +506,7 @@ class ContentsWindowTest : public QObject {
         "ln -s " + Word(outside.string()) + " d && echo : > y.sh && " + add + "{A} d y.sh && " +
             "rm d && mkdir d && echo : > d/x.sh && " + add + Word((root() / name).string()) +
             " d/x.sh");
-    TheFrame().settings.Exwdirs = true;
+    TheFrame().settings.extractWithDirectories = true;
     ContentsWindow* w = open(path, 3);
     QVERIFY(w);
     click(w, "d");
@@ -543,7 +543,7 @@ class ContentsWindowTest : public QObject {
   }
   void aRefreshTheArchiverRefusesIsSaid() {
     QFETCH(bool, foreground);
-    TheFrame().settings.Foreground = foreground;
+    TheFrame().settings.useForeground = foreground;
     Boxes& boxes = *boxes_;
     const std::string path = archive("r.tar.gz", {"x.txt"}, "tar -czf {A} x.txt");
     ContentsWindow* w = open(path, 1);
@@ -605,7 +605,7 @@ class ContentsWindowTest : public QObject {
                                      "ln -s " + Word((root() / "outside.sh").string()) +
                                          " run.sh && zip -q -y {A} run.sh");
     for (bool withDirs : {false, true}) {
-      TheFrame().settings.Exwdirs = withDirs;
+      TheFrame().settings.extractWithDirectories = withDirs;
       ContentsWindow* w = open(path, 1);
       QVERIFY(w);
       click(w, "run.sh");
@@ -669,7 +669,7 @@ class ContentsWindowTest : public QObject {
   }
 
   void aFileThatIsNoArchiveIsOfferedForViewing() {
-    TheFrame().settings.ConfirmView = true;
+    TheFrame().settings.confirmView = true;
     const std::string path = box_->dir.write("notes.txt", "plain text\n").string();
     boxes_->answers = {QMessageBox::No};
     OpenRequest request;
@@ -728,13 +728,13 @@ class ContentsWindowTest : public QObject {
     // Copy Target Dir: a beep without a target, this window's field with one.
     w->runCommand(ContentsWindow::kCopyTargetDir);
     QCOMPARE(desktop_.tones, std::vector<int>{25});
-    TheFrame().settings.TargetPath = root().string();
+    TheFrame().settings.targetPath = root().string();
     w->runCommand(ContentsWindow::kCopyTargetDir);
     QCOMPARE(w->extractDirField()->text(), QString::fromStdString(root().string()));
     QCOMPARE(TheExtractDirectory(), out_.string());
     // A target longer than typing allows is shown whole, never cut.
     const std::string deep = root().string() + "/" + std::string(1100, 'd');
-    TheFrame().settings.TargetPath = deep;
+    TheFrame().settings.targetPath = deep;
     w->runCommand(ContentsWindow::kCopyTargetDir);
     QCOMPARE(w->extractDirField()->text(), QString::fromStdString(deep));
 
@@ -880,13 +880,13 @@ class ContentsWindowTest : public QObject {
     emit exitMenu->aboutToShow();
     test::SettleEvents();
     QVERIFY(guard);
-    TheFrame().settings.ExitDammit = true;
+    TheFrame().settings.dontConfirmExit = true;
     emit exitMenu->aboutToShow();
     QTRY_VERIFY(!guard);
   }
 
   void aRescanThatFindsNoArchiveViewsTheFileAndCloses() {
-    TheFrame().settings.ConfirmView = true;
+    TheFrame().settings.confirmView = true;
     const std::string path = (root() / "gone.zip").string();
     std::vector<std::string> viewed;
     doors_.launch.onViewer = [&](const std::string& file, bool) {

@@ -96,7 +96,7 @@ class ConvertTest : public ::testing::Test {
     test::UseShippedArchivers(box);
     EXPECT_EQ(LoadArchivers(types, desktop), 0);
     ConversionNumber() = 0;
-    settings.ConfirmConvert = false;
+    settings.confirmConvert = false;
     chooser.answer = test::EntryById(types, "7Z");
   }
 
@@ -185,7 +185,7 @@ TEST_F(ConvertTest, RefusalsBeforeAnythingIsMade) {
   const std::string archive = makeZip("old.zip");
   ArcType noExtract = zip;
   noExtract.extractCmd.reset();
-  settings.ConfirmConvert = true;
+  settings.confirmConvert = true;
   desktop.answers = {Answer::No};
   struct Step {
     const ArcType& source;
@@ -198,7 +198,7 @@ TEST_F(ConvertTest, RefusalsBeforeAnythingIsMade) {
         Step{zip, test::EntryById(types, "TAR.GZ"), "Insufficient archiver info to perform task."},
         Step{zip, &zip, ""}}) {
     if (s.target) {
-      settings.ConfirmConvert = false;
+      settings.confirmConvert = false;
       chooser.answer = s.target;
     }
     const std::size_t boxes = desktop.boxes.size();

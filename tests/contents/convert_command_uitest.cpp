@@ -89,7 +89,7 @@ class ConvertCommandTest : public QObject {
   }
 
   void theArchivesOwnArchiverOnlyBeeps() {
-    TheFrame().settings.ConfirmConvert = false;
+    TheFrame().settings.confirmConvert = false;
     QPointer<ContentsWindow> w = test::OpenContentsWindow(doors_.doors, archive_, 2);
     QVERIFY(w);
     ChooseInSelectArchiver(QStringLiteral("ZIP"));

@@ -56,7 +56,7 @@ TEST_P(EncryptedMember, ViewOffersATerminalAndNoRunsNothing) {
 
 TEST_P(EncryptedMember, ExtractRunsTheSameCommandInATerminal) {
   Settings settings;
-  settings.Foreground = false;
+  settings.useForeground = false;
   desktop.answers = {Answer::Yes};
   EXPECT_TRUE(ExtractMarked(record, desktop, settings, 1, false));
   ASSERT_EQ(desktop.boxes.size(), 1u);

@@ -134,7 +134,7 @@ class CopyMoveDialogTest : public QObject {
     for (const char* name : {"1", "2", "3", "4"}) box.dir.write(name, name);
     CancellingDesktop desktop;
     QtDoors qt(desktop);
-    qt.settings.ConfirmDelete = false;
+    qt.settings.confirmDelete = false;
     OperationRequest request;
     request.currentDirectory = box.dir.str();
     request.marked = {"1", "2", "3", "4"};

@@ -204,13 +204,13 @@ TEST(DirectoryCommandsTest, TargetAndCurrent) {
   out = SwapTargetCurrent(t.doors, request);
   EXPECT_EQ(out.currentDirectory, a);
   EXPECT_EQ(out.targetDirectory, b);
-  EXPECT_EQ(t.settings.TargetPath, b);
+  EXPECT_EQ(t.settings.targetPath, b);
 
   request.currentDirectory = request.currentField = a;
   request.targetDirectory = b;
   out = CurrentToTarget(t.doors, request);
   EXPECT_EQ(out.targetDirectory, a);
-  EXPECT_EQ(t.settings.TargetPath, a);
+  EXPECT_EQ(t.settings.targetPath, a);
 
   out = TargetToCurrent(t.doors, request);
   EXPECT_EQ(out.currentDirectory, b);
@@ -230,7 +230,7 @@ TEST(DirectoryCommandsTest, TargetAndCurrent) {
   };
   out = SetTargetPath(t.doors, 1, request);
   EXPECT_EQ(out.targetDirectory, b);
-  EXPECT_EQ(t.settings.TargetPath, b);
+  EXPECT_EQ(t.settings.targetPath, b);
 }
 
 }  // namespace

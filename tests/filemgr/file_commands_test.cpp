@@ -113,7 +113,7 @@ TEST(FileCommandsTest, DeleteStopsAtCancel) {
     test::Sandbox box;
     for (const char* name : {"1", "2", "3", "4"}) box.dir.write(name, name);
     test::TestDoors t;
-    t.settings.ConfirmDelete = c.confirm;
+    t.settings.confirmDelete = c.confirm;
     t.desktop.answers = c.answers;
     t.dialogs.cancelDuring = c.cancelDuring;
     OperationRequest request;
@@ -185,7 +185,7 @@ TEST(FileCommandsTest, CommandsWithoutTargets) {
   // Without a target directory Copy asks for one first; Cancel ends it.
   request.targetDirectory.clear();
   request.marked = {"a"};
-  t.settings.TargetPath = "/tmp";
+  t.settings.targetPath = "/tmp";
   const OperationOutcome out = CopyMarked(t.doors, 1, request);
   ASSERT_EQ(t.dialogs.copyMoveRequests.size(), 1u);
   EXPECT_TRUE(t.dialogs.copyMoveRequests[0].selectPath);

@@ -95,7 +95,7 @@ struct TestDoors {
   LaterFeatures later{desktop};
   Settings settings = [] {
     Settings s;
-    s.ConfirmDelete = false;
+    s.confirmDelete = false;
     return s;
   }();
   FileOpDoors doors{desktop, dialogs, later, settings, nullptr};

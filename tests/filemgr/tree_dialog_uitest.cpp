@@ -69,7 +69,7 @@ class TreeDialogTest : public QObject {
   }
 
   void searchSelectsTheFirstLineAndOkayReturnsItsPath() {
-    settings_.SmallFont = 1;
+    settings_.smallFont = 1;
     TreeDialog dialog(desktop_, nullptr, settings_, {root_});
     QStringList rows;
     QString found;

@@ -124,13 +124,13 @@ class CommandWindowTest : public QObject {
     Window w(desktop_);
     auto* end = qobject_cast<QMenu*>(w.menuItem(kEnd)->parent());
     QVERIFY(end);
-    TheFrame().settings.ExitDammit = false;
+    TheFrame().settings.dontConfirmExit = false;
     emit end->aboutToShow();
     QVERIFY(w.ran.isEmpty());
-    TheFrame().settings.ExitDammit = true;
+    TheFrame().settings.dontConfirmExit = true;
     emit end->aboutToShow();
     QCOMPARE(w.ran, QList<int>{-kEnd});
-    TheFrame().settings.ExitDammit = false;
+    TheFrame().settings.dontConfirmExit = false;
   }
 
   void thePositionIsKeptUnderItsKey() {

@@ -63,20 +63,20 @@ TEST_F(SettingsTest, SaveSettingsWritesEveryKeyWithItsDefault) {
 
 TEST_F(SettingsTest, EveryKindRoundTripsThroughTheFile) {
   Settings settings;
-  settings.Reader = "less -R";
-  settings.Iconviewer = "eog";
-  settings.FileMask = "*.zip;a=b;\nü";
-  settings.TargetPath = "/mnt/target dir";
-  settings.MLEfacename = "DejaVu Sans Mono";
-  settings.Password = MakePasswordHash("opensesame").value();
-  settings.ArcsOnly = false;
-  settings.Hidden = true;
-  settings.ExecOpts = false;
-  settings.fdKEEP = true;
-  settings.MLEmaxbase = -5;
-  settings.SaveTimer = 123456;
-  settings.Macro[0] = "make %s";
-  settings.Macro[23] = "echo 'last'";
+  settings.viewer = "less -R";
+  settings.iconViewer = "eog";
+  settings.fileMask = "*.zip;a=b;\nü";
+  settings.targetPath = "/mnt/target dir";
+  settings.editorFontFace = "DejaVu Sans Mono";
+  settings.passwordHash = MakePasswordHash("opensesame").value();
+  settings.archivesOnly = false;
+  settings.showHidden = true;
+  settings.runWithOptions = false;
+  settings.launchKeepOpen = true;
+  settings.editorFontHeight = -5;
+  settings.editorSaveInterval = 123456;
+  settings.macros[0] = "make %s";
+  settings.macros[23] = "echo 'last'";
   ASSERT_TRUE(SaveSettings(settings, profile, desktop));
 
   EXPECT_EQ(loaded(), settings);
@@ -88,12 +88,12 @@ TEST_F(SettingsTest, LoadReadsSwitchesByTheirFirstCharacter) {
   profile.writeText("Hidden", "1x");
   profile.writeText("ExecOpts", "Y");
   Settings settings;
-  settings.ConfirmDelete = false;  // absent: the current value stays
+  settings.confirmDelete = false;  // absent: the current value stays
   LoadSettings(settings, profile, desktop);
-  EXPECT_FALSE(settings.ArcsOnly);
-  EXPECT_TRUE(settings.Hidden);
-  EXPECT_FALSE(settings.ExecOpts);
-  EXPECT_FALSE(settings.ConfirmDelete);
+  EXPECT_FALSE(settings.archivesOnly);
+  EXPECT_TRUE(settings.showHidden);
+  EXPECT_FALSE(settings.runWithOptions);
+  EXPECT_FALSE(settings.confirmDelete);
   EXPECT_EQ(desktop.pointers, (std::vector<Pointer>{Pointer::Busy, Pointer::Arrow}));
 }
 
@@ -105,13 +105,13 @@ TEST_F(SettingsTest, LongTextIsCutToItsSizeLessOneButNamesOfFilesAreRefused) {
     std::size_t (*length)(const Settings&);
   };
   const std::vector<Case> cases = {
-      {"FileMask", 255, [](const Settings& s) { return s.FileMask.size(); }},
-      {"Reader", 0, [](const Settings& s) { return s.Reader.size(); }},
-      {"Iconviewer", 8, [](const Settings& s) { return s.Iconviewer.size(); }},
-      {"TargetPath", 0, [](const Settings& s) { return s.TargetPath.size(); }},
-      {"MLEfacename", 31, [](const Settings& s) { return s.MLEfacename.size(); }},
-      {"Mask#0", 255, [](const Settings& s) { return s.Mask[0]->size(); }},
-      {"Macro#0", 1023, [](const Settings& s) { return s.Macro[0]->size(); }},
+      {"FileMask", 255, [](const Settings& s) { return s.fileMask.size(); }},
+      {"Reader", 0, [](const Settings& s) { return s.viewer.size(); }},
+      {"Iconviewer", 8, [](const Settings& s) { return s.iconViewer.size(); }},
+      {"TargetPath", 0, [](const Settings& s) { return s.targetPath.size(); }},
+      {"MLEfacename", 31, [](const Settings& s) { return s.editorFontFace.size(); }},
+      {"Mask#0", 255, [](const Settings& s) { return s.masks[0]->size(); }},
+      {"Macro#0", 1023, [](const Settings& s) { return s.macros[0]->size(); }},
   };
   for (const auto& c : cases) profile.writeText(c.key, std::string(3000, 'x'));
   const Settings settings = loaded();
@@ -123,12 +123,12 @@ TEST_F(SettingsTest, PasswordHashIsReadWholeAndAClearedPasswordSavesEmpty) {
   ASSERT_GT(hash.size(), 13u);
   profile.writeText("Password", hash);
   Settings settings = loaded();
-  EXPECT_TRUE(PasswordMatches("twelve-chars", settings.Password));
+  EXPECT_TRUE(PasswordMatches("twelve-chars", settings.passwordHash));
 
-  settings.Password.clear();  // the run was started with the password
+  settings.passwordHash.clear();  // the run was started with the password
   ASSERT_TRUE(SaveSettings(settings, profile, desktop));
   EXPECT_EQ(stored("Password"), "");
-  EXPECT_EQ(loaded().Password, "");
+  EXPECT_EQ(loaded().passwordHash, "");
 }
 
 TEST_F(SettingsTest, NumbersStayWhenAbsentOrUnreadable) {
@@ -136,10 +136,10 @@ TEST_F(SettingsTest, NumbersStayWhenAbsentOrUnreadable) {
   profile.writeText("MLEavewidth", "zz000000");
   profile.writeNumber("SaveTrees", 0);
   const Settings settings = loaded();
-  EXPECT_EQ(settings.MLEmaxbase, 16);
-  EXPECT_EQ(settings.MLEavewidth, 8);
-  EXPECT_EQ(settings.SaveTrees, 0);
-  EXPECT_EQ(settings.SaveTimer, 0);
+  EXPECT_EQ(settings.editorFontHeight, 16);
+  EXPECT_EQ(settings.editorFontAverageWidth, 8);
+  EXPECT_EQ(settings.saveTrees, 0);
+  EXPECT_EQ(settings.editorSaveInterval, 0);
 }
 
 TEST_F(SettingsTest, SlotsLoadSaveAndDeleteTheirKeys) {
@@ -147,18 +147,18 @@ TEST_F(SettingsTest, SlotsLoadSaveAndDeleteTheirKeys) {
   profile.writeText("Mask#5", "");
   profile.writeText("Macro#4", "old macro");
   Settings settings;
-  settings.Mask[5] = "dropped";
-  settings.Mask[7] = "current";
+  settings.masks[5] = "dropped";
+  settings.masks[7] = "current";
   LoadSettings(settings, profile, desktop);
-  EXPECT_EQ(settings.Mask[2], "*.zip");
-  EXPECT_EQ(settings.Mask[5], std::nullopt);  // an empty value empties the slot
-  EXPECT_EQ(settings.Mask[7], "current");     // absent: the slot's own text is the default
-  EXPECT_EQ(settings.Macro[4], "old macro");
+  EXPECT_EQ(settings.masks[2], "*.zip");
+  EXPECT_EQ(settings.masks[5], std::nullopt);  // an empty value empties the slot
+  EXPECT_EQ(settings.masks[7], "current");     // absent: the slot's own text is the default
+  EXPECT_EQ(settings.macros[4], "old macro");
 
-  settings.Mask[2].reset();
-  settings.Mask[0] = "*";
-  settings.Macro[4].reset();
-  settings.Macro[1] = "";
+  settings.masks[2].reset();
+  settings.masks[0] = "*";
+  settings.macros[4].reset();
+  settings.macros[1] = "";
   ASSERT_TRUE(SaveSettings(settings, profile, desktop));
   EXPECT_EQ(stored("Macro#4"), "<absent>");
   EXPECT_EQ(stored("Macro#1"), "<absent>");
@@ -172,8 +172,8 @@ TEST_F(SettingsTest, SlotsLoadSaveAndDeleteTheirKeys) {
 
 TEST_F(SettingsTest, SaveSettingWritesJustTheNamedKey) {
   Settings settings;
-  settings.fdKEEP = true;
-  settings.TargetPath = "/tmp/t";
+  settings.launchKeepOpen = true;
+  settings.targetPath = "/tmp/t";
   ASSERT_TRUE(SaveSetting(settings, profile, "fdKEEP"));
   ASSERT_TRUE(SaveSetting(settings, profile, "TargetPath"));
   ASSERT_TRUE(SaveSetting(settings, profile, "SaveTimer"));
@@ -189,9 +189,9 @@ TEST_F(SettingsTest, StartupDefaultsFillOnlyWhenEverySlotIsEmpty) {
       "*.h;*.c;*.mak;makefile*", "/*.obj;*", "*.rc;*.dlg;*.res;*rc.h", "*.txt;*.doc"};
   const std::vector<std::string> macros = {"$SHELL", "/bin/sh", "find", "xdg-open %s", "sol"};
   for (std::size_t i = 0; i < kMaskSlots; ++i)
-    EXPECT_EQ(settings.Mask[i], i < masks.size() ? Slot(masks[i]) : std::nullopt) << i;
+    EXPECT_EQ(settings.masks[i], i < masks.size() ? Slot(masks[i]) : std::nullopt) << i;
   for (std::size_t i = 0; i < kMacroSlots; ++i)
-    EXPECT_EQ(settings.Macro[i], i < macros.size() ? Slot(macros[i]) : std::nullopt) << i;
+    EXPECT_EQ(settings.macros[i], i < macros.size() ? Slot(macros[i]) : std::nullopt) << i;
 
   profile.writeText("Mask#25", "*.one");
   profile.writeText("Macro#9", "one");
@@ -292,7 +292,7 @@ TEST(SettingsLocationTest, UnopenableProfileKeepsDefaultsAndSavesNothing) {
   Settings settings;
   LoadSettings(settings, profile, desktop);
   EXPECT_EQ(settings, Settings{});
-  settings.Mask[0] = "*";
+  settings.masks[0] = "*";
   EXPECT_FALSE(SaveSettings(settings, profile, desktop));
   EXPECT_FALSE(SaveMasks(settings, profile));
   EXPECT_FALSE(SaveSetting(settings, profile, "ArcsOnly"));

@@ -27,7 +27,7 @@ TEST_F(AccessRuleTest, ChangingCommandsAreRefusedOnlyWhileLocked) {
   ProgramGroup& tools = addGroup("Tools", {"Editor"});
   ProgramGroup& other = addGroup("Other");
   windows.target = &other;
-  settings.ConfirmDelete = false;
+  settings.confirmDelete = false;
   const Selection editor = "Editor", group = "Other";
   struct Command {
     const char* name;
@@ -48,7 +48,7 @@ TEST_F(AccessRuleTest, ChangingCommandsAreRefusedOnlyWhileLocked) {
       {"Open", [&] { OpenGroupCommand(context, 1, group); }, false},
       {"Save Grp Pos", [&] { SaveGroupPositionsCommand(context, 1); }, false},
   };
-  settings.Password = MakePasswordHash("pw").value();
+  settings.passwordHash = MakePasswordHash("pw").value();
   for (const Command& c : commands) {
     desktop.boxes.clear();
     windows.dialogs.clear();
@@ -147,7 +147,7 @@ TEST_F(GroupCommandTest, EditorsRefuseBlankAndDuplicateTitlesIgnoringCase) {
 }
 
 TEST_F(GroupCommandTest, DeletingAGroupNeedsItEmptyAndTakesItsWindowAndPosition) {
-  settings.ConfirmDelete = true;
+  settings.confirmDelete = true;
   addGroup("Full", {"A"});
   addGroup("Empty");
   profile.writeData(GroupPositionKey("Empty"), std::string(36, '\0'));

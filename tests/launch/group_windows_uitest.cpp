@@ -159,7 +159,7 @@ class GroupWindowsTest : public QObject {
   }
 
   void withAPasswordExitAsksToShutDownAndARefusalKeepsQxRunning() {
-    TheFrame().settings.Password = MakePasswordHash("pw").value();
+    TheFrame().settings.passwordHash = MakePasswordHash("pw").value();
     TheFrame().profile.writeText("ShutdownCommand", "false");
     groups->openGroupManager();
     QPointer<GroupManagerWindow> manager = Manager(*groups);

@@ -43,7 +43,7 @@ class LaunchDialogsTest : public QObject {
     desktop = std::make_unique<test::ScriptedDesktop>();
     TheAssociations().list = {{"*.txt", "true %*", {}}, {"*.c", "true", {}}};
     CurrentLaunchFlags() = {};
-    TheFrame().settings.ConfirmDelete = true;
+    TheFrame().settings.confirmDelete = true;
   }
   void cleanup() {
     test::StopDrivingDialogs();

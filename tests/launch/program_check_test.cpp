@@ -109,13 +109,13 @@ TEST(CheckProgram, VerboseCheckNamesTheFailure) {
 
 TEST(ViewerFor, ExtensionPicksTheViewerSetting) {
   Settings s;
-  s.Reader = "reader";
-  s.Infviewer = "inf";
-  s.Metaviewer = "meta";
-  s.Pktviewer = "";
-  s.Iconviewer = "icon";
-  s.Gifviewer = "";
-  s.Bitviewer = "bit";
+  s.viewer = "reader";
+  s.infViewer = "inf";
+  s.metafileViewer = "meta";
+  s.packetViewer = "";
+  s.iconViewer = "icon";
+  s.gifViewer = "";
+  s.bitmapViewer = "bit";
   struct Case {
     const char* path;
     const char* viewer;
@@ -137,11 +137,11 @@ class ViewFileTest : public ::testing::Test {
 };
 
 TEST_F(ViewFileTest, BuiltInViewerGetsTheFileWithoutAViewerOrEditorProgram) {
-  settings.Reader.clear();
-  settings.Editor.clear();
-  settings.EditMode = true;
+  settings.viewer.clear();
+  settings.editor.clear();
+  settings.editMode = true;
   ViewFile(desktop, windows, settings, 3, "/x/a.txt");
-  settings.EditMode = false;
+  settings.editMode = false;
   ViewFile(desktop, windows, settings, 3, "/x/b.txt");
   EditFile(desktop, windows, settings, 3, "/x/c d.txt");
   using P = std::pair<std::string, bool>;
@@ -153,8 +153,8 @@ TEST_F(ViewFileTest, ExternalViewerAndEditorReceiveTheFileAsOneArgument) {
   QX_NEED_TERMINAL(box.env);
   const fs::path viewed = box.dir.path() / "viewed";
   const fs::path edited = box.dir.path() / "edited";
-  settings.Reader = test::RecordingScript(box.dir, "viewer", viewed).string();
-  settings.Editor = test::RecordingScript(box.dir, "editor", edited).string();
+  settings.viewer = test::RecordingScript(box.dir, "viewer", viewed).string();
+  settings.editor = test::RecordingScript(box.dir, "editor", edited).string();
   ViewFile(desktop, windows, settings, 3, "/tmp/a b;c.txt");
   EditFile(desktop, windows, settings, 3, "-x $(y)");
   EXPECT_EQ(test::WaitForRecord(viewed), std::vector<std::string>{"/tmp/a b;c.txt"});

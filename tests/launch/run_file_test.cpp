@@ -73,7 +73,7 @@ TEST_F(RunFileTest, AssociationWinsOverAProgram) {
 
 TEST_F(RunFileTest, LevelsAddTheTypedArgumentsAndPickTheLaunchOptions) {
   const fs::path script = RecordingScript(box.dir, "my prog", record);
-  settings.fdMAX = true;
+  settings.launchMaximized = true;
   std::string offered = "unset";
   windows.input = [&offered](std::string& text) {
     offered = text;
@@ -162,14 +162,14 @@ TEST_F(RunFileTest, NotAProgramIsOfferedForViewing) {
   const fs::path text = box.dir.write("notes", "just text");
   test::MakeExecutable(text);
   const std::string library = test::CopyOfSharedLibrary(box.dir).string();
-  settings.ConfirmView = true;
+  settings.confirmView = true;
   desktop.answers = {Answer::No, Answer::Yes};
   EXPECT_EQ(run(text.string(), ExecLevel::Now), RunFileResult::Stopped);
   EXPECT_EQ(run(library, ExecLevel::Now), RunFileResult::ViewInstead);
   ASSERT_EQ(desktop.boxes.size(), 2u);
   EXPECT_EQ(desktop.boxes[0].text, "This file doesn't appear to be executable. View it?");
   EXPECT_EQ(desktop.boxes[0].buttons, Buttons::YesNo);
-  settings.ConfirmView = false;
+  settings.confirmView = false;
   EXPECT_EQ(run("no-such-thing", ExecLevel::Now), RunFileResult::ViewInstead);
   EXPECT_EQ(desktop.boxes.size(), 2u);
 }

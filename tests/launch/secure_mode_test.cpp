@@ -16,7 +16,7 @@ class SecureModeTest : public test::GroupCommandTest {
  protected:
   void SetUp() override {
     GroupCommandTest::SetUp();
-    settings.Password = MakePasswordHash("Secret").value();
+    settings.passwordHash = MakePasswordHash("Secret").value();
   }
   std::string profileText() const { return test::ReadFile(box.dir.path() / "QX.INI"); }
   std::time_t now() const { return std::time(nullptr); }
@@ -52,36 +52,36 @@ TEST_F(SecureModeTest, AWrongPasswordSoundsTheSirenAndLocksPasswordAndLockupFor4
 }
 
 TEST_F(SecureModeTest, UnlockingWritesNothingAndChangesReachTheProfileOnlyAsAHash) {
-  const std::string hash = settings.Password;
+  const std::string hash = settings.passwordHash;
   windows.typed = {"Secret"};
   PasswordCommand(context, 1);
   EXPECT_TRUE(secure.unlocked);
-  EXPECT_EQ(settings.Password, hash);
+  EXPECT_EQ(settings.passwordHash, hash);
   EXPECT_TRUE(desktop.boxes.empty());
   EXPECT_EQ(profileText().find("Password"), std::string::npos);
 
   windows.typed = {"NewSecret12345"};
   PasswordCommand(context, 1);
-  EXPECT_TRUE(PasswordMatches("NewSecret1", settings.Password)) << "the first 10 characters";
+  EXPECT_TRUE(PasswordMatches("NewSecret1", settings.passwordHash)) << "the first 10 characters";
   EXPECT_EQ(desktop.boxes.back().text, "Password set.");
   EXPECT_NE(profileText().find("Password="), std::string::npos);
   EXPECT_EQ(profileText().find("NewSecret"), std::string::npos);
 
   windows.typed = {""};
   PasswordCommand(context, 1);
-  EXPECT_TRUE(settings.Password.empty());
+  EXPECT_TRUE(settings.passwordHash.empty());
   EXPECT_EQ(desktop.boxes.back().text,
             "Password cleared.  Next invocation will not be in secure mode.");
 }
 
 TEST_F(SecureModeTest, WithAMasterWindowSettingAPasswordTellsOfTheNextStart) {
-  settings.Password.clear();
+  settings.passwordHash.clear();
   master.present = true;
   windows.typed = {"pw"};
   PasswordCommand(context, 1);
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text.rfind("Next invocation will be in Secure Group mode.", 0), 0u);
-  EXPECT_TRUE(PasswordMatches("pw", settings.Password));
+  EXPECT_TRUE(PasswordMatches("pw", settings.passwordHash));
 
   windows.typed = {std::nullopt};
   PasswordCommand(context, 1);

@@ -42,26 +42,26 @@ TEST_F(ConfigTogglesTest, EveryToggleFlipsAndAutoSavesItsKey) {
     bool Settings::*field;
   };
   const Case cases[] = {
-      {Toggle::ArcsOnly, "ArcsOnly", &Settings::ArcsOnly},
-      {Toggle::ExesOnly, "ExesOnly", &Settings::ExesOnly},
-      {Toggle::Hidden, "Hidden", &Settings::Hidden},
-      {Toggle::System, "System", &Settings::System},
-      {Toggle::ViewerMode, "ViewerMode", &Settings::ViewerMode},
-      {Toggle::EditMode, "EditMode", &Settings::EditMode},
-      {Toggle::Follow, "Follow", &Settings::Follow},
-      {Toggle::Minimize, "Minimize", &Settings::Minimize},
-      {Toggle::ConfirmConvert, "ConfirmConvert", &Settings::ConfirmConvert},
-      {Toggle::ConfirmView, "ConfirmView", &Settings::ConfirmView},
-      {Toggle::ConfirmDelete, "ConfirmDelete", &Settings::ConfirmDelete},
-      {Toggle::ExitDammit, "ExitDammit", &Settings::ExitDammit},
-      {Toggle::Descending, "Descending", &Settings::Descending},
-      {Toggle::SmallFont, "SmallFont", &Settings::SmallFont},
-      {Toggle::Foreground, "Foreground", &Settings::Foreground},
-      {Toggle::Extended, "Extended", &Settings::Extended},
-      {Toggle::UseAny, "UseAny", &Settings::UseAny},
-      {Toggle::ShowInfo, "ShowInfo", &Settings::ShowInfo},
+      {Toggle::ArcsOnly, "ArcsOnly", &Settings::archivesOnly},
+      {Toggle::ExesOnly, "ExesOnly", &Settings::executablesOnly},
+      {Toggle::Hidden, "Hidden", &Settings::showHidden},
+      {Toggle::System, "System", &Settings::showSystem},
+      {Toggle::ViewerMode, "ViewerMode", &Settings::viewerMode},
+      {Toggle::EditMode, "EditMode", &Settings::editMode},
+      {Toggle::Follow, "Follow", &Settings::extractFollows},
+      {Toggle::Minimize, "Minimize", &Settings::startMinimized},
+      {Toggle::ConfirmConvert, "ConfirmConvert", &Settings::confirmConvert},
+      {Toggle::ConfirmView, "ConfirmView", &Settings::confirmView},
+      {Toggle::ConfirmDelete, "ConfirmDelete", &Settings::confirmDelete},
+      {Toggle::ExitDammit, "ExitDammit", &Settings::dontConfirmExit},
+      {Toggle::Descending, "Descending", &Settings::descendingSort},
+      {Toggle::SmallFont, "SmallFont", &Settings::smallFont},
+      {Toggle::Foreground, "Foreground", &Settings::useForeground},
+      {Toggle::Extended, "Extended", &Settings::extendedSelection},
+      {Toggle::UseAny, "UseAny", &Settings::useAnyArchiver},
+      {Toggle::ShowInfo, "ShowInfo", &Settings::showFileInfo},
   };
-  settings.AutoSave = true;
+  settings.autoSave = true;
   for (const Case& c : cases) {
     const bool before = settings.*c.field;
     EXPECT_TRUE(flip(c.toggle).flipped) << c.key;
@@ -69,7 +69,7 @@ TEST_F(ConfigTogglesTest, EveryToggleFlipsAndAutoSavesItsKey) {
     EXPECT_EQ(stored(c.key), before ? "0" : "1") << c.key;
   }
   flip(Toggle::SaveTrees);
-  EXPECT_EQ(settings.SaveTrees, 0);
+  EXPECT_EQ(settings.saveTrees, 0);
   EXPECT_EQ(profile.readNumber("SaveTrees"), 0);
   flip(Toggle::SaveTrees);
   EXPECT_EQ(profile.readNumber("SaveTrees"), 1);
@@ -87,7 +87,7 @@ TEST_F(ConfigTogglesTest, FurtherEffectsOfTheListToggles) {
 }
 
 TEST_F(ConfigTogglesTest, ArchiveTogglesNeedTheArchivers) {
-  settings.Launcher = true;  // forced on at creation without archivers
+  settings.launcherMode = true;  // forced on at creation without archivers
   for (Toggle toggle : {Toggle::ArcsOnly, Toggle::Launcher, Toggle::ViewerMode}) {
     const Settings before = settings;
     EXPECT_FALSE(flip(toggle, false).flipped);
@@ -102,47 +102,48 @@ TEST_F(ConfigTogglesTest, ArchiveTogglesNeedTheArchivers) {
 }
 
 TEST_F(ConfigTogglesTest, LauncherModeAndTheExecutablesFilter) {
-  settings.AutoSave = true;
+  settings.autoSave = true;
   // With the archives filter on, entering launcher mode lists programs too.
-  settings.ArcsOnly = true;
-  settings.ExesOnly = false;
+  settings.archivesOnly = true;
+  settings.executablesOnly = false;
   ToggleOutcome out = flip(Toggle::Launcher);
   EXPECT_TRUE(out.launcherChanged && out.refreshLists);
-  EXPECT_TRUE(settings.Launcher && settings.ExesOnly);
+  EXPECT_TRUE(settings.launcherMode && settings.executablesOnly);
   EXPECT_EQ(stored("Launcher"), "1");
   EXPECT_EQ(stored("ExesOnly"), "1");
   EXPECT_EQ(stored("ArcsOnly"), "1");
   // Leaving it changes no filter.
   out = flip(Toggle::Launcher);
-  EXPECT_FALSE(settings.Launcher);
-  EXPECT_TRUE(settings.ExesOnly);
+  EXPECT_FALSE(settings.launcherMode);
+  EXPECT_TRUE(settings.executablesOnly);
   EXPECT_FALSE(out.refreshLists);
   // Without the archives filter, entering it switches the executables filter off.
-  settings.ArcsOnly = false;
+  settings.archivesOnly = false;
   out = flip(Toggle::Launcher);
-  EXPECT_FALSE(settings.ExesOnly);
+  EXPECT_FALSE(settings.executablesOnly);
   EXPECT_TRUE(out.refreshLists);
   EXPECT_EQ(stored("ExesOnly"), "0");
 }
 
 TEST_F(ConfigTogglesTest, ExecLevelsAreAGroupThatMayBeAllOff) {
   flip(Toggle::ExecNow);
-  EXPECT_TRUE(settings.ExecNow);
-  EXPECT_FALSE(settings.ExecWith || settings.ExecOpts);
+  EXPECT_TRUE(settings.runImmediately);
+  EXPECT_FALSE(settings.runWithArguments || settings.runWithOptions);
   flip(Toggle::ExecNow);
-  EXPECT_FALSE(settings.ExecNow || settings.ExecWith || settings.ExecOpts);
+  EXPECT_FALSE(settings.runImmediately || settings.runWithArguments || settings.runWithOptions);
   EXPECT_EQ(ExecLevelOf(settings), ExecLevel::WithOptions);
   flip(Toggle::ExecWith);
   EXPECT_EQ(ExecLevelOf(settings), ExecLevel::WithArgs);
 
   // Switching options off makes the last start's options the defaults.
-  settings.AutoSave = true;
+  settings.autoSave = true;
   flip(Toggle::ExecOpts);
-  EXPECT_TRUE(settings.ExecOpts && !settings.ExecWith);
+  EXPECT_TRUE(settings.runWithOptions && !settings.runWithArguments);
   working = {false, true, false, true};
   flip(Toggle::ExecOpts);
-  EXPECT_FALSE(settings.ExecOpts);
-  EXPECT_TRUE(settings.fdMAX && settings.fdKEEP && !settings.fdFS && !settings.fdMIN);
+  EXPECT_FALSE(settings.runWithOptions);
+  EXPECT_TRUE(settings.launchMaximized && settings.launchKeepOpen && !settings.launchFullScreen &&
+              !settings.launchMinimized);
   EXPECT_EQ(stored("fdMAX"), "1");
   EXPECT_EQ(stored("fdKEEP"), "1");
   EXPECT_EQ(stored("ExecOpts"), "0");
@@ -154,45 +155,45 @@ TEST_F(ConfigTogglesTest, ExecLevelsAreAGroupThatMayBeAllOff) {
 TEST_F(ConfigTogglesTest, AutoSaveSaveEverythingAndRestoreDefaults) {
   profile.writeSwitch("Hidden", false);
   flip(Toggle::Hidden);
-  EXPECT_TRUE(settings.Hidden);
+  EXPECT_TRUE(settings.showHidden);
   EXPECT_EQ(stored("Hidden"), "0");
   RestoreDefaults(settings, profile, desktop);
-  EXPECT_FALSE(settings.Hidden);
+  EXPECT_FALSE(settings.showHidden);
 
   flip(Toggle::Hidden);
   ASSERT_TRUE(SaveEverything(settings, profile, desktop));
   EXPECT_EQ(stored("Hidden"), "1");
-  settings.Hidden = false;
+  settings.showHidden = false;
   RestoreDefaults(settings, profile, desktop);
-  EXPECT_TRUE(settings.Hidden);
+  EXPECT_TRUE(settings.showHidden);
 
   flip(Toggle::AutoSave);
   EXPECT_EQ(stored("AutoSave"), "1");
   flip(Toggle::ConfirmDelete);
   EXPECT_EQ(stored("ConfirmDelete"), "0");
   flip(Toggle::AutoSave);
-  EXPECT_FALSE(settings.AutoSave);
+  EXPECT_FALSE(settings.autoSave);
   EXPECT_EQ(stored("AutoSave"), "1");
 }
 
 TEST_F(ConfigTogglesTest, SaveEverythingWritesEverySettingAndReadsBackEqual) {
-  settings.Reader = "less";
-  settings.TargetPath = "/tmp/target dir";
-  settings.FileMask = "*.c;*.h";
-  settings.Hidden = settings.ExesOnly = settings.fdKEEP = true;
-  settings.ConfirmDelete = settings.ArcsOnly = false;
-  settings.SaveTimer = 26;
-  settings.MLEmaxbase = 12345678;
-  settings.Mask[0] = "*.zip";
-  settings.Mask[7] = "/*.o;*";
-  settings.Macro[3] = "xdg-open %s";
+  settings.viewer = "less";
+  settings.targetPath = "/tmp/target dir";
+  settings.fileMask = "*.c;*.h";
+  settings.showHidden = settings.executablesOnly = settings.launchKeepOpen = true;
+  settings.confirmDelete = settings.archivesOnly = false;
+  settings.editorSaveInterval = 26;
+  settings.editorFontHeight = 12345678;
+  settings.masks[0] = "*.zip";
+  settings.masks[7] = "/*.o;*";
+  settings.macros[3] = "xdg-open %s";
   ASSERT_TRUE(SaveEverything(settings, profile, desktop));
   EXPECT_EQ(reloaded(), settings);
   EXPECT_EQ(stored("SaveTimer"), "26");
   EXPECT_EQ(stored("Mask#7"), "/*.o;*");
 
   // An emptied slot loses its key.
-  settings.Mask[7].reset();
+  settings.masks[7].reset();
   ASSERT_TRUE(SaveEverything(settings, profile, desktop));
   EXPECT_EQ(stored("Mask#7"), "<absent>");
   EXPECT_EQ(reloaded(), settings);
@@ -208,7 +209,7 @@ TEST(EndCommand, EscapeEndsButInLauncherModeAndTheShellsMainWindow) {
   };
   for (const Case& c : cases) {
     Settings settings;
-    settings.Launcher = c.launcher;
+    settings.launcherMode = c.launcher;
     EXPECT_EQ(EscapeEnds(settings, c.mainWindow, c.shell), c.ends)
         << c.launcher << c.mainWindow << c.shell;
   }

@@ -57,7 +57,7 @@ class MassFileDialogTest : public QObject {
   void init() {
     box_ = std::make_unique<test::Sandbox>();
     test::PrepareContentsWork(box_->dir.path());
-    TheFrame().settings.ShowInfo = false;
+    TheFrame().settings.showFileInfo = false;
     // Sessions run their command directly instead of in a terminal window.
     const fs::path terminal =
         box_->dir.write("bin/terminal", "#!/bin/sh\n[ \"$1\" = -e ] && shift\nexec \"$@\"\n");

@@ -66,8 +66,8 @@ class MasterConfigTest : public QObject {
     test::PrepareContentsWork(box_->dir.path());
     fs::create_directories(dir());
     QVERIFY(LoadArchivers(TheArchivers().arcTypes, desktop_) == 0);
-    TheFrame().settings.ArcsOnly = false;
-    TheFrame().settings.ShowInfo = false;
+    TheFrame().settings.archivesOnly = false;
+    TheFrame().settings.showFileInfo = false;
     QVERIFY(OpenProfile(TheFrame().profile));
     boxes_ = std::make_unique<test::MessageBoxAnswers>(QMessageBox::Yes, QMessageBox::Ok);
     if (!main_) main_ = open();  // the first window made is the main window
@@ -103,12 +103,12 @@ class MasterConfigTest : public QObject {
 
     main_->runCommand(M::kRestoreDefaults);
     QVERIFY(refilled(*main_));
-    QVERIFY(!TheFrame().settings.Hidden);
+    QVERIFY(!TheFrame().settings.showHidden);
     QVERIFY(!main_->menuItem(M::kHidden)->isChecked());
     QCOMPARE(main_->listedNames(), std::vector<std::string>{"seen"});
 
     main_->runCommand(M::kHidden);
-    TheFrame().settings.Mask[0] = "*.zip";
+    TheFrame().settings.masks[0] = "*.zip";
     main_->runCommand(M::kSaveEverything);
     QCOMPARE(stored("Hidden"), std::string("1"));
     QCOMPARE(stored("Mask#0"), std::string("*.zip"));
@@ -124,7 +124,7 @@ class MasterConfigTest : public QObject {
   }
 
   void launcherModeShowsInTheDefaultAction() {
-    TheFrame().settings.Launcher = false;
+    TheFrame().settings.launcherMode = false;
     main_->runCommand(M::kLauncherMode);
     QCOMPARE(main_->menuItem(M::kArcView)->text(), QStringLiteral("ArcView/&Exec\tF6"));
     main_->runCommand(M::kLauncherMode);
@@ -148,13 +148,13 @@ class MasterConfigTest : public QObject {
     QPointer<MasterWindow> watched = openClone();
     QVERIFY(watched);
     MasterWindow* clone = watched;
-    TheFrame().settings.Launcher = true;
+    TheFrame().settings.launcherMode = true;
     clone->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(clone));
     QTest::keyClick(clone, Qt::Key_Escape);
     test::SettleEvents();
     QVERIFY(watched && watched->isVisible());
-    TheFrame().settings.Launcher = false;
+    TheFrame().settings.launcherMode = false;
     QTest::keyClick(clone, Qt::Key_Escape);
     QTRY_VERIFY(!watched);
     QVERIFY(main_->isVisible());
@@ -165,12 +165,12 @@ class MasterConfigTest : public QObject {
     QPointer<MasterWindow> watched = openClone();
     QVERIFY(watched);
     MasterWindow* clone = watched;
-    TheFrame().settings.ExitDammit = true;
+    TheFrame().settings.dontConfirmExit = true;
     auto* end = qobject_cast<QMenu*>(clone->menuItem(M::kEnd)->parent());
     QVERIFY(end);
     emit end->aboutToShow();
     QTRY_VERIFY(!watched);
-    TheFrame().settings.ExitDammit = false;
+    TheFrame().settings.dontConfirmExit = false;
   }
 
   // Standing in for the shell, End in the main window offers a shutdown; the
@@ -201,7 +201,7 @@ class MasterConfigTest : public QObject {
 
   // Last: Escape in the main window ends QX.
   void escapeInTheMainWindowEndsQx() {
-    TheFrame().settings.Launcher = false;
+    TheFrame().settings.launcherMode = false;
     main_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main_));
     QTest::keyClick(main_, Qt::Key_Escape);

@@ -89,7 +89,7 @@ TEST(TypedTextTest, TypeAheadAndMasksWithPaths) {
 TEST(MaskSlotsTest, AddDeleteAndTheirRefusals) {
   test::ScriptedDesktop desktop;
   Settings settings;
-  settings.Mask = {};
+  settings.masks = {};
   EXPECT_FALSE(AddMask(desktop, 0, settings, ""));
   EXPECT_TRUE(AddMask(desktop, 0, settings, "*.zip"));
   EXPECT_TRUE(AddMask(desktop, 0, settings, "*.C"));
@@ -104,7 +104,7 @@ TEST(MaskSlotsTest, AddDeleteAndTheirRefusals) {
   EXPECT_TRUE(DeleteMask(desktop, 0, settings, "*.c"));
   EXPECT_EQ(MaskListItems(settings), Names{"*.zip"});
   EXPECT_TRUE(AddMask(desktop, 0, settings, "*.h"));
-  EXPECT_EQ(settings.Mask[1], "*.h");  // the first empty slot
+  EXPECT_EQ(settings.masks[1], "*.h");  // the first empty slot
 
   for (int i = 2; i < 26; ++i) ASSERT_TRUE(AddMask(desktop, 0, settings, std::to_string(i)));
   const std::size_t said = desktop.boxes.size();
@@ -124,7 +124,7 @@ TEST(DefaultActionTest, LauncherStartsProgramsAndAssociationsElseOpens) {
 
   EXPECT_EQ(ChooseFileAction(desktop, 0, tool, settings, false), FileAction::Exec);
   EXPECT_EQ(ChooseFileAction(desktop, 0, tool, settings, true), FileAction::Open);
-  settings.Launcher = true;
+  settings.launcherMode = true;
   EXPECT_EQ(ChooseFileAction(desktop, 0, tool, settings, true), FileAction::Exec);
   EXPECT_EQ(ChooseFileAction(desktop, 0, script, settings, true), FileAction::Exec);
   EXPECT_EQ(ChooseFileAction(desktop, 0, archive, settings, true), FileAction::Open);

@@ -118,8 +118,8 @@ class MasterWindowTest : public QObject {
     test::PrepareContentsWork(root());
     fs::create_directories(dir());
     QVERIFY(LoadArchivers(TheArchivers().arcTypes, desktop_) == 0);
-    TheFrame().settings.ArcsOnly = false;
-    TheFrame().settings.ShowInfo = false;
+    TheFrame().settings.archivesOnly = false;
+    TheFrame().settings.showFileInfo = false;
     // Sessions run their command directly instead of in a terminal window.
     const fs::path terminal =
         box_->dir.write("bin/terminal", "#!/bin/sh\n[ \"$1\" = -e ] && shift\nexec \"$@\"\n");
@@ -166,7 +166,7 @@ class MasterWindowTest : public QObject {
     // Desktop needs QX running as the shell.
     QVERIFY(!w->menuItem(M::kDesktop)->isEnabled());
     // The toggles show the settings.
-    QVERIFY(w->menuItem(M::kConfirmView)->isChecked() == TheFrame().settings.ConfirmView);
+    QVERIFY(w->menuItem(M::kConfirmView)->isChecked() == TheFrame().settings.confirmView);
     QVERIFY(w->menuItem(M::kInfoInFileBoxes)->isCheckable());
     QVERIFY(!w->menuItem(M::kInfoInFileBoxes)->isChecked());
 
@@ -222,15 +222,15 @@ class MasterWindowTest : public QObject {
     QVERIFY(refilled(*w));
     QCOMPARE(w->listedNames(), (std::vector<std::string>{"a.TXT", "b.txt"}));
     QCOMPARE(w->listedLabel()->text(), QStringLiteral("2"));
-    QCOMPARE(TheFrame().settings.FileMask, std::string("*.txt"));
+    QCOMPARE(TheFrame().settings.fileMask, std::string("*.txt"));
 
     // The archives filter, then information lines that still read back names.
     type(w->filemaskField(), QString());
     QTest::keyClick(w->filemaskField(), Qt::Key_Backspace);  // an empty mask means "*"
     leave(w->filemaskField());
     QCOMPARE(w->filemaskField()->text(), QStringLiteral("*"));
-    TheFrame().settings.ArcsOnly = true;
-    TheFrame().settings.ShowInfo = true;
+    TheFrame().settings.archivesOnly = true;
+    TheFrame().settings.showFileInfo = true;
     w->runCommand(M::kRescan);
     QVERIFY(refilled(*w));
     QCOMPARE(w->listedNames(), std::vector<std::string>{"d.zip"});
@@ -319,7 +319,7 @@ class MasterWindowTest : public QObject {
   void aLongLineAmongShortOnesIsShownWhole() {
     const std::string longName(120, 'n');
     for (const std::string& name : {std::string("a"), longName, std::string("z")}) write(name);
-    TheFrame().settings.ShowInfo = true;
+    TheFrame().settings.showFileInfo = true;
     auto w = open();
     QVERIFY(w);
     w->resize(600, 400);
@@ -391,11 +391,11 @@ class MasterWindowTest : public QObject {
     auto w = open();
     QVERIFY(w);
     Settings& settings = TheFrame().settings;
-    settings.ExecOpts = false;
-    settings.ExecWith = true;  // the default level asks for arguments: Cancel here
+    settings.runWithOptions = false;
+    settings.runWithArguments = true;  // the default level asks for arguments: Cancel here
 
     // Launcher mode starts programs and command files, and runs associations.
-    settings.Launcher = true;
+    settings.launcherMode = true;
     for (const char* name : {"tool", "run.sh"}) {
       const int asked = inputAsked_;
       defaultAction(*w, name);
@@ -406,7 +406,7 @@ class MasterWindowTest : public QObject {
     QCOMPARE(test::ReadFile(record), (dir() / "doc.ass").string());
 
     // Otherwise files open: an archive in a contents window, text in the viewer.
-    settings.Launcher = false;
+    settings.launcherMode = false;
     defaultAction(*w, "a.zip");
     ContentsWindow* contents = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((contents = Shown<ContentsWindow>().value(0)) != nullptr, kWaitMs);
@@ -468,7 +468,7 @@ class MasterWindowTest : public QObject {
     fs::create_directories(dir() / "target");
     auto w = open();
     QVERIFY(w);
-    TheFrame().settings.ConfirmDelete = false;
+    TheFrame().settings.confirmDelete = false;
     select(*w, rowOf(*w, "gone1"));
     select(*w, rowOf(*w, "gone2"));
     QTest::keySequence(w, QKeySequence(Qt::CTRL | Qt::Key_D));
@@ -478,7 +478,7 @@ class MasterWindowTest : public QObject {
 
     w->runCommand(M::kCurrentToTarget);
     QCOMPARE(w->targetField()->text(), current(*w));
-    QCOMPARE(TheFrame().settings.TargetPath, dir().string());
+    QCOMPARE(TheFrame().settings.targetPath, dir().string());
   }
 
   void execLevelsAskWhatTheyNeed() {
@@ -488,8 +488,8 @@ class MasterWindowTest : public QObject {
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     Settings& settings = TheFrame().settings;
-    settings.ExecNow = settings.ExecWith = false;
-    settings.ExecOpts = true;
+    settings.runImmediately = settings.runWithArguments = false;
+    settings.runWithOptions = true;
     const QString tool = QString::fromStdString(write("tool", "#!/bin/sh\n"));
     MakeExecutable(tool.toStdString());
     struct Case {
@@ -507,7 +507,7 @@ class MasterWindowTest : public QObject {
       QCOMPARE(inputsAsked_, c.options);
     }
     // A text file is no program: asked to view it, No does nothing.
-    settings.ConfirmView = true;
+    settings.confirmView = true;
     boxes_->answers = {QMessageBox::No};
     w->filenameField()->setText(QStringLiteral("notes.txt"));
     QTest::keySequence(w, QKeySequence(Qt::ALT | Qt::Key_F2));
@@ -565,7 +565,7 @@ class MasterWindowTest : public QObject {
 
     // The active window's directory is the process's, and the extraction
     // directory follows it when Follow is on.
-    TheFrame().settings.Follow = true;
+    TheFrame().settings.extractFollows = true;
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     QCOMPARE(fs::current_path(), dir());

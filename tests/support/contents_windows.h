@@ -44,8 +44,8 @@ struct TestContentsDoors {
 // viewing, and `root` as the start directory holding the work directory "Z$".
 inline void PrepareContentsWork(const std::filesystem::path& root) {
   TheFrame().settings = Settings();
-  TheFrame().settings.Foreground = false;
-  TheFrame().settings.ConfirmView = false;
+  TheFrame().settings.useForeground = false;
+  TheFrame().settings.confirmView = false;
   TheWorkDirectory().startDirectory = root.string();
   TheWorkDirectory().name = (root / "Z$").string();
   std::filesystem::create_directories(TheWorkDirectory().name);

@@ -611,7 +611,7 @@ class ViewerWindowTest : public QObject {
 
   void autosaveTimerSavesNamedChangedTexts() {
     FileDialogs dialogs;
-    TheFrame().settings.SaveTimer = 50;
+    TheFrame().settings.editorSaveInterval = 50;
     const std::string path = file("auto.txt", "abc");
     ViewerWindow* named = Open(desktop_, later_, path, kViewerEdit);
     QVERIFY(named->saveTimer()->isActive());
