@@ -88,7 +88,7 @@ std::string WriteFile(const std::filesystem::path& path, std::size_t size, bool 
   return path.string();
 }
 
-bool Run(qx::Desktop& desktop, qx::LaterFeatures& later, const std::string& path,
+bool Run(qx::Desktop& desktop, qx::WindowFeatures& features, const std::string& path,
          const char* title) {
   const double fileKb = std::filesystem::file_size(path) / 1024.0;
   Responsiveness watch;
@@ -96,7 +96,7 @@ bool Run(qx::Desktop& desktop, qx::LaterFeatures& later, const std::string& path
   const long base = StatusKb("VmRSS:");
   QPointer<qx::ViewerWindow> w;
   Measure(base, fileKb, watch, [&] {
-    w = qobject_cast<qx::ViewerWindow*>(qx::OpenViewerWindow(desktop, later, path, 0));
+    w = qobject_cast<qx::ViewerWindow*>(qx::OpenViewerWindow(desktop, features, path, 0));
   });
   const Step toEditing =
       Measure(base, fileKb, watch, [&] { w->runCommand(qx::ViewerWindow::kReadOnly); });
@@ -113,7 +113,7 @@ bool Run(qx::Desktop& desktop, qx::LaterFeatures& later, const std::string& path
   const long base2 = StatusKb("VmRSS:");
   const Step open = Measure(base2, fileKb, watch, [&] {
     w = qobject_cast<qx::ViewerWindow*>(
-        qx::OpenViewerWindow(desktop, later, path, qx::kViewerEdit));
+        qx::OpenViewerWindow(desktop, features, path, qx::kViewerEdit));
   });
   Print("open ready for editing", open);
   delete w;
@@ -130,12 +130,12 @@ int main(int argc, char** argv) {
   qx::test::Sandbox sandbox;  // the saves' backups go to its home
   sandbox.env.unset("XDG_STATE_HOME");
   qx::QtDesktop desktop;
-  qx::LaterFeatures later(desktop);
+  qx::WindowFeatures features(desktop);
   const std::size_t kMb = 1024 * 1024;
   bool ok = true;
-  ok = Run(desktop, later, WriteFile(sandbox.dir.path() / "50.txt", 50 * kMb, false), "50 MB") && ok;
-  ok = Run(desktop, later, WriteFile(sandbox.dir.path() / "200.txt", 200 * kMb, false), "200 MB") && ok;
-  ok = Run(desktop, later, WriteFile(sandbox.dir.path() / "200l.txt", 200 * kMb, true),
+  ok = Run(desktop, features, WriteFile(sandbox.dir.path() / "50.txt", 50 * kMb, false), "50 MB") && ok;
+  ok = Run(desktop, features, WriteFile(sandbox.dir.path() / "200.txt", 200 * kMb, false), "200 MB") && ok;
+  ok = Run(desktop, features, WriteFile(sandbox.dir.path() / "200l.txt", 200 * kMb, true),
            "200 MB Latin-1") && ok;
   std::printf("%s\n", ok ? "within targets" : "MISSES a target");
   return ok ? 0 : 1;

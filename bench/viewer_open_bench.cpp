@@ -44,12 +44,12 @@ struct Figures {
   long peakKb;
 };
 
-Figures Measure(qx::Desktop& desktop, qx::LaterFeatures& later, const std::string& path) {
+Figures Measure(qx::Desktop& desktop, qx::WindowFeatures& features, const std::string& path) {
   const long before = StatusKb("VmRSS:");
   ResetPeak();
   QElapsedTimer timer;
   timer.start();
-  QPointer<QWidget> window = qx::OpenViewerWindow(desktop, later, path, 0);
+  QPointer<QWidget> window = qx::OpenViewerWindow(desktop, features, path, 0);
   auto* viewer = qobject_cast<qx::ViewerWindow*>(window.data());
   PaintWatch watch;
   viewer->pager()->viewport()->installEventFilter(&watch);
@@ -74,14 +74,14 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   qx::QtDesktop desktop;
-  qx::LaterFeatures later(desktop);
+  qx::WindowFeatures features(desktop);
   qx::test::TempDir dir;
   const std::size_t kMb = 1024 * 1024;
   const std::string small = WriteTextFile(dir.path() / "5mb.txt", 5 * kMb);
   const std::string large = WriteTextFile(dir.path() / "50mb.txt", 50 * kMb);
-  Measure(desktop, later, small);  // warms up fonts and caches
-  const Figures f5 = Measure(desktop, later, small);
-  const Figures f50 = Measure(desktop, later, large);
+  Measure(desktop, features, small);  // warms up fonts and caches
+  const Figures f5 = Measure(desktop, features, small);
+  const Figures f50 = Measure(desktop, features, large);
   std::printf("file    open-to-first-screen  to-end-and-shown  peak-memory-increase\n");
   std::printf(" 5 MB   %8.1f ms           %8.1f ms       %6ld kB (%.2fx file)\n", f5.openMs,
               f5.endMs, f5.peakKb, f5.peakKb / 5120.0);

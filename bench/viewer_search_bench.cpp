@@ -81,9 +81,9 @@ int main(int argc, char** argv) {
   const std::string text(std::istreambuf_iterator<char>(in), {});
 
   qx::QtDesktop desktop;
-  qx::LaterFeatures later(desktop);
+  qx::WindowFeatures features(desktop);
   QPointer<qx::ViewerWindow> window =
-      qobject_cast<qx::ViewerWindow*>(qx::OpenViewerWindow(desktop, later, path, 0));
+      qobject_cast<qx::ViewerWindow*>(qx::OpenViewerWindow(desktop, features, path, 0));
   bool ok = window;
   std::printf("Find to the end of a %zu MB file (best of 3):\n", mb);
   for (const bool insensitive : {false, true}) {

@@ -9,7 +9,7 @@ namespace qx {
 
 // The viewer window belongs to the desktop whoever asked for it.
 void QtLaunchWindows::openBuiltInViewer(WindowId, const std::string& path, bool edit) {
-  OpenViewerWindow(desktop_, later_, path, edit ? unsigned(kViewerEdit) : 0u);
+  OpenViewerWindow(desktop_, features_, path, edit ? unsigned(kViewerEdit) : 0u);
 }
 
 bool QtLaunchWindows::askProgramInputs(WindowId owner, std::string& text, LaunchFlags& launch) {

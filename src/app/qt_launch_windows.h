@@ -1,7 +1,7 @@
 #pragma once
 // The window side of starting programs for real: the built-in viewer and the
 // Program Inputs and Program input dialogs.
-#include "frame/later_features.h"
+#include "frame/window_features.h"
 #include "launch/launch_windows.h"
 
 namespace qx {
@@ -9,8 +9,9 @@ namespace qx {
 class QtLaunchWindows : public LaunchWindows {
  public:
   // Dialogs' boxes go to `desktop`; the viewers opened hand their macro keys
-  // to `later`.
-  QtLaunchWindows(Desktop& desktop, LaterFeatures& later) : desktop_(desktop), later_(later) {}
+  // to `features`.
+  QtLaunchWindows(Desktop& desktop, WindowFeatures& features)
+      : desktop_(desktop), features_(features) {}
 
   void openBuiltInViewer(WindowId owner, const std::string& path, bool edit) override;
   bool askProgramInputs(WindowId owner, std::string& text, LaunchFlags& launch) override;
@@ -18,7 +19,7 @@ class QtLaunchWindows : public LaunchWindows {
 
  private:
   Desktop& desktop_;
-  LaterFeatures& later_;
+  WindowFeatures& features_;
 };
 
 }  // namespace qx

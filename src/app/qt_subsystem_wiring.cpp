@@ -5,10 +5,10 @@
 namespace qx {
 
 SubsystemWiring::SubsystemWiring(Desktop& desktop)
-    : later_(desktop, launch_),
-      launch_(desktop, later_),
+    : features_(desktop, launch_),
+      launch_(desktop, features_),
       details_(desktop),
       fileOps_(desktop, TheFrame().settings),
-      doors_{{desktop, launch_, later_, details_, fileOps_}} {}
+      doors_{{desktop, launch_, features_, details_, fileOps_}} {}
 
 }  // namespace qx

@@ -19,10 +19,10 @@ class SubsystemWiring {
   SubsystemWiring& operator=(const SubsystemWiring&) = delete;
 
   const MasterDoors& doors() const { return doors_; }
-  void attachGroupWindows(GroupWindowsDoor& groups) { later_.attachGroupWindows(groups); }
+  void attachGroupWindows(GroupWindowsDoor& groups) { features_.attachGroupWindows(groups); }
 
  private:
-  QtWindowFeatures later_;
+  QtWindowFeatures features_;
   QtLaunchWindows launch_;
   DialogArchiverDetails details_;
   QtFileOpDialogs fileOps_;

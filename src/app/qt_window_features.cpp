@@ -58,7 +58,7 @@ PrintStart QtWindowFeatures::printFile(WindowId owner, const std::string& path) 
 }
 
 void QtWindowFeatures::groupManager(WindowId owner) {
-  if (!groups_) return LaterFeatures::groupManager(owner);
+  if (!groups_) return WindowFeatures::groupManager(owner);
   groups_->openGroupManager();
 }
 

@@ -3,16 +3,16 @@
 // the function-key macros, Program Setup, the grep window, the Group Manager
 // and printing.
 // The rest still say that they are not available.
-#include "frame/later_features.h"
+#include "frame/window_features.h"
 #include "launch/group_doors.h"
 #include "launch/launch_windows.h"
 
 namespace qx {
 
-class QtWindowFeatures : public LaterFeatures {
+class QtWindowFeatures : public WindowFeatures {
  public:
   QtWindowFeatures(Desktop& desktop, LaunchWindows& launch)
-      : LaterFeatures(desktop), launch_(launch) {}
+      : WindowFeatures(desktop), launch_(launch) {}
 
   // The group windows exist once start-up has made its windows.
   void attachGroupWindows(GroupWindowsDoor& groups) { groups_ = &groups; }

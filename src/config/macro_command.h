@@ -3,7 +3,7 @@
 // placeholders take the texts of the window where the key was pressed.
 #include <string_view>
 
-#include "frame/later_features.h"
+#include "frame/window_features.h"
 #include "frame/settings.h"
 #include "platform/desktop.h"
 #include "platform/shell_command.h"

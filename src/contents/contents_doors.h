@@ -6,7 +6,7 @@
 // window passes it on to the windows it opens.
 #include "archiver/archiver_details.h"
 #include "filemgr/file_op_dialogs.h"
-#include "frame/later_features.h"
+#include "frame/window_features.h"
 #include "launch/launch_windows.h"
 #include "platform/desktop.h"
 
@@ -15,7 +15,7 @@ namespace qx {
 struct ContentsDoors {
   Desktop& desktop;
   LaunchWindows& launch;
-  LaterFeatures& later;
+  WindowFeatures& features;
   ArchiverDetails& details;
   FileOpDialogs& fileOps;
 };

@@ -78,7 +78,7 @@ void ContentsWindow::runCommand(int command) {
                           record_.entries))
           closeLater();
         break;
-      case kProgSetup: doors_.later.programSetup(id()); break;
+      case kProgSetup: doors_.features.programSetup(id()); break;
       case kSetExtractDir: setExtractDir(); break;
       case kCopyTargetDir: copyTargetDir(); break;
       case kEditArc: EditChosenArchiver(desktop_, id()); break;
@@ -125,9 +125,9 @@ void ContentsWindow::editCurrent() {
 }
 
 void ContentsWindow::printCurrent() {
-  if (!doors_.later.printing()) return ShowNotAvailable(desktop_, id(), "Print");
+  if (!doors_.features.printing()) return ShowNotAvailable(desktop_, id(), "Print");
   if (const std::optional<std::string> copy = FetchCurrent(record_, desktop_, id()))
-    doors_.later.printFile(id(), *copy);
+    doors_.features.printFile(id(), *copy);
 }
 
 void ContentsWindow::markAll() {
@@ -161,7 +161,7 @@ void ContentsWindow::unmarkAll() {
 // tree) on the process-wide extraction directory.
 void ContentsWindow::setExtractDir() {
   Settings& settings = TheFrame().settings;
-  FileOpDoors fileOps{desktop_, doors_.fileOps, doors_.later, settings, nullptr};
+  FileOpDoors fileOps{desktop_, doors_.fileOps, doors_.features, settings, nullptr};
   OperationRequest request;
   request.currentDirectory = TheExtractDirectory();
   request.drives = DriveList(ExpandHome("~"));
@@ -188,6 +188,6 @@ void ContentsWindow::runMacro(int slot) {
   MacroArguments arguments;
   arguments[0] = record_.archivePath;
   if (record_.current) arguments[1] = std::string(record_.entries[*record_.current].line);
-  doors_.later.runMacro(id(), slot, arguments);
+  doors_.features.runMacro(id(), slot, arguments);
 }
 }  // namespace qx

@@ -39,6 +39,6 @@ QWidget* OpenArchive(const ContentsDoors& doors, OpenRequest& request, bool from
   unsigned options = kViewerMustExist;
   if (TheFrame().settings.editMode && !request.viewOnly) options |= kViewerEdit;
   if (fromCommand) options |= kViewerKeepPlace;
-  return OpenViewerWindow(desktop, doors.later, request.path, options);
+  return OpenViewerWindow(desktop, doors.features, request.path, options);
 }
 }  // namespace qx

@@ -11,7 +11,7 @@
 
 namespace qx {
 
-class LaterFeatures;
+class WindowFeatures;
 class Profile;
 struct CopyMoveRequest;
 struct FileStatus;
@@ -60,7 +60,7 @@ class FileOpDialogs {
 struct FileOpDoors {
   Desktop& desktop;
   FileOpDialogs& dialogs;
-  LaterFeatures& later;    // the features still to come
+  WindowFeatures& features;    // the features still to come
   Settings& settings;      // ConfirmDelete, AutoSave and the shared TargetPath
   Profile* profile;        // where TargetPath is saved when AutoSave is on; may be null
 };

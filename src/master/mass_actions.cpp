@@ -12,7 +12,7 @@
 #include "filemgr/list_order.h"
 #include "filemgr/operation_progress.h"
 #include "filemgr/transfer_file.h"
-#include "frame/later_features.h"
+#include "frame/window_features.h"
 #include "frame/message_catalogue.h"
 #include "launch/execute.h"
 
@@ -108,7 +108,7 @@ Step ActOn(MassDoors& doors, WindowId owner, const MassRequest& request, const s
     case MassAction::Edit: doors.windows.edit(path); break;
     case MassAction::Print:
       // A printer that is not ready, or a print thread that would not start, ends the walk.
-      if (doors.later.printFile(owner, path) != PrintStart::Started) return Step::Stop;
+      if (doors.features.printFile(owner, path) != PrintStart::Started) return Step::Stop;
       break;
     case MassAction::Extract: Extract(doors, owner, request, path); break;
     case MassAction::None: return Step::Stop;

@@ -62,8 +62,8 @@ struct MassRequest {
 
 struct MassDoors {
   Desktop& desktop;
-  FileOpDialogs& dialogs;  // the progress window of Copy, Move and Delete
-  LaterFeatures& later;    // printing
+  FileOpDialogs& dialogs;    // the progress window of Copy, Move and Delete
+  WindowFeatures& features;  // printing
   MassWindows& windows;
   const ArcTypeList& archivers;
 };

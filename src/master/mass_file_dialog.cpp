@@ -383,7 +383,7 @@ void MassFileDialog::act() {
   }
   MassRequest request;
   request.action = chosenAction();
-  FileOpDoors fileDoors{doors_.desktop, dialogs_, doors_.later, TheFrame().settings,
+  FileOpDoors fileDoors{doors_.desktop, dialogs_, doors_.features, TheFrame().settings,
                         &TheFrame().profile};
   if (request.action == MassAction::Extract) {
     OperationRequest where;
@@ -404,7 +404,7 @@ void MassFileDialog::act() {
   request.commandFlags = TheCommandFlags();
   request.extractDirectory = TheExtractDirectory();
   acting_ = true;
-  MassDoors doors{doors_.desktop, dialogs_, doors_.later, *this, TheArchivers().arcTypes};
+  MassDoors doors{doors_.desktop, dialogs_, doors_.features, *this, TheArchivers().arcTypes};
   ActOnCollected(doors, self, request);
   acting_ = false;
   // Whatever became of each file, the list starts afresh.

@@ -130,7 +130,7 @@ void MasterWindow::runCommand(int command) {
       case kDeleteMask: deleteMask(); break;
       case kSaveMasks: saveMasks(); break;
       case kAssociations: OpenAssociateDialog(desktop_, id()); break;
-      case kProgSetup: doors_.later.programSetup(id()); break;
+      case kProgSetup: doors_.features.programSetup(id()); break;
       case kEditMacros: AssignMacros(desktop_, id(), TheFrame().settings.macros); break;
       case kEditArchiver: EditChosenArchiver(desktop_, id()); break;
       case kAddArchiver: AddArchiver(desktop_, id()); break;
@@ -151,7 +151,7 @@ void MasterWindow::runCommand(int command) {
         chdir(record_.currentDirectory.c_str());
         post(kRescan);
         break;
-      case kGroupManager: doors_.later.groupManager(id()); break;
+      case kGroupManager: doors_.features.groupManager(id()); break;
       case kSaveApps: saveApplications(); break;
       case kSwitchlist: SwitchListCommand(desktop_, id()); break;
       case kMinimizeAll: MinimizeOrRestoreOthers(desktop_, id(), WindowAction::Minimize); break;
@@ -161,7 +161,7 @@ void MasterWindow::runCommand(int command) {
         OpenObjectsDialog(desktop_, id(), TheFrame().objectClasses,
                           TheFrame().settings.descendingSort);
         break;
-      case kGrep: doors_.later.grep(id()); break;
+      case kGrep: doors_.features.grep(id()); break;
       case kClone: clone(); break;
       case kAbout: ShowAbout(this); break;
       case kEnd: end(); break;
@@ -246,7 +246,7 @@ OperationRequest MasterWindow::operationRequest() const {
 }
 
 void MasterWindow::operate(const Operation& operation) {
-  FileOpDoors doors{desktop_, fileOpDialogs_, doors_.later, TheFrame().settings,
+  FileOpDoors doors{desktop_, fileOpDialogs_, doors_.features, TheFrame().settings,
                     &TheFrame().profile};
   const OperationOutcome outcome = operation(doors, id(), operationRequest());
   if (outcome.targetDirectory) {
@@ -347,14 +347,14 @@ void MasterWindow::editSelected() {
 
 void MasterWindow::printSelected() {
   if (record_.selection.empty()) return noTarget();
-  if (!doors_.later.printing())
+  if (!doors_.features.printing())
     return ShowNotAvailable(desktop_, id(), CommandName(commandTable(), kPrint).toStdString());
   // A printer that is not ready ends the command and keeps the selection; a
   // print thread that would not start has beeped, and the next file is tried.
   bool ready = true;
   if (!forEachSelected([&](const std::string& name) {
         if (ready)
-          ready = doors_.later.printFile(id(), fullPath(name)) != PrintStart::PrinterNotReady;
+          ready = doors_.features.printFile(id(), fullPath(name)) != PrintStart::PrinterNotReady;
       }) ||
       !ready)
     return;
@@ -513,7 +513,7 @@ void MasterWindow::clone() {
 void MasterWindow::runMacro(int slot) {
   MacroArguments arguments;
   arguments[0] = filenameField_->text().left(kMacroTextLimit).toStdString();
-  doors_.later.runMacro(id(), slot, arguments);
+  doors_.features.runMacro(id(), slot, arguments);
 }
 
 // ---- Config and End.

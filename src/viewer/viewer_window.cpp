@@ -56,7 +56,7 @@ std::optional<QFont>& ChosenFont() {
 
 }  // namespace
 
-QWidget* OpenViewerWindow(Desktop& desktop, LaterFeatures& later, const std::string& given,
+QWidget* OpenViewerWindow(Desktop& desktop, WindowFeatures& features, const std::string& given,
                           unsigned options) {
   ViewerRecord record;
   std::string name = given.empty() ? std::string("*") : given;
@@ -87,16 +87,16 @@ QWidget* OpenViewerWindow(Desktop& desktop, LaterFeatures& later, const std::str
     return nullptr;
   }
   record.name = name;
-  auto* window = new ViewerWindow(desktop, later, std::move(record));
+  auto* window = new ViewerWindow(desktop, features, std::move(record));
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->show();
   window->activateWindow();
   return window;
 }
 
-ViewerWindow::ViewerWindow(Desktop& desktop, LaterFeatures& later, ViewerRecord record)
+ViewerWindow::ViewerWindow(Desktop& desktop, WindowFeatures& features, ViewerRecord record)
     : CommandWindow(desktop, commandTable()),
-      later_(later),
+      features_(features),
       record_(std::move(record)),
       stack_(new QStackedWidget(this)),
       pager_(new TextPageView(stack_)),
@@ -477,7 +477,7 @@ void ViewerWindow::runCommand(int command) {
     case kNew: return newText();
     case kLoad: return load();
     case kOpen:
-      OpenViewerWindow(desktop_, later_, "", kViewerEdit | kViewerKeepPlace);
+      OpenViewerWindow(desktop_, features_, "", kViewerEdit | kViewerKeepPlace);
       return;
     case kImport: return import();
     case kSave: save(false); return;
@@ -497,7 +497,7 @@ void ViewerWindow::runCommand(int command) {
     case kFindNext: return findNext();
     case kInsensitive: return toggleInsensitive();
     case kGrep:
-      if (menuItem(kGrep)->isEnabled()) later_.grep(QtDesktop::idOf(this));
+      if (menuItem(kGrep)->isEnabled()) features_.grep(QtDesktop::idOf(this));
       return;
     case kJump: return jumpToLine();
     case kWrap: return toggleWrap();
@@ -580,7 +580,7 @@ void ViewerWindow::copyToClip() {
 void ViewerWindow::runMacro(int number) {
   if (record_.locked) return;
   // A viewer hands its macros eight empty texts.
-  later_.runMacro(QtDesktop::idOf(this), number, MacroArguments{});
+  features_.runMacro(QtDesktop::idOf(this), number, MacroArguments{});
 }
 
 void ViewerWindow::closeEvent(QCloseEvent* event) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/later_features.h"
+#include "frame/window_features.h"
 #include "frame/qt_command_window.h"
 #include "viewer/text_buffer.h"
 #include "viewer/viewer_record.h"
@@ -28,7 +28,7 @@ class TextPageView;
 // ViewerOption. Nothing when no window opens: a missing file with
 // kViewerMustExist, or a viewer for viewing without a name. Its macro keys
 // go to `later`.
-QWidget* OpenViewerWindow(Desktop& desktop, LaterFeatures& later, const std::string& name,
+QWidget* OpenViewerWindow(Desktop& desktop, WindowFeatures& features, const std::string& name,
                           unsigned options);
 
 class ViewerWindow : public CommandWindow {
@@ -50,7 +50,7 @@ class ViewerWindow : public CommandWindow {
   // Menu 1000 and its key table.
   static const CommandTable& commandTable();
 
-  ViewerWindow(Desktop& desktop, LaterFeatures& later, ViewerRecord record);
+  ViewerWindow(Desktop& desktop, WindowFeatures& features, ViewerRecord record);
   ~ViewerWindow() override;
 
   void runCommand(int command) override;
@@ -132,7 +132,7 @@ class ViewerWindow : public CommandWindow {
   void findFirst();
   void findNext();
 
-  LaterFeatures& later_;
+  WindowFeatures& features_;
   ViewerRecord record_;
   TextBuffer buffer_;  // the text in viewing mode; empty in editing mode
   TextEncoding fileEncoding_ = TextEncoding::Utf8;  // how the file holds its text

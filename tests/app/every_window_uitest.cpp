@@ -136,7 +136,7 @@ class EveryWindowTest : public QObject {
 
     const std::string text = box_->dir.write("text.txt", "words\n").string();
     auto* viewer = qobject_cast<ViewerWindow*>(
-        OpenViewerWindow(*desktop_, doors_->later, text, kViewerMustExist));
+        OpenViewerWindow(*desktop_, doors_->features, text, kViewerMustExist));
     QVERIFY(viewer);
     checkWindowHelp(*viewer, 56);
 

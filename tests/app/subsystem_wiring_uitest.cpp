@@ -82,12 +82,12 @@ class SubsystemWiringTest : public QObject {
     test::Sandbox sandbox;
     QtDesktop desktop;
     const SubsystemWiring wiring(desktop);
-    QVERIFY(wiring.doors().later.printing());
+    QVERIFY(wiring.doors().features.printing());
     TheFrame().settings = Settings();
     const std::string out = sandbox.dir.str() + "/printed";
     TheFrame().settings.printCommand = "sh -c 'cat \"$3\" >\"$0\"' " + out;
     const std::string path = sandbox.dir.write("a b.txt", "text\n").string();
-    wiring.doors().later.printFile(kDesktopWindow, path);
+    wiring.doors().features.printFile(kDesktopWindow, path);
     QTRY_COMPARE(test::ReadFile(out), std::string("text\n"));
     TheFrame().PrintSem.wait(-1);
     TheFrame().PrintSem.release();

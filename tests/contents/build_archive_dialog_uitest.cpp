@@ -190,9 +190,9 @@ class BuildArchiveDialogTest : public QObject {
   test::ScriptedDesktop desktop_;
   test::LaunchWindowsDouble launch_;
   test::FileOpDialogsDouble fileOps_;
-  LaterFeatures later_{desktop_};
+  WindowFeatures features_{desktop_};
   ArchiverDetails details_;
-  ContentsDoors doors_{desktop_, launch_, later_, details_, fileOps_};
+  ContentsDoors doors_{desktop_, launch_, features_, details_, fileOps_};
   std::string src_;
 };
 

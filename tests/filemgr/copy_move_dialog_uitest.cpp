@@ -12,7 +12,7 @@
 #include "filemgr/file_commands.h"
 #include "filemgr/progress_dialog.h"
 #include "filemgr/qt_file_op_dialogs.h"
-#include "frame/later_features.h"
+#include "frame/window_features.h"
 #include "frame/settings.h"
 #include "support/qt_dialog_driver.h"
 #include "support/scripted_desktop.h"
@@ -43,8 +43,10 @@ struct CancellingDesktop : test::ScriptedDesktop {
 // The real dialogs over a given desktop.
 struct QtDoors {
   explicit QtDoors(Desktop& desktop)
-      : later(desktop), dialogs(desktop, settings), doors{desktop, dialogs, later, settings, nullptr} {}
-  LaterFeatures later;
+      : features(desktop),
+        dialogs(desktop, settings),
+        doors{desktop, dialogs, features, settings, nullptr} {}
+  WindowFeatures features;
   Settings settings;
   QtFileOpDialogs dialogs;
   FileOpDoors doors;

@@ -16,7 +16,7 @@
 #include "filemgr/copy_move_request.h"
 #include "filemgr/file_info.h"
 #include "filemgr/file_op_dialogs.h"
-#include "frame/later_features.h"
+#include "frame/window_features.h"
 #include "frame/settings.h"
 #include "support/scripted_desktop.h"
 
@@ -88,17 +88,17 @@ class FileOpDialogsDouble : public FileOpDialogs {
 };
 
 // The doors of one test: a scripted desktop, the dialogs double, the base
-// LaterFeatures and fresh settings (ConfirmDelete off unless a test turns it on).
+// WindowFeatures and fresh settings (ConfirmDelete off unless a test turns it on).
 struct TestDoors {
   ScriptedDesktop desktop;
   FileOpDialogsDouble dialogs;
-  LaterFeatures later{desktop};
+  WindowFeatures features{desktop};
   Settings settings = [] {
     Settings s;
     s.confirmDelete = false;
     return s;
   }();
-  FileOpDoors doors{desktop, dialogs, later, settings, nullptr};
+  FileOpDoors doors{desktop, dialogs, features, settings, nullptr};
 
   std::vector<std::string> boxTexts() const {
     std::vector<std::string> texts;

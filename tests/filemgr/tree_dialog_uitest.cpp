@@ -11,7 +11,7 @@
 #include "filemgr/copy_move_dialog.h"
 #include "filemgr/qt_file_op_dialogs.h"
 #include "filemgr/tree_dialog.h"
-#include "frame/later_features.h"
+#include "frame/window_features.h"
 #include "frame/settings.h"
 #include "platform/qt_dialog_runner.h"
 #include "support/qt_dialog_driver.h"
@@ -156,9 +156,9 @@ class TreeDialogTest : public QObject {
   }
 
   void copyMoveTreeButtonGoesWhereTheTreeChose() {
-    LaterFeatures later(desktop_);
+    WindowFeatures features(desktop_);
     TreeAnswering dialogs(desktop_, settings_);
-    FileOpDoors doors{desktop_, dialogs, later, settings_, nullptr};
+    FileOpDoors doors{desktop_, dialogs, features, settings_, nullptr};
     OperationRequest request;
     request.currentDirectory = root_;
     dialogs.choice = root_ + "/TOOLS";

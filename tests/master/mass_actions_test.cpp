@@ -53,7 +53,7 @@ class MassActionsTest : public ::testing::Test {
   test::TestDoors t;
   RecordingWindows windows;
   ArcTypeList archivers;
-  MassDoors doors{t.desktop, t.dialogs, t.later, windows, archivers};
+  MassDoors doors{t.desktop, t.dialogs, t.features, windows, archivers};
 };
 
 TEST(CollectedFilesTest, KeepsSortedCountsSizesOnceAndSkipsTheVanished) {
@@ -198,8 +198,8 @@ TEST_F(MassActionsTest, ViewEditPrintAndExtractPerFile) {
 // Each file goes to a print thread; a file whose thread would not start ends
 // the walk, as a printer that is not ready does.
 TEST_F(MassActionsTest, PrintStopsAtTheFirstFileItCannotStart) {
-  struct Printer : LaterFeatures {
-    using LaterFeatures::LaterFeatures;
+  struct Printer : WindowFeatures {
+    using WindowFeatures::WindowFeatures;
     PrintStart printFile(WindowId, const std::string& path) override {
       asked.push_back(path);
       return asked.size() < 2 ? PrintStart::Started : PrintStart::NoThread;

@@ -283,8 +283,8 @@ class MasterWindowTest : public QObject {
   // Print* asks the printer before each file; one that is not ready ends the
   // command at once and the selection stays.
   void printStopsAtAPrinterThatIsNotReady() {
-    struct NotReady : LaterFeatures {
-      using LaterFeatures::LaterFeatures;
+    struct NotReady : WindowFeatures {
+      using WindowFeatures::WindowFeatures;
       bool printing() const override { return true; }
       PrintStart printFile(WindowId, const std::string& path) override {
         asked.push_back(path);

@@ -12,7 +12,7 @@
 #include "contents/contents_window.h"
 #include "filemgr/qt_file_op_dialogs.h"
 #include "frame/frame_state.h"
-#include "frame/later_features.h"
+#include "frame/window_features.h"
 #include "frame/work_directory.h"
 #include "support/launch_windows_double.h"
 #include "support/settle_events.h"
@@ -23,18 +23,18 @@ namespace qx::test {
 inline constexpr int kContentsWaitMs = 20000;
 
 // The doors a contents window test hands its windows: its desktop, a double
-// for the window side of starting programs, the features not built yet,
+// for the window side of starting programs, the window features without the window module,
 // listings that offer no Archiver Details, and the real file operations'
 // dialogs.
 struct TestContentsDoors {
   explicit TestContentsDoors(Desktop& desktop)
-      : later(desktop), fileOps(desktop, TheFrame().settings),
-        doors{desktop, launch, later, details, fileOps} {}
+      : features(desktop), fileOps(desktop, TheFrame().settings),
+        doors{desktop, launch, features, details, fileOps} {}
   TestContentsDoors(const TestContentsDoors&) = delete;
   TestContentsDoors& operator=(const TestContentsDoors&) = delete;
 
   LaunchWindowsDouble launch;
-  LaterFeatures later;
+  WindowFeatures features;
   ArchiverDetails details;
   QtFileOpDialogs fileOps;
   ContentsDoors doors;

@@ -72,9 +72,9 @@ struct Entries {
   QStringList prompts;
 };
 
-ViewerWindow* Open(Desktop& desktop, LaterFeatures& later, const std::string& name,
+ViewerWindow* Open(Desktop& desktop, WindowFeatures& features, const std::string& name,
                    unsigned options) {
-  return qobject_cast<ViewerWindow*>(OpenViewerWindow(desktop, later, name, options));
+  return qobject_cast<ViewerWindow*>(OpenViewerWindow(desktop, features, name, options));
 }
 
 QString Text(ViewerWindow* w) { return w->editor()->text(); }
@@ -95,7 +95,7 @@ class ViewerWindowTest : public QObject {
  private:
   std::unique_ptr<test::Sandbox> sandbox_;
   test::RecordingDesktop desktop_;
-  LaterFeatures later_{desktop_};
+  WindowFeatures features_{desktop_};
 
   std::string file(const std::string& name, const std::string& content) {
     return sandbox_->dir.write(name, content).string();
@@ -122,7 +122,7 @@ class ViewerWindowTest : public QObject {
 
   void viewingModeShowsTheFileWithEditingItemsDisabled() {
     const std::string path = file("view.txt", "first\nsecond\n");
-    QPointer<ViewerWindow> w = Open(desktop_, later_, path, 0);
+    QPointer<ViewerWindow> w = Open(desktop_, features_, path, 0);
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QString::fromStdString("QX:  " + path));
     QCOMPARE(w->statusField(0)->text(), QString());
@@ -151,7 +151,7 @@ class ViewerWindowTest : public QObject {
 
   void editingModeAsksBeforeLosingChanges() {
     const std::string path = file("edit.txt", "text\n");
-    QPointer<ViewerWindow> w = Open(desktop_, later_, path, kViewerEdit);
+    QPointer<ViewerWindow> w = Open(desktop_, features_, path, kViewerEdit);
     QCOMPARE(w->statusField(1)->text(), QStringLiteral(" Editting"));
     QCOMPARE(w->menuItem(ViewerWindow::kExit)->text(), QStringLiteral("E&xit\tF3"));
     QVERIFY(w->menuItem(ViewerWindow::kSave)->isEnabled());
@@ -179,7 +179,7 @@ class ViewerWindowTest : public QObject {
   // The text is typed on at once: New, which asks nothing of an unchanged
   // text, leaves the keys with the editor.
   void newKeepsTheKeysWithTheEditor() {
-    QPointer<ViewerWindow> w = Open(desktop_, later_, file("new.txt", "text\n"), kViewerEdit);
+    QPointer<ViewerWindow> w = Open(desktop_, features_, file("new.txt", "text\n"), kViewerEdit);
     QVERIFY(w);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
@@ -192,7 +192,7 @@ class ViewerWindowTest : public QObject {
 
   void editsCarriedIntoViewingModeAreNotLostOnClose() {
     const std::string path = file("carried.txt", "text\n");
-    QPointer<ViewerWindow> w = Open(desktop_, later_, path, kViewerEdit);
+    QPointer<ViewerWindow> w = Open(desktop_, features_, path, kViewerEdit);
     QTest::keyClicks(w->editor(), "more ");
     w->menuItem(ViewerWindow::kReadOnly)->trigger();
     QCOMPARE(w->statusField(0)->text(), QString());
@@ -208,27 +208,27 @@ class ViewerWindowTest : public QObject {
   void openingRules() {
     Boxes boxes;
     FileDialogs dialogs;
-    QVERIFY(!Open(desktop_, later_, "missing.txt", kViewerMustExist));
+    QVERIFY(!Open(desktop_, features_, "missing.txt", kViewerMustExist));
     QCOMPARE(boxes.texts, QStringList{"Can't find or open \"missing.txt\""});
     // No name: the file dialog asks; cancelled, a viewer does not open, an editor
     // opens untitled.
-    QVERIFY(!Open(desktop_, later_, "", 0));
-    ViewerWindow* w = Open(desktop_, later_, "", kViewerEdit);
+    QVERIFY(!Open(desktop_, features_, "", 0));
+    ViewerWindow* w = Open(desktop_, features_, "", kViewerEdit);
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("QX:  <Untitled>"));
     QCOMPARE(dialogs.titles, QStringList({"QX:  Enter filename", "QX:  Enter filename"}));
     // A file whose name holds "?" or "*" opens as it is; a pattern asks.
     const std::string odd = file("what?*.txt", "odd");
-    ViewerWindow* named = Open(desktop_, later_, odd, 0);
+    ViewerWindow* named = Open(desktop_, features_, odd, 0);
     QVERIFY(named);
     QCOMPARE(named->record().name, odd);
     QCOMPARE(named->textBytes(), std::string("odd"));
     QCOMPARE(dialogs.titles.size(), 2);
-    QVERIFY(!Open(desktop_, later_, sandbox_->dir.str() + "/*.none", 0));
+    QVERIFY(!Open(desktop_, features_, sandbox_->dir.str() + "/*.none", 0));
     QCOMPARE(dialogs.titles.size(), 3);
     // Locked: viewing for good, and no macros.
     const std::string path = file("locked.txt", "x");
-    ViewerWindow* locked = Open(desktop_, later_, path, kViewerEdit | kViewerLocked);
+    ViewerWindow* locked = Open(desktop_, features_, path, kViewerEdit | kViewerLocked);
     QVERIFY(locked->record().readOnly);
     locked->runCommand(ViewerWindow::kReadOnly);
     QVERIFY(locked->record().readOnly);
@@ -246,8 +246,8 @@ class ViewerWindowTest : public QObject {
     chmod(path.c_str(), 0);
     Boxes boxes;
     QVERIFY(test::RunAsOrdinaryUser([&] {
-      QVERIFY(!Open(desktop_, later_, path, 0));
-      QVERIFY(!Open(desktop_, later_, path, kViewerEdit));
+      QVERIFY(!Open(desktop_, features_, path, 0));
+      QVERIFY(!Open(desktop_, features_, path, kViewerEdit));
     }));
     const QString said = QString::fromStdString("Can't open file \"" + path + "\"");
     QCOMPARE(boxes.texts, QStringList({said, said}));
@@ -277,7 +277,7 @@ class ViewerWindowTest : public QObject {
     QFETCH(QByteArray, edited);
     const std::string original = content.toStdString();
     const std::string path = file("bytes.txt", original);
-    ViewerWindow* w = Open(desktop_, later_, path, kViewerEdit);
+    ViewerWindow* w = Open(desktop_, features_, path, kViewerEdit);
     // Through viewing mode and back, then saved unchanged.
     w->runCommand(ViewerWindow::kReadOnly);
     QVERIFY(w->record().readOnly);
@@ -299,7 +299,7 @@ class ViewerWindowTest : public QObject {
         {"a\r\nb\n", "a\r\nb\n\r\nc"}, {"a\rb", "a\rb\rc"}, {"a\nb\r\n", "a\nb\r\n\nc"}};
     for (const auto& [content, saved] : cases) {
       const std::string path = file("ends.txt", content);
-      ViewerWindow* w = Open(desktop_, later_, path, kViewerEdit);
+      ViewerWindow* w = Open(desktop_, features_, path, kViewerEdit);
       QTest::keyClick(w->editor(), Qt::Key_End, Qt::ControlModifier);
       QTest::keyClick(w->editor(), Qt::Key_Return);
       QTest::keyClicks(w->editor(), "c");
@@ -313,7 +313,7 @@ class ViewerWindowTest : public QObject {
   // character Latin-1 cannot hold makes the save ask whether to convert.
   void aTextLatin1CannotHoldIsSavedAsUtf8OnlyWhenTheUserAgrees() {
     const std::string path = file("latin.txt", "gr\xFC\xDF\n");
-    QPointer<ViewerWindow> w = Open(desktop_, later_, path, kViewerEdit);
+    QPointer<ViewerWindow> w = Open(desktop_, features_, path, kViewerEdit);
     TypeText(w->editor(), QStringLiteral("\u00E9"));
     Boxes boxes;
     QTest::keyClick(w->editor(), Qt::Key_S, Qt::ControlModifier);
@@ -347,7 +347,7 @@ class ViewerWindowTest : public QObject {
     FileDialogs dialogs;
     const std::string target = sandbox_->dir.str() + "/new.txt";
     dialogs.names = {QString()};
-    ViewerWindow* w = Open(desktop_, later_, "", kViewerEdit);
+    ViewerWindow* w = Open(desktop_, features_, "", kViewerEdit);
     QTest::keyClicks(w->editor(), "hello");
     // Save of an untitled text asks, and the name is kept.
     dialogs.names = {QString::fromStdString(target)};
@@ -391,7 +391,7 @@ class ViewerWindowTest : public QObject {
   void aReadOnlyFileIsNotSavedAndTheTextStays() {
     const std::string path = file("ro.txt", "original\n");
     chmod(path.c_str(), 0444);
-    QPointer<ViewerWindow> w = Open(desktop_, later_, path, kViewerEdit);
+    QPointer<ViewerWindow> w = Open(desktop_, features_, path, kViewerEdit);
     QTest::keyClicks(w->editor(), "edit ");
     Boxes boxes;
     QTest::keyClick(w->editor(), Qt::Key_S, Qt::ControlModifier);
@@ -412,7 +412,7 @@ class ViewerWindowTest : public QObject {
     FileDialogs dialogs;
     const std::string path = file("a.txt", "alpha");
     const std::string other = file("b.txt", "beta");
-    QPointer<ViewerWindow> w = Open(desktop_, later_, path, kViewerEdit);
+    QPointer<ViewerWindow> w = Open(desktop_, features_, path, kViewerEdit);
     dialogs.names = {QString::fromStdString(other)};
     boxes.answers = {QMessageBox::No};
     QTest::keyClick(w->editor(), Qt::Key_C, Qt::ControlModifier);
@@ -436,7 +436,7 @@ class ViewerWindowTest : public QObject {
     Boxes boxes;
     FileDialogs dialogs;
     const std::string path = file("load.txt", "loaded");
-    ViewerWindow* w = Open(desktop_, later_, file("start.txt", "start"), kViewerEdit);
+    ViewerWindow* w = Open(desktop_, features_, file("start.txt", "start"), kViewerEdit);
     dialogs.names = {QString::fromStdString(path)};
     QTest::keyClick(w->editor(), Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(Text(w), QStringLiteral("loaded"));
@@ -461,7 +461,7 @@ class ViewerWindowTest : public QObject {
   void searchAndReplace() {
     Boxes boxes;
     const std::string path = file("s.txt", "one two one two one");
-    ViewerWindow* w = Open(desktop_, later_, path, kViewerEdit);
+    ViewerWindow* w = Open(desktop_, features_, path, kViewerEdit);
     auto dialogAnswer = [](const char* find, const char* replace, bool ask, bool all) {
       test::DriveDialogs<SearchReplaceDialog>([=](SearchReplaceDialog& d) {
         d.searchField()->setText(find);
@@ -514,7 +514,7 @@ class ViewerWindowTest : public QObject {
   void replaceAllAfterAViewingSearch() {
     Boxes boxes;
     Entries entries;
-    ViewerWindow* w = Open(desktop_, later_, file("r.txt", "a foo b foo"), kViewerEdit);
+    ViewerWindow* w = Open(desktop_, features_, file("r.txt", "a foo b foo"), kViewerEdit);
     QTest::keyClick(w->editor(), Qt::Key_End, Qt::ControlModifier);
     test::DriveDialogs<SearchReplaceDialog>([](SearchReplaceDialog& d) {
       d.searchField()->setText("foo");
@@ -539,7 +539,7 @@ class ViewerWindowTest : public QObject {
     Boxes boxes;
     Entries entries;
     const std::string path = file("v.txt", "alpha\r\nBeta\r\nbeta\r\n");
-    ViewerWindow* w = Open(desktop_, later_, path, 0);
+    ViewerWindow* w = Open(desktop_, features_, path, 0);
     // Find next with no search string asks like Find first.
     entries.answers = {"beta"};
     QTest::keyClick(w->pager(), Qt::Key_F5);
@@ -551,7 +551,7 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(boxes.texts, QStringList{"\"beta\" not found."});
     // In a Latin-1 text a letter is found by its one byte; a character
     // beyond Latin-1 is not taken for a "?".
-    ViewerWindow* latin = Open(desktop_, later_, file("l.txt", "? gr\xFC\xDF\n"), 0);
+    ViewerWindow* latin = Open(desktop_, features_, file("l.txt", "? gr\xFC\xDF\n"), 0);
     entries.answers = {"\u00FC", "\u20AC"};
     QTest::keyClick(latin->pager(), Qt::Key_F4);
     QCOMPARE(latin->pager()->selectedBytes(), std::string("\xFC"));
@@ -569,7 +569,7 @@ class ViewerWindowTest : public QObject {
     Entries entries;
     std::string content;
     for (int i = 1; i <= 300; ++i) content += "line " + std::to_string(i) + "\r\n";
-    ViewerWindow* w = Open(desktop_, later_, file("lines.txt", content), kViewerEdit);
+    ViewerWindow* w = Open(desktop_, features_, file("lines.txt", content), kViewerEdit);
     w->resize(400, 300);
     QVERIFY(QTest::qWaitForWindowExposed(w));
     for (bool viewing : {false, true}) {
@@ -613,11 +613,11 @@ class ViewerWindowTest : public QObject {
     FileDialogs dialogs;
     TheFrame().settings.editorSaveInterval = 50;
     const std::string path = file("auto.txt", "abc");
-    ViewerWindow* named = Open(desktop_, later_, path, kViewerEdit);
+    ViewerWindow* named = Open(desktop_, features_, path, kViewerEdit);
     QVERIFY(named->saveTimer()->isActive());
     QCOMPARE(named->saveTimer()->interval(), 50);
     dialogs.names = {QString()};
-    ViewerWindow* untitled = Open(desktop_, later_, "", kViewerEdit);
+    ViewerWindow* untitled = Open(desktop_, features_, "", kViewerEdit);
     QTest::keyClicks(untitled->editor(), "nobody saves me");
     QTest::keyClicks(named->editor(), "x");
     QTRY_COMPARE(ReadFile(path), std::string("xabc"));
@@ -631,12 +631,12 @@ class ViewerWindowTest : public QObject {
     FramePosition saved;
     saved.x = 40, saved.y = 60, saved.width = 500, saved.height = 350;
     WriteFramePosition(TheFrame().profile, kViewPosKey, saved);
-    ViewerWindow* w = Open(desktop_, later_, file("p.txt", "p"), 0);
+    ViewerWindow* w = Open(desktop_, features_, file("p.txt", "p"), 0);
     QCOMPARE(w->size(), QSize(500, 350));
     QCOMPARE(w->geometry().topLeft(), QPoint(40, 60));
     // Editing, or keeping its place: the saved size only.
     for (unsigned options : {unsigned(kViewerEdit), unsigned(kViewerKeepPlace)}) {
-      ViewerWindow* other = Open(desktop_, later_, file("q.txt", "q"), options);
+      ViewerWindow* other = Open(desktop_, features_, file("q.txt", "q"), options);
       QCOMPARE(other->size(), QSize(500, 350));
       QVERIFY(other->geometry().topLeft() != QPoint(40, 60));
     }

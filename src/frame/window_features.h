@@ -1,9 +1,10 @@
 #pragma once
-// Features that later parts of QX fill in: printing, program setup,
-// function-key macros, and the master window's doors to the Group Manager and
-// grep. Windows are handed one LaterFeatures; this base says plainly for each
-// command that it is not available yet instead of doing nothing, and the parts
-// that bring a feature override its method.
+// The features whose windows and threads live above the windows that ask for
+// them: printing, program setup, function-key macros, and the master window's
+// doors to the Group Manager and grep. Windows are handed one WindowFeatures;
+// the window module's own (QtWindowFeatures) does each, while this base, which
+// a process without that module or a test holds, says plainly that the
+// command is not available instead of doing nothing.
 #include <array>
 #include <string>
 
@@ -21,10 +22,10 @@ enum class PrintStart {
   NoThread,         // no print thread could be started (the caller has beeped)
 };
 
-class LaterFeatures {
+class WindowFeatures {
  public:
-  explicit LaterFeatures(Desktop& desktop) : desktop_(desktop) {}
-  virtual ~LaterFeatures() = default;
+  explicit WindowFeatures(Desktop& desktop) : desktop_(desktop) {}
+  virtual ~WindowFeatures() = default;
 
   // Starts macro `slot` (0 to 23) for `owner`.
   virtual void runMacro(WindowId owner, int slot, const MacroArguments& arguments);

@@ -1,4 +1,4 @@
-#include "frame/later_features.h"
+#include "frame/window_features.h"
 
 #include "frame/message_catalogue.h"
 
@@ -8,23 +8,23 @@ void ShowNotAvailable(Desktop& desktop, WindowId owner, const std::string& comma
   Tell(desktop, owner, msg::kNotAvailableYet, command);
 }
 
-void LaterFeatures::runMacro(WindowId owner, int slot, const MacroArguments&) {
+void WindowFeatures::runMacro(WindowId owner, int slot, const MacroArguments&) {
   ShowNotAvailable(desktop_, owner, "Macro " + std::to_string(slot));
 }
 
-PrintStart LaterFeatures::printFile(WindowId owner, const std::string&) {
+PrintStart WindowFeatures::printFile(WindowId owner, const std::string&) {
   ShowNotAvailable(desktop_, owner, "Print");
   return PrintStart::PrinterNotReady;
 }
 
-void LaterFeatures::programSetup(WindowId owner) {
+void WindowFeatures::programSetup(WindowId owner) {
   ShowNotAvailable(desktop_, owner, "Prog Setup");
 }
 
-void LaterFeatures::groupManager(WindowId owner) {
+void WindowFeatures::groupManager(WindowId owner) {
   ShowNotAvailable(desktop_, owner, "Group Manager");
 }
 
-void LaterFeatures::grep(WindowId owner) { ShowNotAvailable(desktop_, owner, "Grep"); }
+void WindowFeatures::grep(WindowId owner) { ShowNotAvailable(desktop_, owner, "Grep"); }
 
 }  // namespace qx
