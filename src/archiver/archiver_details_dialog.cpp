@@ -213,8 +213,10 @@ void ArchiverDetailsDialog::accept() {
   }
   CheckArchiverEntry(desktop_, QtDesktop::idOf(this), *changed);
   if (Tell(desktop_, QtDesktop::idOf(this), msg::kRewriteArchiverFile) == Answer::Yes &&
-      !SaveArchivers(list_, desktop_))
-    Tell(desktop_, QtDesktop::idOf(this), msg::kArchiversNotSaved, list_.fileName);
+      !SaveArchivers(list_, desktop_)) {
+    const SystemError reason{errno};
+    Tell(desktop_, QtDesktop::idOf(this), msg::kArchiversNotSaved, list_.fileName, reason);
+  }
   QDialog::accept();
 }
 

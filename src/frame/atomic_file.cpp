@@ -133,7 +133,9 @@ bool WriteFileAtomicWith(const std::string& path, const std::function<bool(int f
   }
   done = close(fd) == 0 && done;
   if (!done || rename(name.c_str(), target.c_str()) != 0) {
+    const int error = errno;  // the caller says why; the clean-up must not change it
     if (!name.empty()) unlink(name.c_str());
+    errno = error;
     return false;
   }
   SyncDirectory(target.has_parent_path() ? target.parent_path().string() : ".");

@@ -17,7 +17,8 @@ namespace qx {
 bool WriteFileAtomic(const std::string& path, std::string_view content);
 
 // The same, with the content written by `fill` into the descriptor it is given;
-// `fill` returns false when it could not write it all.
+// `fill` returns false when it could not write it all. On failure errno says
+// why.
 bool WriteFileAtomicWith(const std::string& path, const std::function<bool(int fd)>& fill);
 
 // The file a write of `path` goes to: the target of a symbolic link, so that

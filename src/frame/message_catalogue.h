@@ -108,8 +108,8 @@ inline constexpr Message<Text> kDeleteAssociation{"Delete association for \"{}\"
                                                   kPlain};
 inline constexpr Message<> kAssociationsDamaged{"Your QXASSOC.QX2 is screwed up.", kEnter,
                                                 kPlain};
-inline constexpr Message<Text> kAssociationsNotSaved{
-    "Can't write \"{}\"; the associations were not saved.", kEnter, kWarn};
+inline constexpr Message<Text, SystemError> kAssociationsNotSaved{
+    "Can't write \"{}\": {}; the associations were not saved.", kEnter, kWarn};
 inline constexpr Message<Text, Count, Count> kAssociatedCommandTooLong{
     "The command for \"{}\" is {} bytes long; an associated command may have at most {} "
     "bytes.  Nothing was started.",
@@ -137,6 +137,8 @@ inline constexpr Message<> kPasswordHelp{
 inline constexpr Message<> kNoProgramsInGroup{"There are no programs in this Group.", kCancel,
                                               kPlain};
 inline constexpr Message<> kHighlightProgram{"Highlight a program first.", kCancel, kPlain};
+inline constexpr Message<Text, SystemError> kGroupsNotSaved{
+    "Can't write \"{}\": {}; the groups were not saved.", kEnter, kWarn};
 inline constexpr Message<> kNoOtherGroups{"No other Groups exist.", kCancel, kPlain};
 inline constexpr Message<> kHighlightGroup{"Highlight a Group first.", kCancel, kPlain};
 inline constexpr Message<> kNoGroups{"There aren't any Groups.  Try adding one.", kCancel,
@@ -237,8 +239,8 @@ inline constexpr Message<Text, Count> kFieldTooLong{
     "The {} field is too long: a line of ARCHIVER.BB2 holds at most {} bytes.", kEnter, kWarn};
 inline constexpr Message<> kRewriteArchiverFile{
     "Changes recorded in memory.\n\nRewrite ARCHIVER.BB2 file?", kYesNo, kPlain};
-inline constexpr Message<Text> kArchiversNotSaved{
-    "Can't write \"{}\"; the archivers were not saved.", kEnter, kWarn};
+inline constexpr Message<Text, SystemError> kArchiversNotSaved{
+    "Can't write \"{}\": {}; the archivers were not saved.", kEnter, kWarn};
 inline constexpr Message<Text> kArchiverFileUnopened{
     "Unable to open \"{}\"; archive viewing disabled.", kEnter, kInfo};
 inline constexpr Message<> kArchiverFileUseless{

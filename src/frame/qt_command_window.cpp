@@ -119,10 +119,12 @@ void CommandWindow::keepPosition(const char* key, bool atSessionEnd) {
 }
 
 std::optional<FramePosition> CommandWindow::storedPosition() const {
+  if (!positionKey_) return std::nullopt;
   return ReadFramePosition(TheFrame().profile, positionKey_);
 }
 
 void CommandWindow::storePosition(bool allowMaximized) {
+  if (!positionKey_) return;
   if (const auto pos = desktop_.framePosition(id()))
     WriteFramePosition(TheFrame().profile, positionKey_, *pos, allowMaximized);
 }

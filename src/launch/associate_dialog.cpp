@@ -147,9 +147,11 @@ void AssociateDialog::remove() {
 void AssociateDialog::saveOnce() {
   if (ended_) return;
   ended_ = true;
-  if (changed_ && SaveAssociations() != 0)
+  if (changed_ && SaveAssociations() != 0) {
+    const SystemError reason{errno};
     Tell(desktop_, QtDesktop::idOf(this), msg::kAssociationsNotSaved,
-         AssociationFileLocation());
+         AssociationFileLocation(), reason);
+  }
 }
 
 void AssociateDialog::exit() {

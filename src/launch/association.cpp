@@ -115,7 +115,9 @@ int SaveAssociations() {
   const std::string path = AssociationFileLocation();
   const bool done =
       empty ? std::remove(path.c_str()) == 0 || errno == ENOENT : WriteFileAtomic(path, text);
+  const int error = errno;
   if (held) associations.fileLock.release();
+  errno = error;
   return done ? 0 : -1;
 }
 

@@ -1,5 +1,6 @@
 #include "launch/group_commands.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "frame/message_catalogue.h"
@@ -12,6 +13,14 @@ namespace qx {
 namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
+
+// Writes the groups file after a change; a failed write is said, with the
+// file and the system's reason, as the change is lost at the next start.
+void SaveGroupsOrSay(GroupContext& context, WindowId owner) {
+  if (SaveGroups() == 0) return;
+  const SystemError reason{errno};
+  Tell(context.desktop, owner, msg::kGroupsNotSaved, GroupFileLocation(), reason);
+}
 
 std::string Trimmed(std::string text) {
   TrimRight(kBlanks, text);
@@ -110,14 +119,14 @@ int RunAutostart(GroupContext& context, WindowId owner) {
 void AddProgramCommand(GroupContext& context, ProgramGroup& group) {
   if (RefusedWhileLocked(context, group.window)) return;
   context.windows.editProgram(group.window, group, nullptr);
-  SaveGroups();
+  SaveGroupsOrSay(context, group.window);
 }
 
 void EditProgramCommand(GroupContext& context, ProgramGroup& group, const Selection& selection) {
   GroupProgram* program = ProgramFor(context, group, selection);
   if (!program) return;
   context.windows.editProgram(group.window, group, program);
-  SaveGroups();
+  SaveGroupsOrSay(context, group.window);
 }
 
 void DeleteProgramCommand(GroupContext& context, ProgramGroup& group,
@@ -126,7 +135,7 @@ void DeleteProgramCommand(GroupContext& context, ProgramGroup& group,
   if (!program || !Confirmed(context, group.window, msg::kDeleteProgram, program->title))
     return;
   UnlinkProgram(group, *program);
-  SaveGroups();
+  SaveGroupsOrSay(context, group.window);
 }
 
 void CopyMoveProgramCommand(GroupContext& context, ProgramGroup& group,
@@ -178,7 +187,7 @@ void MasterCommand(GroupContext& context, WindowId owner) {
 void AddGroupCommand(GroupContext& context, WindowId manager) {
   if (RefusedWhileLocked(context, manager)) return;
   context.windows.editGroup(manager, nullptr);
-  SaveGroups();
+  SaveGroupsOrSay(context, manager);
 }
 
 void EditGroupCommand(GroupContext& context, WindowId manager, const Selection& selection) {
@@ -186,7 +195,7 @@ void EditGroupCommand(GroupContext& context, WindowId manager, const Selection& 
   if (!group) return;
   context.windows.editGroup(manager, group);
   context.windows.refillGroupWindow(*group);
-  SaveGroups();
+  SaveGroupsOrSay(context, manager);
 }
 
 void DeleteGroupCommand(GroupContext& context, WindowId manager, const Selection& selection) {
@@ -200,7 +209,7 @@ void DeleteGroupCommand(GroupContext& context, WindowId manager, const Selection
   context.windows.closeGroupWindow(*group);
   context.profile.remove(GroupPositionKey(group->title));
   UnlinkGroup(*group);
-  SaveGroups();
+  SaveGroupsOrSay(context, manager);
 }
 
 void OpenGroupCommand(GroupContext& context, WindowId manager, const Selection& selection) {

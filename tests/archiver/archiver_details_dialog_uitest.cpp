@@ -207,7 +207,8 @@ class ArchiverDetailsDialogTest : public QObject {
     });
     QVERIFY(EditArchiver(*desktop, 0, list, {&zip, std::nullopt, std::nullopt, false}));
     QCOMPARE(desktop->boxes.back().text,
-             "Can't write \"" + list.fileName + "\"; the archivers were not saved.");
+             "Can't write \"" + list.fileName +
+                 "\": No such file or directory; the archivers were not saved.");
     QCOMPARE(desktop->boxes.back().icon, Icon::Warning);
     QCOMPARE(zip.extension, std::optional<std::string>("zipx"));
     QVERIFY(!fs::exists(box->dir.path() / "gone"));

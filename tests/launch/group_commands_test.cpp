@@ -164,6 +164,24 @@ TEST_F(GroupCommandTest, DeletingAGroupNeedsItEmptyAndTakesItsWindowAndPosition)
   EXPECT_TRUE(fs::exists(box.dir.path() / "QXGROUP.QX2"));
 }
 
+// A change the groups file could not take is lost at the next start: it is
+// said, with the file and the system's reason.
+TEST_F(GroupCommandTest, AGroupsFileThatCannotBeWrittenIsSaidWithItsReason) {
+  const fs::path file = box.dir.path() / "QXGROUP.QX2";
+  fs::create_directory(file);
+  settings.confirmDelete = false;
+  ProgramGroup& tools = addGroup("Tools", {"A", "B"});
+  DeleteProgramCommand(context, tools, Selection("A"));
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  const std::string& text = desktop.boxes[0].text;
+  const std::string start = "Can't write \"" + file.string() + "\": ";
+  const std::string end = "; the groups were not saved.";
+  EXPECT_EQ(text.rfind(start, 0), 0u) << text;
+  EXPECT_GT(text.size(), start.size() + end.size()) << text;
+  EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
+  EXPECT_TRUE(fs::is_directory(file));
+}
+
 TEST_F(GroupCommandTest, RunBeepsWithoutSelectionAndACancelledPromptStartsNothing) {
   ProgramGroup& tools = addGroup("Tools", {"Asks"});
   tools.minimizeOnUse = true;
