@@ -18,6 +18,11 @@ packages=(
   # Printing: lp and lpstat; the tests run a scheduler of their own with a
   # file-device printer and the pass-through filter.
   cups-client cups-daemon cups-core-drivers
+  # Desktop integration: icons rendered from SVG, the validators of the
+  # .desktop entry, AppStream data and man page, the Debian package's
+  # dependencies, and a headless Wayland compositor with Qt's Wayland platform.
+  librsvg2-bin desktop-file-utils appstream groff-base man-db bsdextrautils file
+  dpkg-dev weston qt6-wayland
 )
 
 missing=()

@@ -15,9 +15,22 @@ ReplyPtr<Reply> Owned(Reply* reply) {
   return ReplyPtr<Reply>(reply, &std::free);
 }
 
+bool WaylandSession() {
+  const char* type = std::getenv("XDG_SESSION_TYPE");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (type && std::strcmp(type, "wayland") == 0) || (wayland && *wayland);
+}
+
 }  // namespace
 
 std::unique_ptr<X11Connection> X11Connection::Open(std::string& why) {
+  // On a Wayland session $DISPLAY may name XWayland, whose root window and
+  // window list the compositor neither shows nor keeps: saying so beats
+  // changing what nobody sees.
+  if (WaylandSession()) {
+    why = "This needs an X11 session; this is a Wayland session.";
+    return nullptr;
+  }
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
     why = "There is no X11 display (DISPLAY is not set).";

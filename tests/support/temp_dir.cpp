@@ -72,6 +72,9 @@ Sandbox::Sandbox() : oldCwd_(fs::current_path()) {
   env.set("XDG_RUNTIME_DIR", (dir.path() / "runtime").string());
   env.unset("DPATH");
   env.unset("XPATH");
+  // The tests' displays are X servers of their own, whatever session runs them.
+  env.unset("WAYLAND_DISPLAY");
+  env.unset("XDG_SESSION_TYPE");
   fs::current_path(dir.path());
 }
 

@@ -97,5 +97,25 @@ TEST(OpenWindowList, SaysWhenTheDesktopHasNoWindowList) {
   EXPECT_EQ(desktop.boxes[1].icon, Icon::Warning);
 }
 
+// XWayland's root window and window list are not the desktop's: the X11 services
+// say what they need instead of acting on what nobody sees.
+TEST(OpenWindowList, SaysAWaylandSessionHasNone) {
+  test::Sandbox sandbox;
+  test::XSession xwayland(true);
+  ASSERT_TRUE(xwayland.started());
+  test::ScriptedDesktop desktop;
+  for (auto [name, value] : {std::pair{"WAYLAND_DISPLAY", "wayland-0"},
+                             std::pair{"XDG_SESSION_TYPE", "wayland"}}) {
+    sandbox.env.set(name, value);
+    desktop.boxes.clear();
+    MinimizeOrRestoreOthers(desktop, 7, WindowAction::Minimize);
+    ASSERT_EQ(desktop.boxes.size(), 1u) << name;
+    EXPECT_EQ(desktop.boxes[0].text,
+              "The desktop offers no window list.\n\n"
+              "This needs an X11 session; this is a Wayland session.");
+    sandbox.env.unset(name);
+  }
+}
+
 }  // namespace
 }  // namespace qx
