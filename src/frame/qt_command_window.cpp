@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <algorithm>
 #include <utility>
 
@@ -121,6 +122,14 @@ void CommandWindow::keepPosition(const char* key, bool atSessionEnd) {
 std::optional<FramePosition> CommandWindow::storedPosition() const {
   if (!positionKey_) return std::nullopt;
   return ReadFramePosition(TheFrame().profile, positionKey_);
+}
+
+void CommandWindow::showEvent(QShowEvent* event) {
+  if (!event->spontaneous() && !shownBefore_) {
+    shownBefore_ = true;
+    QtDesktop::fitToScreen(this);
+  }
+  QMainWindow::showEvent(event);
 }
 
 void CommandWindow::storePosition(bool allowMaximized) {

@@ -56,6 +56,8 @@ class CommandWindow : public QMainWindow {
   void keepPosition(const char* key, bool atSessionEnd);
   std::optional<FramePosition> storedPosition() const;
   void storePosition(bool allowMaximized = false);
+  // A window first shown larger than its screen is made to fit it.
+  void showEvent(QShowEvent* event) override;
 
   // The macro slot (0 to 23) of a function-key macro command.
   std::optional<int> macroSlot(int command) const;
@@ -74,6 +76,7 @@ class CommandWindow : public QMainWindow {
   std::vector<int> waiting_;
   const char* positionKey_ = nullptr;
   std::optional<int> firstMacro_;
+  bool shownBefore_ = false;
 };
 
 }  // namespace qx

@@ -1,6 +1,7 @@
 #include "platform/qt_desktop.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QEvent>
 #include <QFile>
 #include <QMessageBox>
@@ -10,6 +11,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/qt_dialog_runner.h"
@@ -218,6 +220,7 @@ void QtDesktop::showHelp(int panel) {
     help_->hide();
     help_->setWindowModality(wanted);
   }
+  if (!help_->isVisible()) fitToScreen(help_.get());
   help_->show();
   help_->raise();
   help_->activateWindow();
@@ -246,9 +249,31 @@ void QtDesktop::setFramePosition(WindowId frame, const FramePosition& pos) {
   Qt::WindowStates state = w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
   w->setWindowState(state);
   w->setGeometry(pos.x, pos.y, pos.width, pos.height);
+  fitToScreen(w);
   if (pos.minimized) state |= Qt::WindowMinimized;
   if (pos.maximized) state |= Qt::WindowMaximized;
   w->setWindowState(state);
+}
+
+void QtDesktop::fitToScreen(QWidget* window) {
+  QRect place = window->geometry();
+  QScreen* screen = QGuiApplication::screenAt(place.center());
+  if (!screen) screen = window->screen();
+  if (!screen) return;
+  // The window manager's frame, once there is one, must fit as well.
+  const QRect frame = window->frameGeometry();
+  const QMargins decoration(place.left() - frame.left(), place.top() - frame.top(),
+                            frame.right() - place.right(), frame.bottom() - place.bottom());
+  const QRect area = screen->availableGeometry().marginsRemoved(decoration);
+  place.setSize(place.size().boundedTo(area.size()));
+  // A window never placed is placed by the window manager: only its size.
+  if (!window->testAttribute(Qt::WA_Moved)) {
+    if (place.size() != window->size()) window->resize(place.size());
+    return;
+  }
+  place.moveLeft(std::clamp(place.left(), area.left(), area.right() - place.width() + 1));
+  place.moveTop(std::clamp(place.top(), area.top(), area.bottom() - place.height() + 1));
+  if (place != window->geometry()) window->setGeometry(place);
 }
 
 }  // namespace qx

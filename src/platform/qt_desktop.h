@@ -46,6 +46,10 @@ class QtDesktop : public Desktop {
   // for and that no other widget ever gets, so a window made later at the
   // same address is never taken for a closed one. 0 (the desktop) for none.
   static WindowId idOf(QWidget* widget);
+  // Moves and, where it must, shrinks a window so that it lies inside the
+  // available area of the screen it is on: a place kept at another scale or on
+  // a larger screen never puts a window out of reach.
+  static void fitToScreen(QWidget* window);
   // The widget of an id; null for the desktop and once the widget is gone.
   static QWidget* widgetOf(WindowId id);
 
