@@ -237,7 +237,7 @@ TEST(ProfileOpenTest, CreatesAMissingFileForTheUserAlone) {
   ASSERT_TRUE(profile.writeText("Any", "value"));
   EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 
-  fs::permissions(path, fs::perms::group_read, fs::perms_action::add);
+  fs::permissions(path, fs::perms::group_read, fs::perm_options::add);
   ASSERT_TRUE(profile.writeText("Any", "other"));
   EXPECT_EQ(fs::status(path).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
