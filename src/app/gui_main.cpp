@@ -12,7 +12,8 @@
 #include "platform/exit_routines.h"
 #include "platform/qt_desktop.h"
 
-extern "C" int QxGuiMain(char* program, const std::vector<std::string>& arguments) {
+extern "C" int QxGuiMain(char* program, const std::vector<std::string>& arguments,
+                         const qx::Unlock& unlock) {
   // The toolkit sees no arguments: every argument is QX's own, so a file named
   // like a toolkit option is still a file.
   int toolkitArgc = 1;
@@ -25,7 +26,7 @@ extern "C" int QxGuiMain(char* program, const std::vector<std::string>& argument
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qx.png")));
   qx::QtStartupWindows windows(desktop, wiring.doors());
   wiring.attachGroupWindows(windows.groupWindows());
-  return qx::RunQx(desktop, windows, arguments);
+  return qx::RunQx(desktop, windows, arguments, unlock);
 }
 
 static_assert(std::is_same_v<decltype(QxGuiMain), qx::GuiMain>,

@@ -9,7 +9,8 @@
 
 namespace qx {
 
-int RunGuiModule(char* program, const std::vector<std::string>& arguments) {
+int RunGuiModule(char* program, const std::vector<std::string>& arguments,
+                 const Unlock& unlock) {
   const std::string module = ProgramDirectory() + "/" + QX_LIBDIR_REL + "/qxgui.so";
   void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
   auto* entry = handle ? reinterpret_cast<GuiMain*>(dlsym(handle, "QxGuiMain")) : nullptr;
@@ -17,7 +18,7 @@ int RunGuiModule(char* program, const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "qx: cannot load the window part: %s\n", dlerror());
     return 1;
   }
-  return entry(program, arguments);
+  return entry(program, arguments, unlock);
 }
 
 }  // namespace qx

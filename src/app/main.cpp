@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/gui_module.h"
+#include "app/unlock_password.h"
 #include "archiver/archiver_batch.h"
 #include "platform/display_check.h"
 
@@ -20,9 +21,14 @@ int main(int argc, char* argv[]) {
     case Action::Detect: return qx::RunDetectBatch(command.arguments[0]);
     case Action::Windows: break;
   }
+  // The arguments are copied: take them off the visible command line, where
+  // a password given as the first one could be read by every local user.
+  qx::WipeArguments(argc, argv);
+  qx::Unlock unlock{command.unlock, {}};
+  if (unlock.asked) unlock.typed = qx::ReadUnlockPassword();
   if (auto problem = qx::DisplayProblem()) {
     std::fprintf(stderr, "qx: %s\n", problem->c_str());
     return 1;
   }
-  return qx::RunGuiModule(argv[0], command.arguments);
+  return qx::RunGuiModule(argv[0], command.arguments, unlock);
 }

@@ -81,4 +81,10 @@ void QtStartupWindows::destroyWindow(WindowId window) {
   delete widget;
 }
 
+std::optional<std::string> QtStartupWindows::askPassword() {
+  std::string typed;
+  if (!groups_.askPassword(kDesktopWindow, typed)) return std::nullopt;
+  return typed;
+}
+
 }  // namespace qx

@@ -31,6 +31,7 @@ class QtStartupWindows : public QObject, public StartupWindows, public MasterWin
   void acceptHandOffs(int listeningSocket, WindowId master) override;
   void runMessageLoop() override;
   void destroyWindow(WindowId window) override;
+  std::optional<std::string> askPassword() override;
   GroupWindowsDoor& groupWindows() { return groups_; }
 
  private:

@@ -17,6 +17,7 @@
 #include "launch/program_check.h"
 #include "launch/program_groups.h"
 #include "launch/secure_mode.h"
+#include "launch/secure_policy.h"
 #include "platform/exit_routines.h"
 #include "platform/object_classes.h"
 
@@ -24,7 +25,9 @@ namespace qx {
 
 namespace {
 
-constexpr int kHandOffWaitMs = 3600000;
+// How long a later start waits for the running instance to take its
+// arguments before it says so and ends.
+constexpr int kHandOffWaitMs = 60000;
 constexpr rlim_t kFileHandles = 150;
 constexpr const char* kReleaseFrame = "ReleaseFrame";
 
@@ -43,11 +46,34 @@ std::optional<int> HandOffToRunningInstance(Desktop& desktop, InstanceGuard& gua
       return 0;
     case HandOffResult::BecameFirst:
       return std::nullopt;
+    case HandOffResult::TimedOut:
+      Tell(desktop, kDesktopWindow, msg::kHandOffTimedOut, kHandOffWaitMs / 1000);
+      return 1;
     case HandOffResult::Failed:
       break;
   }
   Tell(desktop, kDesktopWindow, msg::kNoSharedMemoryAccess);
   return 0;
+}
+
+// The password as the first argument is never handed to the running
+// instance, which would show it as a file that does not exist.
+void DropPasswordArgument(std::vector<std::string>& arguments) {
+  if (arguments.empty()) return;
+  Profile profile;
+  if (!profile.open(ProfileLocation())) return;
+  const std::string hash =
+      profile.readText("Password", "", kPasswordHashSize).value_or(std::string());
+  if (PasswordMatches(arguments[0], hash)) arguments.erase(arguments.begin());
+}
+
+// The password "qx --unlock" brought, or asks for now; put where the
+// command-line rules look for it. Nothing is asked while no password is set.
+void TakeUnlockPassword(const Unlock& unlock, StartupWindows& windows,
+                        const Settings& settings, std::vector<std::string>& arguments) {
+  if (!unlock.asked || settings.passwordHash.empty()) return;
+  if (std::optional<std::string> typed = unlock.typed ? unlock.typed : windows.askPassword())
+    arguments.insert(arguments.begin(), *typed);
 }
 
 void RaiseFileHandleLimit() {
@@ -140,14 +166,14 @@ bool ApplyPasswordRule(std::vector<std::string>& arguments, Settings& settings) 
   return false;
 }
 
-int RunQx(Desktop& desktop, StartupWindows& windows, std::vector<std::string> arguments) {
-  // Taken before anything is started, so that no program started from here
-  // inherits the password.
-  const std::optional<std::string> handedOver = TakeHandedOverPassword();
+int RunQx(Desktop& desktop, StartupWindows& windows, std::vector<std::string> arguments,
+          const Unlock& unlock) {
   FrameState& frame = TheFrame();
   InstanceGuard::Claim claim = frame.instance.claim();
   if (claim == InstanceGuard::Claim::Running) {
-    if (auto code = HandOffToRunningInstance(desktop, frame.instance, arguments)) return *code;
+    std::vector<std::string> handed = arguments;
+    DropPasswordArgument(handed);
+    if (auto code = HandOffToRunningInstance(desktop, frame.instance, handed)) return *code;
     claim = InstanceGuard::Claim::First;
   }
   if (claim != InstanceGuard::Claim::First) {
@@ -165,10 +191,11 @@ int RunQx(Desktop& desktop, StartupWindows& windows, std::vector<std::string> ar
   OpenProfile(frame.profile);
   AddExitRoutine(kReleaseFrame, ReleaseFrame);
   LoadSettings(frame.settings, frame.profile, desktop);
-  // A QX started from secure group mode gets the password as if typed as the
-  // first argument.
-  if (handedOver && !frame.settings.passwordHash.empty())
-    arguments.insert(arguments.begin(), *handedOver);
+  // The administrator's lock outweighs whatever the user's profile says.
+  if (const std::optional<SecurePolicy> policy = ReadSecurePolicy(SecurePolicyFile()))
+    ApplySecurePolicy(*policy, frame.settings, TheSecureMode());
+  TakeUnlockPassword(unlock, windows, frame.settings, arguments);
+  TheSecureMode().lockoutUntil = StoredLockoutEnd();
   frame.objectClasses = QueryObjectClasses();
   ApplyCommandLineRules(arguments, frame.settings, frame.RunningAsShell);
   bool& archiversLoaded = TheArchivers().archiversLoaded;

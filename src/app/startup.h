@@ -2,9 +2,11 @@
 // Start-up and shutdown of QX: the single instance, the profile, the archivers,
 // the work directory, then the master window (or, in secure group mode, the
 // Group Manager) and its message loop.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "frame/settings.h"
 #include "platform/desktop.h"
 
@@ -27,10 +29,14 @@ class StartupWindows {
   virtual void acceptHandOffs(int listeningSocket, WindowId master) = 0;
   virtual void runMessageLoop() = 0;
   virtual void destroyWindow(WindowId window) = 0;
+  // The Password Entry dialog for "qx --unlock"; nothing on Cancel.
+  virtual std::optional<std::string> askPassword() = 0;
 };
 
-// Runs QX with its arguments (the program name left out); the exit code.
-int RunQx(Desktop& desktop, StartupWindows& windows, std::vector<std::string> arguments);
+// Runs QX with its arguments (the program name left out); the exit code. The
+// password of "qx --unlock" counts as a first argument.
+int RunQx(Desktop& desktop, StartupWindows& windows, std::vector<std::string> arguments,
+          const Unlock& unlock = {});
 
 // "WINDOW" alone makes QX the shell: NoWarn, Launcher and RunningAsShell on, and
 // the argument blanked. With a password set, the password as first argument

@@ -7,9 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "platform/write_all.h"
@@ -24,27 +22,13 @@ namespace fs = std::filesystem;
 // left-over one (its writer is gone) from one being written.
 constexpr std::size_t kSuffixLength = 6;
 
-// The process's umask, read without changing it: umask(2) reads only by
-// setting, which races with other threads creating files. Kernels before 4.7
-// lack the line and leave that as the only way.
-mode_t CurrentUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0)
-      return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-  }
-  const mode_t mask = umask(022);
-  umask(mask);
-  return mask;
-}
-
 // Gives the new file the mode of the one it replaces, and its owner and group
 // as far as we may: both when privileged, else the group when we belong to
-// it. The mode comes last, as a change of owner clears the set-id bits.
+// it. The mode comes last, as a change of owner clears the set-id bits. A new
+// file is the user's alone: control files hold commands and the password hash.
 bool TakeOverAttributes(int fd, const std::string& path) {
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return fchmod(fd, 0666 & ~CurrentUmask()) == 0;
+  if (stat(path.c_str(), &st) != 0) return fchmod(fd, 0600) == 0;
   static_cast<void>(fchown(fd, st.st_uid, st.st_gid) == 0 || fchown(fd, -1, st.st_gid) == 0);
   return fchmod(fd, st.st_mode & 07777) == 0;
 }

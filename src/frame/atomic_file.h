@@ -11,7 +11,7 @@ namespace qx {
 // name until it is complete (O_TMPFILE) where the file system allows, so a
 // crash leaves nothing behind; elsewhere it is named for
 // RemoveLeftOverTemporaries. The new file keeps the mode of the one it
-// replaces (0666 less the umask when there was none), and its owner and group
+// replaces (0600, the user's alone, when there was none), and its owner and group
 // as far as the process may give them. A symbolic link is written through to
 // its target and stays. On failure `path` is left as it was, and false returned.
 bool WriteFileAtomic(const std::string& path, std::string_view content);

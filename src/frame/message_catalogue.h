@@ -24,6 +24,10 @@ inline constexpr Message<Count, Count> kHandOffTooLong{
     kCancel, kError};
 inline constexpr Message<> kNoSharedMemoryAccess{"Can't access shared memory; crashing.",
                                                  kCancel, kPlain};
+inline constexpr Message<Count> kHandOffTimedOut{
+    "The running QX has not taken the arguments within {} seconds; it opens them once it is "
+    "free.",
+    kEnter, kInfo};
 inline constexpr Message<> kNoSemaphore{"Can't create semaphore; crashing.", kCancel, kPlain};
 inline constexpr Message<> kNoSharedMemory{"Can't allocate shared memory; crashing.", kCancel,
                                            kPlain};
@@ -163,10 +167,21 @@ inline constexpr Message<> kPasswordCleared{
     "Password cleared.  Next invocation will not be in secure mode.", kEnter, kPlain};
 inline constexpr Message<> kSecureModeNext{
     "Next invocation will be in Secure Group mode.  Override by running QX with the password "
-    "as the argument.\n\nNote:  for security to mean anything, you should install QX as the "
+    "as the argument, or better with \"qx --unlock\", which asks for it and keeps it off the "
+    "command line.\n\nNote:  for security to mean anything, you should install QX as the "
     "desktop shell on this machine as detailed in the documentation and help file.",
     kEnter, kPlain};
 inline constexpr Message<> kPasswordSet{"Password set.", kEnter, kPlain};
+inline constexpr Message<Text> kDoorPrograms{
+    "The groups hold programs that let their user start any other program, which the "
+    "password cannot stop:\n\n{}\n\nRemove them from the groups, or secure group mode locks "
+    "nothing.",
+    kEnter, kWarn};
+inline constexpr Message<Count> kPasswordTooLong{
+    "A password has at most {} characters; nothing was changed.", kCancel, kWarn};
+inline constexpr Message<> kProgramFixed{
+    "While the groups are locked only the arguments of this program can be changed.", kCancel,
+    kPlain};
 inline constexpr Message<> kPasswordNotHashed{
     "The password could not be hashed; it was not changed.", kEnter, kWarn};
 inline constexpr Message<> kShutDownSystem{

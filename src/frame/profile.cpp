@@ -303,7 +303,8 @@ class RewriteLock {
 
 bool Profile::open(const std::string& path) {
   close();
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  // A new profile is the user's alone: it holds the password hash.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   ::close(fd);
   path_ = path;

@@ -201,7 +201,11 @@ bool SaveSettings(const Settings& settings, Profile& profile, Desktop& desktop) 
   if (!profile.isOpen()) return false;
   const PointerGuard busy(desktop, Pointer::Busy);
   Profile::Batch batch(profile);
-  for (const auto& key : kTextKeys) Write(settings, profile, key);
+  // The password is written only by the command that sets or clears it: a
+  // session opened with the password holds none in memory, and saving its
+  // settings must not switch the lock off.
+  for (const auto& key : kTextKeys)
+    if (key.field != &Settings::passwordHash) Write(settings, profile, key);
   for (const auto& key : kSwitchKeys) Write(settings, profile, key);
   for (const auto& key : kNumberKeys) Write(settings, profile, key);
   SaveSlots(settings.macros, profile, kMacroPrefix);

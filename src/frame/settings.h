@@ -97,8 +97,8 @@ void CloseProfile(Profile& profile);
 void LoadSettings(Settings& settings, Profile& profile, Desktop& desktop);
 
 // Writes every text, switch and number key and the macro slots (an empty slot
-// deletes its key) in one rewrite of the profile. Masks and positions are not
-// written. False when the profile is closed or could not be written.
+// deletes its key) in one rewrite of the profile. Masks, positions and the
+// password (SaveSetting "Password" alone writes it) are not written. False when the profile is closed or could not be written.
 bool SaveSettings(const Settings& settings, Profile& profile, Desktop& desktop);
 
 // Writes the 26 mask slots; an empty slot deletes its key.

@@ -22,6 +22,18 @@ void SaveGroupsOrSay(GroupContext& context, WindowId owner) {
   Tell(context.desktop, owner, msg::kGroupsNotSaved, GroupFileLocation(), reason);
 }
 
+// The blank-separated words of `text`.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::size_t at = text.find_first_not_of(kBlanks);
+  while (at != std::string::npos) {
+    const std::size_t end = text.find_first_of(kBlanks, at);
+    words.push_back(text.substr(at, end - at));
+    at = end == std::string::npos ? end : text.find_first_not_of(kBlanks, end);
+  }
+  return words;
+}
+
 std::string Trimmed(std::string text) {
   TrimRight(kBlanks, text);
   return TrimLeft(kBlanks, text);
@@ -95,11 +107,31 @@ bool RefusedWhileLocked(GroupContext& context, WindowId owner) {
   return true;
 }
 
+std::optional<ShellCommand> LockedPromptCommand(const std::string& command,
+                                                const std::string& typed) {
+  if (typed == command) return ShellCommand::FromUser(command);
+  const std::vector<std::string> given = Words(command);
+  const std::vector<std::string> words = Words(typed);
+  if (given.empty() || words.empty() || words[0] != given[0]) return std::nullopt;
+  ShellCommand line = ShellCommand::FromUser(given[0]);
+  for (std::size_t i = 1; i < words.size(); ++i) line.addWord(words[i]);
+  return line;
+}
+
 int StartGroupProgram(GroupContext& context, WindowId owner, const GroupProgram& program) {
-  std::string command = program.command;
-  if (program.prompt && !context.launch.askProgramInput(owner, command)) return kStartCancelled;
-  return ExecuteCommand(context.desktop, LaunchWord(program), owner,
-                        ShellCommand::FromUser(command), StartDirectory(program));
+  std::string typed = program.command;
+  if (program.prompt && !context.launch.askProgramInput(owner, typed)) return kStartCancelled;
+  // Locked, the groups' programs are all there is: what was typed may change
+  // the arguments, as plain words, never the program nor what the shell does.
+  std::optional<ShellCommand> line = ShellCommand::FromUser(typed);
+  if (program.prompt && IsLocked(context.settings, context.secure))
+    line = LockedPromptCommand(program.command, typed);
+  if (!line) {
+    Tell(context.desktop, owner, msg::kProgramFixed);
+    return kStartCancelled;
+  }
+  return ExecuteCommand(context.desktop, LaunchWord(program), owner, *line,
+                        StartDirectory(program));
 }
 
 int RunAutostart(GroupContext& context, WindowId owner) {

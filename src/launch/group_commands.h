@@ -6,6 +6,7 @@
 #include <string>
 
 #include "launch/group_doors.h"
+#include "platform/shell_command.h"
 
 namespace qx {
 
@@ -20,6 +21,13 @@ ProgramGroup* SelectedGroup(const Selection& selection);
 
 // The access rule: while locked, "You lack the access." and true.
 bool RefusedWhileLocked(GroupContext& context, WindowId owner);
+
+// What a locked user's edit `typed` of an entry's `command` may start: the
+// command itself when unchanged; else its program (its first word) followed by
+// each further typed word quoted as plain text. None when the program was
+// changed or left out.
+std::optional<ShellCommand> LockedPromptCommand(const std::string& command,
+                                                const std::string& typed);
 
 // Starts `program` in its directory (QX's own when that cannot be entered),
 // after offering its command for editing when it has `prompt`. Execute's result,

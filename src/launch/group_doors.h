@@ -34,7 +34,7 @@ class GroupWindowsDoor {
   virtual void editGroup(WindowId owner, ProgramGroup* group) = 0;
   // Copy/Move Program: the group chosen; none on Cancel.
   virtual ProgramGroup* chooseTargetGroup(WindowId owner) = 0;
-  // Password Entry: what was typed (at most 10 characters); false on Cancel.
+  // Password Entry: what was typed (at most 11 characters); false on Cancel.
   virtual bool askPassword(WindowId owner, std::string& text) = 0;
   // Temporary Lockup: the lock prompt (with Cancel) when `prompt` is empty,
   // else `prompt` without Cancel. False on Cancel or Esc.

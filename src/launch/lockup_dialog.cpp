@@ -1,12 +1,12 @@
 #include "launch/lockup_dialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "frame/qt_button_row.h"
-#include "launch/secure_mode.h"
 
 namespace qx {
 
@@ -22,6 +22,10 @@ LockupDialog::LockupDialog(QWidget* owner, const std::string& prompt)
                                 : QStringLiteral("QX:  Waiting for password"));
   entry_->setMaxLength(kEntryLength);
   entry_->setMinimumWidth(kEntryWidth);
+  // The screen is in plain view of anyone standing by.
+  entry_->setEchoMode(QLineEdit::Password);
+  entry_->setFocus();
+  connect(qApp, &QApplication::focusChanged, this, &LockupDialog::keepFocus);
   auto* okay = new QPushButton(QStringLiteral("Okay"), this);
   connect(okay, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -37,8 +41,14 @@ LockupDialog::LockupDialog(QWidget* owner, const std::string& prompt)
   layout->addLayout(ButtonRow({okay, cancel_}));
 }
 
-std::string LockupDialog::text() const {
-  return entry_->text().left(kTypedPasswordMax).toStdString();
+std::string LockupDialog::text() const { return entry_->text().toStdString(); }
+
+// The screen is held for this dialog: whatever took the focus, it goes back
+// to the entry field.
+void LockupDialog::keepFocus(QWidget*, QWidget* now) {
+  if (now == entry_ || !isVisible()) return;
+  activateWindow();
+  entry_->setFocus();
 }
 
 }  // namespace qx

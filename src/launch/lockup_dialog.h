@@ -15,12 +15,14 @@ class LockupDialog : public QDialog {
  public:
   // The lock prompt with Cancel when `prompt` is empty; else `prompt` alone.
   LockupDialog(QWidget* owner, const std::string& prompt);
-  // The first 10 characters typed.
+  // All that was typed (at most 11 characters), unseen.
   std::string text() const;
   QLineEdit* entry() const { return entry_; }
   QPushButton* cancel() const { return cancel_; }
 
  private:
+  void keepFocus(QWidget* before, QWidget* now);
+
   QLineEdit* entry_;
   QPushButton* cancel_;
 };

@@ -8,7 +8,6 @@
 #include "frame/message_catalogue.h"
 #include "frame/qt_button_row.h"
 #include "frame/qt_dialog_help.h"
-#include "launch/secure_mode.h"
 #include "platform/qt_desktop.h"
 
 namespace qx {
@@ -36,8 +35,8 @@ PasswordEntryDialog::PasswordEntryDialog(Desktop& desktop, QWidget* owner)
   layout->addLayout(ButtonRow({okay, help, cancel}));
 }
 
-std::string PasswordEntryDialog::text() const {
-  return entry_->text().left(kTypedPasswordMax).toStdString();
-}
+// All that was typed: one character more than a password may have, so that
+// the command refuses a password it could not keep instead of cutting it.
+std::string PasswordEntryDialog::text() const { return entry_->text().toStdString(); }
 
 }  // namespace qx

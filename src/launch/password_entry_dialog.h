@@ -14,7 +14,7 @@ class PasswordEntryDialog : public QDialog {
 
  public:
   PasswordEntryDialog(Desktop& desktop, QWidget* owner);
-  // The first 10 characters typed.
+  // All that was typed (at most 11 characters).
   std::string text() const;
   QLineEdit* entry() const { return entry_; }
 

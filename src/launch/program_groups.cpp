@@ -185,14 +185,16 @@ Groups DefaultGroups() {
   auto example = std::make_unique<ProgramGroup>();
   example->title = "Example";
   auto& p = example->programs;
-  p.push_back(Entry("Command Reference", "man bash"));
-  p.push_back(Entry("System Editor", "editor"));
+  // No shell, terminal, pager or editor: in secure group mode each would let
+  // its user reach every other program (a pager runs "!command").
+  p.push_back(Entry("Command Reference", "xman"));
+  p.push_back(Entry("Calculator", "xcalc"));
   p.push_back(Entry("Icon Editor", "gimp"));
   p.push_back(Entry("PMSeek", "find"));
   p.push_back(Entry("FDisk", "gnome-disks"));
   p.push_back(Entry("Pulse", "top"));
-  p.push_back(Entry("Command Line", "bash", GroupProgram::kMaximized));
-  p.push_back(Entry("DOS Command Line", "dosbox", GroupProgram::kMaximized));
+  p.push_back(Entry("Clock", "xclock"));
+  p.push_back(Entry("Load Monitor", "xload"));
   // zip asks for the password itself: none is written into the command.
   p.push_back(Entry("Zip w/ Password", "zip -e myfile.zip *", GroupProgram::kKeep));
   Groups groups;

@@ -42,7 +42,12 @@ QtGroupWindows::QtGroupWindows(Desktop& desktop, LaunchWindows& launch, MasterWi
                master,
                TheFrame().settings,
                TheFrame().profile,
-               TheSecureMode()} {}
+               TheSecureMode()},
+      lostWindows_([this](QWidget*) { return windowsComeBack(); }) {}
+
+bool QtGroupWindows::windowsComeBack() const {
+  return !context_.settings.passwordHash.empty() && !context_.secure.shuttingDown;
+}
 
 QtGroupWindows::~QtGroupWindows() {
   closingAll_ = true;

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "launch/group_commands.h"
+#include "launch/qt_lost_window_watch.h"
 
 class QWidget;
 
@@ -50,10 +51,17 @@ class QtGroupWindows : public GroupWindowsDoor {
   void groupManagerClosed();
 
  private:
+  bool windowsComeBack() const;
+
   GroupContext context_;
   QPointer<GroupManagerWindow> manager_;
   ScreenCover* cover_ = nullptr;
   bool closingAll_ = false;  // the program ends: no Group Manager comes up
+  // While a password is set, every window of QX comes back when another
+  // program destroys it: the Group Manager, a group window, the screen
+  // cover, and a dialog or box whose invisible modal loop would otherwise
+  // hold every window.
+  LostWindowWatch lostWindows_;
 };
 
 }  // namespace qx

@@ -70,6 +70,9 @@ ScreenCover::~ScreenCover() {
 
 void ScreenCover::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // Shown again on a new X window (one destroyed from outside takes its
+  // grab with it): grab again.
+  grabbed_ = false;
   grab(kGrabTries);
 }
 

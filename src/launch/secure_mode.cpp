@@ -1,15 +1,26 @@
 #include "launch/secure_mode.h"
 
-#include <cstdlib>
-#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "frame/atomic_file.h"
 #include "frame/file_search.h"
 #include "frame/message_catalogue.h"
 #include "frame/password_hash.h"
+#include "frame/private_directory.h"
+#include "frame/user_directories.h"
 #include "frame/work_directory.h"
+#include "launch/door_programs.h"
 #include "platform/child_watch.h"
 #include "platform/command_processor.h"
+#include "platform/file_descriptor.h"
 #include "platform/process_spawn.h"
+#include "platform/write_all.h"
 
 namespace qx {
 
@@ -17,6 +28,16 @@ namespace {
 
 constexpr const char* kUnlockPrompt = "Enter password to unlock:";
 constexpr std::size_t kShutdownCommandSize = 1026;
+
+std::string LockoutFile() { return UserStateDirectory() + "/lockout"; }
+
+void StoreLockoutEnd(std::time_t end) {
+  const std::string directory = UserStateDirectory();
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(directory).parent_path(), ignored);
+  MakePrivateDirectory(directory);
+  if (IsPrivateDirectory(directory)) WriteFileAtomic(LockoutFile(), std::to_string(end) + "\n");
+}
 
 bool LockedOut(GroupContext& context) {
   if (std::time(nullptr) > context.secure.lockoutUntil) return false;
@@ -27,7 +48,23 @@ bool LockedOut(GroupContext& context) {
 void LockOut(GroupContext& context, WindowId owner, int sweeps, int seconds) {
   Siren(context.desktop, sweeps);
   context.secure.lockoutUntil = std::time(nullptr) + seconds;
+  StoreLockoutEnd(context.secure.lockoutUntil);
   Tell(context.desktop, owner, msg::kPasswordDisabled);
+}
+
+// A password set over groups that hold a way out of them: said, with the
+// entries that are.
+void WarnOfDoorPrograms(GroupContext& context, WindowId owner) {
+  std::string list;
+  for (const std::string& entry : DoorPrograms(TheGroups().groups)) list += entry + "\n";
+  if (!list.empty()) Tell(context.desktop, owner, msg::kDoorPrograms, list);
+}
+
+// A typed password longer than a password may be: said, and refused.
+bool TooLong(GroupContext& context, WindowId owner, const std::string& typed) {
+  if (typed.size() <= kTypedPasswordMax) return false;
+  Tell(context.desktop, owner, msg::kPasswordTooLong, kTypedPasswordMax);
+  return true;
 }
 
 // Says what the new password means; the message of a first unlock is none.
@@ -39,6 +76,10 @@ void TellPasswordChange(GroupContext& context, WindowId owner, bool set) {
 }
 
 std::string ShutdownCommandText(const Profile& profile) {
+  const SecureModeState& secure = TheSecureMode();
+  if (secure.policy)
+    return secure.policyShutdownCommand.empty() ? kDefaultShutdownCommand
+                                                : secure.policyShutdownCommand;
   return profile.readText(kShutdownCommandKey, kDefaultShutdownCommand, kShutdownCommandSize)
       .value_or(kDefaultShutdownCommand);
 }
@@ -50,12 +91,10 @@ SecureModeState& TheSecureMode() {
   return *state;
 }
 
-std::optional<std::string> TakeHandedOverPassword() {
-  const char* value = std::getenv(kPasswordVariable);
-  if (!value) return std::nullopt;
-  std::string password = value;
-  unsetenv(kPasswordVariable);
-  return password;
+std::time_t StoredLockoutEnd() {
+  std::ifstream in(LockoutFile());
+  long long end = 0;
+  return in >> end ? static_cast<std::time_t>(end) : 0;
 }
 
 void PasswordCommand(GroupContext& context, WindowId manager) {
@@ -65,7 +104,7 @@ void PasswordCommand(GroupContext& context, WindowId manager) {
     Sound(context.desktop, Tone::Dismissed);
     return;
   }
-  typed = typed.substr(0, kTypedPasswordMax);
+  if (TooLong(context, manager, typed)) return;
   const bool matches = PasswordMatches(typed, context.settings.passwordHash);
   if (IsLocked(context.settings, context.secure) && !matches) {
     LockOut(context, manager, 5, kPasswordLockoutSeconds);
@@ -83,6 +122,7 @@ void PasswordCommand(GroupContext& context, WindowId manager) {
   if (context.master.exists() || context.secure.unlocked) {
     SaveSetting(context.settings, context.profile, "Password");
     TellPasswordChange(context, manager, !typed.empty());
+    if (!typed.empty()) WarnOfDoorPrograms(context, manager);
   }
   context.secure.unlocked = true;
 }
@@ -106,12 +146,12 @@ void LockupCommand(GroupContext& context, WindowId manager) {
   if (LockedOut(context)) return;
   std::string lock;
   if (!context.windows.askLockup(manager, {}, lock) || lock.empty()) return;
-  lock = lock.substr(0, kTypedPasswordMax);
+  if (TooLong(context, manager, lock)) return;
   const WindowId screen = context.windows.holdScreen();
   for (;;) {
     std::string typed;
     const bool answered = context.windows.askLockup(screen, kUnlockPrompt, typed);
-    if (answered && typed.substr(0, kTypedPasswordMax) == lock) break;
+    if (answered && typed == lock) break;
     LockOut(context, screen, 2, kLockupLockoutSeconds);
   }
   context.windows.releaseScreen();
@@ -141,11 +181,24 @@ bool ShutdownCommand(GroupContext& context, WindowId manager) {
 
 void StartMasterQx(GroupContext& context, WindowId owner) {
   SpawnRequest request;
-  request.argv = {ProgramDirectory() + "/qx"};
+  request.argv = {ProgramDirectory() + "/qx", kUnlockOption};
   // As a QX started from the desktop would: in the home directory, apart from
   // the work directory of this one.
   request.directory = ExpandHome("~");
-  request.environment = {std::string(kPasswordVariable) + "=" + context.secure.typedPassword};
+  // The password goes through a pipe on the new QX's standard input: no other
+  // process sees it, as one could in a command line or an environment. It is
+  // far shorter than a pipe holds, so it is written whole before the start.
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    Tell(context.desktop, owner, msg::kMasterNotStarted, request.argv[0], SystemError{errno});
+    return;
+  }
+  const UniqueFd reading(ends[0]);
+  {
+    const UniqueFd writing(ends[1]);
+    WriteAll(writing.get(), context.secure.typedPassword + "\n");
+  }
+  request.inputFd = reading.get();
   const SpawnResult started = SpawnInNewSession(request);
   if (started.pid < 0) {
     Tell(context.desktop, owner, msg::kMasterNotStarted, request.argv[0],

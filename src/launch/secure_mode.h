@@ -2,6 +2,7 @@
 // Secure group mode: the password commands of the Group Manager, the screen
 // lock, the system shutdown that stands in for leaving it, and the start of
 // a normal QX from it.
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -9,21 +10,25 @@
 
 namespace qx {
 
-// The variable through which a QX started from secure group mode receives
-// the password: never on its command line, where every user could read it.
-inline constexpr const char* kPasswordVariable = "QX_PASSWORD";
+// The option of a QX that is to ask for the password (on the terminal, from a
+// pipe on its standard input, else in a dialog), never taking it from its
+// command line or environment, where other programs could read it.
+inline constexpr const char* kUnlockOption = "--unlock";
 // The profile key of the command that shuts the system down.
 inline constexpr const char* kShutdownCommandKey = "ShutdownCommand";
 inline constexpr const char* kDefaultShutdownCommand = "systemctl poweroff";
 
 inline constexpr int kPasswordLockoutSeconds = 420;
 inline constexpr int kLockupLockoutSeconds = 300;
-// What the Password Entry and Temporary Lockup dialogs hand back at most.
+// The longest password typed in the Password Entry and Temporary Lockup
+// dialogs that is taken; their fields hold one character more, so that a
+// longer one is refused instead of cut.
 inline constexpr std::size_t kTypedPasswordMax = 10;
 
-// The password handed over by the QX that started this one, taken out of the
-// environment so that no program started from here inherits it.
-std::optional<std::string> TakeHandedOverPassword();
+// The end of a lockout after wrong passwords, kept in the private state
+// directory so that a restart does not end it (start-up takes it into
+// SecureModeState::lockoutUntil); 0 when none was kept.
+std::time_t StoredLockoutEnd();
 
 // Unlock, or set or clear the password.
 void PasswordCommand(GroupContext& context, WindowId manager);
@@ -37,7 +42,7 @@ void LockupCommand(GroupContext& context, WindowId manager);
 bool ShutDownSystem(Desktop& desktop, WindowId owner, const Profile& profile);
 // ShutDownSystem from the Group Manager.
 bool ShutdownCommand(GroupContext& context, WindowId manager);
-// A new QX, handed the password, which therefore starts normally.
+// A new QX, handed the password through a pipe, which therefore starts normally.
 void StartMasterQx(GroupContext& context, WindowId owner);
 
 // One sweep of tones up from 10 Hz and down again, `sweeps` times.

@@ -14,6 +14,10 @@ struct SecureModeState {
   // new QX started from here.
   std::string typedPassword;
   bool shuttingDown = false;  // a shutdown of the system was accepted
+  // The administrator's policy file set the password: its shutdown command
+  // (empty for the default) stands instead of the profile's.
+  bool policy = false;
+  std::string policyShutdownCommand;
 };
 
 SecureModeState& TheSecureMode();

@@ -27,7 +27,6 @@ namespace {
 constexpr char kMagic[] = "QXH1";
 constexpr std::size_t kMaxMessage = kMaxHandOffBytes + 16 * 1024;
 constexpr int kReadTimeoutMs = 2000;
-constexpr int kAckTimeoutMs = 10000;
 constexpr int kMaxRefusals = 3;
 
 bool GetU32(const std::string& in, std::size_t& pos, std::uint32_t& v) {
@@ -94,12 +93,23 @@ bool SendAll(int fd, std::string_view data) {
   return true;
 }
 
-bool Deliver(int fd, const HandOff& handOff) {
-  bool ok = SendAll(fd, EncodeHandOff(handOff)) && shutdown(fd, SHUT_WR) == 0;
+enum class Delivery { Acknowledged, Dropped, Pending };
+
+// Sends the hand-off and waits for the answer until `deadline`. Dropped: the
+// instance closed the connection unanswered, so it will never act on this
+// message and it may be sent again. Pending: the whole message is with the
+// instance, which has not yet answered; sending it again would open
+// everything twice.
+Delivery Deliver(int fd, const HandOff& handOff, std::chrono::steady_clock::time_point deadline) {
+  const UniqueFd connection(fd);
+  if (!SendAll(fd, EncodeHandOff(handOff)) || shutdown(fd, SHUT_WR) != 0)
+    return Delivery::Dropped;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  if (!WaitReadable(fd, static_cast<int>(std::max<std::int64_t>(left.count(), 0))))
+    return Delivery::Pending;
   char ack = 0;
-  ok = ok && WaitReadable(fd, kAckTimeoutMs) && read(fd, &ack, 1) == 1 && ack == 1;
-  close(fd);
-  return ok;
+  return read(fd, &ack, 1) == 1 && ack == 1 ? Delivery::Acknowledged : Delivery::Dropped;
 }
 
 bool PeerIsThisUser(int fd) {
@@ -324,8 +334,16 @@ HandOffResult SendHandOff(InstanceGuard& guard, const HandOff& handOff, int wait
     // An instance that is ending closes its socket without an answer; once it
     // is gone this start takes over. A live instance that keeps refusing fails
     // the hand-off.
-    if (fd >= 0 && Deliver(fd, handOff)) return HandOffResult::Delivered;
-    if (fd >= 0 && ++refusals == kMaxRefusals) return HandOffResult::Failed;
+    if (fd >= 0) {
+      switch (Deliver(fd, handOff, deadline)) {
+        case Delivery::Acknowledged:
+          return HandOffResult::Delivered;
+        case Delivery::Pending:
+          return HandOffResult::TimedOut;
+        case Delivery::Dropped:
+          if (++refusals == kMaxRefusals) return HandOffResult::Failed;
+      }
+    }
     if (guard.claim() == InstanceGuard::Claim::First) return HandOffResult::BecameFirst;
     if (std::chrono::steady_clock::now() >= deadline) return HandOffResult::Failed;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

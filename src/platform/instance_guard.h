@@ -78,11 +78,14 @@ class InstanceGuard {
   UniqueFd stopIn_, stopOut_;    // ends the receiver
 };
 
-enum class HandOffResult { Delivered, BecameFirst, Failed };
+// TimedOut: the instance holds the message but had not taken it when the wait
+// ended; it acts on it once it can.
+enum class HandOffResult { Delivered, BecameFirst, Failed, TimedOut };
 
-// Sends `handOff` to the running instance, waiting up to `waitMs` for it to
-// accept. When the running instance ends meanwhile, `guard` takes the lock and
-// the result is BecameFirst.
+// Sends `handOff` to the running instance, waiting up to `waitMs` in all for
+// it to accept and take it. A message is sent again only when the instance
+// dropped it unread, so it is acted on once. When the running instance ends
+// meanwhile, `guard` takes the lock and the result is BecameFirst.
 HandOffResult SendHandOff(InstanceGuard& guard, const HandOff& handOff, int waitMs);
 
 // Takes the next hand-off from the descriptor `publish` gave, without

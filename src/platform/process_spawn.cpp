@@ -71,7 +71,10 @@ SpawnResult SpawnInNewSession(const SpawnRequest& request) {
   if (!request.directory.empty())
     posix_spawn_file_actions_addchdir_np(&setup.actions, request.directory.c_str());
   const char* output = request.outputFile.empty() ? "/dev/null" : request.outputFile.c_str();
-  posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
+  if (request.inputFd >= 0)
+    posix_spawn_file_actions_adddup2(&setup.actions, request.inputFd, 0);
+  else
+    posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
   if (request.outputFd >= 0)
     posix_spawn_file_actions_adddup2(&setup.actions, request.outputFd, 1);
   else

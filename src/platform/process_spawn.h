@@ -1,6 +1,6 @@
 #pragma once
 // Starting a program apart from QX's terminal: its own session and process
-// group, standard input and error output on /dev/null.
+// group, standard input (unless given) and error output on /dev/null.
 #include <sys/types.h>
 
 #include <string>
@@ -20,6 +20,9 @@ struct SpawnRequest {
   // Standard output: this descriptor (the write end of a pipe) instead of
   // outputFile, when not -1.
   int outputFd = -1;
+  // Standard input: this descriptor (the read end of a pipe) instead of
+  // /dev/null, when not -1.
+  int inputFd = -1;
 };
 
 struct SpawnResult {

@@ -28,11 +28,15 @@ TEST(CommandLineTest, OptionsOnlyAsTheFirstArgumentAndDashDashEndsThem) {
       {{"--list"}, Action::Windows, {"--list"}},
       {{"--version", "x"}, Action::Windows, {"--version", "x"}},
       {{"WINDOW"}, Action::Windows, {"WINDOW"}},
+      {{"--unlock"}, Action::Windows, {}},
+      {{"--unlock", "a.zip"}, Action::Windows, {"a.zip"}},
+      {{"a.zip", "--unlock"}, Action::Windows, {"a.zip", "--unlock"}},
   };
   for (const Case& c : cases) {
     const CommandLine line = ReadCommandLine(c.given);
     EXPECT_EQ(line.action, c.action) << testing::PrintToString(c.given);
     EXPECT_EQ(line.arguments, c.arguments) << testing::PrintToString(c.given);
+    EXPECT_EQ(line.unlock, !c.given.empty() && c.given[0] == "--unlock");
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 
 #include "archiver/archivers.h"
 #include "frame/frame_state.h"
@@ -11,6 +12,7 @@
 #include "platform/instance_guard.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 
 namespace qx {
 namespace {
@@ -92,8 +94,14 @@ struct FakeWindows : StartupWindows {
     if (duringLoop) duringLoop();
   }
   void destroyWindow(WindowId window) override { destroyed.push_back(window); }
+  std::optional<std::string> askPassword() override {
+    ++passwordDialogs;
+    return dialogAnswer;
+  }
 
   bool masterFails = false;
+  int passwordDialogs = 0;
+  std::optional<std::string> dialogAnswer;
   std::function<void()> duringLoop;
   std::vector<std::string> masterArguments;
   bool groupManager = false;
@@ -183,28 +191,37 @@ TEST_F(RunQxTest, PasswordWithoutArgumentStartsSecureGroupModeWithoutGuard) {
   EXPECT_TRUE(TheFrame().settings.passwordHash.empty());
 }
 
-TEST_F(RunQxTest, APasswordHandedOverInTheEnvironmentStartsNormallyAndIsTakenOut) {
-  writeProfile("NoWarn=1\nPassword=" + MakePasswordHash("pw").value() + "\n");
-  sandbox.env.set("QX_PASSWORD", "pw");
-  EXPECT_EQ(RunQx(desktop, windows, {"x.zip"}), 0);
-  EXPECT_FALSE(windows.groupManager);
-  EXPECT_EQ(windows.masterArguments, std::vector<std::string>{"x.zip"});
-  EXPECT_EQ(windows.autostartOwner, 1u);
-  EXPECT_EQ(std::getenv("QX_PASSWORD"), nullptr);
-
-  TheFrame().settings = Settings();
-  sandbox.env.set("QX_PASSWORD", "wrong");
-  EXPECT_EQ(RunQx(desktop, windows, {}), 0);
-  EXPECT_TRUE(windows.groupManager);
-  EXPECT_EQ(windows.autostartOwner, 2u);
-
-  // Without a password set the variable means nothing and reaches no window.
-  TheFrame().settings = Settings();
-  windows.masterArguments.clear();
-  writeProfile("NoWarn=1\n");
-  sandbox.env.set("QX_PASSWORD", "pw");
-  EXPECT_EQ(RunQx(desktop, windows, {}), 0);
-  EXPECT_TRUE(windows.masterArguments.empty());
+// "qx --unlock": the password read before the windows (the terminal, the pipe
+// of a QX started from secure group mode) or asked in the dialog counts as the
+// first argument; nothing is asked while no password is set.
+TEST_F(RunQxTest, UnlockTakesThePasswordReadOrAskedAndNeverFromTheEnvironment) {
+  const std::string withPassword = "NoWarn=1\nPassword=" + MakePasswordHash("pw").value() + "\n";
+  struct Case {
+    std::string profile;
+    Unlock unlock;
+    std::optional<std::string> dialogAnswer;
+    bool secure;
+    int dialogs;
+  };
+  const std::vector<Case> cases = {
+      {withPassword, {true, "pw"}, std::nullopt, false, 0},
+      {withPassword, {true, "wrong"}, std::nullopt, true, 0},
+      {withPassword, {true, std::nullopt}, "pw", false, 1},
+      {withPassword, {true, std::nullopt}, std::nullopt, true, 1},
+      {withPassword, {false, std::nullopt}, "pw", true, 0},
+      {"NoWarn=1\n", {true, std::nullopt}, "pw", false, 0},
+  };
+  sandbox.env.set("QX_PASSWORD", "pw");  // the old way hands over nothing
+  for (const Case& c : cases) {
+    TheFrame().settings = Settings();
+    windows = FakeWindows();
+    windows.dialogAnswer = c.dialogAnswer;
+    writeProfile(c.profile);
+    EXPECT_EQ(RunQx(desktop, windows, {"x.zip"}, c.unlock), 0);
+    EXPECT_EQ(windows.groupManager, c.secure) << c.profile << c.unlock.typed.value_or("-");
+    EXPECT_EQ(windows.passwordDialogs, c.dialogs);
+    if (!c.secure) EXPECT_EQ(windows.masterArguments, std::vector<std::string>{"x.zip"});
+  }
 }
 
 TEST_F(RunQxTest, AViewerThatCannotRunOpensProgramSetupFirst) {
@@ -242,6 +259,29 @@ TEST_F(RunQxTest, FailedMasterWindowIsToldAndShutsDown) {
   EXPECT_EQ(desktop.boxes[0].buttons, Buttons::Cancel);
   InstanceGuard after;
   EXPECT_EQ(after.claim(), InstanceGuard::Claim::First);
+}
+
+// A running instance shows an argument it cannot open: the password, given
+// first, never reaches it.
+TEST_F(RunQxTest, ThePasswordIsNeverHandedToTheRunningInstance) {
+  writeProfile("NoWarn=1\nPassword=" + MakePasswordHash("pw").value() + "\n");
+  InstanceGuard running;
+  ASSERT_EQ(running.claim(), InstanceGuard::Claim::First);
+  ASSERT_TRUE(running.createEndpoint());
+  const int handOffs = running.publish();
+  ASSERT_GE(handOffs, 0);
+  for (const std::vector<std::string>& given :
+       {std::vector<std::string>{"pw", "x.zip"}, std::vector<std::string>{"x.zip", "pw"}}) {
+    auto later = std::async(std::launch::async, [&] { return RunQx(desktop, windows, given); });
+    std::optional<HandOff> got;
+    ASSERT_TRUE(test::WaitUntil([&] { return (got = ReceiveHandOff(handOffs)).has_value(); }));
+    EXPECT_EQ(later.get(), 0);
+    const std::vector<std::string> expected =
+        given[0] == "pw" ? std::vector<std::string>{"x.zip"}
+                         : std::vector<std::string>{"pw", "x.zip"};  // last to first
+    EXPECT_EQ(got->arguments, expected);
+  }
+  TheFrame().instance.release();  // a later start's claim ends with its process
 }
 
 TEST_F(RunQxTest, LaterStartRefusesArgumentsTooLongToHandOver) {

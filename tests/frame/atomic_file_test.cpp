@@ -49,13 +49,15 @@ TEST(AtomicFileTest, RelativeNameIsWrittenInCurrentDirectory) {
   EXPECT_EQ(ReadFile(sandbox.dir.path() / "plain.txt"), "here");
 }
 
-TEST(AtomicFileTest, NewFileFollowsUmaskAndReplacementKeepsOldMode) {
+// A control file holds commands and the password hash: a new one is the
+// user's alone whatever the umask, and an existing one keeps the mode given it.
+TEST(AtomicFileTest, NewFileIsPrivateAndReplacementKeepsOldMode) {
   TempDir dir;
-  const mode_t saved = umask(027);
+  const mode_t saved = umask(022);
   const bool created = WriteFileAtomic(dir.path() / "new", "x");
   umask(saved);
   ASSERT_TRUE(created);
-  EXPECT_EQ(ModeOf(dir.path() / "new"), 0640u);
+  EXPECT_EQ(ModeOf(dir.path() / "new"), 0600u);
 
   const fs::path old = dir.write("old", "before");
   chmod(old.c_str(), 0604);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -220,12 +221,26 @@ TEST_F(ProfileTest, ConcurrentProcessesLoseNoKeys) {
   }
 }
 
-TEST(ProfileOpenTest, CreatesAMissingFile) {
+// The profile holds the password hash: made for the user alone, and a mode
+// the user gave it stays through a rewrite.
+TEST(ProfileOpenTest, CreatesAMissingFileForTheUserAlone) {
   TempDir dir;
+  const std::string path = dir.str() + "/QX.INI";
   Profile profile;
-  ASSERT_TRUE(profile.open(dir.str() + "/QX.INI"));
-  EXPECT_TRUE(fs::is_regular_file(dir.path() / "QX.INI"));
+  const mode_t saved = umask(022);
+  const bool opened = profile.open(path);
+  umask(saved);
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(fs::is_regular_file(path));
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(profile.readText("Any", "default", 256), "default");
+  ASSERT_TRUE(profile.writeText("Any", "value"));
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+  fs::permissions(path, fs::perms::group_read, fs::perm_options::add);
+  ASSERT_TRUE(profile.writeText("Any", "other"));
+  EXPECT_EQ(fs::status(path).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST(ProfileOpenTest, UnopenableProfileReadsNothingAndSkipsWrites) {

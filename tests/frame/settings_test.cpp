@@ -42,7 +42,7 @@ TEST_F(SettingsTest, SaveSettingsWritesEveryKeyWithItsDefault) {
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"Reader", ""}, {"Editor", ""}, {"Iconviewer", "xdg-open"}, {"Infviewer", "xdg-open"},
       {"Metaviewer", "xdg-open"}, {"Bitviewer", "xdg-open"}, {"Pktviewer", ""},
-      {"Gifviewer", ""}, {"PrintCommand", "lp"}, {"FileMask", "*"}, {"TargetPath", ""}, {"Password", ""},
+      {"Gifviewer", ""}, {"PrintCommand", "lp"}, {"FileMask", "*"}, {"TargetPath", ""},
       {"MLEfacename", "System Monospaced"},
       {"ArcsOnly", "1"}, {"ExesOnly", "0"}, {"Hidden", "0"}, {"System", "0"},
       {"Launcher", "0"}, {"ViewerMode", "0"}, {"EditMode", "0"}, {"Follow", "0"},
@@ -57,6 +57,7 @@ TEST_F(SettingsTest, SaveSettingsWritesEveryKeyWithItsDefault) {
   };
   ASSERT_TRUE(SaveSettings(Settings{}, profile, desktop));
   for (const auto& [key, value] : expected) EXPECT_EQ(stored(key), value) << key;
+  EXPECT_EQ(stored("Password"), "<absent>");
   EXPECT_EQ(ReadFile(path).find("Mask#"), std::string::npos);
   EXPECT_EQ(desktop.pointers, (std::vector<Pointer>{Pointer::Busy, Pointer::Arrow}));
 }
@@ -78,6 +79,7 @@ TEST_F(SettingsTest, EveryKindRoundTripsThroughTheFile) {
   settings.macros[0] = "make %s";
   settings.macros[23] = "echo 'last'";
   ASSERT_TRUE(SaveSettings(settings, profile, desktop));
+  ASSERT_TRUE(SaveSetting(settings, profile, "Password"));
 
   EXPECT_EQ(loaded(), settings);
   EXPECT_EQ(ReadFile(path).find("opensesame"), std::string::npos);
@@ -118,7 +120,9 @@ TEST_F(SettingsTest, LongTextIsCutToItsSizeLessOneButNamesOfFilesAreRefused) {
   for (const auto& c : cases) EXPECT_EQ(c.length(settings), c.kept) << c.key;
 }
 
-TEST_F(SettingsTest, PasswordHashIsReadWholeAndAClearedPasswordSavesEmpty) {
+// A session opened with the password holds none in memory; saving its settings
+// keeps the lock. Only the password command's own write clears it.
+TEST_F(SettingsTest, PasswordHashIsReadWholeAndOnlyClearedOnPurpose) {
   const std::string hash = MakePasswordHash("twelve-chars").value();
   ASSERT_GT(hash.size(), 13u);
   profile.writeText("Password", hash);
@@ -127,7 +131,10 @@ TEST_F(SettingsTest, PasswordHashIsReadWholeAndAClearedPasswordSavesEmpty) {
 
   settings.passwordHash.clear();  // the run was started with the password
   ASSERT_TRUE(SaveSettings(settings, profile, desktop));
-  EXPECT_EQ(stored("Password"), "");
+  EXPECT_EQ(stored("Password"), hash);
+  EXPECT_TRUE(PasswordMatches("twelve-chars", loaded().passwordHash));
+
+  ASSERT_TRUE(SaveSetting(settings, profile, "Password"));
   EXPECT_EQ(loaded().passwordHash, "");
 }
 

@@ -213,6 +213,61 @@ TEST_F(GroupCommandTest, AnEntryStartsInItsDirectoryWithTheEditedCommand) {
   EXPECT_EQ(*args, (std::vector<std::string>{dir.string(), "a b"}));
 }
 
+// Locked, a Prompt entry's edit changes its arguments only, each typed word
+// entering as plain text; a changed or missing program is refused.
+TEST(LockedPrompt, KeepsTheProgramAndQuotesEachTypedWord) {
+  struct Case {
+    std::string command, typed;
+    std::optional<std::string> line;
+  };
+  const std::vector<Case> cases = {
+      {"man ls", "man ls", "man ls"},
+      {"sh -c 'echo $HOME'", "sh -c 'echo $HOME'", "sh -c 'echo $HOME'"},
+      {"man ls", "man  bash ", "man 'bash'"},
+      {"view a", "view $(touch x); touch y", "view '$(touch' 'x);' 'touch' 'y'"},
+      {"zip -e a.zip", "zip it's", "zip 'it'\\''s'"},
+      {"man ls", "xterm", std::nullopt},
+      {"man ls", "", std::nullopt},
+      {"man ls", "  ", std::nullopt},
+      {"man ls", "/usr/bin/man ls", std::nullopt},
+      {"man ls", "man;sh", std::nullopt},
+      {"", "sh", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<ShellCommand> line = LockedPromptCommand(c.command, c.typed);
+    EXPECT_EQ(line ? std::optional(line->text()) : std::nullopt, c.line) << c.typed;
+  }
+}
+
+TEST_F(GroupCommandTest, ALockedPromptStartsTheEntrysProgramOrNothing) {
+  QX_NEED_TERMINAL(box.env);
+  const fs::path record = box.dir.path() / "record";
+  const fs::path rec = test::RecordingScript(box.dir, "rec.sh", record);
+  settings.passwordHash = "$y$locked";
+  GroupProgram program{"Rec", "", rec.string(), false, false, false, false, false, true};
+  const fs::path marker = box.dir.path() / "escaped";
+  const std::vector<std::string> refused = {"sh -c 'touch " + marker.string() + "'", "", "xterm"};
+  for (const std::string& typed : refused) {
+    launch.input = [&](std::string& text) {
+      text = typed;
+      return true;
+    };
+    EXPECT_EQ(StartGroupProgram(context, 1, program), kStartCancelled) << typed;
+    EXPECT_EQ(desktop.boxes.back().text,
+              "While the groups are locked only the arguments of this program can be changed.");
+  }
+  launch.input = [&](std::string& text) {
+    text += " $(touch " + marker.string() + ") ;touch " + marker.string();
+    return true;
+  };
+  EXPECT_EQ(StartGroupProgram(context, 1, program), 0);
+  const auto args = test::WaitForRecord(record);
+  ASSERT_TRUE(args);
+  EXPECT_EQ(*args, (std::vector<std::string>{"$(touch", marker.string() + ")", ";touch",
+                                             marker.string()}));
+  EXPECT_FALSE(fs::exists(marker));
+}
+
 TEST_F(GroupCommandTest, AutostartOpensMarkedGroupsAndStartsTheirMarkedEntries) {
   ProgramGroup& a = addGroup("A", {"one", "two"});
   addGroup("B", {"three"});

@@ -14,6 +14,7 @@
 #include "launch/group_editor_dialog.h"
 #include "launch/group_manager_window.h"
 #include "launch/group_window.h"
+#include "launch/lockup_dialog.h"
 #include "launch/qt_group_windows.h"
 #include "platform/qt_desktop.h"
 #include "support/launch_windows_double.h"
@@ -96,7 +97,7 @@ class GroupWindowsTest : public QObject {
     auto* window = qobject_cast<GroupWindow*>(QtDesktop::widgetOf(example.window));
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QStringLiteral("Example"));
-    QCOMPARE(Items(*window->list()).first(), QStringLiteral("Command Line"));
+    QCOMPARE(Items(*window->list()).first(), QStringLiteral("Calculator"));
     QCOMPARE(Items(*window->list()).last(), QStringLiteral("Zip w/ Password"));
     QVERIFY2(TheFrame().profile.readData("EXAMPLE: POS", 36), "saved at once");
   }
@@ -170,6 +171,25 @@ class GroupWindowsTest : public QObject {
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY(boxes.texts[0].startsWith("Do you really want to shut down"));
     QVERIFY2(manager, "a refused shutdown leaves QX running");
+  }
+
+  // The screen lock is in plain view: what is typed is not shown, and the
+  // keyboard stays in its field whatever else takes the focus.
+  void lockupHidesWhatIsTypedAndKeepsTheFocusInItsField() {
+    QWidget other;
+    auto* elsewhere = new QLineEdit(&other);
+    other.show();
+    LockupDialog dialog(nullptr, "Enter password to unlock:");
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.entry()->echoMode(), QLineEdit::Password);
+    QTRY_VERIFY(dialog.entry()->hasFocus());
+    other.activateWindow();
+    elsewhere->setFocus();
+    QTRY_VERIFY(dialog.entry()->hasFocus());
+    QTest::keyClicks(dialog.entry(), "12345678901x");
+    // All it holds, one more than a password keeps, for the command to refuse.
+    QCOMPARE(dialog.text(), std::string("12345678901"));
   }
 
   void closingTheLastGroupWindowBringsTheManagerBack() {

@@ -60,9 +60,15 @@ TEST_F(SecureModeTest, UnlockingWritesNothingAndChangesReachTheProfileOnlyAsAHas
   EXPECT_TRUE(desktop.boxes.empty());
   EXPECT_EQ(profileText().find("Password"), std::string::npos);
 
-  windows.typed = {"NewSecret12345"};
+  // The dialog takes one character more than a password keeps: refused, not cut.
+  windows.typed = {"NewSecret12"};
   PasswordCommand(context, 1);
-  EXPECT_TRUE(PasswordMatches("NewSecret1", settings.passwordHash)) << "the first 10 characters";
+  EXPECT_EQ(settings.passwordHash, hash);
+  EXPECT_EQ(desktop.boxes.back().text,
+            "A password has at most 10 characters; nothing was changed.");
+  windows.typed = {"NewSecret1"};
+  PasswordCommand(context, 1);
+  EXPECT_TRUE(PasswordMatches("NewSecret1", settings.passwordHash));
   EXPECT_EQ(desktop.boxes.back().text, "Password set.");
   EXPECT_NE(profileText().find("Password="), std::string::npos);
   EXPECT_EQ(profileText().find("NewSecret"), std::string::npos);
@@ -140,13 +146,51 @@ TEST_F(SecureModeTest, ShutdownRunsTheSettableCommandAndCarriesOnWhenItFails) {
   EXPECT_FALSE(secure.shuttingDown);
 }
 
-TEST(HandedOverPassword, IsTakenOutOfTheEnvironment) {
-  test::ScopedEnv env;
-  env.unset(kPasswordVariable);
-  EXPECT_FALSE(TakeHandedOverPassword());
-  env.set(kPasswordVariable, "pw");
-  EXPECT_EQ(TakeHandedOverPassword(), "pw");
-  EXPECT_EQ(std::getenv(kPasswordVariable), nullptr);
+// A restart does not end a lockout: start-up takes the stored end.
+TEST_F(SecureModeTest, TheLockoutOutlivesTheProcess) {
+  EXPECT_EQ(StoredLockoutEnd(), 0);
+  windows.typed = {"wrong"};
+  PasswordCommand(context, 1);
+  EXPECT_EQ(StoredLockoutEnd(), secure.lockoutUntil);
+
+  SecureModeState restarted;
+  restarted.lockoutUntil = StoredLockoutEnd();
+  GroupContext after{desktop, windows, launch, master, settings, profile, restarted};
+  windows.typed = {"Secret"};
+  PasswordCommand(after, 1);
+  EXPECT_FALSE(restarted.unlocked);
+  EXPECT_EQ(windows.typed.size(), 1u) << "no dialog while locked out";
+}
+
+// A long lock password is refused, not cut; an unlock must match it whole.
+TEST_F(SecureModeTest, LockupRefusesALockPasswordItCannotKeep) {
+  windows.typed = {"12345678901"};
+  LockupCommand(context, 1);
+  EXPECT_EQ(windows.screenHolds, 0);
+  EXPECT_EQ(windows.prompts, std::vector<std::string>{""});
+  EXPECT_EQ(desktop.boxes.back().text,
+            "A password has at most 10 characters; nothing was changed.");
+}
+
+TEST_F(SecureModeTest, SettingAPasswordOverDoorProgramsListsThem) {
+  ProgramGroup& tools = addGroup("Tools", {"Shell", "Clock", "Manual"});
+  tools.programs[0]->command = "bash -l";
+  tools.programs[1]->command = "xclock";
+  tools.programs[2]->command = "/usr/bin/man ls";
+  secure.unlocked = true;
+  windows.typed = {"Other"};
+  PasswordCommand(context, 1);
+  ASSERT_EQ(desktop.boxes.size(), 2u);
+  EXPECT_EQ(desktop.boxes[0].text, "Password set.");
+  EXPECT_NE(desktop.boxes[1].text.find("Tools: Shell (bash -l)\nTools: Manual (/usr/bin/man ls)"),
+            std::string::npos)
+      << desktop.boxes[1].text;
+  EXPECT_EQ(desktop.boxes[1].text.find("xclock"), std::string::npos);
+
+  desktop.boxes.clear();
+  windows.typed = {""};
+  PasswordCommand(context, 1);
+  EXPECT_EQ(desktop.boxes.size(), 1u) << "clearing the password warns of nothing";
 }
 
 }  // namespace

@@ -123,15 +123,21 @@ TEST(InstanceGuard, ALaterStartThatGivesUpLeavesTheInstanceAlive) {
   EXPECT_EQ(end.exitCode, 0);
 }
 
+// `guard` becomes the running instance and takes hand-offs from `handOffs`.
+void BecomeTheInstance(InstanceGuard& guard, int& handOffs) {
+  ASSERT_EQ(guard.claim(), InstanceGuard::Claim::First);
+  ASSERT_TRUE(guard.createEndpoint());
+  handOffs = guard.publish();
+  ASSERT_GE(handOffs, 0);
+}
+
 // A client that sends a byte now and then holds up neither the windows (taking
 // a hand-off never waits) nor, beyond one deadline, a real later start.
 TEST(InstanceGuard, ATricklingClientHoldsUpNothing) {
   test::Sandbox sandbox;
   InstanceGuard first;
-  ASSERT_EQ(first.claim(), InstanceGuard::Claim::First);
-  ASSERT_TRUE(first.createEndpoint());
-  const int handOffs = first.publish();
-  ASSERT_GE(handOffs, 0);
+  int handOffs = -1;
+  ASSERT_NO_FATAL_FAILURE(BecomeTheInstance(first, handOffs));
   std::atomic<int> sent = 0;
   auto trickler = std::async(std::launch::async, [&] {
     Trickle(first.socketPath(), std::string(20, 'Q'), 300, &sent);
@@ -151,6 +157,23 @@ TEST(InstanceGuard, ATricklingClientHoldsUpNothing) {
   ASSERT_TRUE(received);
   EXPECT_EQ(received->arguments, std::vector<std::string>{"x.zip"});
   EXPECT_EQ(delivery.get(), HandOffResult::Delivered);
+}
+
+// An instance too busy to take a hand-off within the wait keeps the one it
+// was sent: the later start says so instead of sending it again, so the
+// instance, once free, opens it once.
+TEST(InstanceGuard, ABusyInstanceIsHandedEachStartOnce) {
+  test::Sandbox sandbox;
+  InstanceGuard first;
+  int handOffs = -1;
+  ASSERT_NO_FATAL_FAILURE(BecomeTheInstance(first, handOffs));
+  InstanceGuard later;
+  ASSERT_EQ(later.claim(), InstanceGuard::Claim::Running);
+  // Past the ten seconds a start used to wait for each answer before sending again.
+  EXPECT_EQ(SendHandOff(later, {"/busy", {"a.zip"}}, 11000), HandOffResult::TimedOut);
+  ASSERT_TRUE(Readable(handOffs, 1000));
+  ASSERT_TRUE(ReceiveHandOff(handOffs));
+  EXPECT_FALSE(Readable(handOffs, 200)) << "the hand-off was queued more than once";
 }
 
 TEST(InstanceGuard, OneInstancePerDisplay) {

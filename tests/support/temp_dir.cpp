@@ -68,6 +68,7 @@ Sandbox::Sandbox() : oldCwd_(fs::current_path()) {
   env.set("XDG_CONFIG_HOME", (dir.path() / "config").string());
   env.set("XDG_CACHE_HOME", (dir.path() / "cache").string());
   env.set("XDG_DATA_HOME", (dir.path() / "data").string());
+  env.set("XDG_STATE_HOME", (dir.path() / "state").string());
   env.set("XDG_DATA_DIRS", (dir.path() / "data").string());
   env.set("XDG_RUNTIME_DIR", (dir.path() / "runtime").string());
   env.unset("DPATH");

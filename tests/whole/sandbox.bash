@@ -8,6 +8,7 @@ mkdir -p "$SANDBOX"/{home,config,cache,data,runtime,dpath,start}
 chmod 700 "$SANDBOX/runtime"
 export HOME="$SANDBOX/home" XDG_CONFIG_HOME="$SANDBOX/config" XDG_CACHE_HOME="$SANDBOX/cache"
 export XDG_DATA_HOME="$SANDBOX/data" XDG_RUNTIME_DIR="$SANDBOX/runtime" XDG_DATA_DIRS="$SANDBOX/data"
+export XDG_STATE_HOME="$SANDBOX/state"
 export DPATH="$SANDBOX/dpath"
 unset XPATH COMSPEC WAYLAND_DISPLAY XDG_SESSION_TYPE
 cd "$SANDBOX/start"

@@ -1,8 +1,10 @@
 # With a password in the profile the real qx starts in secure group mode
 # without the single-instance guard: a second start is an instance of its own,
-# each with its own work directory, removed when it ends. A qx handed the
-# password through its environment starts normally. The password shows in no
-# command line, profile or output.
+# each with its own work directory, removed when it ends. "qx --unlock" given
+# the password through a pipe starts normally; so does "qx PASSWORD", whose
+# command line shows the password no more once it runs, and a later start
+# does not hand it on. The password shows in no command line, environment,
+# profile or output.
 source "$(dirname "$0")/sandbox.bash"
 need_display
 unset QT_QPA_PLATFORM
@@ -24,11 +26,25 @@ kill -0 "$first" && kill -0 "$second" || fail "an instance ended"
 [ ! -e "$DPATH/QXGROUP.QX2" ] || fail "the default groups were written without a change"
 
 mkdir "$SANDBOX/third"
-(cd "$SANDBOX/third" && QX_PASSWORD="$password" exec "$QX" > "$SANDBOX/third.log" 2>&1) & third=$!
-wait_for '[ -S "$socket" ]' 30 || fail "the password in the environment did not start a normal qx"
+cd "$SANDBOX/third"
+printf '%s\n' "$password" | "$QX" --unlock > "$SANDBOX/third.log" 2>&1 & third=$!
+wait_for '[ -S "$socket" ]' 30 || fail "the password through a pipe did not start a normal qx"
+kill -TERM "$third"
+set +e
+wait "$third"
+set -e
+wait_for '[ ! -S "$socket" ]' 30 || fail "the unlocked qx did not end"
 
-for cmdline in /proc/[0-9]*/cmdline; do
-  ! grep -qa -- "$password" "$cmdline" 2>/dev/null || fail "the password is on a command line"
+"$QX" "$password" > "$SANDBOX/third.log" 2>&1 & third=$!
+wait_for '[ -S "$socket" ]' 30 || fail "the password as argument did not start a normal qx"
+! grep -qa -- "$password" "/proc/$third/cmdline" || fail "the password stayed on the command line"
+# A later start with the password hands the running qx the rest alone.
+"$QX" "$password" > "$SANDBOX/fourth.log" 2>&1 || fail "a later start failed to hand over"
+
+for pid in /proc/[0-9]*; do
+  ! grep -qa -- "$password" "$pid/cmdline" 2>/dev/null || fail "the password is on a command line"
+  [ "$pid" = "/proc/$$" ] || ! grep -qa -- "$password" "$pid/environ" 2>/dev/null ||
+    fail "the password is in the environment of ${pid#/proc/}"
 done
 
 for pid in "$second" "$third" "$first"; do
