@@ -26,6 +26,6 @@ zcat "$share/man/man1/qx.1.gz" > qx.1
 warnings="$(groff -ww -man -Tutf8 -z qx.1 2>&1)"
 [ -z "$warnings" ] || fail "groff warns: $warnings"
 page="$(MANWIDTH=80 man -l qx.1 2>/dev/null | col -b)"
-for text in "qx --list" "DPATH" "QX_PASSWORD" "XDG_CONFIG_HOME" "QX.INI" "ARCHIVER.BB2"; do
+for text in "qx --list" "qx --unlock" "secure.conf" "DPATH" "QX_PASSWORD" "XDG_CONFIG_HOME" "QX.INI" "ARCHIVER.BB2"; do
   case "$page" in *"$text"*) ;; *) fail "the man page does not mention $text" ;; esac
 done
