@@ -85,6 +85,10 @@ class ContentsWindow : public CommandWindow {
   void fill();
   // UM_RESCAN: lists the archive again.
   void rescan();
+  // Before the edited copy could go (the window closes, the archive is listed
+  // again, another member is edited): changes the archive lacks are put back
+  // or dropped as the user says. False after Cancel or a failed put-back.
+  bool settleEditedCopy();
 
  protected:
   bool event(QEvent* event) override;

@@ -19,4 +19,6 @@ std::string UserConfigDirectory() { return QxDirectoryIn("XDG_CONFIG_HOME", "/.c
 
 std::string UserCacheDirectory() { return QxDirectoryIn("XDG_CACHE_HOME", "/.cache"); }
 
+std::string UserStateDirectory() { return QxDirectoryIn("XDG_STATE_HOME", "/.local/state"); }
+
 }  // namespace qx

@@ -10,4 +10,7 @@ std::string UserConfigDirectory();
 // $XDG_CACHE_HOME/qx, or ~/.cache/qx when that is unset or not absolute.
 std::string UserCacheDirectory();
 
+// $XDG_STATE_HOME/qx, or ~/.local/state/qx when that is unset or not absolute.
+std::string UserStateDirectory();
+
 }  // namespace qx
