@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -105,7 +106,13 @@ std::string TransferRecordDirectory() { return UserStateDirectory() + "/transfer
 void NotePartDirectory(const std::string& directory) {
   static std::mutex mutex;
   static std::set<std::string> noted;
+  static pid_t notedBy = 0;  // a forked child notes for itself
   const std::lock_guard lock(mutex);
+  if (notedBy != getpid()) {
+    if (notedBy == 0) std::atexit([] { unlink(RecordPath(kPartsRecord, getpid()).c_str()); });
+    noted.clear();
+    notedBy = getpid();
+  }
   if (noted.contains(directory) || !RecordDirectoryReady()) return;
   const UniqueFd out(open(RecordPath(kPartsRecord, getpid()).c_str(),
                           O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));

@@ -14,7 +14,7 @@ namespace qx {
 std::string TransferRecordDirectory();
 
 // Notes that this process may leave named partial copies in `directory`
-// (once per directory and process).
+// (once per directory and process; the note goes at a normal exit).
 void NotePartDirectory(const std::string& directory);
 
 // The record of one directory move across file systems, kept while it runs:
