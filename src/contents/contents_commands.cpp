@@ -190,7 +190,8 @@ void FindEditedAgain(ContentsRecord& record) {
   if (record.editedMember.empty()) return;
   for (std::size_t i = 0; i < record.entries.size(); ++i)
     if (record.entries[i].name == record.editedMember) record.edited = i;
-  if (!record.edited) ForgetEdited(record);
+  // A listing cut short may lack it: its copy waits for a whole one.
+  if (!record.edited && !record.listingIncomplete) ForgetEdited(record);
 }
 
 bool ArchiveChanged(const ContentsRecord& record) {

@@ -90,7 +90,9 @@ int CopyRangeByReading(int in, int out, std::uint64_t at, std::uint64_t end,
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return 0;  // the source shrank meanwhile
-    if (pwrite(out, buffer.get(), n, at) != n) return errno ? errno : EIO;
+    errno = 0;
+    if (lseek(out, at, SEEK_SET) < 0 || !WriteAll(out, {buffer.get(), std::size_t(n)}))
+      return errno ? errno : EIO;
     at += n;
     done += n;
     if (watch && !watch->copied(done, total)) return kTransferCancelled;
@@ -124,6 +126,8 @@ int CopyRange(int in, int out, std::uint64_t at, std::uint64_t end, std::uint64_
 // file is data.
 int CopyData(int in, int out, std::uint64_t size, TransferWatch* watch) {
   std::uint64_t done = 0;
+  // A file that says it is empty may still give data (those of /proc).
+  if (size == 0) return CopyRangeByReading(in, out, 0, UINT64_MAX, done, 0, watch);
   for (std::uint64_t at = 0; at < size;) {
     const off_t data = lseek(in, at, SEEK_DATA);
     if (data < 0 && errno == ENXIO) break;  // nothing but a hole to the end

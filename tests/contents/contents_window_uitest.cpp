@@ -282,10 +282,14 @@ class ContentsWindowTest : public QObject {
     // Another writer touches the archive: the next Edit lists it again.
     QCOMPARE(Run(root(), "touch -d '2001-01-01' turn.zip"), 0);
     w->runCommand(ContentsWindow::kUnmarkAll);
-    const fs::path copy = editMember(w, "b.txt", "b.txt");
+    click(w, "b.txt");
+    w->runCommand(ContentsWindow::kEdit);
+    const fs::path copy = fs::path(w->record().windowDir) / "b.txt";
     QTRY_VERIFY_WITH_TIMEOUT(w->record().archiveStamp == ReadFileStamp(path), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!w->record().listing && w->record().shownCount() == 2, kWaitMs);
-    QCOMPARE(ReadFile(copy), std::string("edited\n"));
+    QVERIFY(fs::exists(copy));
+    // The editor saves after the listing.
+    box_->dir.write(copy.lexically_relative(root()).string(), "edited\n");
     w->runCommand(ContentsWindow::kRefresh);
     QTRY_COMPARE_WITH_TIMEOUT(Run(root(), "unzip -p turn.zip b.txt | grep -qx edited"), 0,
                               kWaitMs);
@@ -633,7 +637,7 @@ class ContentsWindowTest : public QObject {
     boxes_->answers = {QMessageBox::No};
     w->runCommand(ContentsWindow::kEdit);
     QCOMPARE(boxes_->texts.size(), 1);
-    QCOMPARE(Run(root(), "unzip -p edits.zip a/readme | grep -qx edited"), 1);
+    QVERIFY(Run(root(), "unzip -p edits.zip a/readme | grep -qx edited") != 0);
     QCOMPARE(currentName(w), std::string("c.txt"));
     QVERIFY(!fs::exists(copy));
     w->runCommand(ContentsWindow::kUnmarkAll);

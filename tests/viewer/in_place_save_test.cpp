@@ -123,6 +123,21 @@ TEST_F(InPlaceSaveTest, AFailedWriteWritesTheOldContentsBack) {
   EXPECT_EQ(BackupPath(backups, path), backups + "/" + name);
 }
 
+// The same on a full disk: the old text is written back over the half-new file.
+TEST_F(InPlaceSaveTest, AFullDiskGetsTheOldTextBack) {
+  const fs::path full = dir.path() / "full";
+  test::SmallTmpfs disk(full, "1m");
+  if (!disk.mounted()) GTEST_SKIP() << disk.why;
+  const std::string old(100 << 10, 'o');
+  const fs::path path = dir.write("full/f.txt", old);
+  dir.write("full/filler", std::string(800 << 10, 'f'));
+  const SaveResult r = SaveInPlace(path, std::string(300 << 10, 'n'), false, backups);
+  EXPECT_EQ(r.outcome, SaveOutcome::PutBack);
+  EXPECT_EQ(r.error, ENOSPC);
+  EXPECT_TRUE(ReadFile(path) == old);
+  EXPECT_EQ(EntriesIn(backups), 0u);
+}
+
 // No save goes ahead without its backup: with the backup directory blocked
 // or on a full disk, the file stays as it was.
 TEST_F(InPlaceSaveTest, NoBackupNoSave) {

@@ -25,6 +25,7 @@
 #include "support/qt_dialog_driver.h"
 #include "support/recording_desktop.h"
 #include "support/temp_dir.h"
+#include "viewer/in_place_save.h"
 #include "viewer/qt_byte_editor.h"
 #include "viewer/qt_text_page_view.h"
 #include "viewer/search_replace_dialog.h"
@@ -34,6 +35,7 @@ namespace qx {
 
 namespace {
 
+namespace fs = std::filesystem;
 using test::ReadFile;
 
 // Answers message boxes from a queue (Enter or Ok when it runs dry) and keeps
@@ -348,6 +350,27 @@ class ViewerWindowTest : public QObject {
     std::ofstream(path, std::ios::app) << "three\n";
     w->runCommand(ViewerWindow::kReload);
     QCOMPARE(w->textBytes(), std::string("one\ntwo\nthree\n"));
+  }
+
+  // A file that an interrupted save left a backup of: opening it says where
+  // the backup is and offers its text; saved, that text is the file's.
+  void anInterruptedSavesBackupIsOfferedWhenTheFileIsOpened() {
+    const std::string path = file("half.txt", "half new");
+    const std::string backup = BackupPath(BackupDirectory(), path);
+    fs::create_directories(BackupDirectory());
+    std::ofstream(backup) << "whole old text";
+    Boxes boxes;
+    boxes.answers = {QMessageBox::Yes};
+    ViewerWindow* w = Open(desktop_, features_, path, kViewerEdit);
+    QCOMPARE(boxes.texts,
+             QStringList{QString::fromStdString("A save of \"" + path + "\" was interrupted; its "
+                                                "old contents are in \"" + backup + "\".  Open "
+                                                "that text instead, to save it back?")});
+    QCOMPARE(w->textBytes(), std::string("whole old text"));
+    QCOMPARE(ReadFile(path), std::string("half new"));
+    w->runCommand(ViewerWindow::kSave);
+    QCOMPARE(ReadFile(path), std::string("whole old text"));
+    QVERIFY(!fs::exists(backup));
   }
 
   // A new line takes the line end of the file's first line.
