@@ -214,6 +214,7 @@ bool RelistArchive(ContentsRecord& record, Desktop& desktop, ArchiverDetails& de
   if (!listing) return false;
   record.arcType = *listing->type;
   record.archiveStamp = ReadFileStamp(record.archivePath);
+  FindEditedAgain(record);
   return true;
 }
 

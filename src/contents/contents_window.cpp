@@ -301,6 +301,7 @@ bool ContentsWindow::settleEditedCopy() {
 }
 
 void ContentsWindow::rescan() {
+  if (closed_) return;
   if (running_ || record_.filling) {
     rescanDeferred_ = true;
     return;
@@ -503,6 +504,7 @@ void ContentsWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  closed_ = true;
   event->accept();
   if (opener_) {
     if (opener_->isMinimized() || opener_->isMaximized()) opener_->showNormal();

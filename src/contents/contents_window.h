@@ -144,6 +144,7 @@ class ContentsWindow : public CommandWindow {
   // running_ also covers a rescan under way; its waits pump messages.
   bool fillDeferred_ = false;
   bool rescanDeferred_ = false;
+  bool closed_ = false;  // a rescan posted before the close finds nothing to list
   std::vector<std::size_t> waitingRows_;  // listed entries the list has not taken in yet
   QElapsedTimer sinceRowsAdded_;
 };

@@ -1,7 +1,6 @@
 #include "filemgr/transfer_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "filemgr/directory_op.h"
@@ -167,37 +167,61 @@ void CopyMetadata(int in, int out, const struct stat& st) {
   futimens(out, times);
 }
 
-int ReadFully(int fd, char* buffer, std::size_t size) {
+int ReadFully(int fd, char* buffer, std::size_t size, std::uint64_t at) {
   std::size_t got = 0;
   while (got < size) {
-    const ssize_t n = read(fd, buffer + got, size - got);
+    const ssize_t n = pread(fd, buffer + got, size - got, at + got);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : EIO;  // the source shrank meanwhile
+    if (n <= 0) return n < 0 ? errno : EIO;  // the file shrank meanwhile
     got += n;
   }
   return 0;
 }
 
+// Where the data after `at` of `fd` starts and ends: [at, size) where the
+// file system cannot tell, nothing past the last data.
+std::pair<std::uint64_t, std::uint64_t> DataAfter(int fd, std::uint64_t at, std::uint64_t size) {
+  const off_t data = lseek(fd, at, SEEK_DATA);
+  if (data < 0) return errno == ENXIO ? std::pair{size, size} : std::pair{at, size};
+  const off_t hole = lseek(fd, data, SEEK_HOLE);
+  return {std::min<std::uint64_t>(data, size), hole < 0 ? size : std::min<std::uint64_t>(hole, size)};
+}
+
+// 0 when [from, to) of `fd` reads as zeros, EIO when not, else errno. Holes
+// are passed over unread.
+int CheckZeros(int fd, std::uint64_t from, std::uint64_t to, char* buffer) {
+  while (from < to) {
+    const auto [data, end] = DataAfter(fd, from, to);
+    for (std::uint64_t at = data; at < end; at += kCompareWindow) {
+      const std::size_t length = std::min<std::uint64_t>(kCompareWindow, end - at);
+      if (const int e = ReadFully(fd, buffer, length, at)) return e;
+      if (std::any_of(buffer, buffer + length, [](char c) { return c != 0; })) return EIO;
+    }
+    from = end;
+  }
+  return 0;
+}
+
 // 0 when the source holds the bytes of our copy, EIO when they differ, else
-// errno. The copy, a file of our own, is mapped a window at a time, so its
-// data is compared where the page cache holds it; the source, which others
-// may change meanwhile, is read.
+// errno. Both are read, never mapped: reading a hole through a mapping would
+// fill it on some file systems. A hole of the source is checked as zeros in
+// the copy, where the copy's own holes are passed over.
 int CompareWithCopy(int source, int copy) {
   struct stat ss, sc;
   if (fstat(source, &ss) != 0 || fstat(copy, &sc) != 0) return errno;
   if (ss.st_size != sc.st_size) return EIO;
-  if (lseek(source, 0, SEEK_SET) < 0) return errno;
   const std::uint64_t size = sc.st_size;
-  std::unique_ptr<char[]> buffer(new char[kCompareWindow]);
-  for (std::uint64_t at = 0; at < size; at += kCompareWindow) {
-    const std::size_t length = std::min<std::uint64_t>(kCompareWindow, size - at);
-    if (const int e = ReadFully(source, buffer.get(), length)) return e;
-    void* mapped = mmap(nullptr, length, PROT_READ, MAP_SHARED, copy, at);
-    if (mapped == MAP_FAILED) return errno;
-    madvise(mapped, length, MADV_SEQUENTIAL);
-    const bool same = std::memcmp(buffer.get(), mapped, length) == 0;
-    munmap(mapped, length);
-    if (!same) return EIO;
+  std::unique_ptr<char[]> ours(new char[kCompareWindow]), theirs(new char[kCompareWindow]);
+  for (std::uint64_t at = 0; at < size;) {
+    const auto [data, end] = DataAfter(source, at, size);
+    if (const int e = CheckZeros(copy, at, data, ours.get())) return e;
+    for (std::uint64_t from = data; from < end; from += kCompareWindow) {
+      const std::size_t length = std::min<std::uint64_t>(kCompareWindow, end - from);
+      if (const int e = ReadFully(source, theirs.get(), length, from)) return e;
+      if (const int e = ReadFully(copy, ours.get(), length, from)) return e;
+      if (std::memcmp(theirs.get(), ours.get(), length) != 0) return EIO;
+    }
+    at = end;
   }
   return 0;
 }

@@ -254,6 +254,7 @@ void ViewerWindow::changeName() {
       return;
   }
   record_.name = *chosen;
+  rememberDisk();  // the user chose to write over that file as it is
   setTitle();
   editor_->markChanged();
   setChanged(true);

@@ -625,6 +625,7 @@ class ContentsWindowTest : public QObject {
     QVERIFY2(boxes.texts[0].contains(QStringLiteral("cannot add to a compressed archive")),
              qPrintable(boxes.texts[0]));
     QCOMPARE(ReadFile(copy), std::string("edited\n"));
+    boxes.answers = {QMessageBox::No};  // closing: let the copy go
   }
 
   // Asked first whether to put it back; No lets it go.

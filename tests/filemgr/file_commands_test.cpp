@@ -128,7 +128,7 @@ TEST(FileCommandsTest, FailuresInARunOfferSkipSkipAllAndAbort) {
       expected.push_back("Move of \"" + name + "\" to \"" + full.string() + "/" + name +
                          "\" failed:  No space left on device");
     EXPECT_EQ(t.boxTexts(), expected);
-    for (const RecordedBox& asked : t.desktop.boxes)
+    for (const auto& asked : t.desktop.boxes)
       EXPECT_EQ(asked.buttons, Buttons::RetrySkipAbort);
     EXPECT_TRUE(out.unlisted.empty());
     EXPECT_EQ(test::Names(box.dir.path() / "src"), names);

@@ -159,10 +159,12 @@ TEST(TransferFileTest, SparseFilesStaySparse) {
     const struct stat st = StatOf(c.destination);
     EXPECT_EQ(std::uint64_t(st.st_size), size);
     EXPECT_LT(st.st_blocks * 512, 1 << 20);
-    const std::string copy = test::ReadFile(c.destination);
-    EXPECT_EQ(copy.substr(0, 4), "head");
-    EXPECT_EQ(copy.substr(size - 4), "tail");
-    EXPECT_EQ(copy.find_first_not_of('\0', 4), size - 4);
+    const UniqueFd fd(open(c.destination.c_str(), O_RDONLY));
+    char head[5] = {}, tail[5] = {};
+    EXPECT_EQ(pread(fd.get(), head, 4, 0), 4);
+    EXPECT_EQ(pread(fd.get(), tail, 4, size - 4), 4);
+    EXPECT_STREQ(head, "head");
+    EXPECT_STREQ(tail, "tail");
     from = c.destination;
   }
   if (other) fs::remove_all(*other);

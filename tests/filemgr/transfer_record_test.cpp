@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 
@@ -79,6 +81,22 @@ TEST(TransferRecordTest, KilledCopiesAndMovesLeaveNothingBehind) {
     std::ofstream(path, std::ios::binary) << data;
   };
   const auto isWhole = [&](const fs::path& path) { return test::ReadFile(path) == data; };
+  // Each piece of work is killed at a random moment of its usual length and
+  // half again, so that some rounds end before the kill.
+  const auto killSomewhereIn = [&](const std::function<void()>& work, std::uint32_t& spanUs) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = test::StartChild(work);
+    if (spanUs == 0) {
+      test::WaitChild(child);
+      spanUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now() - start).count() * 3 / 2 + 1;
+      return;
+    }
+    usleep(random() % spanUs);
+    kill(child, SIGKILL);
+    test::WaitChild(child);
+  };
+  std::uint32_t copySpan = 0, moveSpan = 0, treeSpan = 0;
   constexpr int kRounds = 20;
   Tally copy, move, tree;
   for (int round = 0; round < kRounds; ++round) {
@@ -88,10 +106,9 @@ TEST(TransferRecordTest, KilledCopiesAndMovesLeaveNothingBehind) {
     const fs::path copied = box.dir.path() / "dst/file.bin";
     if (round == 0) write(source);
     box.dir.write("dst/file.bin", "old");
-    pid_t child = test::StartChild([&] { TransferFile(TransferMode::Copy, source, copied); });
-    usleep(random() % 60000);
-    kill(child, SIGKILL);
-    test::WaitChild(child);
+    const auto copyWork = [&] { TransferFile(TransferMode::Copy, source, copied); };
+    if (copySpan == 0) killSomewhereIn(copyWork, copySpan), box.dir.write("dst/file.bin", "old");
+    killSomewhereIn(copyWork, copySpan);
     FinishInterruptedTransfers();
     EXPECT_TRUE(isWhole(source));
     const bool old = test::ReadFile(copied) == "old";
@@ -102,27 +119,29 @@ TEST(TransferRecordTest, KilledCopiesAndMovesLeaveNothingBehind) {
     // A move to another file system.
     const fs::path moved = other / "file.bin";
     fs::remove(moved);
-    child = test::StartChild([&] { TransferFile(TransferMode::Move, source, moved); });
-    usleep(random() % 120000);
-    kill(child, SIGKILL);
-    test::WaitChild(child);
+    const auto moveWork = [&] { TransferFile(TransferMode::Move, source, moved); };
+    if (moveSpan == 0) killSomewhereIn(moveWork, moveSpan), fs::remove(moved), write(source);
+    killSomewhereIn(moveWork, moveSpan);
     FinishInterruptedTransfers();
     const bool there = fs::exists(moved), here = fs::exists(source);
     EXPECT_TRUE(there || here);
-    if (there) EXPECT_TRUE(isWhole(moved));
-    if (here) EXPECT_TRUE(isWhole(source));
+    EXPECT_TRUE(!there || isWhole(moved));
+    EXPECT_TRUE(!here || isWhole(source));
     ++(there && here ? move.both : there ? move.whole : move.untouched);
     EXPECT_TRUE(PartsBelow(other).empty());
     if (!here) write(source);
 
     // A directory of files moved to another file system.
     const fs::path from = box.dir.path() / "tree", to = other / "tree";
-    fs::remove_all(to);
-    fs::remove_all(from);
-    for (int i = 0; i < 24; ++i)
-      box.dir.write("tree/sub" + std::to_string(i % 3) + "/f" + std::to_string(i),
-                    data.substr(i << 20, 1 << 20));
-    child = test::StartChild([&] {
+    const auto makeTree = [&] {
+      fs::remove_all(to);
+      fs::remove_all(from);
+      for (int i = 0; i < 24; ++i)
+        box.dir.write("tree/sub" + std::to_string(i % 3) + "/f" + std::to_string(i),
+                      data.substr(i << 20, 1 << 20));
+    };
+    makeTree();
+    const auto treeWork = [&] {
       test::TestDoors t;
       t.dialogs.onCopyMove = [&](CopyMoveRequest& r) {
         r.result = to;
@@ -132,10 +151,9 @@ TEST(TransferRecordTest, KilledCopiesAndMovesLeaveNothingBehind) {
       request.currentDirectory = box.dir.str();
       request.highlighted = "tree";
       MoveDirectory(t.doors, 1, request);
-    });
-    usleep(random() % 80000);
-    kill(child, SIGKILL);
-    test::WaitChild(child);
+    };
+    if (treeSpan == 0) killSomewhereIn(treeWork, treeSpan), makeTree();
+    killSomewhereIn(treeWork, treeSpan);
     FinishInterruptedTransfers();
     const bool treeThere = fs::exists(to), treeHere = fs::exists(from);
     EXPECT_NE(treeThere, treeHere);  // one whole tree, never two halves
