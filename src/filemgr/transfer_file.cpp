@@ -184,7 +184,8 @@ std::pair<std::uint64_t, std::uint64_t> DataAfter(int fd, std::uint64_t at, std:
   const off_t data = lseek(fd, at, SEEK_DATA);
   if (data < 0) return errno == ENXIO ? std::pair{size, size} : std::pair{at, size};
   const off_t hole = lseek(fd, data, SEEK_HOLE);
-  return {std::min<std::uint64_t>(data, size), hole < 0 ? size : std::min<std::uint64_t>(hole, size)};
+  const std::uint64_t end = hole < 0 ? size : std::min<std::uint64_t>(hole, size);
+  return {std::min<std::uint64_t>(data, size), end};
 }
 
 // 0 when [from, to) of `fd` reads as zeros, EIO when not, else errno. Holes

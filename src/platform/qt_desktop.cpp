@@ -120,8 +120,10 @@ Answer QtDesktop::messageBox(WindowId owner, const std::string& text, Buttons bu
   // Skip, Skip all, Overwrite and Reload stand on standard buttons of their roles.
   if (QAbstractButton* save = box.button(QMessageBox::Save))
     save->setText(QStringLiteral("&Overwrite"));
-  if (QAbstractButton* reset = box.button(QMessageBox::Reset))
+  if (QAbstractButton* reset = box.button(QMessageBox::Reset)) {
     reset->setText(QStringLiteral("&Reload"));
+    box.setDefaultButton(QMessageBox::Cancel);  // Enter loses neither text
+  }
   if (QAbstractButton* skip = box.button(QMessageBox::Ignore))
     skip->setText(QStringLiteral("&Skip"));
   if (QAbstractButton* all = box.button(QMessageBox::NoToAll))
