@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -160,6 +161,10 @@ TEST(FileCommandsTest, CancelStopsALargeCopyAtOnce) {
   const auto returned = std::chrono::steady_clock::now();
   ASSERT_NE(t.dialogs.cancelledAt, std::chrono::steady_clock::time_point());
   EXPECT_LT(returned - t.dialogs.cancelledAt, std::chrono::seconds(1));
+  std::printf("Cancel at %llu of %llu bytes returned after %lld ms\n",
+              (unsigned long long)t.dialogs.cancelAtBytes, (unsigned long long)size,
+              (long long)std::chrono::duration_cast<std::chrono::milliseconds>(
+                  returned - t.dialogs.cancelledAt).count());
   EXPECT_EQ(test::ReadFile(box.dir.path() / "dst/big.bin"), "old contents");
   EXPECT_EQ(test::Names(box.dir.path() / "dst"), std::vector<std::string>{"big.bin"});
   EXPECT_EQ(fs::file_size(source), size);

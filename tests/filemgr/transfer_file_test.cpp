@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -159,6 +160,8 @@ TEST(TransferFileTest, SparseFilesStaySparse) {
     const struct stat st = StatOf(c.destination);
     EXPECT_EQ(std::uint64_t(st.st_size), size);
     EXPECT_LT(st.st_blocks * 512, 1 << 20);
+    std::printf("%s of a 1 GiB sparse file allocates %lld bytes\n", c.name,
+                (long long)st.st_blocks * 512);
     const UniqueFd fd(open(c.destination.c_str(), O_RDONLY));
     char head[5] = {}, tail[5] = {};
     EXPECT_EQ(pread(fd.get(), head, 4, 0), 4);
