@@ -8,6 +8,7 @@
 
 #include "archiver/archiver_file.h"
 #include "archiver/archivers.h"
+#include "filemgr/transfer_record.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "frame/message_catalogue.h"
@@ -187,6 +188,7 @@ int RunQx(Desktop& desktop, StartupWindows& windows, std::vector<std::string> ar
   }
 
   RaiseFileHandleLimit();
+  FinishInterruptedTransfers();
   frame.settings.masks = {};
   OpenProfile(frame.profile);
   AddExitRoutine(kReleaseFrame, ReleaseFrame);

@@ -11,6 +11,11 @@ Answer BatchDesktop::messageBox(WindowId, const std::string& text, Buttons butto
       return Answer::No;
     case Buttons::Enter:
       return Answer::Enter;
+    case Buttons::SkipAbort:
+    case Buttons::RetrySkipAbort:
+      return Answer::Abort;
+    case Buttons::OverwriteReload:
+      return Answer::Cancel;
     default:
       return Answer::Cancel;
   }

@@ -95,6 +95,11 @@ bool PassesThroughLink(const fs::path& dir, const fs::path& path) {
   return false;
 }
 
+// Where Edit put the edited member's copy.
+fs::path EditedCopy(const ContentsRecord& record) {
+  return fs::path(record.windowDir) / MemberFileName(record.editedMember);
+}
+
 void SaySameFileNameAsEdited(const ContentsRecord& record, std::size_t index, Desktop& desktop,
                              WindowId owner) {
   Tell(desktop, owner, msg::kSameFileNameAsEdited, MemberName(record, index),
@@ -153,20 +158,40 @@ void DropCurrentCopy(const ContentsRecord& record) {
 }
 
 void ForgetEdited(ContentsRecord& record) {
-  if (!record.edited) return;
-  DeleteCopy(record, *record.edited);
+  if (record.editedMember.empty()) return;
+  std::error_code ec;
+  fs::remove(EditedCopy(record), ec);
   record.edited.reset();
+  record.editedMember.clear();
+  record.editedInArchive.reset();
 }
 
 void MarkCurrentEdited(ContentsRecord& record) {
   // Refresh puts back only the member edited last. An earlier one's copy goes,
   // lest it pass for the copy of a member of its file name; when the names are
   // the same, the file there is the current member's fresh copy.
-  if (record.edited && record.edited != record.current &&
-      MemberFileName(record.entries[*record.edited].name) !=
-          MemberFileName(record.entries[*record.current].name))
+  const std::string member = MemberName(record, *record.current);
+  if (member == record.editedMember) return;
+  if (!record.editedMember.empty() &&
+      MemberFileName(record.editedMember) != MemberFileName(member))
     ForgetEdited(record);
   record.edited = record.current;
+  record.editedMember = member;
+  record.editedInArchive = ReadFileStamp(EditedCopy(record));
+}
+
+bool EditedCopyPending(const ContentsRecord& record) {
+  if (record.editedMember.empty() || !Occupied(EditedCopy(record))) return false;
+  return ReadFileStamp(EditedCopy(record)) != record.editedInArchive;
+}
+
+void FindEditedAgain(ContentsRecord& record) {
+  record.edited.reset();
+  if (record.editedMember.empty()) return;
+  for (std::size_t i = 0; i < record.entries.size(); ++i)
+    if (record.entries[i].name == record.editedMember) record.edited = i;
+  // A listing cut short may lack it: its copy waits for a whole one.
+  if (!record.edited && !record.listingIncomplete) ForgetEdited(record);
 }
 
 bool ArchiveChanged(const ContentsRecord& record) {
@@ -176,8 +201,9 @@ bool ArchiveChanged(const ContentsRecord& record) {
 
 bool RelistArchive(ContentsRecord& record, Desktop& desktop, ArchiverDetails& details,
                    WindowId owner, ListingSink& sink, ListingEnd& end) {
+  // The edited copy stays, known by its member's name (FindEditedAgain).
   DropCurrentCopy(record);
-  ForgetEdited(record);
+  record.edited.reset();
   record.entries = ArcEntryList();
   record.current.reset();
   record.fetched.reset();
@@ -188,6 +214,7 @@ bool RelistArchive(ContentsRecord& record, Desktop& desktop, ArchiverDetails& de
   if (!listing) return false;
   record.arcType = *listing->type;
   record.archiveStamp = ReadFileStamp(record.archivePath);
+  FindEditedAgain(record);
   return true;
 }
 
@@ -204,11 +231,16 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
   }
   // The edited copy of another member of the same file name stays until it is
   // put back: this member can neither use it nor be extracted over it.
+  // One the archive already holds as it is goes quietly.
   if (record.edited && record.edited != record.current &&
       MemberFileName(record.entries[*record.edited].name) == file &&
       Occupied(fs::path(record.windowDir) / file)) {
-    SaySameFileNameAsEdited(record, *record.current, desktop, owner);
-    return std::nullopt;
+    if (!EditedCopyPending(record)) {
+      ForgetEdited(record);
+    } else {
+      SaySameFileNameAsEdited(record, *record.current, desktop, owner);
+      return std::nullopt;
+    }
   }
   if (RefuseInexact(record, {*record.current}, desktop, owner)) return std::nullopt;
   const std::optional<std::string> dir = CommandDirectory(desktop, owner, record.windowDir);
@@ -346,17 +378,17 @@ void TestArchive(const ContentsRecord& record, Desktop& desktop, WindowId owner)
                  ArchiverCommand(*record.arcType.testCmd, record.archivePath, {}));
 }
 
-void RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner) {
+bool RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner) {
   if (!record.edited || Missing(record.arcType.addCmd)) {
     Tell(desktop, owner, msg::kNothingEdited);
-    return;
+    return false;
   }
   const std::string member = MemberName(record, *record.edited);
   const std::optional<std::string> staged = StagingName(member);
   const fs::path copy = fs::path(record.windowDir) / MemberFileName(member);
   if (!staged || !Occupied(copy)) {
     Tell(desktop, owner, staged ? msg::kEditedCopyGone : msg::kNameLeadsOutside, member);
-    return;
+    return false;
   }
   // The archiver stores the file under the name it is given, so a member with
   // a directory part goes back from a copy staged at that relative path.
@@ -364,7 +396,7 @@ void RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner) {
   if (PassesThroughLink(record.windowDir, copy) ||
       PassesThroughLink(record.windowDir, stagedPath)) {
     Tell(desktop, owner, msg::kPathThroughLink, member);
-    return;
+    return false;
   }
   if (stagedPath != copy) {
     std::error_code ec;
@@ -372,7 +404,7 @@ void RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner) {
     fs::copy_file(copy, stagedPath, fs::copy_options::overwrite_existing, ec);
     if (ec) {
       Tell(desktop, owner, msg::kCantPutBack, member, SystemError{ec.value()});
-      return;
+      return false;
     }
   }
   // The member's own spelling names the staged file too ("./x" is "x" there),
@@ -393,11 +425,16 @@ void RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner) {
   unlink(outputFile.c_str());
   if (run.quitRequested) {
     desktop.requestQuit();  // the wait took it out of the queue
-    return;
+    return false;
   }
-  if (run.cancelled || (run.started && run.exitCode == 0)) return;
+  if (run.cancelled) return false;
+  if (run.started && run.exitCode == 0) {
+    record.editedInArchive = ReadFileStamp(copy);
+    return true;
+  }
   Tell(desktop, owner, msg::kNotPutBack, member, run.exitCode,
        said.empty() ? said : "\n\n" + said);
+  return false;
 }
 
 }  // namespace qx

@@ -26,6 +26,14 @@ void ForgetEdited(ContentsRecord& record);
 // edited before is forgotten.
 void MarkCurrentEdited(ContentsRecord& record);
 
+// Whether the edited copy holds changes the archive has not had yet (it was
+// written since it was extracted or last put back).
+bool EditedCopyPending(const ContentsRecord& record);
+
+// After a new listing: the edited member found again by its name; its copy
+// is forgotten when the archive no longer holds it.
+void FindEditedAgain(ContentsRecord& record);
+
 // Whether the archive file differs from the listing (size or last-write time).
 bool ArchiveChanged(const ContentsRecord& record);
 
@@ -61,7 +69,8 @@ bool DeleteMarked(ContentsRecord& record, Desktop& desktop, const Settings& sett
 // Test: the archiver's test in a session that stays open.
 void TestArchive(const ContentsRecord& record, Desktop& desktop, WindowId owner);
 
-// Refresh: puts the member last opened with Edit back into the archive.
-void RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner);
+// Refresh: puts the member last opened with Edit back into the archive; true
+// when the archiver took it (the archive is to be listed again).
+bool RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner);
 
 }  // namespace qx

@@ -32,6 +32,8 @@ struct ContentsRecord {
   ArcType arcType;          // the archiver that listed it
   std::optional<std::size_t> current;  // index into entries: the single-member commands' entry
   std::optional<std::size_t> edited;   // last opened with Edit; Refresh puts it back
+  std::string editedMember;            // its name, kept when the archive is listed again
+  std::optional<FileStamp> editedInArchive;  // its copy's stamp when the archive held the same
   std::optional<std::size_t> fetched;  // whose copy View or Edit last put into windowDir
   std::string fileMask = "*";          // one pattern; ";" is an ordinary character here
   std::string execArguments;           // kept between uses of Exec

@@ -258,8 +258,9 @@ void ContentsWindow::fill() {
   record_.filling = true;
   record_.selectSuspended = true;
   DropCurrentCopy(record_);
-  // The edited copy stays: the editor may still have it open.
-  record_.edited.reset();
+  // The edited copy stays, its member found again by name: the editor may
+  // still have it open and Refresh is still to put it back.
+  FindEditedAgain(record_);
   record_.current.reset();
   record_.marked.clear();
   model_->setShown({});
@@ -290,11 +291,25 @@ void ContentsWindow::fill() {
   runDeferred();
 }
 
+bool ContentsWindow::settleEditedCopy() {
+  if (!EditedCopyPending(record_)) return true;
+  switch (Tell(desktop_, id(), msg::kPutBackEdited, record_.editedMember)) {
+    case Answer::Yes: return RefreshEdited(record_, desktop_, id());
+    case Answer::No: ForgetEdited(record_); return true;
+    default: return false;
+  }
+}
+
 void ContentsWindow::rescan() {
+  if (closed_) return;
   if (running_ || record_.filling) {
     rescanDeferred_ = true;
     return;
   }
+  running_ = true;
+  const bool settled = settleEditedCopy();
+  running_ = false;
+  if (!settled) return;
   record_.selectSuspended = true;
   model_->setShown({});
   record_.selectSuspended = false;
@@ -482,6 +497,14 @@ void ContentsWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  running_ = true;
+  const bool settled = settleEditedCopy();
+  running_ = false;
+  if (!settled) {
+    event->ignore();
+    return;
+  }
+  closed_ = true;
   event->accept();
   if (opener_) {
     if (opener_->isMinimized() || opener_->isMaximized()) opener_->showNormal();

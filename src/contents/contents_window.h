@@ -85,6 +85,10 @@ class ContentsWindow : public CommandWindow {
   void fill();
   // UM_RESCAN: lists the archive again.
   void rescan();
+  // Before the edited copy could go (the window closes, the archive is listed
+  // again, another member is edited): changes the archive lacks are put back
+  // or dropped as the user says. False after Cancel or a failed put-back.
+  bool settleEditedCopy();
 
  protected:
   bool event(QEvent* event) override;
@@ -140,6 +144,7 @@ class ContentsWindow : public CommandWindow {
   // running_ also covers a rescan under way; its waits pump messages.
   bool fillDeferred_ = false;
   bool rescanDeferred_ = false;
+  bool closed_ = false;  // a rescan posted before the close finds nothing to list
   std::vector<std::size_t> waitingRows_;  // listed entries the list has not taken in yet
   QElapsedTimer sinceRowsAdded_;
 };

@@ -69,7 +69,9 @@ void ContentsWindow::runCommand(int command) {
           postCall(&ContentsWindow::rescan);
         break;
       case kTest: TestArchive(record_, desktop_, id()); break;
-      case kRefresh: RefreshEdited(record_, desktop_, id()); break;
+      case kRefresh:
+        if (RefreshEdited(record_, desktop_, id())) postCall(&ContentsWindow::rescan);
+        break;
       case kMarkAll: markAll(); break;
       case kUnmarkAll: unmarkAll(); break;
       case kRescan: postCall(&ContentsWindow::rescan); break;
@@ -118,6 +120,9 @@ void ContentsWindow::viewCurrent(bool associations) {
 }
 
 void ContentsWindow::editCurrent() {
+  if (record_.current && record_.entries[*record_.current].name != record_.editedMember &&
+      !settleEditedCopy())
+    return;
   const std::optional<std::string> copy = FetchCurrent(record_, desktop_, id());
   if (!copy) return;
   MarkCurrentEdited(record_);

@@ -98,7 +98,7 @@ DialogStep CopyMoveOkay(Desktop& desktop, FileOpDialogs& dialogs, WindowId owner
     const PointerGuard busy(desktop, Pointer::Busy);
     result = TransferFile(mode, source, destination, &progress);
   }
-  if (result != kTransferDone)
+  if (result != kTransferDone && result != kTransferCancelled)
     Tell(desktop, owner, msg::kCopyMoveFailed, request.move ? "Move" : "Copy",
          TransferFailureText(result));
   return DialogStep::Close;

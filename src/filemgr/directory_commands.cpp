@@ -14,6 +14,7 @@
 #include "filemgr/ensure_directory.h"
 #include "filemgr/file_op_shared.h"
 #include "filemgr/transfer_file.h"
+#include "filemgr/transfer_record.h"
 #include "frame/message_catalogue.h"
 #include "frame/settings.h"
 #include "frame/work_directory.h"
@@ -106,18 +107,35 @@ int FlushFileSystemOf(const std::string& path) {
   return syncfs(fd.get()) == 0 ? 0 : errno;
 }
 
-// A directory moved to another file system: copied whole and flushed, then the
-// original wiped and removed. A copy that fails is taken away again.
+// Where `path` is: its device and inode; 0 or errno.
+int Identify(const std::string& path, struct stat& st) {
+  return lstat(path.c_str(), &st) == 0 ? 0 : errno;
+}
+
+// A directory moved to another file system: copied whole into a directory
+// made for it and flushed, then the original wiped and removed. A copy that
+// fails is taken away again. Each stage is recorded, so that the next start
+// undoes a copy cut short or finishes a removal: never two half trees.
 void MoveAcross(FileOpDoors& doors, WindowId owner, const std::string& from,
                 const std::string& to) {
-  int result = CopyTree(from, to);
+  DirectoryMoveRecord record(from, to);
+  struct stat made, source;
+  int result = mkdir(to.c_str(), 0700) == 0 ? Identify(to, made) : errno;
+  if (result != 0) {
+    Tell(doors.desktop, owner, msg::kDirectoryMoveFailed, from, to, SystemError{result});
+    return;
+  }
+  record.copying(made.st_dev, made.st_ino);
+  result = CopyTree(from, to);
   if (result == 0) result = FlushFileSystemOf(to);
+  if (result == 0) result = Identify(from, source);
   if (result != 0) {
     WipeDirectory(to);
     rmdir(to.c_str());
     Tell(doors.desktop, owner, msg::kDirectoryMoveFailed, from, to, SystemError{result});
     return;
   }
+  record.removing(source.st_dev, source.st_ino);
   DeleteTreeCacheOf(to);
   const PointerGuard wiping(doors.desktop, Pointer::Wait);
   WipeDirectory(from, &doors.desktop);

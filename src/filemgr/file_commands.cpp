@@ -34,6 +34,52 @@ bool NextFile(Desktop& desktop, OperationProgress& progress) {
   return !progress.cancelled();
 }
 
+// Where a file of a run stands after its transfer.
+enum class FileEnd { Done, Skipped, Stop };
+
+// Failures where trying again can help once the user has acted: space
+// freed, a permission or a mount changed, a file let go.
+bool RetryMayHelp(int result) {
+  switch (result) {
+    case ENOSPC: case EDQUOT: case EACCES: case EPERM: case EROFS: case EBUSY: case ETXTBSY:
+      return true;
+    default: return false;
+  }
+}
+
+// One file of a copy or move of the marked files. A failure is said with the
+// file and the system's reason; in a run of files it asks Skip, Skip all
+// (`skipAll`: set, and no more questions) or Abort, with Retry where it helps.
+FileEnd TransferOne(FileOpDoors& doors, WindowId owner, TransferMode mode,
+                    const std::string& source, const std::string& destination,
+                    const std::string& name, const std::string& shown, bool inRun, bool& skipAll,
+                    OperationProgress& progress) {
+  const char* verb = mode == TransferMode::Copy ? "Copy" : "Move";
+  for (;;) {
+    int result;
+    {
+      const PointerGuard busy(doors.desktop, Pointer::Busy);
+      result = TransferFile(mode, source, destination, &progress);
+    }
+    if (result == kTransferDone) return FileEnd::Done;
+    if (result == kTransferCancelled) return FileEnd::Stop;
+    if (skipAll) return FileEnd::Skipped;
+    const std::string why = TransferFailureText(result);
+    if (!inRun) {
+      Tell(doors.desktop, owner, msg::kTransferFailed, verb, name, shown, why);
+      return FileEnd::Stop;
+    }
+    const Answer answer =
+        RetryMayHelp(result)
+            ? Tell(doors.desktop, owner, msg::kTransferFailedRetry, verb, name, shown, why)
+            : Tell(doors.desktop, owner, msg::kTransferFailedInRun, verb, name, shown, why);
+    if (answer == Answer::Retry) continue;
+    if (answer == Answer::SkipAll) skipAll = true;
+    return answer == Answer::Skip || answer == Answer::SkipAll ? FileEnd::Skipped
+                                                                : FileEnd::Stop;
+  }
+}
+
 OperationOutcome TransferMarked(FileOpDoors& doors, WindowId owner,
                                 const OperationRequest& request, TransferMode mode) {
   const bool copy = mode == TransferMode::Copy;
@@ -57,21 +103,16 @@ OperationOutcome TransferMarked(FileOpDoors& doors, WindowId owner,
   const std::string shownInto = target.back() == '/' ? target : target + "/";
   const std::vector<std::string> sources = FullPaths(request);
   OperationProgress progress(doors.dialogs, owner, copy ? "QX: Copy" : "QX: Move", sources);
+  bool skipAll = false;
   for (std::size_t i = 0; i < sources.size() && NextFile(doors.desktop, progress); ++i) {
     const std::string& name = request.marked[i];
     const std::string destination = ResolvePath(into, name);
     progress.startFile(i, name);
     if (MayReplace(doors.desktop, owner, sources[i], destination)) {
-      int result;
-      {
-        const PointerGuard busy(doors.desktop, Pointer::Busy);
-        result = TransferFile(mode, sources[i], destination, &progress);
-      }
-      if (result != kTransferDone)
-        Tell(doors.desktop, owner, msg::kTransferFailed, copy ? "Copy" : "Move", name,
-             shownInto + name, TransferFailureText(result));
-      else if (!copy)
-        out.unlisted.push_back(name);
+      const FileEnd end = TransferOne(doors, owner, mode, sources[i], destination, name,
+                                      shownInto + name, sources.size() > 1, skipAll, progress);
+      if (end == FileEnd::Stop) break;
+      if (end == FileEnd::Done && !copy) out.unlisted.push_back(name);
     }
     progress.fileDone();
   }

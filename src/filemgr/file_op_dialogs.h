@@ -32,7 +32,7 @@ class ProgressDisplay {
   virtual ~ProgressDisplay() = default;
   // Shows the counts and lets pending window messages run.
   virtual void show(const ProgressCounts& counts) = 0;
-  // Whether the user pressed Cancel; the work stops after the current file.
+  // Whether the user pressed Cancel; the work stops at once, a copy part way.
   virtual bool cancelled() = 0;
 };
 

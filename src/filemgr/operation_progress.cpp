@@ -34,9 +34,10 @@ void OperationProgress::fileDone() {
   if (display_) display_->show(counts_);
 }
 
-void OperationProgress::copied(std::uint64_t bytesDone, std::uint64_t) {
+bool OperationProgress::copied(std::uint64_t bytesDone, std::uint64_t) {
   counts_.bytesDone = bytesBeforeFile_ + bytesDone;
   if (display_) display_->show(counts_);
+  return !cancelled();
 }
 
 }  // namespace qx

@@ -19,13 +19,13 @@ class OperationProgress : public TransferWatch {
   OperationProgress(FileOpDialogs& dialogs, WindowId owner, const std::string& title,
                     const std::vector<std::string>& paths);
 
-  // Whether Cancel was pressed: the work stops before the next file.
+  // Whether Cancel was pressed: the work stops, the current file part way.
   bool cancelled();
   // The file at `index` of the paths (shown by `name`) is next.
   void startFile(std::size_t index, const std::string& name);
   // The current file is done (or passed over).
   void fileDone();
-  void copied(std::uint64_t bytesDone, std::uint64_t bytesTotal) override;
+  bool copied(std::uint64_t bytesDone, std::uint64_t bytesTotal) override;
 
  private:
   std::unique_ptr<ProgressDisplay> display_;

@@ -34,7 +34,7 @@ ProgressDialog::ProgressDialog(QWidget* owner, const QString& title)
     if (cancelled_) return;
     cancelled_ = true;
     cancel_->setEnabled(false);
-    cancel_->setText(QStringLiteral("Stopping after this file"));
+    cancel_->setText(QStringLiteral("Stopping"));
   });
   QDialog::show();
 }

@@ -15,6 +15,7 @@ inline constexpr int kTransferEmptyPath = -1;  // source or destination empty
 inline constexpr int kTransferNoSource = -2;   // the source cannot be found
 inline constexpr int kTransferBadMode = -3;    // neither move nor copy
 inline constexpr int kTransferSameFile = -4;   // destination is the source itself
+inline constexpr int kTransferCancelled = -5;  // the watch asked to stop part way
 
 // Longest path a transfer accepts; a longer one is refused, not cut.
 inline constexpr std::size_t kMaxTransferPath = 1025;
@@ -24,18 +25,25 @@ inline constexpr std::size_t kMaxTransferPath = 1025;
 class TransferWatch {
  public:
   virtual ~TransferWatch() = default;
-  virtual void copied(std::uint64_t bytesDone, std::uint64_t bytesTotal) = 0;
+  // False stops the copy at once: its partial file goes, the source and an
+  // old destination stay as they were.
+  virtual bool copied(std::uint64_t bytesDone, std::uint64_t bytesTotal) = 0;
 };
 
 // Whether `a` and `b` name one file (links followed).
 bool SameFile(const std::string& a, const std::string& b);
+
+// The start of the name of a partial copy of process `pid`, where the file
+// system takes no unnamed file: ".qxpart-<pid>-".
+std::string PartFileName(int pid);
 
 // Copies or moves the file `source` to `destination` (both full paths).
 // A copy replaces an existing destination; it goes to a temporary file beside
 // the destination that is renamed over it (flushed first when it replaces a
 // file), so a failed copy leaves the old destination whole and no partial
 // file behind. The copy keeps
-// the mode, the owner where permitted, the times and the extended attributes.
+// the mode, the owner where permitted, the times and the extended attributes;
+// the holes of a sparse source stay holes.
 // A move is a rename; across file systems it copies as above, compares the copy
 // with the source and deletes the source only once the copy is complete,
 // flushed and equal. A copy or move onto the source itself is refused before

@@ -280,6 +280,11 @@ inline constexpr Message<Text> kOverwriteFile{"File \"{}\"already exists.  Overw
                                               kPlain};
 inline constexpr Message<Text, Text, Text, Text> kTransferFailed{
     "{} of \"{}\" to \"{}\" failed:  {}", kCancel, kWarn};
+// The same failure in a run of files; Retry where trying again can help.
+inline constexpr Message<Text, Text, Text, Text> kTransferFailedInRun{
+    "{} of \"{}\" to \"{}\" failed:  {}", Buttons::SkipAbort, kWarn};
+inline constexpr Message<Text, Text, Text, Text> kTransferFailedRetry{
+    "{} of \"{}\" to \"{}\" failed:  {}", Buttons::RetrySkipAbort, kWarn};
 inline constexpr Message<Text, Text> kCopyMoveFailed{"{} failed: {}", kCancel, kWarn};
 inline constexpr Message<> kSelectionNotNormalFile{"Selection exists and is not a normal file",
                                                    kCancel, kWarn};
@@ -367,6 +372,24 @@ inline constexpr Message<Text> kCantFindOrOpen{"Can't find or open \"{}\"", kCan
 inline constexpr Message<Text> kCantOpenFile{"Can't open file \"{}\"", kEnter, kWarn};
 inline constexpr Message<> kSaveChanges{"Current file has changed.  Save changes?", kYesNo,
                                         kPlain};
+inline constexpr Message<Text> kChangedOnDisk{
+    "\"{}\" was changed on disk since it was opened or saved here.  Overwrite it with this "
+    "text, reload it from the disk (this text's changes are lost), or cancel?",
+    Buttons::OverwriteReload, kWarn};
+inline constexpr Message<Text, Text> kAutosavedBeside{
+    "\"{}\" was changed on disk since it was opened or saved here, so the automatic save "
+    "went to \"{}\" instead.",
+    kCancel, kWarn};
+inline constexpr Message<Text, SystemError> kNewFileNotSaved{
+    "\"{}\" was not saved: {}.  Nothing was written.", kCancel, kWarn};
+inline constexpr Message<Text, SystemError> kSaveFailedPutBack{
+    "\"{}\" could not be saved: {}.  Its old contents were written back; this text is still "
+    "here.",
+    kCancel, kWarn};
+inline constexpr Message<Text, Text> kLeftOverBackup{
+    "A save of \"{}\" was interrupted; its old contents are in \"{}\".  Open that text "
+    "instead, to save it back?",
+    kYesNo, kWarn};
 inline constexpr Message<> kLoseChanges{"Current file has changed.  Lose changes?", kYesNo,
                                         kPlain};
 inline constexpr Message<> kSearchHelp{"Enter a search string and optional replace string.",
@@ -421,6 +444,10 @@ inline constexpr Message<> kDeleteMember{
     "Are you sure you want to delete the highlighted file from the archive?", kYesNo, kPlain};
 inline constexpr Message<> kDeleteMembers{
     "Are you sure you want to delete the highlighted files from the archive?", kYesNo, kPlain};
+inline constexpr Message<Text> kPutBackEdited{
+    "The edited copy of \"{}\" has changes the archive does not have.  Put it back into the "
+    "archive?",
+    kYesNoCancel, kPlain};
 inline constexpr Message<> kNothingEdited{
     "You haven't editted a file from the archive.  Refresh lets you refresh (replace) a file "
     "from the archive that you've just editted.  Perhaps you meant Rescan instead?",

@@ -55,6 +55,7 @@ Step Transfer(MassDoors& doors, WindowId owner, const MassRequest& request,
     result = TransferFile(move ? TransferMode::Move : TransferMode::Copy, path, target, watch);
   }
   if (result == kTransferDone) return Step::Next;
+  if (result == kTransferCancelled) return Step::Stop;
   const SystemError error{result > 0 ? result : ENOENT};
   if (move) return AskGoOn(doors, owner, msg::kMassMoveFailed, error);
   // The path was not found: both names are shown first.

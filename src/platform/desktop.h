@@ -15,9 +15,16 @@ namespace qx {
 using WindowId = std::uintptr_t;
 inline constexpr WindowId kDesktopWindow = 0;
 
-enum class Buttons { OkCancel, YesNo, YesNoCancel, Cancel, Enter };
+// SkipAbort: Skip, Skip all and Abort, for a failure in a run of files;
+// RetrySkipAbort adds Retry where trying again can help.
+// OverwriteReload: Overwrite, Reload and Cancel, for a file changed on disk.
+enum class Buttons {
+  OkCancel, YesNo, YesNoCancel, Cancel, Enter, SkipAbort, RetrySkipAbort, OverwriteReload
+};
 enum class Icon { None, Warning, Information, Error };
-enum class Answer { Ok, Cancel, Yes, No, Enter, Error };
+enum class Answer {
+  Ok, Cancel, Yes, No, Enter, Error, Retry, Skip, SkipAll, Abort, Overwrite, Reload
+};
 
 enum class Pointer { Arrow, Wait, Busy };
 

@@ -51,6 +51,11 @@ QMessageBox::StandardButtons QtButtons(Buttons buttons) {
     case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case Buttons::Cancel: return QMessageBox::Cancel;
     case Buttons::Enter: break;  // a button of its own, labelled "Enter"
+    case Buttons::SkipAbort: return QMessageBox::Ignore | QMessageBox::NoToAll | QMessageBox::Abort;
+    case Buttons::RetrySkipAbort:
+      return QMessageBox::Retry | QMessageBox::Ignore | QMessageBox::NoToAll | QMessageBox::Abort;
+    case Buttons::OverwriteReload:
+      return QMessageBox::Save | QMessageBox::Reset | QMessageBox::Cancel;
   }
   return QMessageBox::NoButton;
 }
@@ -61,6 +66,12 @@ Answer AnswerOf(QMessageBox::StandardButton button) {
     case QMessageBox::Cancel: return Answer::Cancel;
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
+    case QMessageBox::Retry: return Answer::Retry;
+    case QMessageBox::Ignore: return Answer::Skip;
+    case QMessageBox::NoToAll: return Answer::SkipAll;
+    case QMessageBox::Abort: return Answer::Abort;
+    case QMessageBox::Save: return Answer::Overwrite;
+    case QMessageBox::Reset: return Answer::Reload;
     default: return Answer::Error;
   }
 }
@@ -108,6 +119,17 @@ Answer QtDesktop::messageBox(WindowId owner, const std::string& text, Buttons bu
   QPushButton* enter = nullptr;
   if (buttons == Buttons::Enter)
     enter = box.addButton(QStringLiteral("Enter"), QMessageBox::AcceptRole);
+  // Skip, Skip all, Overwrite and Reload stand on standard buttons of their roles.
+  if (QAbstractButton* save = box.button(QMessageBox::Save))
+    save->setText(QStringLiteral("&Overwrite"));
+  if (QAbstractButton* reset = box.button(QMessageBox::Reset)) {
+    reset->setText(QStringLiteral("&Reload"));
+    box.setDefaultButton(QMessageBox::Cancel);  // Enter loses neither text
+  }
+  if (QAbstractButton* skip = box.button(QMessageBox::Ignore))
+    skip->setText(QStringLiteral("&Skip"));
+  if (QAbstractButton* all = box.button(QMessageBox::NoToAll))
+    all->setText(QStringLiteral("Skip &all"));
   // A box is answered with the ordinary pointer, whatever work is under way.
   const bool busy = QApplication::overrideCursor() != nullptr;
   if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);

@@ -83,6 +83,22 @@ bool Restore(int file, const std::string& backup) {
          ftruncate(file, st.st_size) == 0 && fsync(file) == 0;
 }
 
+// The backup path of `path` (its real name where it has one); `copy` 0 is the
+// plain one, others are numbered.
+std::string NumberedBackup(const std::string& directory, const std::string& path, int copy) {
+  std::error_code ec;
+  const fs::path real = fs::canonical(path, ec);
+  const std::string plain = BackupPath(directory, ec ? path : real.string());
+  return copy == 0 ? plain : plain + "." + std::to_string(copy);
+}
+
+constexpr int kBackupNumbers = 10;
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
 bool MakePrivateDirectory(const std::string& dir) {
   std::error_code ec;
   fs::create_directories(dir, ec);
@@ -96,6 +112,13 @@ std::string BackupDirectory() {
   const std::string base =
       state && *state == '/' ? std::string(state) : HomeDirectory() + "/.local/state";
   return base + "/qx/backup";
+}
+
+std::optional<std::string> LeftOverBackup(const std::string& directory, const std::string& path) {
+  for (int copy = 0; copy < kBackupNumbers; ++copy)
+    if (const std::string backup = NumberedBackup(directory, path, copy); Exists(backup))
+      return backup;
+  return std::nullopt;
 }
 
 std::string BackupPath(const std::string& directory, const std::string& path) {
@@ -120,7 +143,9 @@ SaveResult SaveInPlace(const std::string& path, std::string_view bytes, bool app
                            stopped);
     });
     if (stopped) return {SaveOutcome::Cancelled, {}};
-    return {made ? SaveOutcome::Saved : SaveOutcome::CannotOpen, {}};
+    if (made) return {SaveOutcome::Saved, {}};
+    const bool full = errno == ENOSPC || errno == EDQUOT;
+    return {full ? SaveOutcome::DiskFull : SaveOutcome::CannotOpen, {}, errno};
   }
   // Only a regular file is written, and not one marked read-only for everyone,
   // even by the superuser.
@@ -128,10 +153,12 @@ SaveResult SaveInPlace(const std::string& path, std::string_view bytes, bool app
   if (fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0)
     return {SaveOutcome::CannotOpen, {}};
 
-  std::error_code ec;
-  const fs::path real = fs::canonical(path, ec);
-  const std::string backup = BackupPath(backupDirectory, ec ? path : real.string());
-  if (!MakePrivateDirectory(backupDirectory)) return {SaveOutcome::NoBackup, backup};
+  // A backup an interrupted save left stays: it may hold the only whole text.
+  int copy = 0;
+  while (copy < kBackupNumbers - 1 && Exists(NumberedBackup(backupDirectory, path, copy))) ++copy;
+  const std::string backup = NumberedBackup(backupDirectory, path, copy);
+  if (Exists(backup) || !MakePrivateDirectory(backupDirectory))
+    return {SaveOutcome::NoBackup, backup};
   RemoveLeftOverTemporaries(backup);
   const std::size_t total = std::size_t(st.st_size) + bytes.size();
   bool stopped = false;
@@ -152,7 +179,14 @@ SaveResult SaveInPlace(const std::string& path, std::string_view bytes, bool app
     unlink(backup.c_str());
     return {SaveOutcome::Cancelled, {}};
   }
-  if (!written) return {SaveOutcome::WriteFailed, backup};
+  if (!written) {
+    const int error = errno;
+    if (!stopped && Restore(file.get(), backup)) {
+      unlink(backup.c_str());
+      return {SaveOutcome::PutBack, {}, error};
+    }
+    return {SaveOutcome::WriteFailed, backup, error};
+  }
   unlink(backup.c_str());
   return {SaveOutcome::Saved, {}};
 }

@@ -3,9 +3,12 @@
 // inode, owner, group, mode, ACLs, extended attributes and every hard link,
 // and a file in a directory we may not change can be saved. A backup copy of
 // the old contents is written and flushed first and removed after a complete
-// write, so that after a crash either the file or its backup is whole.
+// write, so that after a crash either the file or its backup is whole. A
+// failed write puts the old contents back. The backup an earlier save left
+// behind is never written over: a save then backs up under another name.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +17,9 @@ namespace qx {
 enum class SaveOutcome {
   Saved,
   CannotOpen,    // not a regular file we may read and write, or no new file can be made
+  DiskFull,      // a new file found no room (or quota); nothing was made
   NoBackup,      // the backup copy could not be written; the file is untouched
+  PutBack,       // the write failed; the old contents were written back over it
   WriteFailed,   // the file is partly written; its old contents are in the backup
   Cancelled,     // stopped by the user; the file is as it was
 };
@@ -22,6 +27,7 @@ enum class SaveOutcome {
 struct SaveResult {
   SaveOutcome outcome;
   std::string backup;  // with WriteFailed: where the old contents are
+  int error = 0;       // with PutBack and WriteFailed: why the write failed
 };
 
 // The directory the backups go to: $XDG_STATE_HOME/qx/backup (or
@@ -31,6 +37,9 @@ std::string BackupDirectory();
 // The backup of `path` in `directory`: its name is the full path with each "/"
 // as "%", so that it says which file it belongs to.
 std::string BackupPath(const std::string& directory, const std::string& path);
+
+// The backup an interrupted save of `path` left in `directory`, if any.
+std::optional<std::string> LeftOverBackup(const std::string& directory, const std::string& path);
 
 // Called between the pieces of a save with the bytes done of all there are
 // (the backup copy and the text); false stops the save.

@@ -3,6 +3,8 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
+#include <unistd.h>
+
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "frame/message_catalogue.h"
@@ -34,6 +36,10 @@ int ViewerWindow::readFile(bool quiet, bool ask, std::string& bytes) {
     path = *chosen;
   }
   record_.loadedName = path;
+  return readFileAt(path, bytes, quiet);
+}
+
+int ViewerWindow::readFileAt(const std::string& path, std::string& bytes, bool quiet) {
   QScopedValueRollback busy(busy_, true);
   bool quitSeen = false;
   const int result = [&] {
@@ -69,6 +75,12 @@ int ViewerWindow::writeFile(bool selection, bool ask) {
       setTitle();
     }
   }
+  return writeTo(path, selection, append);
+}
+
+// Writes the whole text or the selection to `path`.
+int ViewerWindow::writeTo(const std::string& path, bool selection, bool append) {
+  const WindowId self = QtDesktop::idOf(this);
   const bool empty = record_.readOnly ? !pager_->hasSelection() : !editor_->hasSelectedText();
   if (selection && empty) {
     Tell(desktop_, self, msg::kNoTextSelected);
@@ -119,14 +131,78 @@ std::optional<ViewerWindow::SaveText> ViewerWindow::textToSave(bool selection) {
   return text;
 }
 
-int ViewerWindow::save(bool ask) {
+int ViewerWindow::save(bool ask, bool autosave) {
+  if (!ask && !record_.name.empty() && changedOnDisk()) {
+    if (autosave) return saveBeside();
+    const Answer answer = Tell(desktop_, QtDesktop::idOf(this), msg::kChangedOnDisk, record_.name);
+    if (answer == Answer::Reload) reload(true);
+    if (answer != Answer::Overwrite) return kIoCancelled;
+  }
   const int result = writeFile(false, ask);
   if (result == kIoDone) {
     editor_->markSaved();
     editsUnsaved_ = false;
     setChanged(false);
+    rememberDisk();
+    // The backup's text is in the file now.
+    if (!restoredFrom_.empty() && !ask) unlink(restoredFrom_.c_str());
+    restoredFrom_.clear();
   }
   return result;
+}
+
+void ViewerWindow::offerLeftOverBackup() {
+  restoredFrom_.clear();
+  if (record_.name.empty()) return;
+  const std::optional<std::string> backup = LeftOverBackup(BackupDirectory(), record_.name);
+  if (!backup ||
+      Tell(desktop_, QtDesktop::idOf(this), msg::kLeftOverBackup, record_.name, *backup) !=
+          Answer::Yes)
+    return;
+  std::string bytes;
+  if (readFileAt(*backup, bytes) != kIoDone) return;
+  takeBytes(std::move(bytes));
+  restoredFrom_ = *backup;
+  editor_->markChanged();
+  setChanged(true);
+  editsUnsaved_ = record_.readOnly;
+}
+
+bool ViewerWindow::changedOnDisk() const {
+  const std::optional<DiskStamp> now = ReadDiskStamp(record_.name);
+  return now && now != diskStamp_;
+}
+
+void ViewerWindow::rememberDisk() {
+  diskStamp_ = record_.name.empty() ? std::nullopt : ReadDiskStamp(record_.name);
+  toldSavedBeside_ = false;
+}
+
+// An automatic save never overwrites what another writer left: the text goes
+// beside the file, and the user hears of it once.
+int ViewerWindow::saveBeside() {
+  const std::string beside = AutosavePath(record_.name);
+  const int result = writeTo(beside, false, false);
+  if (result == kIoDone && !toldSavedBeside_) {
+    toldSavedBeside_ = true;
+    Tell(desktop_, QtDesktop::idOf(this), msg::kAutosavedBeside, record_.name, beside);
+  }
+  return result;
+}
+
+void ViewerWindow::reload(bool asked) {
+  if (record_.name.empty()) return;
+  if (!asked && (editsUnsaved_ || (!record_.readOnly && editor_->isChanged())) &&
+      Tell(desktop_, QtDesktop::idOf(this), msg::kLoseChanges) != Answer::Yes)
+    return;
+  const long position = cursorPosition();
+  std::string bytes;
+  if (readFile(false, false, bytes) != kIoDone) return;
+  takeBytes(std::move(bytes));
+  setChanged(false);
+  editsUnsaved_ = false;
+  rememberDisk();
+  selectText(position, position);
 }
 
 void ViewerWindow::newText() {
@@ -148,6 +224,8 @@ void ViewerWindow::load() {
   const int result = readFile(false, true, bytes);
   record_.name = result == kIoDone ? record_.loadedName : std::string();
   takeBytes(std::move(bytes));
+  rememberDisk();
+  offerLeftOverBackup();
   setTitle();
   setChanged(false);
 }
@@ -176,6 +254,7 @@ void ViewerWindow::changeName() {
       return;
   }
   record_.name = *chosen;
+  rememberDisk();  // the user chose to write over that file as it is
   setTitle();
   editor_->markChanged();
   setChanged(true);

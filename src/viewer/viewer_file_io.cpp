@@ -82,6 +82,12 @@ int WriteViewerFile(Desktop& desktop, WindowId owner, const std::string& path,
     case SaveOutcome::CannotOpen:
       Tell(desktop, owner, msg::kCantOpenForOutput, path);
       return kIoCannotOpen;
+    case SaveOutcome::DiskFull:
+      Tell(desktop, owner, msg::kNewFileNotSaved, path, SystemError{result.error});
+      return kIoFailed;
+    case SaveOutcome::PutBack:
+      Tell(desktop, owner, msg::kSaveFailedPutBack, path, SystemError{result.error});
+      return kIoFailed;
     case SaveOutcome::NoBackup:
       Tell(desktop, owner, msg::kNoBackupMade, BackupDirectory());
       return kIoFailed;

@@ -116,13 +116,15 @@ ViewerWindow::ViewerWindow(Desktop& desktop, WindowFeatures& features, ViewerRec
   std::string bytes;
   if (!record_.name.empty()) readFile(record_.readOnly, false, bytes);
   takeBytes(std::move(bytes));
+  rememberDisk();
   showMode();
   setChanged(false);
+  offerLeftOverBackup();
 
   const auto& settings = TheFrame().settings;
   connect(saveTimer_, &QTimer::timeout, this, [this] {
     if (!busy_ && !record_.name.empty() && !record_.readOnly && editor_->isChanged())
-      save(false);
+      save(false, true);
   });
   if (settings.editorSaveInterval > 0) saveTimer_->start(settings.editorSaveInterval);
   keepPosition(kViewPosKey, true);
@@ -144,6 +146,7 @@ const CommandTable& ViewerWindow::commandTable() {
           Item("Save ~As", kSaveAs, ctrl | shift | Qt::Key_S).named("viewer.saveAs"),
           Item("~Export", kExport, ctrl | Qt::Key_X).named("viewer.export"),
           Item("~Change Name", kChangeName, ctrl | Qt::Key_C).named("viewer.changeName"),
+          Item("~Reload from disk", kReload).named("viewer.reload"),
         Menu("~Edit"),
           Item("~Undo", kUndo).named("viewer.undo"),
           Item("~Copy to Clip", kCopy).named("viewer.copy"),
@@ -484,6 +487,7 @@ void ViewerWindow::runCommand(int command) {
     case kSaveAs: save(true); return;
     case kExport: return exportSelection();
     case kChangeName: return changeName();
+    case kReload: return reload(false);
     case kUndo: return editor_->undo();
     case kCopy: return copyToClip();
     case kCut: return editor_->cut();

@@ -11,6 +11,7 @@
 
 #include "frame/window_features.h"
 #include "frame/qt_command_window.h"
+#include "viewer/disk_stamp.h"
 #include "viewer/text_buffer.h"
 #include "viewer/viewer_record.h"
 
@@ -37,7 +38,7 @@ class ViewerWindow : public CommandWindow {
  public:
   // Commands of menu 1000 and the key table.
   enum Command {
-    kNew = 1001, kLoad, kOpen, kImport, kSave, kSaveAs, kExport, kChangeName,
+    kNew = 1001, kLoad, kOpen, kImport, kSave, kSaveAs, kExport, kChangeName, kReload,
     kUndo = 1011, kCopy, kCut, kPaste, kClear, kDeleteLine, kSelectAll, kDeselectAll,
     kFindFirst = 1021, kFindNext, kInsensitive, kGrep, kJump,
     kWrap = 1031, kFont, kSavePos, kReadOnly,
@@ -116,8 +117,20 @@ class ViewerWindow : public CommandWindow {
   std::optional<SaveText> textToSave(bool selection);
   void takeBytes(std::string bytes);
   int readFile(bool quiet, bool ask, std::string& bytes);
+  int readFileAt(const std::string& path, std::string& bytes, bool quiet = false);
   int writeFile(bool selection, bool ask);
-  int save(bool ask);
+  int writeTo(const std::string& path, bool selection, bool append);
+  // Save and Save As (`ask`); an automatic save with `autosave`. A file that
+  // another writer changed is overwritten only when the user says so.
+  int save(bool ask, bool autosave = false);
+  bool changedOnDisk() const;
+  void rememberDisk();
+  int saveBeside();
+  // Reads the file again; the text's changes go, after a question unless `asked`.
+  void reload(bool asked);
+  // A file just read that an interrupted save left a backup of: says where
+  // it is and, if the user wants, takes the backup's text to be saved.
+  void offerLeftOverBackup();
   void newText();
   void load();
   void import();
@@ -145,6 +158,9 @@ class ViewerWindow : public CommandWindow {
   bool loading_ = false;  // text changes are not the user's
   // Edits carried into viewing mode that no file holds yet: closing still asks.
   bool editsUnsaved_ = false;
+  std::optional<DiskStamp> diskStamp_;  // the file as last read or saved here
+  bool toldSavedBeside_ = false;        // autosaves beside the file were announced
+  std::string restoredFrom_;  // the left-over backup whose text this is, until it is saved
 };
 
 }  // namespace qx

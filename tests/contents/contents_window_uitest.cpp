@@ -253,16 +253,82 @@ class ContentsWindowTest : public QObject {
     QVERIFY(fs::exists(fs::path(w->record().windowDir) / "a.txt"));
   }
 
-  void filteringForgetsTheEditButKeepsItsCopy() {
+  void filteringKeepsTheEditAndItsCopy() {
     ContentsWindow* w = open(zip("f.zip", {"a.txt", "b.txt"}), 2);
     QVERIFY(w);
     const fs::path copy = editMember(w, "a.txt", "a.txt");
-    w->maskField()->setText(QStringLiteral("a*"));
+    w->maskField()->setText(QStringLiteral("b*"));
     emit w->maskField()->textEdited(w->maskField()->text());
     leave(w->maskField());
     QTRY_COMPARE_WITH_TIMEOUT(w->record().shownCount(), std::size_t{1}, kWaitMs);
-    QVERIFY(!w->record().edited);
+    QCOMPARE(w->record().editedMember, std::string("a.txt"));
+    QVERIFY(w->record().edited);
     QCOMPARE(ReadFile(copy), std::string("edited\n"));
+  }
+
+  // The first Refresh changes the archive, so the second Edit finds it
+  // stale and lists it again meanwhile: the second edit survives that
+  // listing, Refresh puts it back, and the list shows the new sizes.
+  void twoMembersEditedInTurnAreBothPutBack() {
+    const std::string path = zip("turn.zip", {"a.txt", "b.txt"});
+    ContentsWindow* w = open(path, 2);
+    QVERIFY(w);
+    const std::string lineBefore(w->record().entries[std::size_t(rowOf(w, "b.txt"))].line);
+    editMember(w, "a.txt", "a.txt");
+    w->runCommand(ContentsWindow::kRefresh);
+    QTRY_COMPARE_WITH_TIMEOUT(Run(root(), "unzip -p turn.zip a.txt | grep -qx edited"), 0,
+                              kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->record().listing && w->record().shownCount() == 2, kWaitMs);
+    // Another writer touches the archive: the next Edit lists it again.
+    QCOMPARE(Run(root(), "touch -d '2001-01-01' turn.zip"), 0);
+    w->runCommand(ContentsWindow::kUnmarkAll);
+    click(w, "b.txt");
+    w->runCommand(ContentsWindow::kEdit);
+    const fs::path copy = fs::path(w->record().windowDir) / "b.txt";
+    QTRY_VERIFY_WITH_TIMEOUT(w->record().archiveStamp == ReadFileStamp(path), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->record().listing && w->record().shownCount() == 2, kWaitMs);
+    QVERIFY(fs::exists(copy));
+    // The editor saves after the listing.
+    box_->dir.write(copy.lexically_relative(root()).string(), "edited\n");
+    w->runCommand(ContentsWindow::kRefresh);
+    QTRY_COMPARE_WITH_TIMEOUT(Run(root(), "unzip -p turn.zip b.txt | grep -qx edited"), 0,
+                              kWaitMs);
+    QCOMPARE(Run(root(), "unzip -p turn.zip a.txt | grep -qx edited"), 0);
+    QVERIFY(boxes_->texts.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->record().listing && rowOf(w, "b.txt") >= 0 &&
+                                 std::string(w->record().entries[w->record().shown[std::size_t(
+                                     rowOf(w, "b.txt"))]].line) != lineBefore,
+                             kWaitMs);
+  }
+
+  // Closing with changes the archive lacks asks first: Yes puts them back,
+  // No leaves the archive as it was, Cancel keeps the window and the copy.
+  void closingWithAnUnrefreshedEditAsks_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("inArchive");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("yes") << int(QMessageBox::Yes) << "edited" << true;
+    QTest::newRow("no") << int(QMessageBox::No) << "content of a.txt" << true;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << "content of a.txt" << false;
+  }
+  void closingWithAnUnrefreshedEditAsks() {
+    QFETCH(int, answer);
+    QFETCH(QString, inArchive);
+    QFETCH(bool, closed);
+    ContentsWindow* w = open(zip("close.zip", {"a.txt", "b.txt"}), 2);
+    QVERIFY(w);
+    const fs::path copy = editMember(w, "a.txt", "a.txt");
+    boxes_->answers = {QMessageBox::StandardButton(answer)};
+    QPointer<ContentsWindow> window(w);
+    w->close();
+    QCOMPARE(boxes_->texts,
+             QStringList({QStringLiteral("The edited copy of \"a.txt\" has changes the archive "
+                                         "does not have.  Put it back into the archive?")}));
+    QCOMPARE(Run(root(), "unzip -p close.zip a.txt | grep -qx " + Word(inArchive.toStdString())),
+             0);
+    QCOMPARE(!window || !window->isVisible(), closed);
+    if (!closed) QCOMPARE(ReadFile(copy), std::string("edited\n"));
+    boxes_->answers = {QMessageBox::No};
   }
 
   void viewExtractsOnceUntilAnotherMemberIsChosen() {
@@ -430,7 +496,8 @@ class ContentsWindowTest : public QObject {
     // Leaving the twin leaves the edited copy in place.
     w->runCommand(ContentsWindow::kUnmarkAll);
     QCOMPARE(ReadFile(copy), std::string("edited\n"));
-    // Listed again, the window forgets the edit and its copy.
+    // Listed again, the window asks; No forgets the edit and its copy.
+    boxes_->answers = {QMessageBox::No};
     w->runCommand(ContentsWindow::kRescan);
     QTRY_VERIFY_WITH_TIMEOUT(!w->record().edited, kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(w->record().shownCount(), std::size_t{2}, kWaitMs);
@@ -558,15 +625,20 @@ class ContentsWindowTest : public QObject {
     QVERIFY2(boxes.texts[0].contains(QStringLiteral("cannot add to a compressed archive")),
              qPrintable(boxes.texts[0]));
     QCOMPARE(ReadFile(copy), std::string("edited\n"));
+    boxes.answers = {QMessageBox::No};  // closing: let the copy go
   }
 
+  // Asked first whether to put it back; No lets it go.
   void editingAnotherMemberLetsTheEarlierEditedCopyGo() {
     ContentsWindow* w = open(zip("edits.zip", {"a/readme", "b/readme", "c.txt"}), 3);
     QVERIFY(w);
     const fs::path copy = editMember(w, "a/readme", "readme");
     w->runCommand(ContentsWindow::kUnmarkAll);
     click(w, "c.txt");
+    boxes_->answers = {QMessageBox::No};
     w->runCommand(ContentsWindow::kEdit);
+    QCOMPARE(boxes_->texts.size(), 1);
+    QVERIFY(Run(root(), "unzip -p edits.zip a/readme | grep -qx edited") != 0);
     QCOMPARE(currentName(w), std::string("c.txt"));
     QVERIFY(!fs::exists(copy));
     w->runCommand(ContentsWindow::kUnmarkAll);

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 
 #include "file_op_fixtures.h"
 #include "support/ordinary_user.h"
@@ -74,6 +76,7 @@ TEST(FileCommandsTest, AFileThatFailsInTheMiddleIsReportedAndTheOthersAreDone) {
     std::string result;
     ASSERT_TRUE(test::RunAsOrdinaryUser([&] {
       test::TestDoors t;
+      t.desktop.answers = {Answer::Skip};
       OperationRequest request;
       request.currentDirectory = work;
       request.targetDirectory = target;
@@ -91,6 +94,81 @@ TEST(FileCommandsTest, AFileThatFailsInTheMiddleIsReportedAndTheOthersAreDone) {
     fs::remove_all(work);
     if (c.otherFileSystem) fs::remove_all(target);
   }
+}
+
+// Four files that cannot go to a full disk: each failure asks once, naming the
+// file and the reason; Abort stops the run at once, Skip all asks no more.
+TEST(FileCommandsTest, FailuresInARunOfferSkipSkipAllAndAbort) {
+  struct Case {
+    const char* name;
+    std::deque<Answer> answers;
+    std::vector<std::string> askedAbout;
+  } cases[] = {
+      {"skip then abort", {Answer::Skip, Answer::Abort}, {"f1", "f2"}},
+      {"skip all", {Answer::SkipAll}, {"f1"}},
+      {"retry then abort", {Answer::Retry, Answer::Abort}, {"f1", "f1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Sandbox box;
+    const fs::path full = box.dir.path() / "full";
+    test::SmallTmpfs disk(full, "1m");
+    if (!disk.mounted()) GTEST_SKIP() << disk.why;
+    box.dir.write("full/filler", std::string(900 << 10, 'x'));
+    const std::vector<std::string> names = {"f1", "f2", "f3", "f4"};
+    for (const std::string& name : names) box.dir.write("src/" + name, std::string(300 << 10, 'd'));
+    test::TestDoors t;
+    t.desktop.answers = c.answers;
+    OperationRequest request;
+    request.currentDirectory = (box.dir.path() / "src").string();
+    request.targetDirectory = full.string();
+    request.marked = names;
+    const OperationOutcome out = MoveMarked(t.doors, 1, request);
+    std::vector<std::string> expected;
+    for (const std::string& name : c.askedAbout)
+      expected.push_back("Move of \"" + name + "\" to \"" + full.string() + "/" + name +
+                         "\" failed:  No space left on device");
+    EXPECT_EQ(t.boxTexts(), expected);
+    for (const auto& asked : t.desktop.boxes)
+      EXPECT_EQ(asked.buttons, Buttons::RetrySkipAbort);
+    EXPECT_TRUE(out.unlisted.empty());
+    EXPECT_EQ(test::Names(box.dir.path() / "src"), names);
+    EXPECT_EQ(test::Names(full), std::vector<std::string>{"filler"});  // no partial copy
+  }
+}
+
+// Cancel a third of the way through a 1 GiB copy stops it within a second;
+// the partial copy goes and the old destination stays whole.
+TEST(FileCommandsTest, CancelStopsALargeCopyAtOnce) {
+  test::Sandbox box;
+  const fs::path source = box.dir.path() / "src/big.bin";
+  fs::create_directories(source.parent_path());
+  {
+    std::ofstream out(source, std::ios::binary);
+    const std::string block(1 << 20, 'b');
+    for (int i = 0; i < 1024; ++i) out << block;
+  }
+  const std::uint64_t size = fs::file_size(source);
+  box.dir.write("dst/big.bin", "old contents");
+  test::TestDoors t;
+  t.desktop.answers = {Answer::Yes};  // replace the old destination
+  t.dialogs.cancelAtBytes = size / 3;
+  OperationRequest request;
+  request.currentDirectory = source.parent_path();
+  request.targetDirectory = (box.dir.path() / "dst").string();
+  request.marked = {"big.bin"};
+  CopyMarked(t.doors, 1, request);
+  const auto returned = std::chrono::steady_clock::now();
+  ASSERT_NE(t.dialogs.cancelledAt, std::chrono::steady_clock::time_point());
+  EXPECT_LT(returned - t.dialogs.cancelledAt, std::chrono::seconds(1));
+  std::printf("Cancel at %llu of %llu bytes returned after %lld ms\n",
+              (unsigned long long)t.dialogs.cancelAtBytes, (unsigned long long)size,
+              (long long)std::chrono::duration_cast<std::chrono::milliseconds>(
+                  returned - t.dialogs.cancelledAt).count());
+  EXPECT_EQ(test::ReadFile(box.dir.path() / "dst/big.bin"), "old contents");
+  EXPECT_EQ(test::Names(box.dir.path() / "dst"), std::vector<std::string>{"big.bin"});
+  EXPECT_EQ(fs::file_size(source), size);
+  EXPECT_TRUE(t.boxTexts().size() == 1);  // the question before replacing; no failure
 }
 
 TEST(FileCommandsTest, DeleteStopsAtCancel) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "frame/window_features.h"
 #include "frame/settings.h"
 #include "support/scripted_desktop.h"
+#include "support/small_tmpfs.h"
 
 namespace qx::test {
 
@@ -32,6 +34,9 @@ class FileOpDialogsDouble : public FileOpDialogs {
   std::vector<std::string> progressTitles;
   std::vector<ProgressCounts> shown;
   std::string cancelDuring;
+  // Cancel pressed once this many bytes are shown done (0: never), and when.
+  std::uint64_t cancelAtBytes = 0;
+  std::chrono::steady_clock::time_point cancelledAt;
   // String Entry: answers in turn; none left is Cancel.
   std::deque<std::string> strings;
   std::vector<std::string> prompts;
@@ -80,6 +85,10 @@ class FileOpDialogsDouble : public FileOpDialogs {
     void show(const ProgressCounts& counts) override {
       owner.shown.push_back(counts);
       if (!owner.cancelDuring.empty() && counts.name == owner.cancelDuring) cancel = true;
+      if (!cancel && owner.cancelAtBytes && counts.bytesDone >= owner.cancelAtBytes) {
+        cancel = true;
+        owner.cancelledAt = std::chrono::steady_clock::now();
+      }
     }
     bool cancelled() override { return cancel; }
     FileOpDialogsDouble& owner;

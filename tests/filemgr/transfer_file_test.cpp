@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "file_op_fixtures.h"
+#include "platform/file_descriptor.h"
 #include "support/temp_dir.h"
 
 namespace qx {
@@ -129,6 +131,84 @@ TEST(TransferFileTest, MoveAcrossFileSystemsCopiesThenDeletes) {
   EXPECT_EQ(fs::read_symlink(*other / "link"), "big.bin");
   EXPECT_EQ(test::Names(*other), (std::vector<std::string>{"big.bin", "link"}));
   fs::remove_all(*other);
+}
+
+// A 1 GiB file with a little data at each end: its copy keeps the holes,
+// on one file system and moved to another.
+TEST(TransferFileTest, SparseFilesStaySparse) {
+  test::TempDir dir;
+  const auto other = OtherFileSystemDirectory(dir.path());
+  const std::uint64_t size = 1ull << 30;
+  const fs::path source = dir.path() / "sparse.bin";
+  {
+    const UniqueFd fd(open(source.c_str(), O_WRONLY | O_CREAT, 0644));
+    ASSERT_EQ(pwrite(fd.get(), "head", 4, 0), 4);
+    ASSERT_EQ(pwrite(fd.get(), "tail", 4, size - 4), 4);
+  }
+  if (StatOf(source).st_blocks * 512 >= (1 << 20)) GTEST_SKIP() << "no holes on this file system";
+  struct Case {
+    const char* name;
+    TransferMode mode;
+    fs::path destination;
+  } cases[] = {{"copy", TransferMode::Copy, dir.path() / "copy.bin"},
+               {"move across", TransferMode::Move, other ? *other / "moved.bin" : fs::path()}};
+  fs::path from = source;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.destination.empty()) continue;  // no other file system here
+    ASSERT_EQ(TransferFile(c.mode, from, c.destination), kTransferDone);
+    const struct stat st = StatOf(c.destination);
+    EXPECT_EQ(std::uint64_t(st.st_size), size);
+    EXPECT_LT(st.st_blocks * 512, 1 << 20);
+    std::printf("%s of a 1 GiB sparse file allocates %lld bytes\n", c.name,
+                (long long)st.st_blocks * 512);
+    const UniqueFd fd(open(c.destination.c_str(), O_RDONLY));
+    char head[5] = {}, tail[5] = {};
+    EXPECT_EQ(pread(fd.get(), head, 4, 0), 4);
+    EXPECT_EQ(pread(fd.get(), tail, 4, size - 4), 4);
+    EXPECT_STREQ(head, "head");
+    EXPECT_STREQ(tail, "tail");
+    from = c.destination;
+  }
+  if (other) fs::remove_all(*other);
+}
+
+// A source that changes while it is copied to another file system is not
+// deleted: the copy is compared with it first.
+TEST(TransferFileTest, AMoveAcrossKeepsASourceThatDiffersFromItsCopy) {
+  test::TempDir dir;
+  const auto other = OtherFileSystemDirectory(dir.path());
+  if (!other) GTEST_SKIP() << "/dev/shm is not another file system here";
+  const fs::path source = dir.write("log.txt", std::string(100000, 'a'));
+  struct Writer : TransferWatch {
+    fs::path source;
+    bool copied(std::uint64_t done, std::uint64_t total) override {
+      if (done == total) {  // another writer, just after the last byte was copied
+        const UniqueFd fd(open(source.c_str(), O_WRONLY));
+        EXPECT_EQ(pwrite(fd.get(), "B", 1, 0), 1);
+      }
+      return true;
+    }
+  } writer;
+  writer.source = source;
+  EXPECT_EQ(TransferFile(TransferMode::Move, source, *other / "log.txt", &writer), EIO);
+  EXPECT_EQ(test::ReadFile(source), "B" + std::string(99999, 'a'));
+  EXPECT_TRUE(test::Names(*other).empty());
+  fs::remove_all(*other);
+}
+
+// A watch that says stop: the copy ends part way, its partial file goes, and
+// the old destination stays.
+TEST(TransferFileTest, AStoppedCopyLeavesNoPartAndTheOldDestination) {
+  test::TempDir dir;
+  const fs::path source = dir.write("big.bin", std::string(40 << 20, 'z'));
+  const fs::path destination = dir.write("dst/big.bin", "old");
+  struct Stop : TransferWatch {
+    bool copied(std::uint64_t, std::uint64_t) override { return false; }
+  } stop;
+  EXPECT_EQ(TransferFile(TransferMode::Copy, source, destination, &stop), kTransferCancelled);
+  EXPECT_EQ(test::ReadFile(destination), "old");
+  EXPECT_EQ(test::Names(dir.path() / "dst"), std::vector<std::string>{"big.bin"});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Window tests of contents windows: opening one on an archive, and closing
 // every window after a test. Header only, as the window tests alone link Qt.
 #include <QApplication>
+#include <QPointer>
 #include <QtTest>
 #include <cstddef>
 #include <filesystem>
@@ -81,11 +82,14 @@ void UseScriptedArchiver(Sandbox& box, const char* script, Entry entry) {
   box.env.set("DPATH", box.dir.str());
 }
 
-// Closes every window, lets the closing run its course, and deletes them.
+// Closes every window, lets the closing run its course, and deletes them (a
+// window that goes with its owner is deleted once).
 inline void CloseAllWindows() {
   for (QWidget* w : QApplication::topLevelWidgets()) w->close();
   SettleEvents();
-  for (QWidget* w : QApplication::topLevelWidgets()) delete w;
+  QList<QPointer<QWidget>> windows;
+  for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
+  for (const QPointer<QWidget>& w : windows) delete w.data();
 }
 
 }  // namespace qx::test

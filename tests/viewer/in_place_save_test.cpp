@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "support/child_process.h"
 #include "support/ordinary_user.h"
+#include "support/small_tmpfs.h"
 #include "support/temp_dir.h"
 
 namespace qx {
@@ -101,9 +103,9 @@ TEST_F(InPlaceSaveTest, AnotherUsersFileAndAReadOnlyDirectory) {
   EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
-// A write that fails half-way leaves the old contents whole in a backup named
-// after the file.
-TEST_F(InPlaceSaveTest, AFailedWriteLeavesTheOldContentsInTheBackup) {
+// A write that fails half-way writes the old contents back and says why; the
+// backup, named after the file, goes.
+TEST_F(InPlaceSaveTest, AFailedWriteWritesTheOldContentsBack) {
   const fs::path path = dir.write("f.txt", "old\n");
   const std::string big(64 * 1024, 'n');
   const test::ChildEnd end = test::RunInChild([&] {
@@ -111,13 +113,73 @@ TEST_F(InPlaceSaveTest, AFailedWriteLeavesTheOldContentsInTheBackup) {
     const rlimit limit{16 * 1024, 16 * 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
     const SaveResult r = SaveInPlace(path, big, false, backups);
-    _exit(r.outcome == SaveOutcome::WriteFailed && r.backup == BackupPath(backups, path) ? 0 : 1);
+    _exit(r.outcome == SaveOutcome::PutBack && r.error == EFBIG ? 0 : 1);
   });
   EXPECT_EQ(end.exitCode, 0);
+  EXPECT_EQ(ReadFile(path), "old\n");
+  EXPECT_EQ(EntriesIn(backups), 0u);
   std::string name = path.string();
   std::replace(name.begin(), name.end(), '/', '%');
   EXPECT_EQ(BackupPath(backups, path), backups + "/" + name);
-  EXPECT_EQ(ReadFile(BackupPath(backups, path)), "old\n");
+}
+
+// The same on a full disk: the old text is written back over the half-new file.
+TEST_F(InPlaceSaveTest, AFullDiskGetsTheOldTextBack) {
+  const fs::path full = dir.path() / "full";
+  test::SmallTmpfs disk(full, "1m");
+  if (!disk.mounted()) GTEST_SKIP() << disk.why;
+  const std::string old(100 << 10, 'o');
+  const fs::path path = dir.write("full/f.txt", old);
+  dir.write("full/filler", std::string(800 << 10, 'f'));
+  const SaveResult r = SaveInPlace(path, std::string(300 << 10, 'n'), false, backups);
+  EXPECT_EQ(r.outcome, SaveOutcome::PutBack);
+  EXPECT_EQ(r.error, ENOSPC);
+  EXPECT_TRUE(ReadFile(path) == old);
+  EXPECT_EQ(EntriesIn(backups), 0u);
+}
+
+// No save goes ahead without its backup: with the backup directory blocked
+// or on a full disk, the file stays as it was.
+TEST_F(InPlaceSaveTest, NoBackupNoSave) {
+  const std::string old(200 << 10, 'o');
+  const fs::path path = dir.write("f.txt", old);
+  dir.write("blocked", "a file where the directory should be");
+  const fs::path full = dir.path() / "full";
+  test::SmallTmpfs disk(full, "64k");
+  for (const std::string& where : {dir.str() + "/blocked/backup", full.string() + "/backup"}) {
+    SCOPED_TRACE(where);
+    if (where.starts_with(full.string()) && !disk.mounted()) continue;  // disk.why
+    const SaveResult r = SaveInPlace(path, "new\n", false, where);
+    EXPECT_EQ(r.outcome, SaveOutcome::NoBackup);
+    EXPECT_TRUE(ReadFile(path) == old);
+  }
+}
+
+// A new file that finds no room says the disk is full and leaves nothing.
+TEST_F(InPlaceSaveTest, ANewFileOnAFullDiskSaysSo) {
+  const fs::path full = dir.path() / "full";
+  test::SmallTmpfs disk(full, "64k");
+  if (!disk.mounted()) GTEST_SKIP() << disk.why;
+  const SaveResult r = SaveInPlace((full / "new.txt").string(), std::string(200 << 10, 'n'),
+                                   false, backups);
+  EXPECT_EQ(r.outcome, SaveOutcome::DiskFull);
+  EXPECT_EQ(r.error, ENOSPC);
+  EXPECT_EQ(EntriesIn(full), 0u);
+}
+
+// The backup an interrupted save left is found and never written over or
+// removed by the next save.
+TEST_F(InPlaceSaveTest, ALeftOverBackupOutlivesTheNextSave) {
+  const fs::path path = dir.write("f.txt", "half new");
+  EXPECT_FALSE(LeftOverBackup(backups, path));
+  fs::create_directories(backups);
+  const std::string leftOver = BackupPath(backups, path);
+  { std::ofstream(leftOver) << "whole old text"; }
+  EXPECT_EQ(LeftOverBackup(backups, path), leftOver);
+  ASSERT_EQ(SaveInPlace(path, "newer", false, backups).outcome, SaveOutcome::Saved);
+  EXPECT_EQ(ReadFile(path), "newer");
+  EXPECT_EQ(ReadFile(leftOver), "whole old text");
+  EXPECT_EQ(EntriesIn(backups), 1u);
 }
 
 // A save stopped while the backup is made or while the file is written
@@ -145,7 +207,6 @@ TEST_F(InPlaceSaveTest, AStoppedSaveLeavesTheFileAsItWas) {
 TEST_F(InPlaceSaveTest, KilledDuringSavesTheFileOrItsBackupIsWhole) {
   const std::string a(3 << 20, 'a'), b((2 << 20) + 5, 'b');
   const fs::path path = dir.write("f.bin", a);
-  const std::string backup = BackupPath(backups, path);
   std::mt19937 random(7);
   int partial = 0;
   // One whole save first makes the backup directory, which a child killed
@@ -158,13 +219,18 @@ TEST_F(InPlaceSaveTest, KilledDuringSavesTheFileOrItsBackupIsWhole) {
     usleep(random() % 20000);  // the random moment of the kill is what the test is about
     kill(child, SIGKILL);
     test::WaitChild(child);
+    // What the user does when the file is opened next: a partial file is
+    // restored from the backup the killed save left; then the backup goes.
     const std::string now = ReadFile(path);
+    const std::optional<std::string> leftOver = LeftOverBackup(backups, path);
     if (now != a && now != b) {
       ++partial;
-      const std::string kept = ReadFile(backup);
+      ASSERT_TRUE(leftOver) << "round " << round;
+      const std::string kept = ReadFile(*leftOver);
       ASSERT_TRUE(kept == a || kept == b) << "round " << round;
-      fs::copy_file(backup, path, fs::copy_options::overwrite_existing);
+      fs::copy_file(*leftOver, path, fs::copy_options::overwrite_existing);
     }
+    if (leftOver) fs::remove(*leftOver);
     EXPECT_EQ(EntriesIn(dir.path()), 2u) << "round " << round;  // f.bin and state/
   }
   // The next save clears what the killed ones left in the backup directory.

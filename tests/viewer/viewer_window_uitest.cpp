@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 
 #include "frame/frame_state.h"
@@ -24,6 +25,7 @@
 #include "support/qt_dialog_driver.h"
 #include "support/recording_desktop.h"
 #include "support/temp_dir.h"
+#include "viewer/in_place_save.h"
 #include "viewer/qt_byte_editor.h"
 #include "viewer/qt_text_page_view.h"
 #include "viewer/search_replace_dialog.h"
@@ -33,6 +35,7 @@ namespace qx {
 
 namespace {
 
+namespace fs = std::filesystem;
 using test::ReadFile;
 
 // Answers message boxes from a queue (Enter or Ok when it runs dry) and keeps
@@ -291,6 +294,83 @@ class ViewerWindowTest : public QObject {
     w->runCommand(ViewerWindow::kSave);
     QCOMPARE(ReadFile(path), edited.toStdString());
     QCOMPARE(w->statusField(0)->text(), QString());
+  }
+
+  // Another writer appended to the file while it was open: Save asks, Cancel
+  // leaves the other writer's text, Reload takes it in, Overwrite writes this
+  // text.
+  void aFileChangedOnDiskIsOverwrittenOnlyWhenTheUserSays_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("onDisk");
+    QTest::addColumn<QString>("inEditor");
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << "one\ntwo\n" << "Xone\n";
+    QTest::newRow("reload") << int(QMessageBox::Reset) << "one\ntwo\n" << "one\ntwo\n";
+    QTest::newRow("overwrite") << int(QMessageBox::Save) << "Xone\n" << "Xone\n";
+  }
+  void aFileChangedOnDiskIsOverwrittenOnlyWhenTheUserSays() {
+    QFETCH(int, answer);
+    QFETCH(QString, onDisk);
+    QFETCH(QString, inEditor);
+    const std::string path = file("log.txt", "one\n");
+    ViewerWindow* w = Open(desktop_, features_, path, kViewerEdit);
+    TypeText(w->editor(), QStringLiteral("X"));
+    std::ofstream(path, std::ios::app) << "two\n";
+    Boxes boxes;
+    boxes.answers = {QMessageBox::StandardButton(answer)};
+    w->runCommand(ViewerWindow::kSave);
+    QCOMPARE(boxes.texts,
+             QStringList{QString::fromStdString(
+                 "\"" + path + "\" was changed on disk since it was opened or saved here.  "
+                 "Overwrite it with this text, reload it from the disk (this text's changes are "
+                 "lost), or cancel?")});
+    QCOMPARE(ReadFile(path), onDisk.toStdString());
+    QCOMPARE(w->textBytes(), inEditor.toStdString());
+    // Saved or reloaded, the file is this text's again: no more questions.
+    w->runCommand(ViewerWindow::kSave);
+    QCOMPARE(boxes.texts.size(), answer == QMessageBox::Cancel ? 2 : 1);
+  }
+
+  // An automatic save never overwrites a file another writer changed: it goes
+  // beside it and says so once. Viewing offers Reload for a file that grew.
+  void anAutosaveGoesBesideAChangedFile() {
+    TheFrame().settings.editorSaveInterval = 20;
+    const std::string path = file("grow.txt", "one\n");
+    ViewerWindow* w = Open(desktop_, features_, path, kViewerEdit);
+    std::ofstream(path, std::ios::app) << "two\n";
+    Boxes boxes;
+    TypeText(w->editor(), QStringLiteral("X"));
+    QTRY_COMPARE_WITH_TIMEOUT(ReadFile(path + ".autosave"), std::string("Xone\n"), 5000);
+    QCOMPARE(ReadFile(path), std::string("one\ntwo\n"));
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QVERIFY(boxes.texts[0].contains(QStringLiteral("so the automatic save went to")));
+    TheFrame().settings.editorSaveInterval = 0;
+    w->saveTimer()->stop();
+    boxes.answers = {QMessageBox::Yes};  // lose the changes
+    w->runCommand(ViewerWindow::kReadOnly);
+    std::ofstream(path, std::ios::app) << "three\n";
+    w->runCommand(ViewerWindow::kReload);
+    QCOMPARE(w->textBytes(), std::string("one\ntwo\nthree\n"));
+  }
+
+  // A file that an interrupted save left a backup of: opening it says where
+  // the backup is and offers its text; saved, that text is the file's.
+  void anInterruptedSavesBackupIsOfferedWhenTheFileIsOpened() {
+    const std::string path = file("half.txt", "half new");
+    const std::string backup = BackupPath(BackupDirectory(), path);
+    fs::create_directories(BackupDirectory());
+    std::ofstream(backup) << "whole old text";
+    Boxes boxes;
+    boxes.answers = {QMessageBox::Yes};
+    ViewerWindow* w = Open(desktop_, features_, path, kViewerEdit);
+    QCOMPARE(boxes.texts,
+             QStringList{QString::fromStdString("A save of \"" + path + "\" was interrupted; its "
+                                                "old contents are in \"" + backup + "\".  Open "
+                                                "that text instead, to save it back?")});
+    QCOMPARE(w->textBytes(), std::string("whole old text"));
+    QCOMPARE(ReadFile(path), std::string("half new"));
+    w->runCommand(ViewerWindow::kSave);
+    QCOMPARE(ReadFile(path), std::string("whole old text"));
+    QVERIFY(!fs::exists(backup));
   }
 
   // A new line takes the line end of the file's first line.
