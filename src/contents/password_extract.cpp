@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "archiver/archiver_said.h"
 #include "archiver/password_wanted.h"
 #include "frame/message_catalogue.h"
 #include "launch/execute.h"
@@ -10,28 +11,29 @@
 
 namespace qx {
 
-void ExtractWithPassword(Desktop& desktop, WindowId owner, const ShellCommand& line,
-                         const std::string& directory, const std::string& outputFile,
-                         const std::string& what) {
+ExtractRun ExtractWithPassword(Desktop& desktop, WindowId owner, const ShellCommand& line,
+                               const std::string& directory, const std::string& outputFile,
+                               const std::string& what, const std::string& terminalDirectory) {
   ShellCommand captured = line;
   captured.addUserText("2>&1");
+  ExtractRun outcome;
   {
     const PointerGuard wait(desktop, Pointer::Wait);
     const CommandRun run = RunCommandProcessor(captured, outputFile, desktop, directory);
     // The wait took the quit request out of the queue: it is handed on.
-    if (run.quitRequested) {
-      desktop.requestQuit();
-      return;
-    }
-    if (run.cancelled) return;
+    if (run.quitRequested) desktop.requestQuit();
+    outcome.finished = run.started && !run.quitRequested && !run.cancelled;
+    outcome.exitCode = run.exitCode;
   }
-  const bool wanted = FileSaysPasswordWanted(outputFile);
+  outcome.said = LastLinesOf(outputFile);
+  const bool wanted = outcome.finished && FileSaysPasswordWanted(outputFile);
   unlink(outputFile.c_str());
-  if (!wanted ||
-      Tell(desktop, owner, msg::kMemberEncrypted, what) != Answer::Yes)
-    return;
+  if (!wanted || Tell(desktop, owner, msg::kMemberEncrypted, what) != Answer::Yes)
+    return outcome;
   ExecuteCommand(desktop, ExecFlags::kWindowedSession | ExecFlags::kRelated, owner, line,
-                 directory);
+                 terminalDirectory);
+  outcome.inTerminal = true;
+  return outcome;
 }
 
 }  // namespace qx
