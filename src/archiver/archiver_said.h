@@ -6,8 +6,9 @@
 
 namespace qx {
 
-// The last `count` lines with text of the file `path` (at most 600 bytes, the
-// start cut off), joined with line feeds; empty when there are none.
+// The last `count` lines with text of the file `path`, joined with line feeds,
+// after the first line that names an error when that comes earlier (at most
+// 600 bytes, the start cut off); empty when there are none.
 std::string LastLinesOf(const std::string& path, std::size_t count = 3);
 
 // `said` set off from the sentence before it ("\n\n" + said), or nothing.

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cctype>
+
 #include "archiver/archiver_said.h"
 #include "archiver/password_wanted.h"
 #include "frame/message_catalogue.h"
@@ -10,6 +12,25 @@
 #include "platform/command_processor.h"
 
 namespace qx {
+
+namespace {
+
+// xargs's exit code when a run of its command ended with 1 to 125.
+constexpr int kSomeRunFailed = 123;
+
+std::string Lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Whether the archiver's last words are a warning and name no error.
+bool SaysOnlyWarnings(const std::string& said) {
+  const std::string lowered = Lowered(said);
+  return lowered.find("warning") != std::string::npos &&
+         lowered.find("error") == std::string::npos;
+}
+
+}  // namespace
 
 ExtractRun ExtractWithPassword(Desktop& desktop, WindowId owner, const ShellCommand& line,
                                const std::string& directory, const std::string& outputFile,
@@ -26,6 +47,8 @@ ExtractRun ExtractWithPassword(Desktop& desktop, WindowId owner, const ShellComm
     outcome.exitCode = run.exitCode;
   }
   outcome.said = LastLinesOf(outputFile);
+  outcome.warnedOnly = (outcome.exitCode == 1 || outcome.exitCode == kSomeRunFailed) &&
+                       SaysOnlyWarnings(outcome.said);
   const bool wanted = outcome.finished && FileSaysPasswordWanted(outputFile);
   unlink(outputFile.c_str());
   if (!wanted || Tell(desktop, owner, msg::kMemberEncrypted, what) != Answer::Yes)

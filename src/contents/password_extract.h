@@ -14,7 +14,10 @@ struct ExtractRun {
   int exitCode = -1;       // its exit code; -1 when it did not start or was killed
   bool inTerminal = false; // it ran again in a terminal, where the user saw its words
   std::string said;        // the last lines of its messages
-  bool succeeded() const { return finished && (exitCode == 0 || inTerminal); }
+  // Exit code 1 (123 through xargs) with only warnings said (unzip: names
+  // with "\" as separators).
+  bool warnedOnly = false;
+  bool succeeded() const { return finished && (exitCode == 0 || warnedOnly || inTerminal); }
 };
 
 // Runs the extract command `line` in `directory`, waiting with the windows
