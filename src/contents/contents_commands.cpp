@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string_view>
 #include <unordered_map>
@@ -202,7 +203,7 @@ bool FetchCopy(const ContentsRecord& record, const std::string& member, const st
                const std::string& copy, Desktop& desktop, WindowId owner) {
   const std::optional<std::string> staging = MakeStagingDirectory(dir);
   if (!staging) {
-    Tell(desktop, owner, msg::kNotExtracted, member);
+    Tell(desktop, owner, msg::kCantExtractInto, dir, SystemError{errno});
     return false;
   }
   const std::string what = "\"" + member + "\"";
@@ -244,18 +245,24 @@ void ExtractStaged(const ContentsRecord& record, const std::vector<ShellCommand>
                                : std::string("A marked member");
   const std::optional<std::string> staging = MakeStagingDirectory(target);
   if (!staging) {
-    Tell(desktop, owner, msg::kNotExtracted, what);
+    Tell(desktop, owner, msg::kCantExtractInto, target, SystemError{errno});
     return;
   }
+  bool inTerminal = false;  // a run went on in a terminal, straight into the target
   for (const ShellCommand& line : runs) {
     const ExtractRun run =
         ExtractWithPassword(desktop, owner, line, *staging, OutputFile(record), what, target);
+    inTerminal = inTerminal || run.inTerminal;
     if (run.succeeded()) continue;
     RemoveStagingDirectory(*staging);
     return SayFailure(run, what, desktop, owner);
   }
   const PlacedFiles placed = MoveIntoPlace(*staging, target);
   RemoveStagingDirectory(*staging);
+  // The archiver found nothing of that name (a name its list printed
+  // otherwise) and said nothing of it.
+  if (placed.moved == 0 && placed.devicesDropped == 0 && placed.failed.empty() && !inTerminal)
+    Tell(desktop, owner, msg::kNothingExtracted, what);
   if (!placed.failed.empty())
     Tell(desktop, owner, msg::kNotPutInPlace, placed.failed, SystemError{placed.error},
          placed.moved);

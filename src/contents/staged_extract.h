@@ -10,8 +10,8 @@
 
 namespace qx {
 
-// A new directory ".qx-extract.XXXXXX" in `target`, mode 0700; none when it
-// cannot be made.
+// A new directory ".qx-extract.XXXXXX" in `target`, mode 0700; none, with
+// errno set, when it cannot be made (a read-only target).
 std::optional<std::string> MakeStagingDirectory(const std::string& target);
 
 // Removes the staging directory and what is left in it, following no link.

@@ -404,6 +404,10 @@ inline constexpr Message<Text, SystemError, Count> kNotPutInPlace{
     "\"{}\" was extracted but could not be put in place: {}.  It and the members after it "
     "were not extracted; {} were.",
     kCancel, kWarn};
+inline constexpr Message<Text, SystemError> kCantExtractInto{
+    "Nothing can be extracted into \"{}\": {}.", kCancel, kWarn};
+inline constexpr Message<Text> kNothingExtracted{
+    "{} was not extracted: the archiver ended well but made no file.", kCancel, kWarn};
 inline constexpr Message<Count> kDevicesDropped{
     "{} device nodes in the archive were not extracted.", kCancel, kInfo};
 inline constexpr Message<Text> kMemberThroughLink{
