@@ -319,7 +319,7 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
                                  .addWord(errorFile),
                              *type, output, workPath, delivery);
       }
-      const std::optional<ArchiverComplaint> complaint = ComplaintOf(streamed.run, errorFile);
+      std::optional<ArchiverComplaint> complaint = ComplaintOf(streamed.run, errorFile);
       const CommandRun& run = streamed.run;
       if (run.quitRequested) {
         context.quitSeen = true;
@@ -339,6 +339,7 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
         if (!ListInTerminal(context, *type, fullName, listFile, workPath, output))
           return std::nullopt;
         first.reset();
+        complaint.reset();  // the list came in the terminal, with the password
       }
       if (hasOutput) {
         if (const ArcType* producer = ParseListing(context, output, listFile, fullName, type,

@@ -77,6 +77,14 @@ bool RefuseDuplicates(const ContentsRecord& record, const std::vector<std::size_
   return false;
 }
 
+// Whether every entry's name is exact and its member's own.
+bool AllNamesFaithful(const ArcEntryList& entries) {
+  std::unordered_set<std::string_view> seen;
+  for (const ArcEntry entry : entries)
+    if (!entry.exact || !seen.insert(entry.name).second) return false;
+  return true;
+}
+
 // Whether `indexes` can be handed to the archiver by name: each name is exact
 // and names that member alone. Says why not.
 bool NamesAreFaithful(const ContentsRecord& record, const std::vector<std::size_t>& indexes,
@@ -391,11 +399,13 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, const Settings& set
     return false;
 
   const PointerGuard busy(desktop, Pointer::Busy);
-  // With every member marked the entry's extract-all form (no names) does it,
-  // however many members there are.
-  const bool all = !record.execExtract && members.size() == record.entries.size();
-  const std::vector<std::string> names =
-      all ? std::vector<std::string>{} : MarkedNames(record.entries, members);
+  std::vector<std::string> names = MarkedNames(record.entries, members);
+  // With every member marked, the entry's extract-all form (no names) does it
+  // where the names cannot: too many for one command line, or not faithful.
+  if (!record.execExtract && members.size() == record.entries.size() &&
+      (!AllNamesFaithful(record.entries) ||
+       ArchiverCommand(*command, record.archivePath, names).size() >= kCommandBufferBytes))
+    names.clear();
   std::size_t existing = 0;
   if (!record.execExtract)
     for (std::size_t index : record.marked) {

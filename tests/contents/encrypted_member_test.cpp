@@ -69,8 +69,7 @@ TEST_P(EncryptedMember, ExtractRunsTheSameCommandInATerminal) {
   EXPECT_NE(ran.find(SplitCommandLine(*record.arcType.extractCmd).arguments), std::string::npos)
       << ran;
   EXPECT_NE(ran.find("enc."), std::string::npos) << ran;
-  // Its one member is every member: the extract-all form, which names none.
-  EXPECT_EQ(ran.find("'a.txt'"), std::string::npos) << ran;
+  EXPECT_NE(ran.find("'a.txt'"), std::string::npos) << ran;
   EXPECT_EQ(ran.find("pw"), std::string::npos) << ran;
 }
 
