@@ -257,19 +257,29 @@ void ExtractStaged(const ContentsRecord& record, const std::vector<ShellCommand>
     return;
   }
   bool inTerminal = false;  // a run went on in a terminal, straight into the target
+  std::optional<ExtractRun> failed;
   for (const ShellCommand& line : runs) {
     const ExtractRun run =
         ExtractWithPassword(desktop, owner, line, *staging, OutputFile(record), what, target);
     inTerminal = inTerminal || run.inTerminal;
     if (run.succeeded()) continue;
-    RemoveStagingDirectory(*staging);
-    return SayFailure(run, what, desktop, owner);
+    // A Cancel, or the one member's copy cut short: nothing is put in place.
+    if (!run.finished || record.markedCount() == 1) {
+      RemoveStagingDirectory(*staging);
+      return SayFailure(run, what, desktop, owner);
+    }
+    failed = run;  // the members it did extract go into place, and its words say which not
+    break;
   }
   const PlacedFiles placed = MoveIntoPlace(*staging, target);
   RemoveStagingDirectory(*staging);
+  if (failed)
+    Tell(desktop, owner, msg::kExtractedPartly, failed->exitCode, placed.moved,
+         AfterBlankLine(failed->said));
   // The archiver found nothing of that name (a name its list printed
   // otherwise) and said nothing of it.
-  if (placed.moved == 0 && placed.devicesDropped == 0 && placed.failed.empty() && !inTerminal)
+  else if (placed.moved == 0 && placed.devicesDropped == 0 && placed.failed.empty() &&
+           !inTerminal)
     Tell(desktop, owner, msg::kNothingExtracted, what);
   if (!placed.failed.empty())
     Tell(desktop, owner, msg::kNotPutInPlace, placed.failed, SystemError{placed.error},

@@ -406,6 +406,10 @@ inline constexpr Message<Text, SystemError, Count> kNotPutInPlace{
     kCancel, kWarn};
 inline constexpr Message<Text, SystemError> kCantExtractInto{
     "Nothing can be extracted into \"{}\": {}.", kCancel, kWarn};
+inline constexpr Message<Number, Count, Text> kExtractedPartly{
+    "The archiver ended with exit code {}.  The {} files and folders it extracted were put in "
+    "place, but a member it names below may be missing or incomplete.{}",
+    kCancel, kWarn};
 inline constexpr Message<Text> kNothingExtracted{
     "{} was not extracted: the archiver ended well but made no file.", kCancel, kWarn};
 inline constexpr Message<Count> kDevicesDropped{
