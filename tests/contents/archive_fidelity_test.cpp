@@ -254,5 +254,20 @@ TEST_F(Fidelity, ABackslashNamedMemberIsViewed) {
   EXPECT_EQ(test::ReadFile(*copy), "hello");
 }
 
+// A 7z folder row is a folder: not viewed, and not deleted (7z would take its
+// whole tree) while members below it are not marked.
+TEST_F(Fidelity, ASevenZipFolderRowIsAFolder) {
+  box.dir.write("t/d/f.txt", "f\n");
+  box.dir.write("t/x.txt", "x\n");
+  run("cd t && 7z a -bd ../f.7z d x.txt >/dev/null");
+  ASSERT_TRUE(list("f.7z"));
+  markOnly("d/");
+  EXPECT_FALSE(FetchCurrent(record, desktop, 1));
+  EXPECT_FALSE(DeleteMarked(record, desktop, settings, 1));
+  ASSERT_EQ(desktop.boxes.size(), 2u) << boxTexts();
+  EXPECT_NE(desktop.boxes[1].text.find("\"d/f.txt\""), std::string::npos);
+  run("7z l -ba -slt f.7z | grep -qx 'Path = d/f.txt'");
+}
+
 }  // namespace
 }  // namespace qx
