@@ -147,8 +147,8 @@ class Damaged : public Fidelity, public ::testing::WithParamInterface<DamagedCas
 
 TEST_P(Damaged, TheListSaysSo) {
   run("for i in 1 2 3 4 5 6 7 8 9 10 11 12; do head -c 4000 /dev/urandom > m$i; done");
-  run(std::string(GetParam().make) + " && s=$(stat -c %s whole) && head -c $((s * 2 / 3)) whole > " +
-      GetParam().archive);
+  run(std::string(GetParam().make) +
+      " && s=$(stat -c %s whole) && head -c $((s * 2 / 3)) whole > " + GetParam().archive);
   record.archivePath = (box.dir.path() / GetParam().archive).string();
   ListingContext context{types, desktop, noEditor};
   const auto listing = ListArchive(context, record.archivePath, (box.dir.path() / "work").string());
@@ -169,7 +169,8 @@ TEST_P(Damaged, TheListSaysSo) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Damaged,
     ::testing::Values(DamagedCase{"tr.zip", "zip -q whole.zip m* && mv whole.zip whole", true},
-                      DamagedCase{"tr.7z", "7z a -bd whole.7z m* >/dev/null && mv whole.7z whole", false},
+                      DamagedCase{"tr.7z", "7z a -bd whole.7z m* >/dev/null && mv whole.7z whole",
+                                  false},
                       DamagedCase{"tr.tar.xz", "tar -cJf whole m*", true}));
 
 // View and Extract of a member the archiver cannot give whole: its error is
