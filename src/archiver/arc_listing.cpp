@@ -9,6 +9,7 @@
 #include "archiver/arc_detect.h"
 #include "archiver/archiver_file.h"
 #include "archiver/archiver_program_check.h"
+#include "archiver/archiver_said.h"
 #include "archiver/listing_parser.h"
 #include "archiver/password_wanted.h"
 #include "frame/file_search.h"
@@ -30,6 +31,22 @@ constexpr int kCommandNotFound = 127;
 
 // How much of an output that yielded no lines is searched for a password question.
 constexpr std::size_t kPasswordLook = std::size_t{16} << 20;
+
+// A file of its own in `workDir` for the list command's error output (listings
+// of several windows may run at once); /dev/null when none can be made.
+std::string MakeErrorFile(const std::string& workDir) {
+  std::string path = workDir + "/ARCERR.XXXXXX";
+  const int fd = mkstemp(path.data());
+  if (fd < 0) return "/dev/null";
+  close(fd);
+  return path;
+}
+
+// What the archiver said when it ended with an error or wrote one.
+struct ArchiverComplaint {
+  int exitCode = 0;
+  std::string said;
+};
 
 // Removes the file if it is there.
 void RemoveIfPresent(const std::string& path) { unlink(path.c_str()); }
@@ -196,11 +213,14 @@ bool ListInTerminal(ListingContext& context, const ArcType& type, const std::str
 
 // Cuts the kept output with `type`, going on to entries of the same signature
 // when it yields no lines; `first` is the cut already made while the command
-// ran. The entry whose lines were delivered, or none.
+// ran. The entry whose lines were delivered, or none. After the archiver's
+// `complaint` an output without members or its end line is its doing: it is
+// said in its words, and the entry is not blamed.
 const ArcType* ParseListing(ListingContext& context, const ListOutput& output,
                             const std::string& listFile, const std::string& path,
                             const ArcType* type, Delivery& delivery,
-                            std::optional<CutResult> first) {
+                            std::optional<CutResult> first,
+                            const std::optional<ArchiverComplaint>& complaint) {
   const ArcType* firstTried = nullptr;
   for (;;) {
     CutResult read;
@@ -226,13 +246,18 @@ const ArcType* ParseListing(ListingContext& context, const ListOutput& output,
         type = next;
         continue;
       }
+      if (complaint) {
+        Tell(context.desktop, context.owner, msg::kArchiverCouldNotList, path,
+             complaint->exitCode, AfterBlankLine(complaint->said));
+        return nullptr;
+      }
       if (Tell(context.desktop, context.owner, msg::kListedNoFiles, IdOf(*type)) ==
               Answer::Yes &&
           EditWithOutput(context, type, output, listFile, path))
         continue;
       return nullptr;
     }
-    if (type->endList && !read.endSeen &&
+    if (type->endList && !read.endSeen && !complaint &&
         Tell(context.desktop, context.owner, msg::kNoEndOfList) == Answer::Yes) {
       delivery.restart();
       if (EditWithOutput(context, type, output, listFile, path)) continue;
@@ -244,6 +269,16 @@ const ArcType* ParseListing(ListingContext& context, const ListOutput& output,
     }
     return type;
   }
+}
+
+// The archiver's complaint when the list command ended with an error or wrote
+// one; the error output is gone afterwards.
+std::optional<ArchiverComplaint> ComplaintOf(const CommandRun& run, const std::string& errorFile) {
+  const std::string said = LastLinesOf(errorFile);
+  if (errorFile != "/dev/null") RemoveIfPresent(errorFile);
+  if (!run.started || run.cancelled || run.quitRequested) return std::nullopt;
+  if (run.exitCode == 0 && said.empty()) return std::nullopt;
+  return ArchiverComplaint{run.exitCode, said};
 }
 
 }  // namespace
@@ -273,12 +308,18 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
       // A pipeline or a shell wrapper ends well without its archiver: the
       // program is looked for first, and missing it is a failed run.
       StreamedRun streamed;
+      const std::string errorFile = MakeErrorFile(workPath);
       if (ArchiverProgramFound(*type->listCmd, workPath)) {
         WarnIfBungled(context, *type);
         delivery.restart();
-        streamed = RunAndCut(context, ShellCommand::FromUser(*type->listCmd).addWord(fullName),
+        streamed = RunAndCut(context,
+                             ShellCommand::FromUser(*type->listCmd)
+                                 .addWord(fullName)
+                                 .addUserText("2>")
+                                 .addWord(errorFile),
                              *type, output, workPath, delivery);
       }
+      std::optional<ArchiverComplaint> complaint = ComplaintOf(streamed.run, errorFile);
       const CommandRun& run = streamed.run;
       if (run.quitRequested) {
         context.quitSeen = true;
@@ -298,12 +339,18 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
         if (!ListInTerminal(context, *type, fullName, listFile, workPath, output))
           return std::nullopt;
         first.reset();
+        complaint.reset();  // the list came in the terminal, with the password
       }
       if (hasOutput) {
-        if (const ArcType* producer =
-                ParseListing(context, output, listFile, fullName, type, delivery, first))
-          return ArchiveListing{delivery.take(), producer};
-        if (context.quitSeen) return std::nullopt;
+        if (const ArcType* producer = ParseListing(context, output, listFile, fullName, type,
+                                                   delivery, first, complaint)) {
+          if (complaint)
+            Tell(context.desktop, context.owner, msg::kListingIncomplete, fullName,
+                 complaint->exitCode, AfterBlankLine(complaint->said));
+          return ArchiveListing{delivery.take(), producer, complaint.has_value()};
+        }
+        // The archiver has said what went wrong; the next entry would only say it again.
+        if (context.quitSeen || complaint) return std::nullopt;
       } else if (!context.list.NextSameSignature(type)) {
         if (Tell(context.desktop, context.owner, msg::kListFailed) != Answer::Yes ||
             !context.details.edit(context.owner, context.list, type, std::nullopt, fullName))

@@ -50,6 +50,9 @@ struct ListingContext {
 struct ArchiveListing {
   ArcEntryList entries;           // empty when they went to the context's sink
   const ArcType* type = nullptr;  // the entry whose listing produced them
+  // The archiver ended with an error or wrote one (a damaged archive): the
+  // members may be only some of those in the archive.
+  bool incomplete = false;
 };
 
 // "<workDir>/ARCTMP.$$$": the output as Archiver Details is shown it; it is

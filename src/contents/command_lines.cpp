@@ -51,6 +51,22 @@ ShellCommand ArchiverCommand(const std::string& command, const std::string& arch
   return line;
 }
 
+std::vector<ShellCommand> ArchiverRuns(const std::string& command, const std::string& archive,
+                                       const std::vector<std::string>& members) {
+  std::vector<ShellCommand> runs{ArchiverCommand(command, archive, {})};
+  std::size_t first = 0;  // the first member of the last run
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    runs.back().addWord(members[i]);
+    if (runs.back().size() < kCommandBufferBytes || i == first) continue;
+    // Built again without the name that overflowed it, which starts the next run.
+    runs.back() = ArchiverCommand(
+        command, archive, std::vector<std::string>(members.begin() + first, members.begin() + i));
+    runs.push_back(ArchiverCommand(command, archive, {members[i]}));
+    first = i;
+  }
+  return runs;
+}
+
 bool CommandFits(Desktop& desktop, WindowId owner, const ShellCommand& line) {
   if (line.size() < kCommandBufferBytes) return true;
   Tell(desktop, owner, msg::kCommandLineTooLong, line.size(), kCommandBufferBytes - 1);

@@ -35,6 +35,12 @@ inline bool CommandMissing(const std::optional<std::string>& command) {
 ShellCommand ArchiverCommand(const std::string& command, const std::string& archive,
                              const std::vector<std::string>& members);
 
+// The archiver's command for `members` in as few runs as keep each command
+// line below the command buffer's size. A name too long for a run of its own
+// gets one, which CommandFits then refuses. No members: one run, no names.
+std::vector<ShellCommand> ArchiverRuns(const std::string& command, const std::string& archive,
+                                       const std::vector<std::string>& members);
+
 // Whether `line` can be started; otherwise says why (Cancel, warning) and
 // nothing is run.
 bool CommandFits(Desktop& desktop, WindowId owner, const ShellCommand& line);

@@ -2,12 +2,17 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
+#include "archiver/archiver_said.h"
 #include "contents/command_lines.h"
 #include "contents/open_request.h"
 #include "contents/password_extract.h"
+#include "contents/staged_extract.h"
 #include "contents/window_directory.h"
 #include "frame/message_catalogue.h"
 #include "launch/command_directory.h"
@@ -54,10 +59,70 @@ bool RefuseInexact(const ContentsRecord& record, const std::vector<std::size_t>&
   return false;
 }
 
-// Whether `command` can act on the marked members: there is such a command,
-// something is marked, and every marked name is exact. Says why not.
-bool MarkedCanBeNamed(const ContentsRecord& record, const std::optional<std::string>& command,
+// Says so and gives true when one of `indexes` shares its name with a member
+// left out of `indexes`: the archiver, given the name, would act on both or
+// on the wrong one.
+bool RefuseDuplicates(const ContentsRecord& record, const std::vector<std::size_t>& indexes,
                       Desktop& desktop, WindowId owner) {
+  std::unordered_map<std::string_view, std::size_t> chosen, named;
+  for (std::size_t index : indexes) ++chosen[record.entries[index].name];
+  for (const ArcEntry entry : record.entries)
+    if (chosen.count(entry.name)) ++named[entry.name];
+  for (std::size_t index : indexes) {
+    const std::string_view name = record.entries[index].name;
+    if (named[name] == chosen[name]) continue;
+    Tell(desktop, owner, msg::kDuplicateMember, name, named[name]);
+    return true;
+  }
+  return false;
+}
+
+// Whether every entry's name is exact and its member's own.
+bool AllNamesFaithful(const ArcEntryList& entries) {
+  std::unordered_set<std::string_view> seen;
+  for (const ArcEntry entry : entries)
+    if (!entry.exact || !seen.insert(entry.name).second) return false;
+  return true;
+}
+
+// Whether `indexes` can be handed to the archiver by name: each name is exact
+// and names that member alone. Says why not.
+bool NamesAreFaithful(const ContentsRecord& record, const std::vector<std::size_t>& indexes,
+                      Desktop& desktop, WindowId owner) {
+  return !RefuseInexact(record, indexes, desktop, owner) &&
+         !RefuseDuplicates(record, indexes, desktop, owner);
+}
+
+// Says so and gives true when a marked folder holds members that are not
+// marked: some archivers (7z) delete a folder with everything below it.
+bool RefuseFolderWithUnmarked(const ContentsRecord& record, Desktop& desktop, WindowId owner) {
+  std::unordered_map<std::string_view, std::size_t> folders;  // name -> entry
+  for (std::size_t index : record.marked) {
+    const std::string_view name = record.entries[index].name;
+    if (!name.empty() && name.back() == '/') folders.emplace(name, index);
+  }
+  if (folders.empty()) return false;
+  const std::unordered_set<std::size_t> marked(record.marked.begin(), record.marked.end());
+  for (std::size_t i = 0; i < record.entries.size(); ++i) {
+    if (marked.count(i)) continue;
+    const std::string_view name = record.entries[i].name;
+    for (std::size_t slash = name.find('/');
+         slash != std::string_view::npos && slash + 1 < name.size();
+         slash = name.find('/', slash + 1)) {
+      const auto folder = folders.find(name.substr(0, slash + 1));
+      if (folder == folders.end()) continue;
+      Tell(desktop, owner, msg::kFolderNotEmpty, MemberName(record, folder->second), name);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether `command` can act on the marked members: there is such a command,
+// something is marked, and every marked name is exact and its member's own.
+// Says why not. With every member marked no name need be given.
+bool MarkedCanBeNamed(const ContentsRecord& record, const std::optional<std::string>& command,
+                      Desktop& desktop, WindowId owner, bool allWillDo = false) {
   if (Missing(command)) {
     Tell(desktop, owner, msg::kInsufficientArchiverInfo);
     return false;
@@ -66,20 +131,12 @@ bool MarkedCanBeNamed(const ContentsRecord& record, const std::optional<std::str
     Tell(desktop, owner, msg::kHighlightFile);
     return false;
   }
-  return !RefuseInexact(record, record.marked, desktop, owner);
+  if (allWillDo && record.marked.size() == record.entries.size()) return true;
+  return NamesAreFaithful(record, record.marked, desktop, owner);
 }
 
 // Where an archiver's messages go while QX waits for it.
 std::string OutputFile(const ContentsRecord& record) { return record.windowDir + ".out"; }
-
-// The last line with text that a command wrote, at most 300 bytes of it.
-std::string LastLineOf(const std::string& outputFile) {
-  std::ifstream in(outputFile, std::ios::binary);
-  std::string line, last;
-  while (std::getline(in, line))
-    if (line.find_first_not_of(" \t\r") != std::string::npos) last = line;
-  return last.substr(0, 300);
-}
 
 bool IsLink(const fs::path& path) {
   std::error_code ec;
@@ -142,6 +199,97 @@ ShellCommand KeptOpenAfterFailure(const ShellCommand& line) {
       "; } || { s=$?; printf '\\n%s\\n' \"The archiver ended with exit code $s.  Press Enter "
       "to close this window.\"; read -r _; exit $s; }";
   return std::move(ShellCommand::FromUser("sh -c").addWord(script));
+}
+
+// A run that ended with an error: said in the archiver's own words. A cancelled
+// or quit run says nothing more.
+void SayFailure(const ExtractRun& run, const std::string& what, Desktop& desktop,
+                WindowId owner) {
+  if (run.finished) Tell(desktop, owner, msg::kExtractFailed, what, run.exitCode,
+                         AfterBlankLine(run.said));
+}
+
+// Extracts `member` into a staging directory of `dir` and moves the one file
+// it made to `copy`. Only a complete run counts: a copy cut short by an error
+// or a Cancel is never offered. False after a message.
+bool FetchCopy(const ContentsRecord& record, const std::string& member, const std::string& dir,
+               const std::string& copy, Desktop& desktop, WindowId owner) {
+  const std::optional<std::string> staging = MakeStagingDirectory(dir);
+  if (!staging) {
+    Tell(desktop, owner, msg::kCantExtractInto, dir, SystemError{errno});
+    return false;
+  }
+  const std::string what = "\"" + member + "\"";
+  const ExtractRun run = ExtractWithPassword(
+      desktop, owner, ArchiverCommand(*record.arcType.extractCmd, record.archivePath, {member}),
+      *staging, OutputFile(record), what, dir);
+  std::optional<std::string> made;
+  if (run.succeeded()) made = ExtractedCopy(*staging, MemberFileName(member));
+  const bool placed = made && rename(made->c_str(), copy.c_str()) == 0;
+  RemoveStagingDirectory(*staging);
+  if (!run.succeeded()) SayFailure(run, what, desktop, owner);
+  return run.succeeded() || placed;
+}
+
+// Says so and gives true when a marked member would land below a symbolic
+// link in `target` (or on one, with `onLinkToo`): a link an earlier
+// extraction brought could lead the archiver's writes anywhere. A staged
+// extraction replaces a link in the member's own place, never writes through it.
+bool RefuseThroughLinks(const ContentsRecord& record, const std::string& target, bool withDirs,
+                        bool onLinkToo, Desktop& desktop, WindowId owner) {
+  for (std::size_t index : record.marked) {
+    fs::path landed = ExtractedName(record.entries[index].name, withDirs);
+    if (!onLinkToo) landed = landed.parent_path();
+    if (landed.empty() || !PassesThroughLink(target, fs::path(target) / landed)) continue;
+    Tell(desktop, owner, msg::kMemberThroughLink, MemberName(record, index));
+    return true;
+  }
+  return false;
+}
+
+// Runs `runs` in a staging directory of `target`, waiting for each (a member
+// that wants a password would fail unseen in the background), and moves what
+// they made into place once all have ended well. A failure, said in the
+// archiver's words, leaves nothing behind.
+void ExtractStaged(const ContentsRecord& record, const std::vector<ShellCommand>& runs,
+                   const std::string& target, Desktop& desktop, WindowId owner) {
+  const std::string what = record.markedCount() == 1
+                               ? "\"" + MemberName(record, record.marked.front()) + "\""
+                               : std::string("A marked member");
+  const std::optional<std::string> staging = MakeStagingDirectory(target);
+  if (!staging) {
+    Tell(desktop, owner, msg::kCantExtractInto, target, SystemError{errno});
+    return;
+  }
+  bool inTerminal = false;  // a run went on in a terminal, straight into the target
+  std::optional<ExtractRun> failed;
+  for (const ShellCommand& line : runs) {
+    const ExtractRun run =
+        ExtractWithPassword(desktop, owner, line, *staging, OutputFile(record), what, target);
+    inTerminal = inTerminal || run.inTerminal;
+    if (run.succeeded()) continue;
+    // A Cancel, or the one member's copy cut short: nothing is put in place.
+    if (!run.finished || record.markedCount() == 1) {
+      RemoveStagingDirectory(*staging);
+      return SayFailure(run, what, desktop, owner);
+    }
+    failed = run;  // the members it did extract go into place, and its words say which not
+    break;
+  }
+  const PlacedFiles placed = MoveIntoPlace(*staging, target);
+  RemoveStagingDirectory(*staging);
+  if (failed)
+    Tell(desktop, owner, msg::kExtractedPartly, failed->exitCode, placed.moved,
+         AfterBlankLine(failed->said));
+  // The archiver found nothing of that name (a name its list printed
+  // otherwise) and said nothing of it.
+  else if (placed.moved == 0 && placed.devicesDropped == 0 && placed.failed.empty() &&
+           !inTerminal)
+    Tell(desktop, owner, msg::kNothingExtracted, what);
+  if (!placed.failed.empty())
+    Tell(desktop, owner, msg::kNotPutInPlace, placed.failed, SystemError{placed.error},
+         placed.moved);
+  if (placed.devicesDropped != 0) Tell(desktop, owner, msg::kDevicesDropped, placed.devicesDropped);
 }
 
 }  // namespace
@@ -242,7 +390,7 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
       return std::nullopt;
     }
   }
-  if (RefuseInexact(record, {*record.current}, desktop, owner)) return std::nullopt;
+  if (!NamesAreFaithful(record, {*record.current}, desktop, owner)) return std::nullopt;
   const std::optional<std::string> dir = CommandDirectory(desktop, owner, record.windowDir);
   if (!dir) return std::nullopt;
   const std::string copy = *dir + "/" + file;
@@ -253,10 +401,8 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
     std::error_code ec;
     fs::remove(copy, ec);
   }
-  if (!Occupied(copy))
-    ExtractWithPassword(desktop, owner,
-                        ArchiverCommand(*record.arcType.extractCmd, record.archivePath, {member}),
-                        *dir, OutputFile(record), "\"" + member + "\"");
+  if (!Occupied(copy) && !FetchCopy(record, member, *dir, copy, desktop, owner))
+    return std::nullopt;
   if (!Occupied(copy)) {
     Tell(desktop, owner, msg::kNotExtracted, member);
     return std::nullopt;
@@ -274,7 +420,7 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, const Settings& set
                    WindowId owner, bool withDirs) {
   const std::optional<std::string>& command =
       withDirs ? record.arcType.extractDirsCmd : record.arcType.extractCmd;
-  if (!MarkedCanBeNamed(record, command, desktop, owner)) return false;
+  if (!MarkedCanBeNamed(record, command, desktop, owner, !record.execExtract)) return false;
   // Taken once: everything below acts on the same directory, whatever QX's
   // current one is meanwhile.
   const std::optional<std::string> target = CommandDirectory(
@@ -289,12 +435,19 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, const Settings& set
     record.fetched.reset();
     RemoveLinksBelow(record.windowDir);
   }
+  const bool session = record.execExtract || settings.useForeground;
+  if (!record.execExtract &&
+      RefuseThroughLinks(record, *target, withDirs, session, desktop, owner))
+    return false;
 
   const PointerGuard busy(desktop, Pointer::Busy);
-  const bool session = record.execExtract || settings.useForeground;
-  ShellCommand line =
-      ArchiverCommand(*command, record.archivePath, MarkedNames(record.entries, members));
-  if (session && !record.execExtract) line = KeptOpenAfterFailure(line);
+  std::vector<std::string> names = MarkedNames(record.entries, members);
+  // With every member marked, the entry's extract-all form (no names) does it
+  // where the names cannot: too many for one command line, or not faithful.
+  if (!record.execExtract && members.size() == record.entries.size() &&
+      (!AllNamesFaithful(record.entries) ||
+       ArchiverCommand(*command, record.archivePath, names).size() >= kCommandBufferBytes))
+    names.clear();
   std::size_t existing = 0;
   if (!record.execExtract)
     for (std::size_t index : record.marked) {
@@ -302,19 +455,20 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, const Settings& set
       const std::string landed = ExtractedName(record.entries[index].name, withDirs);
       if (!landed.empty() && Occupied(fs::path(*target) / landed)) ++existing;
     }
+  if (!session) {
+    const std::vector<ShellCommand> runs = ArchiverRuns(*command, record.archivePath, names);
+    for (const ShellCommand& run : runs)
+      if (!CommandFits(desktop, owner, run)) return false;
+    if (existing != 0 && AskExtractOver(desktop, owner, existing) != Answer::Yes) return false;
+    ExtractStaged(record, runs, *target, desktop, owner);
+    return true;
+  }
+  ShellCommand line = ArchiverCommand(*command, record.archivePath, names);
+  if (!record.execExtract) line = KeptOpenAfterFailure(line);
   bool go = CommandFits(desktop, owner, line);
   if (go && existing != 0)
     go = AskExtractOver(desktop, owner, existing) == Answer::Yes;
   if (!go) return false;
-  if (!session) {
-    // Waited for, not left in the background: a member that wants a password
-    // would fail there unseen.
-    ExtractWithPassword(desktop, owner, line, *target, OutputFile(record),
-                        record.markedCount() == 1
-                            ? "\"" + MemberName(record, record.marked.front()) + "\""
-                            : "A marked member");
-    return true;
-  }
   int flags = ExecFlags::kWindowedSession;
   if (record.execExtract) {
     record.busy = true;
@@ -357,16 +511,29 @@ void ExecCurrent(ContentsRecord& record, Desktop& desktop, LaunchWindows& window
 
 bool DeleteMarked(ContentsRecord& record, Desktop& desktop, const Settings& settings,
                   WindowId owner) {
-  if (!MarkedCanBeNamed(record, record.arcType.deleteCmd, desktop, owner)) return false;
+  if (!MarkedCanBeNamed(record, record.arcType.deleteCmd, desktop, owner) ||
+      RefuseFolderWithUnmarked(record, desktop, owner))
+    return false;
   if (settings.confirmDelete &&
       AskDeleteMembers(desktop, owner, record.markedCount()) != Answer::Yes)
     return false;
-  const ShellCommand line = ArchiverCommand(*record.arcType.deleteCmd, record.archivePath,
-                                            MarkedNames(record.entries, record.marked));
+  ShellCommand line = ArchiverCommand(*record.arcType.deleteCmd, record.archivePath,
+                                      MarkedNames(record.entries, record.marked));
   if (!CommandFits(desktop, owner, line)) return false;
-  const PointerGuard busy(desktop, Pointer::Busy);
-  ExecuteCommand(desktop, ExecFlags::kWait, owner, line);
-  return true;
+  // Its messages are kept, so that a refusal (a read-only archive) is said.
+  line.addUserText("2>&1");
+  const std::string outputFile = OutputFile(record);
+  CommandRun run;
+  {
+    const PointerGuard busy(desktop, Pointer::Busy);
+    run = RunCommandProcessor(line, outputFile, desktop, record.windowDir);
+  }
+  const std::string said = LastLinesOf(outputFile);
+  unlink(outputFile.c_str());
+  if (run.quitRequested) desktop.requestQuit();  // the wait took it out of the queue
+  if (run.started && !run.cancelled && !run.quitRequested && run.exitCode != 0)
+    Tell(desktop, owner, msg::kMembersNotDeleted, run.exitCode, AfterBlankLine(said));
+  return run.started;
 }
 
 void TestArchive(const ContentsRecord& record, Desktop& desktop, WindowId owner) {
@@ -421,7 +588,7 @@ bool RefreshEdited(ContentsRecord& record, Desktop& desktop, WindowId owner) {
     const PointerGuard wait(desktop, Pointer::Wait);
     run = RunCommandProcessor(captured, outputFile, desktop, record.windowDir);
   }
-  const std::string said = LastLineOf(outputFile);
+  const std::string said = LastLinesOf(outputFile, 1);
   unlink(outputFile.c_str());
   if (run.quitRequested) {
     desktop.requestQuit();  // the wait took it out of the queue

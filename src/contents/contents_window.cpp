@@ -319,7 +319,7 @@ void ContentsWindow::rescan() {
   ListingEnd end;
   const bool listed = RelistArchive(record_, desktop_, doors_.details, id(), sink, end);
   if (listed || end.cancelled) {
-    endListing(listed ? nullptr : end.cancelledType, listed);
+    endListing(listed ? nullptr : end.cancelledType, listed && !end.incomplete);
     if (end.quitSeen) desktop_.requestQuit();
     postCall(&ContentsWindow::fill);
     return;

@@ -22,6 +22,7 @@ std::optional<ArchiveListing> ListArchiveFile(Desktop& desktop, ArchiverDetails&
   end.cancelled = context.cancelled;
   end.cancelledType = context.cancelledType;
   if (!listing || !listing->type) return std::nullopt;
+  end.incomplete = listing->incomplete;
   return listing;
 }
 

@@ -28,6 +28,7 @@ struct ListingEnd {
   bool quitSeen = false;   // a quit request ended it
   bool cancelled = false;  // the user cancelled the archiver
   const ArcType* cancelledType = nullptr;  // the archiver that was listing then
+  bool incomplete = false;  // a listing came, but the archiver failed part way
 };
 
 // Lists `path` with the loaded archivers under the wait pointer (a failed

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cctype>
+
+#include "archiver/archiver_said.h"
 #include "archiver/password_wanted.h"
 #include "frame/message_catalogue.h"
 #include "launch/execute.h"
@@ -10,28 +13,50 @@
 
 namespace qx {
 
-void ExtractWithPassword(Desktop& desktop, WindowId owner, const ShellCommand& line,
-                         const std::string& directory, const std::string& outputFile,
-                         const std::string& what) {
+namespace {
+
+// xargs's exit code when a run of its command ended with 1 to 125.
+constexpr int kSomeRunFailed = 123;
+
+std::string Lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Whether the archiver's last words are a warning and name no error.
+bool SaysOnlyWarnings(const std::string& said) {
+  const std::string lowered = Lowered(said);
+  return lowered.find("warning") != std::string::npos &&
+         lowered.find("error") == std::string::npos;
+}
+
+}  // namespace
+
+ExtractRun ExtractWithPassword(Desktop& desktop, WindowId owner, const ShellCommand& line,
+                               const std::string& directory, const std::string& outputFile,
+                               const std::string& what, const std::string& terminalDirectory) {
   ShellCommand captured = line;
   captured.addUserText("2>&1");
+  ExtractRun outcome;
   {
     const PointerGuard wait(desktop, Pointer::Wait);
     const CommandRun run = RunCommandProcessor(captured, outputFile, desktop, directory);
     // The wait took the quit request out of the queue: it is handed on.
-    if (run.quitRequested) {
-      desktop.requestQuit();
-      return;
-    }
-    if (run.cancelled) return;
+    if (run.quitRequested) desktop.requestQuit();
+    outcome.finished = run.started && !run.quitRequested && !run.cancelled;
+    outcome.exitCode = run.exitCode;
   }
-  const bool wanted = FileSaysPasswordWanted(outputFile);
+  outcome.said = LastLinesOf(outputFile);
+  outcome.warnedOnly = (outcome.exitCode == 1 || outcome.exitCode == kSomeRunFailed) &&
+                       SaysOnlyWarnings(outcome.said);
+  const bool wanted = outcome.finished && FileSaysPasswordWanted(outputFile);
   unlink(outputFile.c_str());
-  if (!wanted ||
-      Tell(desktop, owner, msg::kMemberEncrypted, what) != Answer::Yes)
-    return;
+  if (!wanted || Tell(desktop, owner, msg::kMemberEncrypted, what) != Answer::Yes)
+    return outcome;
   ExecuteCommand(desktop, ExecFlags::kWindowedSession | ExecFlags::kRelated, owner, line,
-                 directory);
+                 terminalDirectory);
+  outcome.inTerminal = true;
+  return outcome;
 }
 
 }  // namespace qx

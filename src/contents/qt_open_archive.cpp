@@ -22,7 +22,8 @@ QWidget* OpenArchive(const ContentsDoors& doors, OpenRequest& request, bool from
   if (ContentsWindow* window = sink.window()) {
     if (listing || end.cancelled) {
       if (listing) request.arcType = *listing->type;
-      window->listingEnded(listing ? listing->type : end.cancelledType, listing.has_value());
+      window->listingEnded(listing ? listing->type : end.cancelledType,
+                           listing && !listing->incomplete);
       return window;
     }
     window->abandonListing();

@@ -434,6 +434,45 @@ inline constexpr Message<Text> kMemberIsLink{
     kCancel, kWarn};
 inline constexpr Message<Text> kNotExtracted{"\"{}\" could not be extracted from the archive.",
                                              kCancel, kWarn};
+inline constexpr Message<Text, Number, Text> kExtractFailed{
+    "{} could not be extracted: the archiver ended with exit code {}.  Nothing was put in "
+    "place.{}",
+    kCancel, kWarn};
+inline constexpr Message<Text, SystemError, Count> kNotPutInPlace{
+    "\"{}\" was extracted but could not be put in place: {}.  It and the members after it "
+    "were not extracted; {} were.",
+    kCancel, kWarn};
+inline constexpr Message<Text, SystemError> kCantExtractInto{
+    "Nothing can be extracted into \"{}\": {}.", kCancel, kWarn};
+inline constexpr Message<Number, Count, Text> kExtractedPartly{
+    "The archiver ended with exit code {}.  The {} files and folders it extracted were put in "
+    "place, but a member it names below may be missing or incomplete.{}",
+    kCancel, kWarn};
+inline constexpr Message<Text> kNothingExtracted{
+    "{} was not extracted: the archiver ended well but made no file.", kCancel, kWarn};
+inline constexpr Message<Count> kDevicesDropped{
+    "{} device nodes in the archive were not extracted.", kCancel, kInfo};
+inline constexpr Message<Text> kMemberThroughLink{
+    "\"{}\" was not extracted: its place in the extraction directory is a symbolic link or "
+    "lies below one, which could lead it outside.  Nothing was extracted.",
+    kCancel, kWarn};
+inline constexpr Message<Text, Count> kDuplicateMember{
+    "\"{}\" is the name of {} members of the archive, and the archiver cannot be told which "
+    "one is meant.  Use the archiver itself for these members.",
+    kCancel, kWarn};
+inline constexpr Message<Number, Text> kMembersNotDeleted{
+    "The marked members were not deleted: the archiver ended with exit code {}.{}", kCancel,
+    kWarn};
+inline constexpr Message<Text, Number, Text> kArchiverCouldNotList{
+    "The archiver could not list \"{}\": it ended with exit code {}.{}", kCancel, kWarn};
+inline constexpr Message<Text, Number, Text> kListingIncomplete{
+    "The list of \"{}\" is incomplete: the archiver ended with exit code {} and may have "
+    "listed only some members.{}",
+    kCancel, kWarn};
+inline constexpr Message<Text, Text> kFolderNotEmpty{
+    "The folder \"{}\" holds members that are not marked, such as \"{}\"; the archiver might "
+    "delete them with it.  Mark them too, or unmark the folder.",
+    kCancel, kWarn};
 inline constexpr Message<> kOneFileExists{
     "1 file already exists in the extraction directory.  Do you still want to extract?", kYesNo,
     kPlain};

@@ -46,7 +46,10 @@ struct Format {
 
 const Format kFormats[] = {
     {"ZIP", "t.zip", "zip -q -r A -- M", "unzip -Z1 A"},
-    {"7Z", "t.7z", "7z a -bd A -- M >/dev/null", "7z l -ba -slt A | sed -n 's/^Path = //p'"},
+    // Folders, which 7z names without it, are listed with a "/" at the end.
+    {"7Z", "t.7z", "7z a -bd A -- M >/dev/null",
+     "7z l -ba -slt A | sed -n -e '/^Path = /{s///;h;}' -e '/^Attributes = D/{x;s,$,/,p;}' "
+     "-e '/^Attributes = [^D]/{x;p;}'"},
     {"TAR", "t.tar", "tar -cf A -- M", "tar -tf A"},
     {"TAR.GZ", "t.tar.gz", "tar -czf A -- M", "tar -tf A"},
     {"TAR.BZ2", "t.tar.bz2", "tar -cjf A -- M", "tar -tf A"},

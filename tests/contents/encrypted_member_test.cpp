@@ -49,7 +49,11 @@ TEST_P(EncryptedMember, ViewOffersATerminalAndNoRunsNothing) {
   EXPECT_EQ(desktop.boxes[0].text,
             "\"a.txt\" is encrypted.  Extract it in a terminal, where the archiver asks for "
             "the password itself?");
-  EXPECT_EQ(desktop.boxes[1].text, "\"a.txt\" could not be extracted from the archive.");
+  // The archiver's refusal is said in its words; no copy is offered.
+  EXPECT_EQ(desktop.boxes[1].text.rfind("\"a.txt\" could not be extracted: the archiver ended", 0),
+            0u)
+      << desktop.boxes[1].text;
+  EXPECT_FALSE(fs::exists(fs::path(record.windowDir) / "a.txt"));
   EXPECT_FALSE(fs::exists(box.dir.path() / "ran"));
   EXPECT_FALSE(fs::exists(record.windowDir + ".out"));
 }
