@@ -467,6 +467,9 @@ inline constexpr Message<> kCreateInsteadOfMove{
 inline constexpr Message<> kQueueOverflow{"Buffer overflow; can't add more.", kCancel, kWarn};
 inline constexpr Message<SystemError> kArchiverNotStarted{
     "The archiver could not be started: {}", kCancel, kWarn};
-inline constexpr Message<> kNotImplementedYet{"Not implemented yet.", kCancel, kPlain};
+inline constexpr Message<Text, Text> kSameStoredName{
+    "\"{}\" and \"{}\" would be stored in the archive under the same name.  Remove one "
+    "of them, or build with Include Directories.",
+    kCancel, kWarn};
 
 }  // namespace qx::msg
