@@ -35,8 +35,7 @@ int main(int argc, char** argv) {
   const long members = argc > 1 ? std::atol(argv[1]) : 200000;
   qx::test::Sandbox box;
   const fs::path work = argc > 2 ? fs::path(argv[2]) : box.dir.path();
-  fs::copy_file(fs::path(__FILE__).parent_path() / "../src/resources/ARCHIVER.BB2",
-                box.dir.path() / "ARCHIVER.BB2");
+  fs::copy_file(QX_SHIPPED_ARCHIVERS, box.dir.path() / "ARCHIVER.BB2");
   box.env.set("DPATH", box.dir.str());
   box.env.set("LC_ALL", "C.UTF-8");
 

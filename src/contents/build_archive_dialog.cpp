@@ -265,7 +265,8 @@ void BuildArchiveDialog::queueSelected() {
     names.push_back(item->data(Qt::UserRole).toString().toStdString());
   // With Include Directories the chosen directory goes too, with its tree.
   if (includeDirs_->isChecked())
-    if (QListWidgetItem* dir = dirs_->currentItem(); dir && dir->isSelected() && dir->text() != "..")
+    if (QListWidgetItem* dir = dirs_->currentItem();
+        dir && dir->isSelected() && dir->text() != "..")
       names.push_back(dir->text().toStdString());
   QueueFiles(desktop_, id(), queue_, directory_, names);
   showQueue();

@@ -40,7 +40,7 @@ TEST(RecordedListings, EveryVersionGivesTheArchivesMembers) {
     const ArcType* type = test::EntryById(types, r.id);
     ASSERT_TRUE(type) << r.id;
     ListingParser parser(*type);
-    parser.feed(test::ReadFile(fs::path(__FILE__).parent_path() / "recorded" / r.file));
+    parser.feed(test::ReadFile(fs::path(QX_RECORDED_DIR) / r.file));
     parser.finish();
     EXPECT_TRUE(parser.endSeen()) << r.file;
     std::vector<std::string> names;

@@ -172,22 +172,23 @@ TEST_P(CompressedTarChange, KilledPartWayLeavesTheArchiveWhole) {
                     " \"$@\";; esac\nprintf partial\n: >\"$STUB_MARK\"\nexec sleep 600\n");
   fs::permissions(box.dir.path() / "stub" / c.compressor, fs::perms::owner_all);
   const fs::path mark = box.dir.path() / "mark";
+  const auto word = [](const fs::path& path) { return ShellCommand().addWord(path.string()).text(); };
   for (const auto* command : {&type->deleteCmd, &type->addCmd, &type->moveCmd}) {
     fs::remove(mark);
-    const std::string line = ShellCommand::FromUser(**command).addWord(archive).addWord("a.txt").text();
-    const std::string start = "cd " + ShellCommand().addWord((box.dir.path() / "tree").string()).text() +
-                              " && STUB_MARK=" + ShellCommand().addWord(mark.string()).text() +
-                              " PATH=" + ShellCommand().addWord((box.dir.path() / "stub").string()).text() +
-                              ":$PATH setsid sh -c " + ShellCommand().addWord(line).text() +
-                              " >/dev/null 2>&1 & echo $! >" +
-                              ShellCommand().addWord((box.dir.path() / "pid").string()).text();
+    const std::string line =
+        ShellCommand::FromUser(**command).addWord(archive).addWord("a.txt").text();
+    // In a session of its own, so that the kill reaches the whole pipeline.
+    const std::string start = "cd " + word(box.dir.path() / "tree") + " && STUB_MARK=" +
+                              word(mark) + " PATH=" + word(box.dir.path() / "stub") +
+                              ":$PATH setsid sh -c " + word(line) + " >/dev/null 2>&1 & echo $! >" +
+                              word(box.dir.path() / "pid");
     ASSERT_EQ(std::system(start.c_str()), 0);
     ASSERT_TRUE(test::WaitUntil([&] { return fs::exists(mark); })) << line;
     const pid_t group = std::stoi(test::ReadFile(box.dir.path() / "pid"));
     ASSERT_EQ(kill(-group, SIGTERM), 0);
     EXPECT_TRUE(test::WaitUntil([&] { return kill(-group, 0) != 0; })) << line;
     EXPECT_EQ(test::ReadFile(archive), before) << line;
-    EXPECT_TRUE(fs::exists(box.dir.path() / "tree/a.txt")) << "a move killed part way keeps its file";
+    EXPECT_TRUE(fs::exists(box.dir.path() / "tree/a.txt")) << "a killed move keeps its file";
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(box.dir.path()))
       if (e.path().filename().string().starts_with(fs::path(archive).filename().string() + "."))

@@ -110,8 +110,9 @@ TEST_F(BuildTest, WithoutAnExtensionSelectArchiverChooses) {
   EXPECT_EQ(chooser.asked, 1);
   // A relative name is taken in the dialog's directory.
   const std::string add = "7z a -y -spd -- '" + dir + "/backup' ";
-  EXPECT_EQ(plan->command.text(), add + "'hostname' && cd '" + dir + "' && " + add + "'./-o' && cd '" +
-                                      dir + "/src' && " + add + "'a.txt' 'b.txt'");
+  EXPECT_EQ(plan->command.text(), add + "'hostname' && cd '" + dir + "' && " + add +
+                                      "'./-o' && cd '" + dir + "/src' && " + add +
+                                      "'a.txt' 'b.txt'");
   EXPECT_EQ(plan->directory, "/etc");
   EXPECT_EQ(plan->archive, box.dir.str() + "/backup");
   EXPECT_EQ(plan->extension, "7z");

@@ -534,7 +534,8 @@ class ContentsWindowTest : public QObject {
     QCOMPARE(Run(root(), "tar -xOf dot.tar ./x | tail -1 | grep -qx edited"), 0);
   }
 
-  // A compressed tar takes the edited member back in place of the old one.
+  // A compressed tar takes the edited member back, as a plain tar does: the
+  // copy appended last is the one extracted.
   void refreshPutsAMemberBackIntoACompressedTar() {
     const std::string path = archive("r.tar.xz", {"x.txt", "y.txt"}, "tar -cJf {A} x.txt y.txt");
     ContentsWindow* w = open(path, 2);
@@ -543,7 +544,7 @@ class ContentsWindowTest : public QObject {
     w->runCommand(ContentsWindow::kRefresh);
     QTRY_COMPARE_WITH_TIMEOUT(Run(root(), "tar -xOJf r.tar.xz x.txt | tail -1 | grep -qx edited"),
                               0, kWaitMs);
-    QCOMPARE(Run(root(), "test \"$(tar -tJf r.tar.xz | sort | tr '\\n' ' ')\" = 'x.txt y.txt '"),
+    QCOMPARE(Run(root(), "test \"$(tar -tJf r.tar.xz | tr '\\n' ' ')\" = 'x.txt y.txt x.txt '"),
              0);
   }
 

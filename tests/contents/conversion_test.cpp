@@ -339,8 +339,9 @@ TEST_F(ConvertTest, FlattenedNoFolderEntriesAndLinkTargetsAsStored) {
   ASSERT_TRUE(start.job) << (desktop.boxes.empty() ? "" : desktop.boxes.back().text);
   ASSERT_TRUE(test::WaitForJob(*start.job));
   EXPECT_EQ(start.job->exitCode(), 0) << start.job->progress().output();
+  // bsdtar's long listing: eight fields, then the name and any link's target.
   const std::string list = "bsdtar -tvf " + ShellCommand().addWord(start.newArchive).text() +
-                           " | awk '{$1=$2=$3=$4=$5=$6=$7=$8=\"\"; print substr($0, 9)}' | sort > l.txt";
+                           " | sed -E 's/^([^ ]+ +){8}//' | LC_ALL=C sort > l.txt";
   ASSERT_EQ(std::system(list.c_str()), 0);
   EXPECT_EQ(test::ReadFile(box.dir.path() / "l.txt"),
             "deep.txt\nl_abs -> /etc/hostname\nup -> ../outside.txt\n");
