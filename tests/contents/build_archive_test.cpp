@@ -197,9 +197,13 @@ TEST_F(BuildTest, TheWholeCommandLineStaysWithinTheExecutionLimit) {
   std::optional<BuildPlan> plan = PrepareBuild(desktop, chooser, launch, 1, types, full, inputs);
   ASSERT_TRUE(plan);
   EXPECT_LT(plan->command.size(), kCommandBufferBytes);
-  // ...and a line that would pass it, with a long name, is refused, not cut.
-  inputs.archiveField = std::string(1000, 'n') + ".zip";
-  EXPECT_FALSE(PrepareBuild(desktop, chooser, launch, 1, types, full, inputs));
+  // ...and a line that would pass it, the files coming from many directories
+  // with a run of the archiver each, is refused, not cut.
+  BuildQueue scattered;
+  for (int i = 0; i < 100; ++i)
+    QueueFiles(desktop, 0, scattered, dir + std::to_string(i), {"f" + std::to_string(i)});
+  inputs.archiveField = std::string(200, 'n') + ".zip";
+  EXPECT_FALSE(PrepareBuild(desktop, chooser, launch, 1, types, scattered, inputs));
   EXPECT_TRUE(lastBox().starts_with("The command line would be "));
 }
 
