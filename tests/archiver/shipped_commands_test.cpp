@@ -204,6 +204,36 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CompressedTarChange,
                                            Compressed{"TAR.ZST", "t.tar.zst", "zstd"}),
                          test::IdAsTestName());
 
+// Extracting without folders cuts the folders off the members' names only: a
+// link keeps the target it was stored with (tar's --xform, bsdtar's -s).
+TEST(ShippedCommandsFlat, LinksKeepTheirStoredTargets) {
+  for (const auto& [id, make] : {std::pair{"TAR", "tar -cf A a"},
+                                 std::pair{"CPIO", "bsdtar --format newc -cf A a"}}) {
+    test::Sandbox box;
+    test::ScriptedDesktop desktop;
+    test::UseShippedArchivers(box);
+    ArcTypeList types;
+    ASSERT_EQ(LoadArchivers(types, desktop), 0);
+    const ArcType* type = test::EntryById(types, id);
+    ASSERT_TRUE(type) << id;
+    fs::create_directories(box.dir.path() / "a/b");
+    fs::create_symlink("/etc/hostname", box.dir.path() / "a/l_abs");
+    fs::create_symlink("../outside.txt", box.dir.path() / "a/b/up");
+    std::string command = make;
+    command.replace(command.find('A'), 1, "t");
+    ASSERT_EQ(std::system(command.c_str()), 0) << id;
+    fs::create_directory(box.dir.path() / "flat");
+    ShellCommand line = ShellCommand::FromUser(*type->extractCmd).addWord("../t");
+    line.addWord("a/l_abs").addWord("a/b/up");
+    EXPECT_EQ(RunCommandProcessor(line, "out.txt", desktop, (box.dir.path() / "flat").string())
+                  .exitCode,
+              0)
+        << id;
+    EXPECT_EQ(fs::read_symlink(box.dir.path() / "flat/l_abs"), "/etc/hostname") << id;
+    EXPECT_EQ(fs::read_symlink(box.dir.path() / "flat/up"), "../outside.txt") << id;
+  }
+}
+
 // Without its password an encrypted archive ends in the archiver's error.
 TEST(ShippedCommandsEncrypted, ExtractAndTestFailRatherThanWait) {
   test::Sandbox box;
