@@ -49,7 +49,7 @@ const ArcType* ChooseTarget(Desktop& desktop, ArchiverChooser& chooser, WindowId
     return nullptr;
   const ArcType* target = list.head();
   if (!chooser.chooseArchiver(owner, list, target) || !target) return nullptr;
-  if (CommandMissing(target->moveCmd)) {
+  if (CommandMissing(target->addCmd) && CommandMissing(target->moveCmd)) {
     Tell(desktop, owner, msg::kInsufficientArchiverInfo);
     return nullptr;
   }
@@ -120,7 +120,11 @@ std::string ConversionScript(const ConversionFiles& files, const std::string& ar
   const std::string newArchive = Quoted(names.newArchive);
   const std::string& extractCmd = way.keepFolders ? *source.extractDirsCmd : *source.extractCmd;
   const std::string extract = ArchiverCommand(extractCmd, archivePath, {}).text();
-  const std::string move = ArchiverCommand(*target.moveCmd, names.newArchive, {}).text();
+  // The add command where there is one: the script removes the directory
+  // anyway, and an archiver's own removal of what it moved can take far
+  // longer than the packing (7z -sdel of 200,000 files: minutes).
+  const std::string& storeCmd = CommandMissing(target.addCmd) ? *target.moveCmd : *target.addCmd;
+  const std::string move = ArchiverCommand(storeCmd, names.newArchive, {}).text();
   // The names go to the archiver through xargs, which runs it as few times as
   // the system's limit on a command line allows: no shell loop over the
   // members, whose time grows with the square of their number. With folders

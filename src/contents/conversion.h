@@ -1,7 +1,7 @@
 #pragma once
 // Convert: the archive becomes an archive of another archiver through a
 // POSIX sh script in a private directory of the user. The script extracts
-// every member into a fresh directory, moves them into the new archive, on
+// every member into a fresh directory, stores them in the new archive, on
 // success erases the old archive, and then removes the directory and itself.
 // Script and directory are numbered by a process-wide counter, so that
 // conversions one after the other do not meet.

@@ -73,7 +73,7 @@ TEST(ConversionScriptTest, ToLzhTheStepsAndBranchesInOrderWithEveryPathQuoted) {
       "unzip -o -j -- '/arc/it'\\''s OLD.zip'\n",
       "if [ $? -ge 1 ]; then ok=no\n",
       "find . -mindepth 1 -type d -empty -delete\n",
-      "find . -mindepth 1 -maxdepth 1 -printf '%P\\0' | xargs -0 sh -c 'lha m '",
+      "find . -mindepth 1 -maxdepth 1 -printf '%P\\0' | xargs -0 sh -c 'lha a '",
       "if [ \"$ok\" = no ]; then\n  rm -f -- '/arc/it'\\''s OLD.lzh'\n",
       "else\n  rm -f -- '/arc/it'\\''s OLD.zip'\n",
       "rm -rf -- '/c/jobs/CV1.$'\n",
@@ -169,6 +169,7 @@ TEST_F(ConvertTest, AFailingArchiverLeavesTheOriginalUntouched) {
   // damaged archive fails before anything is made.
   ArcType failing = Lzh();
   failing.id = "FAILING";
+  failing.addCmd.reset();  // the move command stands in
   failing.moveCmd = "sh -c 'echo partial > \"$1\"; exit 2' failing";
   chooser.answer = &failing;
   const ArcType& zip = *test::EntryById(types, "ZIP");
