@@ -151,6 +151,8 @@ struct Compressed {
   const char* archive;
   const char* compressor;
 };
+void PrintTo(const Compressed& c, std::ostream* out) { *out << c.id; }
+
 class CompressedTarChange : public ::testing::TestWithParam<Compressed>,
                             protected test::ShippedArchive {
  protected:
