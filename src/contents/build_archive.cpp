@@ -1,5 +1,9 @@
 #include "contents/build_archive.h"
 
+#include <algorithm>
+#include <map>
+#include <utility>
+
 #include "contents/command_lines.h"
 #include "filemgr/directory_op.h"
 #include "filemgr/mask_slots.h"
@@ -37,26 +41,76 @@ const std::string* BuildCommand(Desktop& desktop, WindowId owner, const ArcType&
   return &*type.addCmd;
 }
 
-// The names the archiver is given, and so stores: a file below the directory
-// the archiver runs in relative to it ("a.txt", "sub/b.txt"), as a user
-// building from a directory expects; any other file by its whole path. "./"
-// keeps a name that starts with "-" from reading as an option.
-std::vector<std::string> StoredNames(const std::string& directory,
-                                     const std::vector<std::string>& files) {
-  const std::string prefix = directory.ends_with('/') ? directory : directory + "/";
-  std::vector<std::string> names;
+std::string ParentOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+}
+
+// The directory that holds every one of `files`.
+std::string CommonParent(const std::vector<std::string>& files) {
+  std::string common = ParentOf(files.front());
+  for (const std::string& file : files)
+    while (common != "/" && !file.starts_with(common + "/")) common = ParentOf(common);
+  return common;
+}
+
+std::string NameBelow(const std::string& directory, const std::string& file) {
+  const std::string rest = file.substr(directory == "/" ? 1 : directory.size() + 1);
+  return rest.starts_with('-') ? "./" + rest : rest;
+}
+
+// Each file's directory to run in and the name it is stored under.
+std::vector<std::pair<std::string, std::string>> StoredAs(const std::vector<std::string>& files,
+                                                          bool includeDirectories) {
+  std::vector<std::pair<std::string, std::string>> stored;
+  if (files.empty()) return stored;
+  const std::string common = includeDirectories ? CommonParent(files) : "";
   for (const std::string& file : files) {
-    if (!file.starts_with(prefix) || file.size() == prefix.size()) {
-      names.push_back(file);
-      continue;
-    }
-    const std::string rest = file.substr(prefix.size());
-    names.push_back(rest.starts_with('-') ? "./" + rest : rest);
+    const std::string directory = includeDirectories ? common : ParentOf(file);
+    stored.emplace_back(directory, NameBelow(directory, file));
   }
-  return names;
+  return stored;
+}
+
+// Two queued files the archive would store under one name; none when each
+// name is its own.
+std::optional<std::pair<std::string, std::string>> SameStoredName(
+    const std::vector<std::string>& files, bool includeDirectories) {
+  const auto stored = StoredAs(files, includeDirectories);
+  std::map<std::string, std::string> seen;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string& name = stored[i].second;
+    const std::string bare = name.starts_with("./") ? name.substr(2) : name;
+    if (const auto [at, added] = seen.emplace(bare, files[i]); !added)
+      return std::pair{at->second, files[i]};
+  }
+  return std::nullopt;
+}
+
+// The add (or move) command once per group, each run in its group's directory.
+ShellCommand GroupsCommand(const std::string& command, const std::string& archive,
+                           const std::vector<StoreGroup>& groups) {
+  ShellCommand line = ArchiverCommand(command, archive, groups.front().names);
+  for (std::size_t i = 1; i < groups.size(); ++i) {
+    line.addUserText("&& cd").addWord(groups[i].directory).addUserText("&&");
+    line.addUserText(ArchiverCommand(command, archive, groups[i].names).text());
+  }
+  return line;
 }
 
 }  // namespace
+
+std::vector<StoreGroup> StoreGroups(const std::vector<std::string>& files,
+                                    bool includeDirectories) {
+  std::vector<StoreGroup> groups;
+  for (auto& [directory, name] : StoredAs(files, includeDirectories)) {
+    const auto same = [&](const StoreGroup& g) { return g.directory == directory; };
+    auto group = std::find_if(groups.begin(), groups.end(), same);
+    if (group == groups.end()) group = groups.insert(groups.end(), {directory, {}});
+    group->names.push_back(std::move(name));
+  }
+  return groups;
+}
 
 const ArcType* ArchiverForName(const ArcTypeList& list, std::string_view name) {
   const std::size_t slash = name.rfind('/');
@@ -78,6 +132,11 @@ std::optional<BuildPlan> PrepareBuild(Desktop& desktop, ArchiverChooser& chooser
     Tell(desktop, owner, msg::kSelectFilesFirst);
     return std::nullopt;
   }
+  const std::vector<StoreGroup> groups = StoreGroups(queue.items(), inputs.includeDirectories);
+  if (const auto same = SameStoredName(queue.items(), inputs.includeDirectories)) {
+    Tell(desktop, owner, msg::kSameStoredName, same->first, same->second);
+    return std::nullopt;
+  }
   std::string name = inputs.archiveField;
   if (name.empty() && inputs.proposedName) name = *inputs.proposedName;
   if (name.empty()) {
@@ -86,12 +145,15 @@ std::optional<BuildPlan> PrepareBuild(Desktop& desktop, ArchiverChooser& chooser
   }
   const ArcType* type = ChooseArchiver(desktop, chooser, owner, list, name);
   if (!type) return std::nullopt;
-  BuildPlan plan{
-      {},   inputs.directory, ResolvePath(inputs.directory, name), queue.items(), type->extension,
-      false};
+  BuildPlan plan{{},
+                 groups.front().directory,
+                 ResolvePath(inputs.directory, name),
+                 queue.items(),
+                 type->extension,
+                 false};
   const std::string* command = BuildCommand(desktop, owner, *type, inputs.move, plan.move);
   if (!command) return std::nullopt;
-  plan.command = ArchiverCommand(*command, plan.archive, StoredNames(plan.directory, queue.items()));
+  plan.command = GroupsCommand(*command, plan.archive, groups);
   if (inputs.editCmd) {
     std::string edited = plan.command.text();
     if (!launch.askProgramInput(owner, edited) || edited.empty()) return std::nullopt;

@@ -26,7 +26,24 @@ struct BuildInputs {
   std::optional<std::string> proposedName;  // the name the dialog was opened with
   bool move = false;                        // "Move to archive"
   bool editCmd = false;                     // "Edit Cmd"
+  bool includeDirectories = false;          // "Include Directories"
 };
+
+// One run of the archiver: the directory it runs in and the names, relative
+// to it, that it stores.
+struct StoreGroup {
+  std::string directory;
+  std::vector<std::string> names;
+};
+
+// How the queued files (full paths, in list order) are stored: each by its
+// name relative to the directory it was queued from, a directory with the
+// tree below it; with Include Directories, each by its path below the
+// directory that holds them all. One group per directory the archiver runs
+// in, in the order of the list. "./" keeps a name that starts with "-" from
+// reading as an option.
+std::vector<StoreGroup> StoreGroups(const std::vector<std::string>& files,
+                                    bool includeDirectories);
 
 // The command Build starts and what a Cancel of it must know.
 struct BuildPlan {
@@ -43,7 +60,8 @@ struct BuildPlan {
 const ArcType* ArchiverForName(const ArcTypeList& list, std::string_view name);
 
 // Build. Nothing, after its message, when the dialog is to stay open:
-// nothing queued, no name, no archiver, the archiver cannot create archives,
+// nothing queued, two files that would be stored under the same name, no
+// name, no archiver, the archiver cannot create archives,
 // Cancel of the move question or of Edit Cmd, an emptied command, a command
 // line too long to start.
 std::optional<BuildPlan> PrepareBuild(Desktop& desktop, ArchiverChooser& chooser,

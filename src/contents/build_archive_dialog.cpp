@@ -169,7 +169,6 @@ BuildArchiveDialog::BuildArchiveDialog(const ContentsDoors& doors, QWidget* owne
   });
   connect(mask_, &QLineEdit::editingFinished, this, &BuildArchiveDialog::fillFiles);
   connect(move_, &QCheckBox::clicked, this, &BuildArchiveDialog::moveClicked);
-  connect(includeDirs_, &QCheckBox::clicked, this, &BuildArchiveDialog::includeDirsClicked);
   fillLists();
   fillMasks();
   files_->setFocus();
@@ -264,6 +263,11 @@ void BuildArchiveDialog::queueSelected() {
   std::vector<std::string> names;
   for (QListWidgetItem* item : SelectedInOrder(*files_))
     names.push_back(item->data(Qt::UserRole).toString().toStdString());
+  // With Include Directories the chosen directory goes too, with its tree.
+  if (includeDirs_->isChecked())
+    if (QListWidgetItem* dir = dirs_->currentItem();
+        dir && dir->isSelected() && dir->text() != "..")
+      names.push_back(dir->text().toStdString());
   QueueFiles(desktop_, id(), queue_, directory_, names);
   showQueue();
   files_->clearSelection();
@@ -292,8 +296,8 @@ void BuildArchiveDialog::selectAll() { lastList_->selectAll(); }
 void BuildArchiveDialog::deselectAll() { lastList_->clearSelection(); }
 
 void BuildArchiveDialog::build() {
-  BuildInputs inputs{directory_, archive_->text().toStdString(), proposedName_, MoveChoice(),
-                     editCmd_->isChecked()};
+  BuildInputs inputs{directory_,  archive_->text().toStdString(), proposedName_,
+                     MoveChoice(), editCmd_->isChecked(),        includeDirs_->isChecked()};
   const std::optional<BuildPlan> plan =
       PrepareBuild(desktop_, chooser_, launch_, id(), TheArchivers().arcTypes, queue_, inputs);
   if (!plan) return;
@@ -348,11 +352,6 @@ void BuildArchiveDialog::maskActivated(QListWidgetItem* item) {
 void BuildArchiveDialog::moveClicked() {
   MoveChoice() = !MoveChoice();
   move_->setChecked(MoveChoice());
-}
-
-void BuildArchiveDialog::includeDirsClicked() {
-  includeDirs_->setChecked(false);
-  Tell(desktop_, id(), msg::kNotImplementedYet);
 }
 
 int RunBuildArchive(const ContentsDoors& doors, WindowId owner, const std::string& directory,

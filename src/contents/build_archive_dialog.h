@@ -78,7 +78,6 @@ class BuildArchiveDialog : public QDialog {
   void dirActivated(QListWidgetItem* item);
   void maskActivated(QListWidgetItem* item);
   void moveClicked();
-  void includeDirsClicked();
 
   Desktop& desktop_;
   LaunchWindows& launch_;

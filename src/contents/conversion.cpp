@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "contents/command_lines.h"
+#include "frame/case_fold.h"
 #include "frame/message_catalogue.h"
 #include "frame/private_directory.h"
 #include "platform/shell_command.h"
@@ -42,11 +43,13 @@ const ArcType* ChooseTarget(Desktop& desktop, ArchiverChooser& chooser, WindowId
     return nullptr;
   }
   if (settings.confirmConvert &&
-      Tell(desktop, owner, msg::kConvertWarning) != Answer::Yes)
+      Tell(desktop, owner, msg::kConvertWarning,
+           settings.keepConvertedArchive ? msg::kConvertKeepsOld : msg::kConvertErasesOld) !=
+          Answer::Yes)
     return nullptr;
   const ArcType* target = list.head();
   if (!chooser.chooseArchiver(owner, list, target) || !target) return nullptr;
-  if (CommandMissing(target->moveCmd)) {
+  if (CommandMissing(target->addCmd) && CommandMissing(target->moveCmd)) {
     Tell(desktop, owner, msg::kInsufficientArchiverInfo);
     return nullptr;
   }
@@ -68,6 +71,15 @@ std::optional<std::string> SharedFileName(const ArcEntryList& entries) {
   return std::nullopt;
 }
 
+bool EndsWithTar(const std::string& name) {
+  return name.size() > 4 && EqualNoCase(std::string_view(name).substr(name.size() - 4), ".tar");
+}
+
+// The shipped entries of compressed tars are named "TAR." and the compression.
+bool IsCompressedTar(const ArcType& type) {
+  return type.id.size() > 4 && EqualNoCase(std::string_view(type.id).substr(0, 4), "TAR.");
+}
+
 }  // namespace
 
 long& ConversionNumber() {
@@ -83,7 +95,9 @@ ConversionNames NamesForConversion(const std::string& archivePath, const ArcType
   names.baseName = archivePath.substr(baseStart);
   if (const std::size_t dot = names.baseName.rfind('.'); dot != std::string::npos)
     names.baseName.erase(dot);
+  if (EndsWithTar(names.baseName)) names.baseName.erase(names.baseName.size() - 4);
   names.extension = target.extension.value_or("");
+  if (!names.extension.empty() && IsCompressedTar(target)) names.extension.insert(0, "tar.");
   names.newArchive = names.directoryPart + names.baseName;
   if (!names.extension.empty()) names.newArchive += "." + names.extension;
   return names;
@@ -94,42 +108,64 @@ ConversionFiles FilesForConversion(const std::string& jobDirectory, long n) {
   return {jobDirectory + "/CV" + number + ".$", jobDirectory + "/AT$$" + number + ".sh"};
 }
 
+bool ConversionKeepsFolders(const ArcType& source, const ArcType& target) {
+  return !CommandMissing(source.extractDirsCmd) && !CommandMissing(target.extractDirsCmd);
+}
+
 std::string ConversionScript(const ConversionFiles& files, const std::string& archivePath,
-                             const ArcType& source, const ArcType& target) {
+                             const ArcType& source, const ArcType& target,
+                             const ConversionWay& way) {
   const ConversionNames names = NamesForConversion(archivePath, target);
   const std::string archive = Quoted(archivePath);
   const std::string newArchive = Quoted(names.newArchive);
-  const std::string extract = ArchiverCommand(*source.extractCmd, archivePath, {}).text();
-  const std::string move = ArchiverCommand(*target.moveCmd, names.newArchive, {}).text();
+  const std::string& extractCmd = way.keepFolders ? *source.extractDirsCmd : *source.extractCmd;
+  const std::string extract = ArchiverCommand(extractCmd, archivePath, {}).text();
+  // The add command where there is one: the script removes the directory
+  // anyway, and an archiver's own removal of what it moved can take far
+  // longer than the packing (7z -sdel of 200,000 files: minutes).
+  const std::string& storeCmd = CommandMissing(target.addCmd) ? *target.moveCmd : *target.addCmd;
+  const std::string move = ArchiverCommand(storeCmd, names.newArchive, {}).text();
+  // The names go to the archiver through xargs, which runs it as few times as
+  // the system's limit on a command line allows: no shell loop over the
+  // members, whose time grows with the square of their number. With folders
+  // kept they are the top of the tree, which the archiver stores recursively.
+  const std::string moveAll = "find . -mindepth 1 -maxdepth 1 -printf '%P\\0' | xargs -0 sh -c " +
+                              Quoted(move + " \"$@\"") + " sh";
   // A failed move leaves an archive without an extension as the archiver made
   // it. Names stay out of comments: a line break in one would end the comment.
   const std::string eraseNew = names.extension.empty()
                                    ? ": # no extension: the new archive is left as it is"
                                    : "rm -f -- " + newArchive;
-  const std::vector<std::string> lines = {
+  // Only a new archive that is there replaces the old one.
+  const std::string madeNew = names.extension.empty() ? "" : " || [ ! -e " + newArchive + " ]";
+  std::vector<std::string> lines = {
       "#!/bin/sh",
       "# Written by QX: converts an archive, then removes its directory and itself.",
       "exec 2>&1",
       "cd " + Quoted(files.directory) + " || exit 1",
       extract,
       "if [ $? -ge 1 ]; then ok=no",
-      "else",
-      "  set --",
-      "  for f in * .[!.]* ..?*; do",
-      "    if [ -e \"$f\" ] || [ -h \"$f\" ]; then set -- \"$@\" \"$f\"; fi",
-      "  done",
-      "  " + move + " \"$@\"",
-      "  if [ $? -ge 1 ]; then ok=no; else ok=yes; fi",
+      "else"};
+  // Flattened, a folder member becomes an empty folder of its file name,
+  // which the new archive would store as a folder of its own.
+  if (!way.keepFolders) lines.push_back("  find . -mindepth 1 -type d -empty -delete");
+  const std::vector<std::string> rest = {
+      "  if [ -z \"$(find . -mindepth 1 -maxdepth 1 -print -quit)\" ]; then ok=no",
+      "  else",
+      "    " + moveAll,
+      "    if [ $? -ge 1 ]" + madeNew + "; then ok=no; else ok=yes; fi",
+      "  fi",
       "fi",
       "if [ \"$ok\" = no ]; then",
       "  " + eraseNew,
       "else",
-      "  rm -f -- " + archive,
+      way.keepOld ? "  : # the old archive is kept" : "  rm -f -- " + archive,
       "fi",
       "cd /",
       "rm -rf -- " + Quoted(files.directory),
       "rm -f -- " + Quoted(files.script),
       "[ \"$ok\" = yes ]"};
+  lines.insert(lines.end(), rest.begin(), rest.end());
   std::string script;
   for (const std::string& line : lines) script += line + "\n";
   return script;
@@ -142,10 +178,13 @@ ConversionStart ConvertArchive(Desktop& desktop, ArchiverChooser& chooser, Windo
   ConversionStart start;
   const ArcType* target = ChooseTarget(desktop, chooser, owner, source, list, settings);
   if (!target) return start;
-  if (const std::optional<std::string> shared = SharedFileName(entries)) {
-    Tell(desktop, owner, msg::kSharedFileName, *shared);
-    return start;
-  }
+  const ConversionWay way{ConversionKeepsFolders(source, *target),
+                          settings.keepConvertedArchive};
+  if (!way.keepFolders)
+    if (const std::optional<std::string> shared = SharedFileName(entries)) {
+      Tell(desktop, owner, msg::kSharedFileName, *shared);
+      return start;
+    }
   start.newArchive = NamesForConversion(archivePath, *target).newArchive;
   // The error branch erases the new archive's name and success erases the
   // old archive: a file already there under the new name would be lost.
@@ -161,9 +200,9 @@ ConversionStart ConvertArchive(Desktop& desktop, ArchiverChooser& chooser, Windo
     return start;
   }
   const PointerGuard busy(desktop, Pointer::Wait);
-  start.closeWindow = true;
+  start.closeWindow = !way.keepOld;
   ConversionNumber() = n;
-  if (!WriteScript(files.script, ConversionScript(files, archivePath, source, *target))) {
+  if (!WriteScript(files.script, ConversionScript(files, archivePath, source, *target, way))) {
     unlink(files.script.c_str());
     RemoveDirectoryTree(files.directory);
     return start;

@@ -1,7 +1,7 @@
 #pragma once
 // Convert: the archive becomes an archive of another archiver through a
 // POSIX sh script in a private directory of the user. The script extracts
-// every member into a fresh directory, moves them into the new archive, on
+// every member into a fresh directory, stores them in the new archive, on
 // success erases the old archive, and then removes the directory and itself.
 // Script and directory are numbered by a process-wide counter, so that
 // conversions one after the other do not meet.
@@ -23,8 +23,13 @@ long& ConversionNumber();
 // The names a conversion derives from the archive's path.
 struct ConversionNames {
   std::string directoryPart;  // up to and including the last "/"; empty without one
-  std::string baseName;       // the rest, cut at its last "."
-  std::string extension;      // the new archiver's, without the period
+  // The rest without its extension: cut at its last ".", and a ".tar" left
+  // before that goes too ("x.tar.gz" is "x"), so the new name replaces the
+  // whole extension.
+  std::string baseName;
+  // The new archiver's, without the period; a compressed tar's is "tar." and
+  // its own ("tar.gz").
+  std::string extension;
   // The new archive: directory part, base name and the new extension (none
   // when the archiver has none), so that what the error branch erases is
   // exactly what the archiver made, whether or not it adds an extension itself.
@@ -39,9 +44,23 @@ struct ConversionFiles {
 };
 ConversionFiles FilesForConversion(const std::string& jobDirectory, long n);
 
+// How a conversion goes.
+struct ConversionWay {
+  // Extract with folders and let the new archiver store the tree; without,
+  // every member is extracted under its file name alone.
+  bool keepFolders = false;
+  bool keepOld = false;  // the old archive stays after a conversion that succeeded
+};
+
+// Folders are kept when both archivers can hold them: the old one extracts
+// with folders and the new one has a command that extracts with folders,
+// which only an archiver that stores folders has.
+bool ConversionKeepsFolders(const ArcType& source, const ArcType& target);
+
 // The script converting `archivePath` (listed by `source`) with `target`.
 std::string ConversionScript(const ConversionFiles& files, const std::string& archivePath,
-                             const ArcType& source, const ArcType& target);
+                             const ArcType& source, const ArcType& target,
+                             const ConversionWay& way);
 
 // What Convert leaves to its window.
 struct ConversionStart {

@@ -520,13 +520,16 @@ inline constexpr Message<> kNoMatchingFiles{"No matching files.  Reset filemask 
                                             kYesNo, kPlain};
 inline constexpr Message<> kSpecifyDrive{"Warning:  it's a good idea to specify the drive.",
                                          kEnter, kPlain};
-inline constexpr Message<> kConvertWarning{
-    "If directories are stored in this archive, they will not convert.  Conversion is done as "
-    "a detached process so you will not be able to monitor it.  The old archive will be "
-    "erased if the archiver reports success.  Neither the new archive nor the old archive "
-    "will be erased if the archiver reports an error.  Are you sure you want to continue with "
-    "conversion?",
+// Convert's question; the slot says what becomes of the old archive.
+inline constexpr Message<Text> kConvertWarning{
+    "Conversion runs on its own, its progress shown in a window of its own.  Folders are "
+    "kept when both archivers can store them; otherwise every member is stored under its "
+    "file name alone.  {}  If an archiver reports an error, the new archive is erased and "
+    "the old archive is kept.  Are you sure you want to continue with conversion?",
     kYesNo, kPlain};
+inline constexpr const char* kConvertErasesOld =
+    "The old archive will be erased when the conversion succeeds.";
+inline constexpr const char* kConvertKeepsOld = "The old archive is kept.";
 inline constexpr Message<Text> kSharedFileName{
     "More than one member is named \"{}\" without its folders: converted, only one would be "
     "kept.  Nothing was converted.",
@@ -545,6 +548,9 @@ inline constexpr Message<> kCreateInsteadOfMove{
 inline constexpr Message<> kQueueOverflow{"Buffer overflow; can't add more.", kCancel, kWarn};
 inline constexpr Message<SystemError> kArchiverNotStarted{
     "The archiver could not be started: {}", kCancel, kWarn};
-inline constexpr Message<> kNotImplementedYet{"Not implemented yet.", kCancel, kPlain};
+inline constexpr Message<Text, Text> kSameStoredName{
+    "\"{}\" and \"{}\" would be stored in the archive under the same name.  Remove one "
+    "of them, or build with Include Directories.",
+    kCancel, kWarn};
 
 }  // namespace qx::msg

@@ -62,6 +62,7 @@ constexpr SwitchKey kSwitchKeys[] = {
     {"Follow", &Settings::extractFollows},
     {"Minimize", &Settings::startMinimized},
     {"ConfirmConvert", &Settings::confirmConvert},
+    {"ConvertKeepOld", &Settings::keepConvertedArchive},
     {"ConfirmView", &Settings::confirmView},
     {"ConfirmDelete", &Settings::confirmDelete},
     {"ExitDammit", &Settings::dontConfirmExit},

@@ -46,6 +46,7 @@ struct Settings {
   bool extractFollows = false;
   bool startMinimized = false;
   bool confirmConvert = true;
+  bool keepConvertedArchive = false;  // Convert keeps the old archive after success
   bool confirmView = true;
   bool confirmDelete = true;
   bool dontConfirmExit = false;

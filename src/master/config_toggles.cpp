@@ -43,6 +43,8 @@ constexpr ToggleRow kRows[] = {
     {Toggle::UseAny, "UseAny", &Settings::useAnyArchiver, false, false, false, false},
     {Toggle::ShowInfo, "ShowInfo", &Settings::showFileInfo, false, false, false, true},
     {Toggle::AutoSave, "AutoSave", &Settings::autoSave, false, false, false, false},
+    {Toggle::ConvertKeepOld, "ConvertKeepOld", &Settings::keepConvertedArchive, false, false, false,
+     false},
 };
 constexpr bool RowsInToggleOrder() {
   for (int i = 0; i < kToggleCount; ++i)

@@ -82,6 +82,8 @@ const CommandTable& MasterWindow::commandTable() {
               Item("Confirm ~Delete", kConfirmDelete, {}, kCheckable).named("master.confirmDelete"),
               Item("Don't Confirm ~Exit", kDontConfirmExit, {}, kCheckable)
                   .named("master.dontConfirmExit"),
+              Item("~Keep Archive after Convert", kConvertKeepsOld, {}, kCheckable)
+                  .named("master.convertKeepsOld"),
             EndSubmenu(),
             Submenu("~Default Exec Level"),
               Item("Run ~Immediate", kRunImmediate, {}, kCheckable).named("master.runImmediate"),

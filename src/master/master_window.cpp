@@ -258,7 +258,8 @@ void MasterWindow::refreshChecks() {
       {kDescending, s.descendingSort},       {kSmallFont, s.smallFont},
       {kUseForeground, s.useForeground},    {kExtendedSelect, s.extendedSelection},
       {kSaveTrees, s.saveTrees != 0},    {kUseAnyArchiver, s.useAnyArchiver},
-      {kInfoInFileBoxes, s.showFileInfo},    {kAutosave, s.autoSave}};
+      {kInfoInFileBoxes, s.showFileInfo},    {kAutosave, s.autoSave},
+      {kConvertKeepsOld, s.keepConvertedArchive}};
   for (const auto& [command, on] : checks)
     for (QAction* item : menus_.items(command)) item->setChecked(on);
   menuItem(kRestoreDefaults)->setEnabled(!s.autoSave);

@@ -52,7 +52,7 @@ class MasterWindow : public CommandWindow {
     kConfirmConvert, kConfirmView, kConfirmDelete, kDontConfirmExit,
     kRunImmediate, kRunWithArgs, kRunWithOptions,
     kDescending, kSmallFont, kUseForeground, kExtendedSelect, kSaveTrees, kUseAnyArchiver,
-    kInfoInFileBoxes, kAutosave,
+    kInfoInFileBoxes, kAutosave, kConvertKeepsOld,
     // Misc
     kBuildArchive = 791, kGroupManager, kMassFileMgmt, kCommandPrompt, kClone, kGrep, kAbout,
     // Misc, System Commands

@@ -41,9 +41,6 @@ struct Kind {
   // Rows the listing cannot carry: each name, and the text shown, not exact.
   std::vector<std::pair<std::string, std::string>> inexact;
   std::vector<std::string> deleteRefuses;  // names the delete command will not take
-  // The listing is inexact only when the entry's program is this one: "lha"
-  // is lhasa or jlha, whichever Debian's alternatives chose.
-  const char* inexactOnlyWith = nullptr;
 };
 
 const Kind kKinds[] = {
@@ -62,20 +59,13 @@ const Kind kKinds[] = {
     // bsdtar marks an image's hard link by " link to " alone.
     {"ISO", "t.iso", "bsdtar --format iso9660 --options '!joliet' -cf A -- *", {},
      {{kHardLink, "hard link to -dash.txt"}}},
-    // jlha cannot read the name that is not UTF-8; lhasa shows "?" for a tab and
-    // for every non-ASCII character, jlha shows them as they are.
+    // jlha cannot store the name that is not UTF-8; lhasa, which the entry
+    // runs, shows "?" for a tab and for every non-ASCII character.
     {"LZH", "t.lzh", "jlha a A * >/dev/null", {"bad\xe9.txt"},
-     {{"a\tb.txt", "a?b.txt"}, {"café ü.txt", "caf? ?.txt"}}, {}, "lhasa"},
+     {{"a\tb.txt", "a?b.txt"}, {"café ü.txt", "caf? ?.txt"}}},
 };
 
 void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.id; }
-
-// Whether the listing of `kind` is inexact on this machine.
-bool ListsInexactly(const Kind& kind) {
-  if (!kind.inexactOnlyWith) return true;
-  std::error_code error;
-  return fs::canonical("/usr/bin/lha", error).filename() == kind.inexactOnlyWith;
-}
 
 bool Holds(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -124,7 +114,7 @@ TEST_P(ExactNames, ListExtractAndDeleteByTheStoredName) {
 
   std::vector<std::string> acted = stored();
   std::vector<std::string> wantInexact;
-  for (const auto& [name, shown] : ListsInexactly(k) ? k.inexact : decltype(k.inexact){}) {
+  for (const auto& [name, shown] : k.inexact) {
     acted.erase(std::find(acted.begin(), acted.end(), name));
     wantInexact.push_back(shown);
   }

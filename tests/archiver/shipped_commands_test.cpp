@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "archiver/arc_listing.h"
 #include "archiver/archiver_file.h"
@@ -18,6 +19,7 @@
 #include "shipped_archivers.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 
 namespace qx {
 namespace {
@@ -43,10 +45,10 @@ const Format kFormats[] = {
     {"ZIP", "t.zip", nullptr, true},
     {"7Z", "t.7z", nullptr, true},
     {"TAR", "t.tar", nullptr, true},
-    {"TAR.GZ", "t.tar.gz", nullptr, false},
-    {"TAR.BZ2", "t.tar.bz2", nullptr, false},
-    {"TAR.XZ", "t.tar.xz", nullptr, false},
-    {"TAR.ZST", "t.tar.zst", nullptr, false},
+    {"TAR.GZ", "t.tar.gz", nullptr, true},
+    {"TAR.BZ2", "t.tar.bz2", nullptr, true},
+    {"TAR.XZ", "t.tar.xz", nullptr, true},
+    {"TAR.ZST", "t.tar.zst", nullptr, true},
     // arj reads "[" as a wildcard when adding; its add command refuses such names.
     {"ARJ", "t.arj", "arj a -r -y -- A '*' >/dev/null", true},
     {"ISO", "t.iso", nullptr, false},
@@ -141,6 +143,98 @@ TEST_P(ShippedCommands, ActOnExactlyTheNamedMembers) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, ShippedCommands, ::testing::ValuesIn(kFormats),
                          test::IdAsTestName());
+
+// A compressed tar is changed through a copy beside it. A change killed while
+// the copy is being compressed leaves the archive as it was, and the copy goes.
+struct Compressed {
+  const char* id;
+  const char* archive;
+  const char* compressor;
+};
+void PrintTo(const Compressed& c, std::ostream* out) { *out << c.id; }
+
+class CompressedTarChange : public ::testing::TestWithParam<Compressed>,
+                            protected test::ShippedArchive {
+ protected:
+  CompressedTarChange() : ShippedArchive(GetParam().id, GetParam().archive) {}
+};
+
+TEST_P(CompressedTarChange, KilledPartWayLeavesTheArchiveWhole) {
+  const Compressed& c = GetParam();
+  ASSERT_TRUE(type);
+  box.dir.write("tree/a.txt", "a");
+  box.dir.write("tree/b.txt", "b");
+  ASSERT_EQ(run(type->addCmd, {"a.txt", "b.txt"}, box.dir.path() / "tree"), 0);
+  const std::string before = test::ReadFile(archive);
+  // The compressor stands still once it has written part of the new copy (a
+  // slow archiver is the thing under test); decompressing runs the real one.
+  const std::string real = "/usr/bin/" + std::string(c.compressor);
+  box.dir.write("stub/" + std::string(c.compressor),
+                "#!/bin/sh\ncase \" $* \" in *\" -d\"*) exec " + real +
+                    " \"$@\";; esac\nprintf partial\n: >\"$STUB_MARK\"\nexec sleep 600\n");
+  fs::permissions(box.dir.path() / "stub" / c.compressor, fs::perms::owner_all);
+  const fs::path mark = box.dir.path() / "mark";
+  const auto word = [](const fs::path& path) { return ShellCommand().addWord(path.string()).text(); };
+  for (const auto* command : {&type->deleteCmd, &type->addCmd, &type->moveCmd}) {
+    fs::remove(mark);
+    const std::string line =
+        ShellCommand::FromUser(**command).addWord(archive).addWord("a.txt").text();
+    // In a session of its own, so that the kill reaches the whole pipeline.
+    const std::string start = "cd " + word(box.dir.path() / "tree") + " && STUB_MARK=" +
+                              word(mark) + " PATH=" + word(box.dir.path() / "stub") +
+                              ":$PATH setsid sh -c " + word(line) + " >/dev/null 2>&1 & echo $! >" +
+                              word(box.dir.path() / "pid");
+    ASSERT_EQ(std::system(start.c_str()), 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return fs::exists(mark); })) << line;
+    const pid_t group = std::stoi(test::ReadFile(box.dir.path() / "pid"));
+    ASSERT_EQ(kill(-group, SIGTERM), 0);
+    EXPECT_TRUE(test::WaitUntil([&] { return kill(-group, 0) != 0; })) << line;
+    EXPECT_EQ(test::ReadFile(archive), before) << line;
+    EXPECT_TRUE(fs::exists(box.dir.path() / "tree/a.txt")) << "a killed move keeps its file";
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(box.dir.path()))
+      if (e.path().filename().string().starts_with(fs::path(archive).filename().string() + "."))
+        left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{}) << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CompressedTarChange,
+                         ::testing::Values(Compressed{"TAR.GZ", "t.tar.gz", "gzip"},
+                                           Compressed{"TAR.BZ2", "t.tar.bz2", "bzip2"},
+                                           Compressed{"TAR.XZ", "t.tar.xz", "xz"},
+                                           Compressed{"TAR.ZST", "t.tar.zst", "zstd"}),
+                         test::IdAsTestName());
+
+// Extracting without folders cuts the folders off the members' names only: a
+// link keeps the target it was stored with (tar's --xform, bsdtar's -s).
+TEST(ShippedCommandsFlat, LinksKeepTheirStoredTargets) {
+  for (const auto& [id, make] : {std::pair{"TAR", "tar -cf A a"},
+                                 std::pair{"CPIO", "bsdtar --format newc -cf A a"}}) {
+    test::Sandbox box;
+    test::ScriptedDesktop desktop;
+    test::UseShippedArchivers(box);
+    ArcTypeList types;
+    ASSERT_EQ(LoadArchivers(types, desktop), 0);
+    const ArcType* type = test::EntryById(types, id);
+    ASSERT_TRUE(type) << id;
+    fs::create_directories(box.dir.path() / "a/b");
+    fs::create_symlink("/etc/hostname", box.dir.path() / "a/l_abs");
+    fs::create_symlink("../outside.txt", box.dir.path() / "a/b/up");
+    std::string command = make;
+    command.replace(command.find('A'), 1, "t");
+    ASSERT_EQ(std::system(command.c_str()), 0) << id;
+    fs::create_directory(box.dir.path() / "flat");
+    ShellCommand line = ShellCommand::FromUser(*type->extractCmd).addWord("../t");
+    line.addWord("a/l_abs").addWord("a/b/up");
+    EXPECT_EQ(RunCommandProcessor(line, "out.txt", desktop, (box.dir.path() / "flat").string())
+                  .exitCode,
+              0)
+        << id;
+    EXPECT_EQ(fs::read_symlink(box.dir.path() / "flat/l_abs"), "/etc/hostname") << id;
+    EXPECT_EQ(fs::read_symlink(box.dir.path() / "flat/up"), "../outside.txt") << id;
+  }
+}
 
 // Without its password an encrypted archive ends in the archiver's error.
 TEST(ShippedCommandsEncrypted, ExtractAndTestFailRatherThanWait) {

@@ -121,9 +121,10 @@ class BuildArchiveDialogTest : public QObject {
     doubleClick(d.files(), 1);
     QCOMPARE(Texts(*d.toArchive()), (QStringList{a, b}));
 
+    const std::size_t boxes = desktop_.boxes.size();
     d.includeDirs()->click();
-    QVERIFY(!d.includeDirs()->isChecked());
-    QCOMPARE(desktop_.boxes.back().text, std::string("Not implemented yet."));
+    QVERIFY(d.includeDirs()->isChecked());
+    QCOMPARE(desktop_.boxes.size(), boxes);
 
     d.archive()->setText(QStringLiteral("new.zip"));
     d.button(QStringLiteral("Build"))->click();

@@ -99,9 +99,8 @@ TEST_F(BuildTest, TheNamesExtensionChoosesTheArchiverCaseIgnored) {
 TEST_F(BuildTest, WithoutAnExtensionSelectArchiverChooses) {
   inputs.archiveField = "backup";
   chooser.answer = test::EntryById(types, "7Z");
-  // Files below the directory the archiver runs in go by their names relative
-  // to it, so the archive stores "src/a.txt"; "./" keeps "-o" from reading as
-  // an option, and a file elsewhere keeps its whole path.
+  // Each file goes by its name in the directory it was queued from, the
+  // archiver run there; "./" keeps "-o" from reading as an option.
   const std::string dir = box.dir.str();
   box.dir.write("-o", "");
   QueueFiles(desktop, 0, queue, dir, {"-o"});
@@ -110,8 +109,11 @@ TEST_F(BuildTest, WithoutAnExtensionSelectArchiverChooses) {
   ASSERT_TRUE(plan);
   EXPECT_EQ(chooser.asked, 1);
   // A relative name is taken in the dialog's directory.
-  EXPECT_EQ(plan->command.text(),
-            "7z a -y -spd -- '" + dir + "/backup' '/etc/hostname' './-o' 'src/a.txt' 'src/b.txt'");
+  const std::string add = "7z a -y -spd -- '" + dir + "/backup' ";
+  EXPECT_EQ(plan->command.text(), add + "'hostname' && cd '" + dir + "' && " + add +
+                                      "'./-o' && cd '" + dir + "/src' && " + add +
+                                      "'a.txt' 'b.txt'");
+  EXPECT_EQ(plan->directory, "/etc");
   EXPECT_EQ(plan->archive, box.dir.str() + "/backup");
   EXPECT_EQ(plan->extension, "7z");
   // Cancel of Select Archiver keeps the dialog.
@@ -147,8 +149,8 @@ TEST_F(BuildTest, MoveUsesTheMoveCommandOrAsksToCreateInstead) {
   EXPECT_TRUE(plan->command.text().starts_with(*test::EntryById(types, "ZIP")->moveCmd + " '" +
                                                box.dir.str() + "/new.zip' "));
   EXPECT_TRUE(plan->move);
-  // TAR.GZ has no move command: Cancel stays, OK creates.
-  inputs.archiveField = "new.tar.gz";
+  // ISO has no move command: Cancel stays, OK creates.
+  inputs.archiveField = "new.iso";
   desktop.answers = {Answer::Cancel, Answer::Ok};
   EXPECT_FALSE(build());
   EXPECT_EQ(lastBox(),
@@ -156,7 +158,7 @@ TEST_F(BuildTest, MoveUsesTheMoveCommandOrAsksToCreateInstead) {
   EXPECT_EQ(desktop.boxes.back().buttons, Buttons::OkCancel);
   plan = build();
   ASSERT_TRUE(plan);
-  EXPECT_TRUE(plan->command.text().starts_with(*test::EntryById(types, "TAR.GZ")->addCmd));
+  EXPECT_TRUE(plan->command.text().starts_with(*test::EntryById(types, "ISO")->addCmd));
   EXPECT_FALSE(plan->move);
 }
 
@@ -195,9 +197,13 @@ TEST_F(BuildTest, TheWholeCommandLineStaysWithinTheExecutionLimit) {
   std::optional<BuildPlan> plan = PrepareBuild(desktop, chooser, launch, 1, types, full, inputs);
   ASSERT_TRUE(plan);
   EXPECT_LT(plan->command.size(), kCommandBufferBytes);
-  // ...and a line that would pass it, with a long name, is refused, not cut.
-  inputs.archiveField = std::string(1000, 'n') + ".zip";
-  EXPECT_FALSE(PrepareBuild(desktop, chooser, launch, 1, types, full, inputs));
+  // ...and a line that would pass it, the files coming from many directories
+  // with a run of the archiver each, is refused, not cut.
+  BuildQueue scattered;
+  for (int i = 0; i < 100; ++i)
+    QueueFiles(desktop, 0, scattered, dir + std::to_string(i), {"f" + std::to_string(i)});
+  inputs.archiveField = std::string(200, 'n') + ".zip";
+  EXPECT_FALSE(PrepareBuild(desktop, chooser, launch, 1, types, scattered, inputs));
   EXPECT_TRUE(lastBox().starts_with("The command line would be "));
 }
 
@@ -213,8 +219,72 @@ TEST_F(BuildTest, TheBuiltArchiveHoldsTheQueuedFiles) {
     EXPECT_EQ(job->exitCode(), 0) << name << job->progress().output();
     const std::string list = "bsdtar -tf '" + plan->archive + "' > listed.txt";
     ASSERT_EQ(std::system(list.c_str()), 0) << name;
-    EXPECT_EQ(test::ReadFile(box.dir.path() / "listed.txt"), "src/a.txt\nsrc/b.txt\n") << name;
+    EXPECT_EQ(test::ReadFile(box.dir.path() / "listed.txt"), "a.txt\nb.txt\n") << name;
   }
+}
+
+// Files queued from several directories are stored one way, as the archive's
+// own lister shows: by their names in the directory each was queued from, or
+// with Include Directories by their paths below the directory that holds
+// them all, a queued directory with its tree. Two files that would be stored
+// under one name are refused.
+TEST_F(BuildTest, StoredNamesAsTheRealListerShowsThem) {
+  const std::string dir = box.dir.str();
+  for (const char* file : {"b1/one file.txt", "b1/zwei-\xc3\xa4.txt", "b2 dir/three.txt",
+                           "blob.bin", "b3/tree/in.txt"})
+    box.dir.write(file, file);
+  BuildQueue from;
+  QueueFiles(desktop, 0, from, dir + "/b1", {"one file.txt", "zwei-\xc3\xa4.txt"});
+  QueueFiles(desktop, 0, from, dir + "/b2 dir", {"three.txt"});
+  QueueFiles(desktop, 0, from, dir, {"blob.bin"});
+  QueueFiles(desktop, 0, from, dir + "/b3", {"tree"});
+  struct Kind {
+    const char* name;
+    const char* lister;  // prints one stored name a line
+  };
+  const Kind kinds[] = {
+      {"built two.zip", "unzip -Z1"},
+      {"built two.7z", "7z l -ba -slt {} | sed -n 's/^Path = //p'; :"},
+      {"built two.tar.gz", "tar -tzf"},
+      {"built two.tar.xz", "tar -tJf"}};
+  const std::string plain =
+      "blob.bin\none file.txt\nthree.txt\ntree/\ntree/in.txt\nzwei-\xc3\xa4.txt\n";
+  const std::string withDirs =
+      "b1/one file.txt\nb1/zwei-\xc3\xa4.txt\nb2 dir/three.txt\nb3/tree/\nb3/tree/in.txt\n"
+      "blob.bin\n";
+  for (const bool include : {false, true})
+    for (const Kind& kind : kinds) {
+      inputs.archiveField = kind.name;
+      inputs.includeDirectories = include;
+      const std::optional<BuildPlan> plan =
+          PrepareBuild(desktop, chooser, launch, 1, types, from, inputs);
+      ASSERT_TRUE(plan) << kind.name << lastBox();
+      int error = 0;
+      const auto job = StartBuild(*plan, error);
+      ASSERT_TRUE(job) << error;
+      ASSERT_TRUE(test::WaitForJob(*job));
+      EXPECT_EQ(job->exitCode(), 0) << kind.name << job->progress().output();
+      std::string lister = kind.lister;
+      const std::string archive = ShellCommand().addWord(plan->archive).text();
+      if (const std::size_t at = lister.find("{}"); at != std::string::npos)
+        lister.replace(at, 2, archive);
+      else
+        lister += " " + archive;
+      ASSERT_EQ(std::system(("{ " + lister + "; } | sed 's,/$,,;/^tree$/s,$,/,;/^b3\\/tree$/s,$,/,'"
+                             " | LC_ALL=C sort > listed.txt").c_str()),
+                0);
+      EXPECT_EQ(test::ReadFile(box.dir.path() / "listed.txt"), include ? withDirs : plain)
+          << kind.name << (include ? " with directories" : "");
+      fs::remove(plan->archive);
+    }
+
+  box.dir.write("b2 dir/blob.bin", "another");
+  QueueFiles(desktop, 0, from, dir + "/b2 dir", {"blob.bin"});
+  inputs.includeDirectories = false;
+  EXPECT_FALSE(PrepareBuild(desktop, chooser, launch, 1, types, from, inputs));
+  EXPECT_EQ(lastBox(), "\"" + dir + "/b2 dir/blob.bin\" and \"" + dir +
+                           "/blob.bin\" would be stored in the archive under the same name.  "
+                           "Remove one of them, or build with Include Directories.");
 }
 
 TEST_F(BuildTest, CancelRemovesOnlyAnArchiveTheBuildWasMaking) {

@@ -601,7 +601,21 @@ class ContentsWindowTest : public QObject {
     QCOMPARE(Run(root(), "tar -xOf dot.tar ./x | tail -1 | grep -qx edited"), 0);
   }
 
-  // A compressed tar cannot take a member back: the user hears of it, also
+  // A compressed tar takes the edited member back, as a plain tar does: the
+  // copy appended last is the one extracted.
+  void refreshPutsAMemberBackIntoACompressedTar() {
+    const std::string path = archive("r.tar.xz", {"x.txt", "y.txt"}, "tar -cJf {A} x.txt y.txt");
+    ContentsWindow* w = open(path, 2);
+    QVERIFY(w);
+    editMember(w, "x.txt", "x.txt");
+    w->runCommand(ContentsWindow::kRefresh);
+    QTRY_COMPARE_WITH_TIMEOUT(Run(root(), "tar -xOJf r.tar.xz x.txt | tail -1 | grep -qx edited"),
+                              0, kWaitMs);
+    QCOMPARE(Run(root(), "test \"$(tar -tJf r.tar.xz | tr '\\n' ' ')\" = 'x.txt y.txt x.txt '"),
+             0);
+  }
+
+  // An ISO image cannot take a member back: the user hears of it, also
   // when sessions run in front, and the edited copy stays for another try.
   void aRefreshTheArchiverRefusesIsSaid_data() {
     QTest::addColumn<bool>("foreground");
@@ -612,8 +626,8 @@ class ContentsWindowTest : public QObject {
     QFETCH(bool, foreground);
     TheFrame().settings.useForeground = foreground;
     Boxes& boxes = *boxes_;
-    const std::string path = archive("r.tar.gz", {"x.txt"}, "tar -czf {A} x.txt");
-    ContentsWindow* w = open(path, 1);
+    const std::string path = archive("r.iso", {"x.txt"}, "bsdtar --format iso9660 -cf {A} x.txt");
+    ContentsWindow* w = open(path, 2);  // "." and x.txt
     QVERIFY(w);
     const fs::path copy = editMember(w, "x.txt", "x.txt");
     w->runCommand(ContentsWindow::kRefresh);
@@ -622,7 +636,7 @@ class ContentsWindowTest : public QObject {
                  QStringLiteral("\"x.txt\" was not put back into the archive: the archiver "
                                 "ended with exit code ")),
              qPrintable(boxes.texts[0]));
-    QVERIFY2(boxes.texts[0].contains(QStringLiteral("cannot add to a compressed archive")),
+    QVERIFY2(boxes.texts[0].contains(QStringLiteral("cannot add to an ISO image")),
              qPrintable(boxes.texts[0]));
     QCOMPARE(ReadFile(copy), std::string("edited\n"));
     boxes.answers = {QMessageBox::No};  // closing: let the copy go

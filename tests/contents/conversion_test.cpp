@@ -8,6 +8,7 @@
 #include <string>
 
 #include "archiver/shipped_archivers.h"
+#include "contents/command_lines.h"
 #include "platform/shell_command.h"
 #include "support/arc_entries.h"
 #include "support/archiver_chooser_double.h"
@@ -28,6 +29,13 @@ ArcType Lzh() {
   return lzh;
 }
 
+ArcType TarGz() {
+  ArcType tar = Lzh();
+  tar.id = "TAR.GZ";
+  tar.extension = "gz";
+  return tar;
+}
+
 TEST(ConversionNamesTest, TheNewArchiveTakesTheNewExtension) {
   ArcType noExtension = Lzh();
   noExtension.extension.reset();
@@ -40,7 +48,9 @@ TEST(ConversionNamesTest, TheNewArchiveTakesTheNewExtension) {
   };
   for (const Case& c :
        {Case{"/arc/OLD.zip", Lzh(), "/arc/", "OLD", "/arc/OLD.lzh"},
-        Case{"/arc/my.old.tar.gz", Lzh(), "/arc/", "my.old.tar", "/arc/my.old.tar.lzh"},
+        Case{"/arc/my.old.tar.gz", Lzh(), "/arc/", "my.old", "/arc/my.old.lzh"},
+        Case{"/arc/x.TAR", Lzh(), "/arc/", "x", "/arc/x.lzh"},
+        Case{"/arc/x.zip", TarGz(), "/arc/", "x", "/arc/x.tar.gz"},
         Case{"/arc.d/OLD", Lzh(), "/arc.d/", "OLD", "/arc.d/OLD.lzh"},
         Case{"OLD.zip", noExtension, "", "OLD", "OLD"}}) {
     const ConversionNames names = NamesForConversion(c.path, c.target);
@@ -57,12 +67,13 @@ TEST(ConversionScriptTest, ToLzhTheStepsAndBranchesInOrderWithEveryPathQuoted) {
   const ConversionFiles files = FilesForConversion("/c/jobs", 1);
   EXPECT_EQ(files.directory, "/c/jobs/CV1.$");
   EXPECT_EQ(files.script, "/c/jobs/AT$$1.sh");
-  const std::string script = ConversionScript(files, "/arc/it's OLD.zip", zip, Lzh());
+  const std::string script = ConversionScript(files, "/arc/it's OLD.zip", zip, Lzh(), {});
   const std::vector<std::string> steps = {
       "cd '/c/jobs/CV1.$' || exit 1\n",
       "unzip -o -j -- '/arc/it'\\''s OLD.zip'\n",
       "if [ $? -ge 1 ]; then ok=no\n",
-      "lha m '/arc/it'\\''s OLD.lzh' \"$@\"\n",
+      "find . -mindepth 1 -type d -empty -delete\n",
+      "find . -mindepth 1 -maxdepth 1 -printf '%P\\0' | xargs -0 sh -c 'lha a '",
       "if [ \"$ok\" = no ]; then\n  rm -f -- '/arc/it'\\''s OLD.lzh'\n",
       "else\n  rm -f -- '/arc/it'\\''s OLD.zip'\n",
       "rm -rf -- '/c/jobs/CV1.$'\n",
@@ -76,12 +87,13 @@ TEST(ConversionScriptTest, ToLzhTheStepsAndBranchesInOrderWithEveryPathQuoted) {
   // Without an extension the partial archive is left alone.
   ArcType noExtension = Lzh();
   noExtension.extension.reset();
-  const std::string kept = ConversionScript(files, "/arc/OLD.zip", zip, noExtension);
+  const std::string kept = ConversionScript(files, "/arc/OLD.zip", zip, noExtension, {});
   EXPECT_EQ(kept.find("  rm -f -- '/arc/OLD'\n"), std::string::npos);
   EXPECT_NE(kept.find(": # no extension"), std::string::npos);
   // A line break in a name stays inside its quoted word, never in a comment,
   // where the rest of the name would become a command of its own.
-  const std::string broken = ConversionScript(files, "/arc/x\ntouch pwned\n.zip", zip, Lzh());
+  const std::string broken =
+      ConversionScript(files, "/arc/x\ntouch pwned\n.zip", zip, Lzh(), {});
   for (std::size_t at = broken.find("\ntouch pwned"); at != std::string::npos;
        at = broken.find("\ntouch pwned", at + 1)) {
     const std::size_t lineStart = broken.rfind('\n', at - 1) + 1;
@@ -157,6 +169,7 @@ TEST_F(ConvertTest, AFailingArchiverLeavesTheOriginalUntouched) {
   // damaged archive fails before anything is made.
   ArcType failing = Lzh();
   failing.id = "FAILING";
+  failing.addCmd.reset();  // the move command stands in
   failing.moveCmd = "sh -c 'echo partial > \"$1\"; exit 2' failing";
   chooser.answer = &failing;
   const ArcType& zip = *test::EntryById(types, "ZIP");
@@ -194,8 +207,8 @@ TEST_F(ConvertTest, RefusalsBeforeAnythingIsMade) {
   };
   for (const Step& s :
        {Step{noExtract, nullptr, "Insufficient archiver info to perform task."},
-        Step{zip, nullptr, "If directories are stored in this archive"},
-        Step{zip, test::EntryById(types, "TAR.GZ"), "Insufficient archiver info to perform task."},
+        Step{zip, nullptr, "Conversion runs on its own"},
+        Step{zip, test::EntryById(types, "LZH"), "Insufficient archiver info to perform task."},
         Step{zip, &zip, ""}}) {
     if (s.target) {
       settings.confirmConvert = false;
@@ -218,9 +231,13 @@ TEST_F(ConvertTest, RefusalsBeforeAnythingIsMade) {
   EXPECT_FALSE(fs::exists(FilesForConversion(*JobDirectory(), 1).directory));
 }
 
-TEST_F(ConvertTest, MembersThatShareAFileNameAreNotConverted) {
+TEST_F(ConvertTest, MembersThatShareAFileNameAreNotConvertedWithoutFolders) {
   // Without their folders one would overwrite the other, and the old archive
   // would go.
+  ArcType flat = *test::EntryById(types, "7Z");
+  flat.id = "FLAT";
+  flat.extractDirsCmd.reset();
+  chooser.answer = &flat;
   box.dir.write("tree/a/x.txt", "first");
   box.dir.write("tree/b/x.txt", "second");
   const std::string archive = (box.dir.path() / "two.zip").string();
@@ -256,6 +273,79 @@ TEST_F(ConvertTest, ALeftOverDirectoryOrAnExistingNewArchiveStopsIt) {
   EXPECT_EQ(desktop.boxes.back().icon, Icon::Warning);
   EXPECT_EQ(ConversionNumber(), 0);
   EXPECT_TRUE(fs::exists(archive));
+}
+
+// Between the kinds users meet most, a conversion keeps every folder and every
+// byte, adds no folder of its own, and names the new archive without the old
+// extension; the old archive goes unless the user keeps it.
+TEST_F(ConvertTest, EveryPairKeepsFoldersAndBytes) {
+  const std::vector<std::pair<std::string, std::string>> kinds = {
+      {"ZIP", "zip"}, {"7Z", "7z"}, {"TAR.GZ", "tar.gz"}, {"TAR.XZ", "tar.xz"}};
+  std::string binary;
+  for (int i = 0; i < 70000; ++i) binary += static_cast<char>((i * 7919) % 251);
+  box.dir.write("tree/a/b/c/deep.txt", "deep");
+  box.dir.write("tree/top file.txt", "top");
+  box.dir.write("tree/bin/blob", binary);
+  fs::create_directories(box.dir.path() / "tree/empty");
+  const std::vector<std::string> tree = test::TreeUnder(box.dir.path() / "tree");
+  const auto make = [&](const std::string& id, const std::string& archive) {
+    const ArcType& type = *test::EntryById(types, id);
+    return "cd tree && " +
+           ArchiverCommand(*type.addCmd, archive, {"a", "bin", "empty", "top file.txt"}).text() +
+           " >/dev/null";
+  };
+  for (const auto& [from, fromExt] : kinds)
+    for (const auto& [to, toExt] : kinds) {
+      if (from == to) continue;
+      const std::string old = (box.dir.path() / ("x." + fromExt)).string();
+      ASSERT_EQ(std::system(make(from, old).c_str()), 0) << from;
+      settings.keepConvertedArchive = from == "ZIP";
+      chooser.answer = test::EntryById(types, to);
+      ConversionStart start = convert(old, *test::EntryById(types, from));
+      ASSERT_TRUE(start.job) << from << " " << to;
+      ASSERT_TRUE(test::WaitForJob(*start.job));
+      EXPECT_EQ(start.job->exitCode(), 0) << start.job->progress().output();
+      EXPECT_EQ(start.newArchive, (box.dir.path() / ("x." + toExt)).string());
+      EXPECT_EQ(fs::exists(old), settings.keepConvertedArchive) << from << " " << to;
+      EXPECT_EQ(start.closeWindow, !settings.keepConvertedArchive);
+      const fs::path out = box.dir.path() / ("out-" + from + "-" + to);
+      fs::create_directories(out);
+      const std::string unpack = "bsdtar -xf " + ShellCommand().addWord(start.newArchive).text() +
+                                 " -C " + ShellCommand().addWord(out.string()).text();
+      ASSERT_EQ(std::system(unpack.c_str()), 0) << from << " " << to;
+      EXPECT_EQ(test::TreeUnder(out), tree) << from << " " << to;
+      EXPECT_EQ(test::ReadFile(out / "bin/blob"), binary) << from << " " << to;
+      fs::remove(start.newArchive);
+      fs::remove(old);
+    }
+}
+
+// An archiver that cannot keep folders gets every member under its file name
+// alone: no folder entries of its own, and links pointing where they did.
+TEST_F(ConvertTest, FlattenedNoFolderEntriesAndLinkTargetsAsStored) {
+  box.dir.write("tree/a/b/deep.txt", "deep");
+  fs::create_symlink("/etc/hostname", box.dir.path() / "tree/a/l_abs");
+  fs::create_symlink("../outside.txt", box.dir.path() / "tree/a/b/up");
+  const std::string archive = (box.dir.path() / "x.tar.gz").string();
+  ASSERT_EQ(std::system(("cd tree && tar -czf " + ShellCommand().addWord(archive).text() + " a")
+                            .c_str()),
+            0);
+  ArcType flat = *test::EntryById(types, "ZIP");
+  flat.id = "FLAT";
+  flat.extractDirsCmd.reset();
+  chooser.answer = &flat;
+  ConversionStart start = convert(archive, *test::EntryById(types, "TAR.GZ"),
+                                  test::EntriesNamed({"a/", "a/b/", "a/b/deep.txt", "a/l_abs",
+                                                      "a/b/up"}));
+  ASSERT_TRUE(start.job) << (desktop.boxes.empty() ? "" : desktop.boxes.back().text);
+  ASSERT_TRUE(test::WaitForJob(*start.job));
+  EXPECT_EQ(start.job->exitCode(), 0) << start.job->progress().output();
+  // bsdtar's long listing: eight fields, then the name and any link's target.
+  const std::string list = "bsdtar -tvf " + ShellCommand().addWord(start.newArchive).text() +
+                           " | sed -E 's/^([^ ]+ +){8}//' | LC_ALL=C sort > l.txt";
+  ASSERT_EQ(std::system(list.c_str()), 0);
+  EXPECT_EQ(test::ReadFile(box.dir.path() / "l.txt"),
+            "deep.txt\nl_abs -> /etc/hostname\nup -> ../outside.txt\n");
 }
 
 }  // namespace

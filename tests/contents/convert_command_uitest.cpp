@@ -78,7 +78,7 @@ class ConvertCommandTest : public QObject {
     QVERIFY(w);
     ChooseInSelectArchiver(QStringLiteral("7Z"));
     w->runCommand(ContentsWindow::kConvert);
-    QVERIFY(boxes_->texts.last().startsWith("If directories are stored in this archive"));
+    QVERIFY(boxes_->texts.last().startsWith("Conversion runs on its own"));
     QTRY_VERIFY(w.isNull());
     QPointer<ArchiverProgressWindow> progress = ProgressWindow();
     QVERIFY(progress);

@@ -46,7 +46,7 @@ TEST_F(SettingsTest, SaveSettingsWritesEveryKeyWithItsDefault) {
       {"MLEfacename", "System Monospaced"},
       {"ArcsOnly", "1"}, {"ExesOnly", "0"}, {"Hidden", "0"}, {"System", "0"},
       {"Launcher", "0"}, {"ViewerMode", "0"}, {"EditMode", "0"}, {"Follow", "0"},
-      {"Minimize", "0"}, {"ConfirmConvert", "1"}, {"ConfirmView", "1"},
+      {"Minimize", "0"}, {"ConfirmConvert", "1"}, {"ConvertKeepOld", "0"}, {"ConfirmView", "1"},
       {"ConfirmDelete", "1"}, {"ExitDammit", "0"}, {"ExecNow", "0"}, {"ExecWith", "0"},
       {"ExecOpts", "1"}, {"Descending", "0"}, {"SmallFont", "0"}, {"Foreground", "1"},
       {"Extended", "0"}, {"UseAny", "0"}, {"ShowInfo", "1"}, {"AutoSave", "0"},

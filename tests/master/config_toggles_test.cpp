@@ -51,6 +51,7 @@ TEST_F(ConfigTogglesTest, EveryToggleFlipsAndAutoSavesItsKey) {
       {Toggle::Follow, "Follow", &Settings::extractFollows},
       {Toggle::Minimize, "Minimize", &Settings::startMinimized},
       {Toggle::ConfirmConvert, "ConfirmConvert", &Settings::confirmConvert},
+      {Toggle::ConvertKeepOld, "ConvertKeepOld", &Settings::keepConvertedArchive},
       {Toggle::ConfirmView, "ConfirmView", &Settings::confirmView},
       {Toggle::ConfirmDelete, "ConfirmDelete", &Settings::confirmDelete},
       {Toggle::ExitDammit, "ExitDammit", &Settings::dontConfirmExit},

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -89,6 +90,17 @@ std::string ReadFile(const fs::path& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::vector<std::string> TreeUnder(const fs::path& dir) {
+  std::vector<std::string> tree;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    std::string name = fs::relative(e.path(), dir).string();
+    if (e.is_directory() && !e.is_symlink()) name += '/';
+    tree.push_back(name);
+  }
+  std::sort(tree.begin(), tree.end());
+  return tree;
 }
 
 fs::path ShippedArchiverFile() {

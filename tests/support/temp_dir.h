@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qx::test {
 
@@ -56,6 +57,10 @@ class Sandbox {
 
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
+
+// Every file, link and folder below `dir` by its path relative to it, sorted;
+// folders end in "/".
+std::vector<std::string> TreeUnder(const std::filesystem::path& dir);
 
 // The ARCHIVER.BB2 shipped with the qx under test (share/qx beside its bin/).
 std::filesystem::path ShippedArchiverFile();
