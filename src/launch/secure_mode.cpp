@@ -1,5 +1,6 @@
 #include "launch/secure_mode.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 
@@ -81,8 +82,11 @@ void PasswordCommand(GroupContext& context, WindowId manager) {
   }
   context.secure.typedPassword = typed;
   if (context.master.exists() || context.secure.unlocked) {
-    SaveSetting(context.settings, context.profile, "Password");
-    TellPasswordChange(context, manager, !typed.empty());
+    if (SaveSetting(context.settings, context.profile, "Password"))
+      TellPasswordChange(context, manager, !typed.empty());
+    else
+      Tell(context.desktop, manager, msg::kPasswordNotSaved, context.profile.path(),
+           SystemError{errno});
   }
   context.secure.unlocked = true;
 }
