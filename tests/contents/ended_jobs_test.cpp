@@ -22,13 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Names(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(EndedJobsTest, OnlyTheFilesOfEndedJobsGo) {
   test::Sandbox box;
   const std::string jobs = *JobDirectory();
@@ -52,7 +45,7 @@ TEST(EndedJobsTest, OnlyTheFilesOfEndedJobsGo) {
     box.dir.write(rel / name, "x");
 
   RemoveEndedJobFiles(jobs);
-  EXPECT_EQ(Names(jobs), (std::vector<std::string>{"AT$$2.sh", "CV2.$", "CVx.$", "notes.txt",
+  EXPECT_EQ(test::SortedNames(jobs), (std::vector<std::string>{"AT$$2.sh", "CV2.$", "CVx.$", "notes.txt",
                                                    "output." + mine + ".aB3xYz"}));
   EXPECT_TRUE(fs::exists(FilesForConversion(jobs, 2).directory + "/member"));
   close(running);

@@ -20,13 +20,6 @@ using test::ReadFile;
 using test::Sandbox;
 using test::TempDir;
 
-std::vector<std::string> Names(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 mode_t ModeOf(const fs::path& path) {
   struct stat st {};
   stat(path.c_str(), &st);
@@ -40,7 +33,7 @@ TEST(AtomicFileTest, ReplacesWholeContentAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(WriteFileAtomic(target, "a much longer old content than the new one"));
   ASSERT_TRUE(WriteFileAtomic(target, binary));
   EXPECT_EQ(ReadFile(target), binary);
-  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"data.bin"});
+  EXPECT_EQ(test::SortedNames(dir.path()), std::vector<std::string>{"data.bin"});
 }
 
 TEST(AtomicFileTest, RelativeNameIsWrittenInCurrentDirectory) {
@@ -78,11 +71,11 @@ TEST(AtomicFileTest, ReplacementKeepsOwnerAndGroupWhenPrivileged) {
 TEST(AtomicFileTest, FailureLeavesEverythingAsItWas) {
   TempDir dir;
   dir.write("target/inside", "kept");
-  const auto before = Names(dir.path());
+  const auto before = test::SortedNames(dir.path());
 
   EXPECT_FALSE(WriteFileAtomic(dir.path() / "target", "x"));         // a directory
   EXPECT_FALSE(WriteFileAtomic(dir.path() / "missing" / "f", "x"));  // no such directory
-  EXPECT_EQ(Names(dir.path()), before);
+  EXPECT_EQ(test::SortedNames(dir.path()), before);
   EXPECT_EQ(ReadFile(dir.path() / "target" / "inside"), "kept");
 }
 
@@ -114,7 +107,7 @@ TEST(AtomicFileTest, LeftOverTemporariesOfEndedWritersAreRemoved) {
   std::vector<std::string> expected = userFiles;
   expected.push_back(alive);
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(Names(dir.path()), expected);
+  EXPECT_EQ(test::SortedNames(dir.path()), expected);
 }
 
 }  // namespace

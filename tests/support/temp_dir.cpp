@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -78,6 +79,13 @@ Sandbox::Sandbox() : oldCwd_(fs::current_path()) {
 Sandbox::~Sandbox() {
   std::error_code ec;
   fs::current_path(oldCwd_, ec);
+}
+
+std::vector<std::string> SortedNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string ReadFile(const fs::path& path) {

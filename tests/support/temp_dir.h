@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qx::test {
 
@@ -53,6 +54,9 @@ class Sandbox {
  private:
   std::filesystem::path oldCwd_;
 };
+
+// The names in a directory, sorted.
+std::vector<std::string> SortedNames(const std::filesystem::path& dir);
 
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);

@@ -27,7 +27,6 @@ mkdir -m 1777 "$SANDBOX/shared"
 as_attacker mkdir -p "$SANDBOX/shared/cache/qx" "$SANDBOX/shared/state/qx"
 as_attacker ln -s "$HOME/victim.txt" "$SANDBOX/shared/cache/qx/QXTREE.%2Fdev%2Fshm"
 as_attacker ln -s "$HOME/papers" "$SANDBOX/shared/state/qx/backup"
-export XDG_CACHE_HOME="$SANDBOX/shared/cache" XDG_STATE_HOME="$SANDBOX/shared/state"
 
 start_xvfb
 XDG_DATA_DIRS=/usr/local/share:/usr/share openbox --sm-disable >/dev/null 2>&1 &
@@ -36,7 +35,8 @@ wait_for 'xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "window id"' 30 ||
 
 printf '[QX]\nNoWarn=1\nSaveTrees=1\n' > "$DPATH/QX.INI"
 cd "$SHM"
-"$QX" > "$SANDBOX/qx.log" 2>&1 & qx=$!
+XDG_CACHE_HOME="$SANDBOX/shared/cache" XDG_STATE_HOME="$SANDBOX/shared/state" \
+  "$QX" > "$SANDBOX/qx.log" 2>&1 & qx=$!
 
 shown() { xdotool search --onlyvisible --pid "$qx" 2>/dev/null | head -1; }
 # The two boxes that say which directories are not used, each answered with Enter.
