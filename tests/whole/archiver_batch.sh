@@ -45,10 +45,10 @@ code=0; lone/bin/qx --list t.zip 2>err || code=$?
 
 # A lister that hangs ends with the batch run that is ended (timeout's SIGTERM).
 mkdir hung
-lister="sh -c 'echo \$\$ > $SANDBOX/start/hung/lister.pid; exec sleep 1000' sh"
-printf '; archivers\nZIP\nzip\n0\n%s\n\n\n\n\n\n\nPK\\3\\4\n--\n--\n0\n-1\n1\n2\n3\n' "$lister" \
-  > hung/ARCHIVER.BB2
-code=0; DPATH="$SANDBOX/start/hung" timeout -s TERM 3 "$QX" --list t.zip >/dev/null 2>&1 || code=$?
+printf '#!/bin/sh\necho $$ > %s/hung/lister.pid\nexec sleep 1000\n' "$SANDBOX/start" > hung/7z
+chmod +x hung/7z
+code=0; PATH="$SANDBOX/start/hung:$PATH" timeout -s TERM 3 "$QX" --list t.zip >/dev/null 2>&1 ||
+  code=$?
 [ "$code" -eq 124 ] || fail "the hung listing ended with $code"
 [ -s hung/lister.pid ] || fail "the hung lister did not start"
 wait_for '! kill -0 "$(cat hung/lister.pid)" 2>/dev/null' 10 || fail "the hung lister outlived qx"
