@@ -9,10 +9,14 @@
 #include "app/unlock_password.h"
 #include "archiver/archiver_batch.h"
 #include "platform/display_check.h"
+#include "platform/exit_routines.h"
 
 int main(int argc, char* argv[]) {
   using Action = qx::CommandLine::Action;
   const qx::CommandLine command = qx::ReadCommandLine({argv + 1, argv + argc});
+  // A batch listing ends its archiver's process group when it is ended itself
+  // (SIGTERM, SIGINT, SIGHUP), as the windows do.
+  qx::InstallExitHandlers();
   switch (command.action) {
     case Action::Help: std::fputs(qx::UsageText(), stdout); return 0;
     case Action::Version: std::puts(QX_VERSION_TEXT); return 0;

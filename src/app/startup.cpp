@@ -8,6 +8,8 @@
 
 #include "archiver/archiver_file.h"
 #include "archiver/archivers.h"
+#include "contents/archiver_job.h"
+#include "contents/ended_jobs.h"
 #include "filemgr/transfer_record.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
@@ -221,6 +223,7 @@ int RunQx(Desktop& desktop, StartupWindows& windows, std::vector<std::string> ar
     LoadAssociations(desktop);
     LoadGroups();
     PrepareWorkDirectory(desktop, archiversLoaded, frame.RunningAsShell);
+    if (const std::optional<std::string> jobs = JobDirectory()) RemoveEndedJobFiles(*jobs);
   }
 
   if (secureGroupMode) return RunSecureGroupMode(desktop, windows);

@@ -15,17 +15,34 @@ namespace {
 
 constexpr std::size_t kPiece = std::size_t{1} << 20;
 
-UniqueFd MakeMemoryFile(const std::string& fallbackDir) {
-  UniqueFd fd(memfd_create("qx-list-output", MFD_CLOEXEC));
-  if (!fd.valid()) fd = UniqueFd(open(fallbackDir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-  return fd;
+UniqueFd MakeFileIn(const std::string& dir) {
+  return UniqueFd(open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
 }
 
 }  // namespace
 
-ListOutput::ListOutput(const std::string& fallbackDir) : fd_(MakeMemoryFile(fallbackDir)) {}
+ListOutput::ListOutput(const std::string& fileDir, std::size_t memoryLimit)
+    : fileDir_(fileDir),
+      memoryLimit_(memoryLimit),
+      fd_(memfd_create("qx-list-output", MFD_CLOEXEC)) {
+  inMemory_ = fd_.valid();
+  if (!inMemory_) fd_ = MakeFileIn(fileDir_);
+}
+
+bool ListOutput::moveToFile() {
+  UniqueFd file = MakeFileIn(fileDir_);
+  if (!file.valid() || !copyTo(file.get())) return false;
+  fd_ = std::move(file);  // the memory file goes with its last descriptor
+  inMemory_ = false;
+  return true;
+}
 
 bool ListOutput::write(std::string_view piece) {
+  if (inMemory_ && size_ + piece.size() > memoryLimit_ && !broken_ && !moveToFile()) {
+    // The output is lost in any case: the memory it held goes back.
+    static_cast<void>(ftruncate(fd_.get(), 0));
+    broken_ = true;
+  }
   if (broken_ || !WriteAll(fd_.get(), piece)) {
     broken_ = true;
     return false;
@@ -63,10 +80,13 @@ std::string ListOutput::head(std::size_t limit) const {
 
 bool ListOutput::saveAs(const std::string& path) const {
   const UniqueFd out(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-  if (!out.valid()) return false;
+  return out.valid() && copyTo(out.get());
+}
+
+bool ListOutput::copyTo(int fd) const {
   bool written = true;
   const bool read = this->read([&](std::string_view piece) {
-    written = WriteAll(out.get(), piece);
+    written = WriteAll(fd, piece);
     return written;
   });
   return read && written;

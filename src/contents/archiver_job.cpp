@@ -15,6 +15,7 @@
 
 #include "frame/private_directory.h"
 #include "frame/user_directories.h"
+#include "platform/exit_routines.h"
 #include "platform/process_spawn.h"
 
 namespace qx {
@@ -22,6 +23,7 @@ namespace qx {
 namespace {
 
 constexpr auto kGraceTime = std::chrono::seconds(3);
+constexpr const char* kOutputPrefix = "output.";
 
 std::string ReadStat(const std::filesystem::path& path) {
   std::ifstream in(path);
@@ -79,32 +81,56 @@ void RemoveFile(const std::string& path) {
 
 std::optional<std::string> JobDirectory() {
   const std::string cache = UserCacheDirectory();
-  std::error_code ignored;
-  std::filesystem::create_directories(cache, ignored);
+  if (cache.empty()) return std::nullopt;
   const std::string jobs = cache + "/jobs";
   MakePrivateDirectory(jobs);
   if (!IsPrivateDirectory(jobs)) return std::nullopt;
   return jobs;
 }
 
+namespace {
+
+// The job's output file, opened twice: once to read, once for the archiver
+// to write at its own offset. It has no name where the file system allows
+// (O_TMPFILE); elsewhere its name ("output.<pid>.XXXXXX", see
+// RemoveEndedJobFiles) goes before the archiver starts.
+bool OpenOutput(const std::string& jobs, UniqueFd& reading, UniqueFd& writing) {
+  reading = UniqueFd(open(jobs.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (reading.valid()) {
+    const std::string self = "/proc/self/fd/" + std::to_string(reading.get());
+    writing = UniqueFd(open(self.c_str(), O_WRONLY | O_CLOEXEC));
+    return writing.valid();
+  }
+  std::string name = jobs + "/" + kOutputPrefix + std::to_string(getpid()) + ".XXXXXX";
+  reading = UniqueFd(mkostemp(name.data(), O_CLOEXEC));
+  if (!reading.valid()) return false;
+  writing = UniqueFd(open(name.c_str(), O_WRONLY | O_CLOEXEC));
+  unlink(name.c_str());
+  return writing.valid();
+}
+
+}  // namespace
+
 std::unique_ptr<ArchiverJob> ArchiverJob::Start(const std::vector<std::string>& argv,
                                                 const std::string& directory, CancelPlan plan,
-                                                int& error) {
+                                                int& error, const std::vector<int>& keptFds) {
   const std::optional<std::string> jobs = JobDirectory();
   if (!jobs) {
     error = EACCES;
     return nullptr;
   }
-  std::string outputFile = *jobs + "/output.XXXXXX";
-  UniqueFd output(mkostemp(outputFile.data(), O_CLOEXEC));
-  if (!output.valid()) {
+  UniqueFd output, archiverOutput;
+  if (!OpenOutput(*jobs, output, archiverOutput)) {
     error = errno;
     return nullptr;
   }
-  // The child has opened the file by the time the spawn returns: the name
-  // can go, the output stays readable through our descriptor.
-  const SpawnResult spawned = SpawnInNewSession({argv, outputFile, {"LC_ALL=C.UTF-8"}, directory});
-  unlink(outputFile.c_str());
+  SpawnRequest request{argv, {}, {"LC_ALL=C.UTF-8"}, directory};
+  request.outputFd = archiverOutput.get();
+  request.endWithQx = true;
+  request.keptFds = keptFds;
+  // Ending QX between the start and the routine that ends the job still ends it.
+  std::unique_lock held = HoldExitRoutines();
+  const SpawnResult spawned = SpawnInNewSession(request);
   if (spawned.pid < 0) {
     error = spawned.error;
     return nullptr;
@@ -114,10 +140,16 @@ std::unique_ptr<ArchiverJob> ArchiverJob::Start(const std::vector<std::string>& 
 }
 
 ArchiverJob::ArchiverJob(pid_t pid, UniqueFd output, CancelPlan plan)
-    : child_(pid), output_(std::move(output)), plan_(std::move(plan)) {}
+    : child_(pid),
+      endAtExit_(std::make_shared<EndGroupAtExit>(pid)),
+      output_(std::move(output)),
+      plan_(std::move(plan)) {}
 
 ArchiverJob::~ArchiverJob() {
-  if (!ended_) ReapWhenEnded(child_.pid());
+  if (ended_) return;
+  // QX ending meanwhile still ends the job; once it has ended by itself, the
+  // routine goes before its pid may be reused.
+  ReapWhenEnded(child_.pid(), [endAtExit = std::move(endAtExit_)]() mutable { endAtExit.reset(); });
 }
 
 void ArchiverJob::readOutput() {
@@ -131,6 +163,7 @@ bool ArchiverJob::poll(int ms) {
   if (ended_) return true;
   readOutput();
   if (!child_.ended(ms)) return false;
+  endAtExit_.reset();
   exitCode_ = child_.reap();
   ended_ = true;
   readOutput();
@@ -140,6 +173,7 @@ bool ArchiverJob::poll(int ms) {
 void ArchiverJob::cancel() {
   if (ended_) return;
   EndGroupGracefully(child_);
+  endAtExit_.reset();
   exitCode_ = child_.reap();
   ended_ = cancelled_ = true;
   readOutput();

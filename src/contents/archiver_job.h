@@ -36,12 +36,15 @@ std::optional<std::string> JobDirectory();
 class ArchiverJob {
  public:
   // Starts `argv` in `directory` in a session of its own, standard output to
-  // a file of the job directory that only this job reads (it is unlinked at
-  // once). None, with `error` set to the errno, when nothing started.
+  // a file of the job directory that only this job reads (it has no name).
+  // The job's process group ends when QX does, by exit, SIGTERM or SIGHUP,
+  // and the command itself with QX even when it is killed. `keptFds` stay
+  // open in the command. None, with `error` set to the errno, when nothing
+  // started.
   static std::unique_ptr<ArchiverJob> Start(const std::vector<std::string>& argv,
                                             const std::string& directory, CancelPlan plan,
-                                            int& error);
-  // A job still running goes on by itself; it is reaped when it ends.
+                                            int& error, const std::vector<int>& keptFds = {});
+  // A job still running goes on by itself, until QX ends; it is reaped when it ends.
   ~ArchiverJob();
   ArchiverJob(const ArchiverJob&) = delete;
   ArchiverJob& operator=(const ArchiverJob&) = delete;
@@ -63,6 +66,7 @@ class ArchiverJob {
   void readOutput();
 
   ChildWatch child_;
+  std::shared_ptr<EndGroupAtExit> endAtExit_;  // none once the job has been reaped
   UniqueFd output_;
   CancelPlan plan_;
   ProgressReader progress_;

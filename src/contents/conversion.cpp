@@ -1,9 +1,11 @@
 #include "contents/conversion.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -12,25 +14,64 @@
 #include "frame/case_fold.h"
 #include "frame/message_catalogue.h"
 #include "frame/private_directory.h"
+#include "platform/file_descriptor.h"
 #include "platform/shell_command.h"
+#include "platform/write_all.h"
 
 namespace qx {
 
 namespace {
 
+// How far the search for a free conversion number goes.
+constexpr long kMaxConversionNumber = 1000;
+
 std::string Quoted(const std::string& outside) { return ShellCommand().addWord(outside).text(); }
 
-bool WriteScript(const std::string& path, const std::string& text) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0700);
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) break;
-    done += static_cast<std::size_t>(wrote);
+// Writes the script into `fd` and gives it the name `path`, locked, so that
+// it never shows half-written or unlocked under its name: where the file
+// system allows the file has no name until now (O_TMPFILE).
+UniqueFd PlaceLockedScript(const std::string& jobs, const std::string& path,
+                           const std::string& text) {
+  UniqueFd fd(open(jobs.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0700));
+  if (fd.valid()) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
+    const bool placed = WriteAll(fd.get(), text) && flock(fd.get(), LOCK_EX | LOCK_NB) == 0 &&
+                        linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(),
+                               AT_SYMLINK_FOLLOW) == 0;
+    return placed ? std::move(fd) : UniqueFd();
   }
-  return close(fd) == 0 && done == text.size();
+  fd = UniqueFd(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700));
+  if (!fd.valid()) return fd;
+  if (flock(fd.get(), LOCK_EX | LOCK_NB) == 0 && WriteAll(fd.get(), text)) return fd;
+  unlink(path.c_str());
+  return UniqueFd();
+}
+
+// The first free conversion number in `jobs`, with its script placed and
+// locked and its directory made; the lock is held by the running script and
+// whatever it starts, so a later start tells a conversion in progress from
+// one whose process ended (RemoveEndedJobFiles). No lock when none was free.
+struct ConversionClaim {
+  long number = 0;
+  ConversionFiles files;
+  UniqueFd lock = UniqueFd();
+};
+
+ConversionClaim ClaimConversion(const std::string& jobs,
+                                const std::function<std::string(const ConversionFiles&)>& script) {
+  ConversionClaim claim;
+  for (long n = 1; n <= kMaxConversionNumber; ++n) {
+    const ConversionFiles files = FilesForConversion(jobs, n);
+    if (PathTaken(files.script) || PathTaken(files.directory)) continue;
+    UniqueFd lock = PlaceLockedScript(jobs, files.script, script(files));
+    if (!lock.valid()) continue;
+    if (MakePrivateDirectory(files.directory) != MadeDirectory::Made) {
+      unlink(files.script.c_str());
+      continue;
+    }
+    return {n, files, std::move(lock)};
+  }
+  return claim;
 }
 
 // The checks before anything is made: the archivers' commands, the question,
@@ -138,12 +179,31 @@ std::string ConversionScript(const ConversionFiles& files, const std::string& ar
                                    : "rm -f -- " + newArchive;
   // Only a new archive that is there replaces the old one.
   const std::string madeNew = names.extension.empty() ? "" : " || [ ! -e " + newArchive + " ]";
+  // Ended part way (a Cancel, or QX ending), the script ends its archivers,
+  // letting them remove their own temporary files, and removes the half-made
+  // new archive while the old one is there, its directory and itself. The
+  // archivers run in the background so that the signal is taken at once.
   std::vector<std::string> lines = {
       "#!/bin/sh",
       "# Written by QX: converts an archive, then removes its directory and itself.",
       "exec 2>&1",
+      "ended() {",
+      "  trap '' TERM HUP INT",
+      "  kill -TERM 0",
+      "  wait",
+      "  if [ -e " + archive + " ]; then",
+      "    " + eraseNew,
+      "  fi",
+      "  cd /",
+      "  rm -rf -- " + Quoted(files.directory),
+      "  rm -f -- " + Quoted(files.script),
+      "  exit 1",
+      "}",
+      "trap ended TERM HUP INT",
       "cd " + Quoted(files.directory) + " || exit 1",
-      extract,
+      "{ " + extract,
+      "} &",
+      "wait $!",
       "if [ $? -ge 1 ]; then ok=no",
       "else"};
   // Flattened, a folder member becomes an empty folder of its file name,
@@ -152,7 +212,9 @@ std::string ConversionScript(const ConversionFiles& files, const std::string& ar
   const std::vector<std::string> rest = {
       "  if [ -z \"$(find . -mindepth 1 -maxdepth 1 -print -quit)\" ]; then ok=no",
       "  else",
-      "    " + moveAll,
+      "    { " + moveAll,
+      "    } &",
+      "    wait $!",
       "    if [ $? -ge 1 ]" + madeNew + "; then ok=no; else ok=yes; fi",
       "  fi",
       "fi",
@@ -192,25 +254,25 @@ ConversionStart ConvertArchive(Desktop& desktop, ArchiverChooser& chooser, Windo
     Tell(desktop, owner, msg::kNewArchiveExists, start.newArchive);
     return start;
   }
-  const long n = ConversionNumber() + 1;
   const std::optional<std::string> jobs = JobDirectory();
-  const ConversionFiles files = FilesForConversion(jobs.value_or(""), n);
-  if (!jobs || MakePrivateDirectory(files.directory) != MadeDirectory::Made) {
-    Tell(desktop, owner, msg::kNoConversionDirectory, files.directory);
+  const auto script = [&](const ConversionFiles& files) {
+    return ConversionScript(files, archivePath, source, *target, way);
+  };
+  const ConversionClaim claim = jobs ? ClaimConversion(*jobs, script) : ConversionClaim{};
+  const ConversionFiles& files = claim.files;
+  if (!claim.lock.valid()) {
+    Tell(desktop, owner, msg::kNoConversionDirectory,
+         FilesForConversion(jobs.value_or(""), 1).directory);
     return start;
   }
   const PointerGuard busy(desktop, Pointer::Wait);
   start.closeWindow = !way.keepOld;
-  ConversionNumber() = n;
-  if (!WriteScript(files.script, ConversionScript(files, archivePath, source, *target, way))) {
-    unlink(files.script.c_str());
-    RemoveDirectoryTree(files.directory);
-    return start;
-  }
+  ConversionNumber() = claim.number;
   int error = 0;
   start.job = ArchiverJob::Start(
       {"/bin/sh", files.script}, files.directory,
-      {{start.newArchive}, {archivePath}, {files.directory, files.script}}, error);
+      {{start.newArchive}, {archivePath}, {files.directory, files.script}}, error,
+      {claim.lock.get()});
   if (!start.job) {
     Tell(desktop, owner, msg::kConversionNotStarted, files.script, SystemError{error});
     unlink(files.script.c_str());

@@ -3,8 +3,8 @@
 // POSIX sh script in a private directory of the user. The script extracts
 // every member into a fresh directory, stores them in the new archive, on
 // success erases the old archive, and then removes the directory and itself.
-// Script and directory are numbered by a process-wide counter, so that
-// conversions one after the other do not meet.
+// Script and directory take the first number that no other conversion, of
+// this process or another, holds; the script stays locked while it runs.
 #include <memory>
 #include <string>
 

@@ -30,10 +30,12 @@ bool PrepareWindowDirectory(const std::string& dir) {
 }
 
 std::string MakeWindowDirectory(const std::string& workDir) {
-  std::string dir = NextWindowDirectory(workDir);
-  for (int skipped = 0; !PrepareWindowDirectory(dir) && skipped < kMaxSkipped; ++skipped)
-    dir = NextWindowDirectory(workDir);
-  return dir;
+  if (workDir.empty()) return {};
+  for (int tried = 0; tried <= kMaxSkipped; ++tried) {
+    std::string dir = NextWindowDirectory(workDir);
+    if (PrepareWindowDirectory(dir)) return dir;
+  }
+  return {};
 }
 
 void RemoveLinksBelow(const std::string& dir) {

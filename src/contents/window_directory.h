@@ -14,7 +14,8 @@ std::string NextWindowDirectory(const std::string& workDir);
 bool PrepareWindowDirectory(const std::string& dir);
 
 // The next window directory that can be prepared, skipping numbers whose
-// name is taken by something that is not ours.
+// name is taken by something that is not ours. Empty without a work
+// directory, or when none could be prepared: members are extracted nowhere else.
 std::string MakeWindowDirectory(const std::string& workDir);
 
 // Removes every symbolic link in the directory's tree, never following one.

@@ -167,7 +167,8 @@ std::string TreeCacheFile(const std::string& mountPoint) {
     else
       name += c;
   }
-  return UserCacheDirectory() + "/" + name;
+  const std::string cache = UserCacheDirectory();
+  return cache.empty() ? std::string() : cache + "/" + name;
 }
 
 void DeleteTreeCacheOf(const std::string& path) {

@@ -58,7 +58,8 @@ void RememberVisited(const std::string& directory);
 
 // The tree cache file of the file system mounted at `mountPoint`:
 // "QXTREE.<mount point, "%" and "/" written as %25 and %2F>" in QX's cache
-// directory ($XDG_CACHE_HOME/qx), e.g. "QXTREE.%2Fhome" for /home.
+// directory ($XDG_CACHE_HOME/qx), e.g. "QXTREE.%2Fhome" for /home; empty
+// when QX has no private cache directory.
 std::string TreeCacheFile(const std::string& mountPoint);
 // Deletes the tree cache of the mount holding `path`, so the tree is read
 // afresh next time.

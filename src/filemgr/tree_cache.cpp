@@ -2,14 +2,13 @@
 
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 #include "filemgr/directory_op.h"
 #include "frame/atomic_file.h"
-#include "frame/user_directories.h"
 
 namespace qx {
 namespace {
@@ -49,9 +48,12 @@ bool WriteTreeCache(const std::string& mountPoint, const std::vector<std::string
     if (line.find('\n') != std::string::npos) return false;
     content.append(line).push_back('\n');
   }
-  std::error_code ignored;
-  std::filesystem::create_directories(UserCacheDirectory(), ignored);
-  return WriteFileAtomic(TreeCacheFile(mountPoint), content);
+  const std::string file = TreeCacheFile(mountPoint);
+  if (file.empty()) return false;
+  // The cache is a file of QX's own: a link in its place goes, never written through.
+  struct stat st;
+  if (lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(file.c_str());
+  return WriteFileAtomic(file, content);
 }
 
 }  // namespace qx

@@ -2,14 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <random>
+#include <string_view>
 
+#include "platform/ended_process.h"
 #include "platform/write_all.h"
 
 namespace qx {
@@ -18,9 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Named temporaries are ".<name>.<pid>.<six letters>": the process id tells a
+// Named temporaries are ".qxtmp.<pid>.<six letters>.~qx": the fixed start and
+// end keep every user file out of the pattern, and the process id tells a
 // left-over one (its writer is gone) from one being written.
-constexpr std::size_t kSuffixLength = 6;
+constexpr std::string_view kTemporaryStart = ".qxtmp.";
+constexpr std::string_view kTemporaryEnd = ".~qx";
+constexpr std::size_t kRandomLength = 6;
 
 // Gives the new file the mode of the one it replaces, and its owner and group
 // as far as we may: both when privileged, else the group when we belong to
@@ -44,11 +48,12 @@ void SyncDirectory(const std::string& dir) {
 std::string TemporaryName(const fs::path& target) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   static thread_local std::mt19937 random{std::random_device{}()};
-  std::string suffix(kSuffixLength, 'x');
-  for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
+  std::string letters(kRandomLength, 'x');
+  for (char& c : letters) c = kLetters[random() % (sizeof kLetters - 1)];
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  return (dir / ("." + target.filename().string() + "." + std::to_string(getpid()) + "." + suffix))
-      .string();
+  std::string name(kTemporaryStart);
+  name.append(std::to_string(getpid())).append(".").append(letters).append(kTemporaryEnd);
+  return (dir / name).string();
 }
 
 // Gives the unnamed file `fd` the name `name`: by the descriptor itself when
@@ -85,15 +90,13 @@ int CreateTemporary(const fs::path& target, std::string& name) {
 }
 
 // Whether `entry` is one of our temporaries whose writer is gone.
-bool IsLeftOver(const std::string& entry) {
-  if (entry.size() < kSuffixLength + 4 || entry[0] != '.') return false;
-  const std::size_t dot = entry.size() - kSuffixLength - 1;
-  if (entry[dot] != '.') return false;
-  const std::size_t pidDot = entry.rfind('.', dot - 1);
-  if (pidDot == std::string::npos || pidDot == 0 || pidDot + 1 == dot) return false;
-  const std::string pid = entry.substr(pidDot + 1, dot - pidDot - 1);
-  if (pid.find_first_not_of("0123456789") != std::string::npos || pid.size() > 9) return false;
-  return kill(std::stoi(pid), 0) != 0 && errno == ESRCH;
+bool IsLeftOver(std::string_view entry) {
+  if (!entry.starts_with(kTemporaryStart) || !entry.ends_with(kTemporaryEnd)) return false;
+  entry.remove_prefix(kTemporaryStart.size());
+  entry.remove_suffix(kTemporaryEnd.size());
+  const std::size_t dot = entry.find('.');
+  return dot != std::string_view::npos && entry.size() - dot - 1 == kRandomLength &&
+         IsEndedProcessId(entry.substr(0, dot));
 }
 
 }  // namespace

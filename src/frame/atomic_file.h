@@ -26,7 +26,9 @@ bool WriteFileAtomicWith(const std::string& path, const std::function<bool(int f
 std::string WriteTarget(const std::string& path);
 
 // Removes the named temporaries that writers of files in the directory of
-// `path` left behind when their process ended in the middle of a write.
+// `path` left behind when their process ended in the middle of a write. Only
+// names of QX's own pattern go, never a user's file that merely looks like a
+// temporary.
 void RemoveLeftOverTemporaries(const std::string& path);
 
 }  // namespace qx

@@ -39,6 +39,14 @@ inline constexpr Message<> kNoArchiverFile{
 inline constexpr Message<Text> kWorkDirNotPrivate{
     "Work directory \"{}\" is not a directory that only you can use; it will not be used.",
     kEnter, kError};
+inline constexpr Message<Text, Text> kDirectoryNotPrivate{
+    "\"{}\" is not a directory that only you can use (another user owns or may change it, "
+    "or it is a link).  QX keeps its files in \"{}\" instead.",
+    kEnter, kWarn};
+inline constexpr Message<Text> kNoPrivateDirectory{
+    "\"{}\" is not a directory that only you can use, and no private directory could be made "
+    "in its place.",
+    kEnter, kError};
 inline constexpr Message<Text> kWorkDirExists{"Work directory \"{}\" exists.  Use?", kYesNo,
                                               kPlain};
 inline constexpr Message<Text> kWorkDirNotRemoved{
@@ -141,6 +149,12 @@ inline constexpr Message<> kPasswordHelp{
 inline constexpr Message<> kNoProgramsInGroup{"There are no programs in this Group.", kCancel,
                                               kPlain};
 inline constexpr Message<> kHighlightProgram{"Highlight a program first.", kCancel, kPlain};
+inline constexpr Message<Text, SystemError> kSettingsNotSaved{
+    "Can't write \"{}\": {}; the settings were not saved.", kEnter, kWarn};
+inline constexpr Message<Text, SystemError> kPasswordNotSaved{
+    "Can't write \"{}\": {}; the password was not saved and stays as it was for the next "
+    "start.",
+    kEnter, kWarn};
 inline constexpr Message<Text, SystemError> kGroupsNotSaved{
     "Can't write \"{}\": {}; the groups were not saved.", kEnter, kWarn};
 inline constexpr Message<> kNoOtherGroups{"No other Groups exist.", kCancel, kPlain};

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "platform/file_descriptor.h"
@@ -68,6 +70,26 @@ void EmptyAt(int fd) {
 }
 
 }  // namespace
+
+bool EnsurePrivateDirectory(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  if (MakePrivateDirectory(path) == MadeDirectory::Failed) return false;
+  UniqueFd fd(open(path.c_str(), kDirectoryFlags));
+  struct stat st;
+  if (!fd.valid() || fstat(fd.get(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+      st.st_uid != geteuid() || (st.st_mode & 022) != 0)
+    return false;
+  return IsPrivate(st) || fchmod(fd.get(), 0700) == 0;
+}
+
+std::string MakeFreshPrivateDirectory() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const bool useRuntime = runtime && *runtime == '/' && IsPrivateDirectory(runtime);
+  const std::string base = useRuntime ? runtime : "/tmp";
+  std::string name = base + "/qx-" + std::to_string(geteuid()) + ".XXXXXX";
+  return mkdtemp(name.data()) ? name : std::string();
+}
 
 bool IsPrivateDirectory(const std::string& path) {
   struct stat st;

@@ -15,6 +15,17 @@ enum class MadeDirectory { Made, Existed, Failed };
 // whatever it is: check it with IsPrivateDirectory before using it.
 MadeDirectory MakePrivateDirectory(const std::string& path);
 
+// Makes sure `path` is a directory of this user's own, mode 0700, not a link:
+// made (with its missing parents) when absent; one of ours that others may
+// read or enter but not change is closed to them. False when something else
+// is there: a link, another user's directory, one others may write to.
+bool EnsurePrivateDirectory(const std::string& path);
+
+// A new private directory with a name of its own ("qx-<uid>.XXXXXX") in
+// $XDG_RUNTIME_DIR when that is ours alone, else in /tmp; empty when none
+// could be made.
+std::string MakeFreshPrivateDirectory();
+
 // Deletes every entry of `path` that is not a directory (a link goes itself);
 // subdirectories stay. Nothing happens unless `path` is a private directory.
 void DeleteFilesIn(const std::string& path);

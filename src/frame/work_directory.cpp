@@ -11,7 +11,9 @@
 #include "frame/message_catalogue.h"
 #include "frame/private_directory.h"
 #include "frame/user_directories.h"
+#include "platform/ended_process.h"
 #include "platform/exit_routines.h"
+#include "platform/file_descriptor.h"
 #include "platform/instance_guard.h"
 
 namespace qx {
@@ -24,25 +26,52 @@ constexpr const char* kWorkDirName = "Z$";
 constexpr const char* kExitRoutineName = "RemoveWorkDirectory";
 constexpr const char* kLockName = "instance.lock";
 
-std::string Parent(const std::string& path) { return fs::path(path).parent_path().string(); }
+// The instance directory this process has claimed, and the descriptor that
+// holds its lock: the claim lasts exactly as long as the directory.
+struct InstanceClaim {
+  std::string path;
+  UniqueFd lock = UniqueFd();
+};
 
-// Makes `path` private and holds a lock in it for the rest of the process's
-// life; false when it is not ours alone or another running instance holds it.
-// The lock is kept across calls, so the same process may claim it again.
+InstanceClaim& TheClaim() {
+  static auto* claim = new InstanceClaim;
+  return *claim;
+}
+
+// Makes `path` private and holds a lock in it until the work directory is
+// removed; false when it is not ours alone or another running instance holds it.
 bool ClaimInstanceDirectory(const std::string& path) {
-  static std::string held;
-  if (path == held) return true;
+  InstanceClaim& held = TheClaim();
+  if (path == held.path) return true;
   MakePrivateDirectory(path);
   if (!IsPrivateDirectory(path)) return false;
   const std::string lock = path + "/" + kLockName;
-  const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    close(fd);
-    return false;
-  }
-  held = path;  // the descriptor stays open: the lock ends with the process
+  UniqueFd fd(open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!fd.valid() || flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;
+  held = {path, std::move(fd)};
   return true;
+}
+
+// Removes the claimed instance directory's lock and the directory itself
+// (when empty), then lets the claim go.
+void ReleaseInstanceDirectory() {
+  InstanceClaim& held = TheClaim();
+  if (held.path.empty()) return;
+  unlink((held.path + "/" + kLockName).c_str());
+  rmdir(held.path.c_str());
+  held = InstanceClaim();
+}
+
+// Removes the instance directories "<display>.<pid>" that instances killed
+// before their clean-up left behind.
+void RemoveEndedInstanceDirectories(const std::string& qxDir) {
+  const std::string prefix = DisplayKey() + ".";
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(qxDir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(prefix) && IsEndedProcessId(std::string_view(name).substr(prefix.size())))
+      RemoveDirectoryTree(entry.path().string());
+  }
 }
 
 // "$XDG_CACHE_HOME/qx/<display>/Z$", or "<display>.<pid>" while another
@@ -52,9 +81,9 @@ bool ClaimInstanceDirectory(const std::string& path) {
 // `claimed` is false when no private place could be had.
 std::string ClaimWorkDirName(bool& claimed) {
   const std::string qxDir = UserCacheDirectory();
-  std::error_code ec;
-  fs::create_directories(Parent(qxDir), ec);
-  MakePrivateDirectory(qxDir);
+  claimed = false;
+  if (qxDir.empty()) return {};
+  RemoveEndedInstanceDirectories(qxDir);
   const std::string shared = qxDir + "/" + DisplayKey();
   for (const std::string& instanceDir : {shared, shared + "." + std::to_string(getpid())})
     if ((claimed = ClaimInstanceDirectory(instanceDir))) return instanceDir + "/" + kWorkDirName;
@@ -72,6 +101,19 @@ bool MayReuse(Desktop& desktop, const std::string& name, bool runningAsShell, bo
          Tell(desktop, kDesktopWindow, msg::kWorkDirExists, name) == Answer::Yes;
 }
 
+// Says which of QX's directories were not the user's own, and what stands in.
+void TellReplacedDirectories(Desktop& desktop) {
+  UserCacheDirectory();
+  UserStateDirectory();
+  for (const ReplacedDirectory& replaced : TakeReplacedDirectories()) {
+    if (replaced.usedInstead.empty())
+      Tell(desktop, kDesktopWindow, msg::kNoPrivateDirectory, replaced.refused);
+    else
+      Tell(desktop, kDesktopWindow, msg::kDirectoryNotPrivate, replaced.refused,
+           replaced.usedInstead);
+  }
+}
+
 }  // namespace
 
 // Never destroyed: removal runs from the exit routines, after static
@@ -83,6 +125,7 @@ WorkDirectory& TheWorkDirectory() {
 
 bool PrepareWorkDirectory(Desktop& desktop, bool haveArchivers, bool runningAsShell,
                           WorkDirRefusal onRefusal, const std::string& startDirectory) {
+  TellReplacedDirectories(desktop);
   WorkDirectory& wd = TheWorkDirectory();
   wd.startDirectory = startDirectory.empty() ? CurrentDirectory() : startDirectory;
   bool claimed = false;
@@ -90,6 +133,7 @@ bool PrepareWorkDirectory(Desktop& desktop, bool haveArchivers, bool runningAsSh
   if (haveArchivers) {
     const bool made = claimed && MakePrivateDirectory(wd.name) == MadeDirectory::Made;
     if (!made && !MayReuse(desktop, wd.name, runningAsShell && claimed, claimed)) {
+      ReleaseInstanceDirectory();
       wd.name.clear();
       if (onRefusal == WorkDirRefusal::KeepRunning) return false;
       std::exit(1);
@@ -113,8 +157,7 @@ void RemoveWorkDirectory(Desktop& desktop) {
     if (Tell(desktop, kDesktopWindow, msg::kWorkDirNotRemoved, wd.name) != Answer::Yes)
       break;
   }
-  unlink((Parent(wd.name) + "/" + kLockName).c_str());
-  rmdir(Parent(wd.name).c_str());
+  ReleaseInstanceDirectory();
   wd.name.clear();
 }
 

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -120,9 +122,13 @@ void PasswordCommand(GroupContext& context, WindowId manager) {
   }
   context.secure.typedPassword = typed;
   if (context.master.exists() || context.secure.unlocked) {
-    SaveSetting(context.settings, context.profile, "Password");
-    TellPasswordChange(context, manager, !typed.empty());
-    if (!typed.empty()) WarnOfDoorPrograms(context, manager);
+    if (SaveSetting(context.settings, context.profile, "Password")) {
+      TellPasswordChange(context, manager, !typed.empty());
+      if (!typed.empty()) WarnOfDoorPrograms(context, manager);
+    } else {
+      Tell(context.desktop, manager, msg::kPasswordNotSaved, context.profile.path(),
+           SystemError{errno});
+    }
   }
   context.secure.unlocked = true;
 }

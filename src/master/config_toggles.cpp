@@ -1,5 +1,6 @@
 #include "master/config_toggles.h"
 
+#include <cerrno>
 #include <initializer_list>
 
 #include "frame/message_catalogue.h"
@@ -128,10 +129,13 @@ void RestoreDefaults(Settings& settings, Profile& profile, Desktop& desktop) {
   LoadSettings(settings, profile, desktop);
 }
 
-bool SaveEverything(const Settings& settings, Profile& profile, Desktop& desktop) {
+bool SaveEverything(const Settings& settings, Profile& profile, Desktop& desktop,
+                    WindowId owner) {
   Profile::Batch batch(profile);
   const bool saved = SaveSettings(settings, profile, desktop) && SaveMasks(settings, profile);
-  return batch.commit() && saved;
+  if (batch.commit() && saved) return true;
+  Tell(desktop, owner, msg::kSettingsNotSaved, profile.path(), SystemError{errno});
+  return false;
 }
 
 }  // namespace qx

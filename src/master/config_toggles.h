@@ -47,7 +47,9 @@ ToggleOutcome FlipToggle(ConfigContext& context, Toggle toggle);
 void RestoreDefaults(Settings& settings, Profile& profile, Desktop& desktop);
 
 // "Save Everything": every setting, the saved masks included, in one rewrite
-// of the profile. False when the profile is closed or could not be written.
-bool SaveEverything(const Settings& settings, Profile& profile, Desktop& desktop);
+// of the profile. False, said with the system's reason, when the profile is
+// closed or could not be written (a full disk).
+bool SaveEverything(const Settings& settings, Profile& profile, Desktop& desktop,
+                    WindowId owner);
 
 }  // namespace qx

@@ -544,7 +544,7 @@ void MasterWindow::restoreDefaults() {
 }
 
 void MasterWindow::saveEverything() {
-  SaveEverything(TheFrame().settings, TheFrame().profile, desktop_);
+  SaveEverything(TheFrame().settings, TheFrame().profile, desktop_, id());
 }
 
 void MasterWindow::end() {

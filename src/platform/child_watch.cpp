@@ -75,8 +75,15 @@ EndGroupAtExit::EndGroupAtExit(pid_t pid) : routineName_("EndGroup " + std::to_s
 
 EndGroupAtExit::~EndGroupAtExit() { RemoveExitRoutine(routineName_); }
 
-void ReapWhenEnded(pid_t pid) {
-  std::thread([pid] {
+void ReapWhenEnded(pid_t pid, std::function<void()> beforeReap) {
+  std::thread([pid, beforeReap = std::move(beforeReap)] {
+    siginfo_t info{};
+    if (beforeReap) {
+      while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 &&
+             errno == EINTR) {
+      }
+      beforeReap();
+    }
     int status;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

@@ -66,7 +66,8 @@ class EndGroupAtExit {
 };
 
 // Reaps the child on a thread of its own once it ends, so that a program
-// nobody waits for leaves no zombie behind.
-void ReapWhenEnded(pid_t pid);
+// nobody waits for leaves no zombie behind. `beforeReap`, when given, runs on
+// that thread once the child has ended, while its pid cannot be reused yet.
+void ReapWhenEnded(pid_t pid, std::function<void()> beforeReap = {});
 
 }  // namespace qx

@@ -23,8 +23,10 @@ std::string CommandProcessor() {
 CommandRun RunCommandProcessor(const ShellCommand& command, const std::string& outputFile,
                                Desktop& desktop, const std::string& directory) {
   std::unique_lock held = HoldExitRoutines();
-  const SpawnResult spawned = SpawnInNewSession(
-      {{CommandProcessor(), "-c", command.text()}, outputFile, {"LC_ALL=C.UTF-8"}, directory});
+  SpawnRequest request{
+      {CommandProcessor(), "-c", command.text()}, outputFile, {"LC_ALL=C.UTF-8"}, directory};
+  request.endWithQx = true;
+  const SpawnResult spawned = SpawnInNewSession(request);
   if (spawned.pid < 0) {
     CommandRun run;
     run.error = spawned.error;

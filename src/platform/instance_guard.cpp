@@ -226,12 +226,31 @@ HandOff HandOffFromArguments(const std::vector<std::string>& arguments,
   return {baseDirectory, {arguments.rbegin(), arguments.rend()}};
 }
 
+namespace {
+
+// Made for this process alone when another user holds /tmp/qx-<uid> (a
+// directory or a link), so that they cannot keep QX from starting; it goes
+// when the guard lets go. A later start cannot find an instance there and
+// runs as one of its own.
+std::string& StandInRuntimeDirectory() {
+  static std::string dir;
+  return dir;
+}
+
+}  // namespace
+
 std::string RuntimeDirectory() {
   const char* xdg = std::getenv("XDG_RUNTIME_DIR");
   if (xdg && *xdg == '/' && OwnedPrivateDirectory(xdg)) return xdg;
   std::string dir = "/tmp/qx-" + std::to_string(getuid());
   mkdir(dir.c_str(), 0700);
-  return OwnedPrivateDirectory(dir) ? dir : std::string();
+  if (OwnedPrivateDirectory(dir)) return dir;
+  std::string& standIn = StandInRuntimeDirectory();
+  if (standIn.empty() || !OwnedPrivateDirectory(standIn)) {
+    dir += ".XXXXXX";
+    standIn = mkdtemp(dir.data()) ? dir : std::string();
+  }
+  return standIn;
 }
 
 InstanceGuard::~InstanceGuard() { release(); }
@@ -320,6 +339,12 @@ void InstanceGuard::release() {
   if (lockFd_ >= 0) {
     close(lockFd_);  // closing drops the lock
     lockFd_ = -1;
+  }
+  std::string& standIn = StandInRuntimeDirectory();
+  if (!standIn.empty() && lockPath_.rfind(standIn + "/", 0) == 0) {
+    unlink(lockPath_.c_str());
+    rmdir(standIn.c_str());
+    standIn.clear();
   }
   // A later claim looks up the runtime directory and display afresh.
   lockPath_.clear();

@@ -39,7 +39,8 @@ HandOff HandOffFromArguments(const std::vector<std::string>& arguments,
 std::string DisplayKey();
 
 // The user's private runtime directory ($XDG_RUNTIME_DIR, else /tmp/qx-<uid>
-// made with mode 0700); empty when none that only this user can write exists.
+// made with mode 0700, else, when another user holds that name, a fresh
+// /tmp/qx-<uid>.XXXXXX of this process); empty when none could be had.
 std::string RuntimeDirectory();
 
 class InstanceGuard {

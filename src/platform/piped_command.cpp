@@ -94,6 +94,7 @@ CommandRun RunCommandProcessorPiped(const ShellCommand& command, Desktop& deskto
     SpawnRequest request{{CommandProcessor(), "-c", command.text()}, {}, {"LC_ALL=C.UTF-8"},
                          directory};
     request.outputFd = writeEnd.get();
+    request.endWithQx = true;
     spawned = SpawnInNewSession(request);
   }
   if (spawned.pid < 0) {

@@ -1,6 +1,6 @@
 #pragma once
 // Starting a program apart from QX's terminal: its own session and process
-// group, standard input (unless given) and error output on /dev/null.
+// group, standard input and error output on /dev/null.
 #include <sys/types.h>
 
 #include <string>
@@ -23,6 +23,13 @@ struct SpawnRequest {
   // Standard input: this descriptor (the read end of a pipe) instead of
   // /dev/null, when not -1.
   int inputFd = -1;
+  // The program ends when the thread that started it does (QX ending, even
+  // by SIGKILL): for the commands QX waits for or watches. Programs the user
+  // starts to work with outlive QX.
+  bool endWithQx = false;
+  // Descriptors the program keeps (all others are closed on its start), at
+  // the same numbers: a lock that must last as long as the program.
+  std::vector<int> keptFds = {};
 };
 
 struct SpawnResult {
@@ -31,7 +38,8 @@ struct SpawnResult {
 };
 
 // Starts the program in a new session, so that it has no controlling terminal
-// and its process group id is its pid.
+// and its process group id is its pid; with default signal dispositions and
+// an empty signal mask, whatever QX itself ignores or blocks.
 SpawnResult SpawnInNewSession(const SpawnRequest& request);
 
 }  // namespace qx

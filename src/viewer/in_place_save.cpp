@@ -2,15 +2,15 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 
 #include "frame/atomic_file.h"
+#include "frame/private_directory.h"
+#include "frame/user_directories.h"
 #include "platform/file_descriptor.h"
 #include "platform/write_all.h"
 
@@ -19,12 +19,6 @@ namespace qx {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string HomeDirectory() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  const passwd* user = getpwuid(getuid());
-  return user ? user->pw_dir : "/";
-}
 
 // A piece of a save: big enough to cost little, small enough that the windows
 // are let through often.
@@ -99,19 +93,11 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-bool MakePrivateDirectory(const std::string& dir) {
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  return !ec && chmod(dir.c_str(), 0700) == 0;
-}
-
 }  // namespace
 
 std::string BackupDirectory() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  const std::string base =
-      state && *state == '/' ? std::string(state) : HomeDirectory() + "/.local/state";
-  return base + "/qx/backup";
+  const std::string state = UserStateDirectory();
+  return state.empty() ? std::string() : state + "/backup";
 }
 
 std::optional<std::string> LeftOverBackup(const std::string& directory, const std::string& path) {
@@ -157,7 +143,7 @@ SaveResult SaveInPlace(const std::string& path, std::string_view bytes, bool app
   int copy = 0;
   while (copy < kBackupNumbers - 1 && Exists(NumberedBackup(backupDirectory, path, copy))) ++copy;
   const std::string backup = NumberedBackup(backupDirectory, path, copy);
-  if (Exists(backup) || !MakePrivateDirectory(backupDirectory))
+  if (Exists(backup) || !EnsurePrivateDirectory(backupDirectory))
     return {SaveOutcome::NoBackup, backup};
   RemoveLeftOverTemporaries(backup);
   const std::size_t total = std::size_t(st.st_size) + bytes.size();

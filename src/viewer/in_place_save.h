@@ -31,7 +31,8 @@ struct SaveResult {
 };
 
 // The directory the backups go to: $XDG_STATE_HOME/qx/backup (or
-// ~/.local/state/qx/backup), private to the user.
+// ~/.local/state/qx/backup), private to the user; empty when QX has no
+// private state directory.
 std::string BackupDirectory();
 
 // The backup of `path` in `directory`: its name is the full path with each "/"

@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "contents/archiver_progress.h"
 #include "frame/private_directory.h"
+#include "platform/exit_routines.h"
 #include "support/archiver_chooser_double.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -120,6 +122,36 @@ TEST_F(ArchiverJobTest, AnArchiveThatAlreadyTookItsSourcesIsKept) {
   for (int i = 0; i < 300 && job->progress().progress().lines == 0; ++i) job->poll(20);
   job->cancel();
   EXPECT_TRUE(fs::exists(archive));
+}
+
+// A job ends with QX: its whole process group when QX ends by exit, SIGTERM
+// or SIGHUP (a job whose window went on without it too), and the command
+// itself when QX is killed outright. Each command writes its group id.
+TEST_F(ArchiverJobTest, AJobEndsWithQx) {
+  const fs::path pid = box.dir.path() / "pid";
+  enum class End { Exit, Term, Hup, Kill };
+  for (const End end : {End::Exit, End::Term, End::Hup, End::Kill}) {
+    fs::remove(pid);
+    const auto setup = [&] {
+      InstallExitHandlers();
+      int error = 0;
+      // The sleep below the shell is the archiver's child; the job's window is gone.
+      ArchiverJob::Start({"/bin/sh", "-c", "sleep 1000 & echo $$ > pid; wait"}, box.dir.str(), {},
+                         error);
+      while (test::ReadFile(pid).empty()) std::this_thread::yield();
+    };
+    const pid_t qx = end == End::Exit ? test::StartChild(setup) : test::StartWaitingChild(setup);
+    ASSERT_TRUE(waitFor(pid, "\n"));
+    const pid_t group = std::stoi(test::ReadFile(pid));
+    if (end != End::Exit) kill(qx, end == End::Term ? SIGTERM : end == End::Hup ? SIGHUP : SIGKILL);
+    test::WaitChild(qx);
+    if (end == End::Kill) {
+      EXPECT_TRUE(test::WaitUntil([&] { return test::ProcessEnded(group); }));
+      kill(-group, SIGKILL);  // the orphaned sleep, which only the clean-up of QX would end
+    } else {
+      EXPECT_TRUE(test::GroupGone(group)) << int(end);
+    }
+  }
 }
 
 }  // namespace

@@ -4,16 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <string>
 
 #include "archiver/shipped_archivers.h"
 #include "contents/command_lines.h"
+#include "contents/ended_jobs.h"
 #include "platform/shell_command.h"
 #include "support/arc_entries.h"
 #include "support/archiver_chooser_double.h"
+#include "support/child_process.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 
 namespace qx {
 namespace {
@@ -135,7 +143,9 @@ class ConvertTest : public ::testing::Test {
   Settings settings;
 };
 
-TEST_F(ConvertTest, TwoConversionsAreNumberedOneAndTwoAndCleanUpAfterThemselves) {
+// One after the other, each conversion takes the first free number, 1, as
+// the one before left nothing behind.
+TEST_F(ConvertTest, TwoConversionsOneAfterTheOtherTakeNumberOneAndCleanUpAfterThemselves) {
   const ArcType& zip = *test::EntryById(types, "ZIP");
   for (long n : {1L, 2L}) {
     // Every path enters the script quoted, whatever it holds.
@@ -144,8 +154,8 @@ TEST_F(ConvertTest, TwoConversionsAreNumberedOneAndTwoAndCleanUpAfterThemselves)
     ConversionStart start = convert(archive, zip);
     ASSERT_TRUE(start.job) << (desktop.boxes.empty() ? "" : desktop.boxes.back().text);
     EXPECT_TRUE(start.closeWindow);
-    EXPECT_EQ(ConversionNumber(), n);
-    const ConversionFiles files = FilesForConversion(*JobDirectory(), n);
+    EXPECT_EQ(ConversionNumber(), 1);
+    const ConversionFiles files = FilesForConversion(*JobDirectory(), 1);
     ASSERT_TRUE(test::WaitForJob(*start.job));
     EXPECT_EQ(start.job->exitCode(), 0) << start.job->progress().output();
     EXPECT_FALSE(fs::exists(archive));
@@ -256,7 +266,7 @@ TEST_F(ConvertTest, MembersThatShareAFileNameAreNotConvertedWithoutFolders) {
   EXPECT_FALSE(fs::exists(box.dir.path() / "two.7z"));
 }
 
-TEST_F(ConvertTest, ALeftOverDirectoryOrAnExistingNewArchiveStopsIt) {
+TEST_F(ConvertTest, AnExistingNewArchiveStopsItALeftOverDirectoryTakesTheNextNumber) {
   const ArcType& zip = *test::EntryById(types, "ZIP");
   const std::string archive = makeZip("old.zip");
   const fs::path taken = box.dir.write("old.7z", "someone else's");
@@ -264,15 +274,75 @@ TEST_F(ConvertTest, ALeftOverDirectoryOrAnExistingNewArchiveStopsIt) {
   EXPECT_EQ(desktop.boxes.back().text,
             "\"" + taken.string() + "\" exists already.  Nothing was converted.");
   EXPECT_EQ(test::ReadFile(taken), "someone else's");
+  EXPECT_EQ(ConversionNumber(), 0);
   fs::remove(taken);
 
+  // What a conversion of a QX killed part way left (or another QX's running
+  // one) does not block the next: it takes the first free number.
   const std::string leftover = FilesForConversion(*JobDirectory(), 1).directory;
   fs::create_directory(leftover);
-  EXPECT_FALSE(convert(archive, zip).job);
-  EXPECT_EQ(desktop.boxes.back().text, "Can't create conversion directory " + leftover);
-  EXPECT_EQ(desktop.boxes.back().icon, Icon::Warning);
-  EXPECT_EQ(ConversionNumber(), 0);
-  EXPECT_TRUE(fs::exists(archive));
+  fs::create_directory(FilesForConversion(*JobDirectory(), 2).directory);
+  const ConversionStart start = convert(archive, zip);
+  ASSERT_TRUE(start.job) << (desktop.boxes.empty() ? "" : desktop.boxes.back().text);
+  EXPECT_EQ(ConversionNumber(), 3);
+  ASSERT_TRUE(test::WaitForJob(*start.job));
+  EXPECT_EQ(start.job->exitCode(), 0) << start.job->progress().output();
+  EXPECT_TRUE(fs::exists(leftover));
+  EXPECT_FALSE(fs::exists(FilesForConversion(*JobDirectory(), 3).directory));
+}
+
+// Bytes that do not compress, so that the archivers take a while.
+std::string Noise(std::size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+// QX killed outright at each stage of a conversion, twenty times: once the
+// archivers it left have ended, the next start removes everything the
+// conversion made in the job directory, and the archive is whole, as the old
+// one or the new one (both when the kill came between the two), never half.
+TEST_F(ConvertTest, KilledAtAnyStageTheNextStartFindsAWholeArchiveAndNoLitter) {
+  const ArcType& zip = *test::EntryById(types, "ZIP");
+  box.dir.write("tree/a.bin", Noise(3 << 20, 1));
+  box.dir.write("tree/b.bin", Noise(3 << 20, 2));
+  const std::string jobs = *JobDirectory();
+  const fs::path oldArchive = box.dir.path() / "old.zip";
+  const fs::path newArchive = box.dir.path() / "old.7z";
+  const ConversionFiles first = FilesForConversion(jobs, 1);
+  // The stage the kill waits for: at once, the script there, members being
+  // extracted, the new archive begun, the old one removed.
+  const std::function<bool()> stages[] = {
+      [] { return true; },
+      [&] { return fs::exists(first.script); },
+      [&] { return fs::exists(first.directory + "/a.bin"); },
+      [&] { return fs::exists(newArchive); },
+      [&] { return !fs::exists(oldArchive); }};
+  for (int round = 0; round < 20; ++round) {
+    fs::remove(oldArchive);
+    fs::remove(newArchive);
+    ASSERT_EQ(std::system("cd tree && zip -q -0 ../old.zip a.bin b.bin"), 0);
+    const pid_t qx = test::StartChild([&] {
+      ConversionStart start = convert(oldArchive.string(), zip,
+                                      test::EntriesNamed({"a.bin", "b.bin"}));
+      if (start.job) test::WaitForJob(*start.job);
+    });
+    EXPECT_TRUE(test::WaitUntil(stages[round % 5])) << "round " << round;
+    kill(qx, SIGKILL);
+    test::WaitChild(qx);
+    // The next start, once what the killed QX started has ended.
+    EXPECT_TRUE(test::WaitUntil([&] {
+      RemoveEndedJobFiles(jobs);
+      return fs::is_empty(jobs);
+    })) << "round " << round;
+    const bool oldThere = fs::exists(oldArchive);
+    const bool newThere = fs::exists(newArchive);
+    EXPECT_TRUE(oldThere || newThere) << "round " << round;
+    if (oldThere) EXPECT_EQ(std::system("unzip -tqq old.zip"), 0) << "round " << round;
+    if (newThere)
+      EXPECT_EQ(std::system("7z t old.7z >/dev/null 2>&1"), 0) << "round " << round;
+  }
 }
 
 // Between the kinds users meet most, a conversion keeps every folder and every

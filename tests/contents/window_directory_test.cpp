@@ -75,5 +75,13 @@ TEST(WindowDirectoryTest, APlantedNameIsPassedByNeverEmptied) {
   EXPECT_TRUE(fs::exists(fs::path(foreign) / "theirs"));
 }
 
+// Without a work directory (one not made, or removed) there is no window
+// directory, never one at the file system's root or in the current directory.
+TEST(WindowDirectoryTest, NoneWithoutAWorkDirectory) {
+  EXPECT_EQ(MakeWindowDirectory(""), "");
+  test::Sandbox box;
+  EXPECT_EQ(MakeWindowDirectory(box.dir.str() + "/gone/Z$"), "");
+}
+
 }  // namespace
 }  // namespace qx

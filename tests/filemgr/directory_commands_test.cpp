@@ -97,6 +97,18 @@ TEST(DirectoryCommandsTest, WipeRemovesLinksAndNeverWhatTheyPointAt) {
   EXPECT_GT(t.desktop.pumps, 0);  // the windows stay alive during a wipe
 }
 
+// Wiping a link to a directory, a private one of mode 0700 included, empties
+// nothing: the link is not the directory it names.
+TEST(DirectoryCommandsTest, WipeOfALinkLeavesWhatItPointsAt) {
+  test::Sandbox box;
+  box.dir.write("private/sub/precious.txt", "keep");
+  const fs::path target = box.dir.path() / "private";
+  fs::permissions(target, fs::perms::owner_all, fs::perm_options::replace);
+  fs::create_directory_symlink(target, box.dir.path() / "link");
+  EXPECT_EQ(WipeDirectory((box.dir.path() / "link").string()), -1);
+  EXPECT_EQ(test::ReadFile(target / "sub/precious.txt"), "keep");
+}
+
 TEST(DirectoryCommandsTest, WipeStaysOnItsOwnFileSystem) {
   test::Sandbox box;
   box.dir.write("tree/file.txt", "x");

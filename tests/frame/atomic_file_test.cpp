@@ -20,13 +20,6 @@ using test::ReadFile;
 using test::Sandbox;
 using test::TempDir;
 
-std::vector<std::string> Names(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 mode_t ModeOf(const fs::path& path) {
   struct stat st {};
   stat(path.c_str(), &st);
@@ -40,7 +33,7 @@ TEST(AtomicFileTest, ReplacesWholeContentAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(WriteFileAtomic(target, "a much longer old content than the new one"));
   ASSERT_TRUE(WriteFileAtomic(target, binary));
   EXPECT_EQ(ReadFile(target), binary);
-  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"data.bin"});
+  EXPECT_EQ(test::SortedNames(dir.path()), std::vector<std::string>{"data.bin"});
 }
 
 TEST(AtomicFileTest, RelativeNameIsWrittenInCurrentDirectory) {
@@ -80,11 +73,11 @@ TEST(AtomicFileTest, ReplacementKeepsOwnerAndGroupWhenPrivileged) {
 TEST(AtomicFileTest, FailureLeavesEverythingAsItWas) {
   TempDir dir;
   dir.write("target/inside", "kept");
-  const auto before = Names(dir.path());
+  const auto before = test::SortedNames(dir.path());
 
   EXPECT_FALSE(WriteFileAtomic(dir.path() / "target", "x"));         // a directory
   EXPECT_FALSE(WriteFileAtomic(dir.path() / "missing" / "f", "x"));  // no such directory
-  EXPECT_EQ(Names(dir.path()), before);
+  EXPECT_EQ(test::SortedNames(dir.path()), before);
   EXPECT_EQ(ReadFile(dir.path() / "target" / "inside"), "kept");
 }
 
@@ -97,19 +90,26 @@ TEST(AtomicFileTest, ASymbolicLinkIsWrittenThroughAndStays) {
   EXPECT_EQ(ReadFile(target), "new");
 }
 
-// Only temporaries of our naming whose writer has ended are removed.
+// Only temporaries of our naming whose writer has ended are removed; user
+// files that look like temporaries of some program stay, whatever their pid.
 TEST(AtomicFileTest, LeftOverTemporariesOfEndedWritersAreRemoved) {
   TempDir dir;
   const pid_t ended = test::StartChild([] {});
   test::WaitChild(ended);
-  const std::string gone = ".QX.INI." + std::to_string(ended) + ".aB3xYz";
-  const std::string alive = ".QX.INI." + std::to_string(getpid()) + ".aB3xYz";
-  for (const std::string& name : {gone, alive, std::string(".QX.INI.aB3xYz"),
-                                  std::string("notes.1.aB3xYz"), std::string("QX.INI")})
-    dir.write(name, "x");
+  const std::string gonePid = std::to_string(ended);
+  const std::string gone = ".qxtmp." + gonePid + ".aB3xYz.~qx";
+  const std::string alive = ".qxtmp." + std::to_string(getpid()) + ".aB3xYz.~qx";
+  const std::vector<std::string> userFiles = {
+      ".QX.INI." + gonePid + ".aB3xYz", ".notes." + gonePid + ".backup",
+      ".bashrc." + gonePid + ".before", ".qxtmp." + gonePid + ".aB3xYz", "QX.INI"};
+  for (const std::string& name : userFiles) dir.write(name, "x");
+  dir.write(gone, "x");
+  dir.write(alive, "x");
   RemoveLeftOverTemporaries(dir.str() + "/QX.INI");
-  EXPECT_EQ(Names(dir.path()),
-            std::vector<std::string>({alive, ".QX.INI.aB3xYz", "QX.INI", "notes.1.aB3xYz"}));
+  std::vector<std::string> expected = userFiles;
+  expected.push_back(alive);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(test::SortedNames(dir.path()), expected);
 }
 
 }  // namespace

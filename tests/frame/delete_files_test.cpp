@@ -15,13 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Names(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(DeleteMatching, DeletesOrdinaryEntriesThatFit) {
   test::TempDir dir;
   const fs::path work = dir.path() / "work";
@@ -33,7 +26,7 @@ TEST(DeleteMatching, DeletesOrdinaryEntriesThatFit) {
 
   EXPECT_EQ(DeleteMatching((work / "*.tmp").string()), 0);
   const std::vector<std::string> left = {".hidden.tmp", "keep.txt", "pipe.tmp", "sub.tmp"};
-  EXPECT_EQ(Names(work), left);
+  EXPECT_EQ(test::SortedNames(work), left);
   EXPECT_EQ(test::ReadFile(dir.path() / "target.txt"), "precious");
   EXPECT_TRUE(fs::exists(work / "sub.tmp/inner.tmp"));
 }
@@ -51,7 +44,7 @@ TEST(DeleteMatching, RelativePatternAndUndeletableFiles) {
   }));
   EXPECT_FALSE(fs::exists(sandbox.dir.path() / "one.log"));
   fs::permissions(sandbox.dir.path() / "locked", fs::perms::owner_write, fs::perm_options::add);
-  EXPECT_EQ(Names(sandbox.dir.path() / "locked").size(), 2u);
+  EXPECT_EQ(test::SortedNames(sandbox.dir.path() / "locked").size(), 2u);
 }
 
 TEST(DeleteMatching, RefusesEmptyAndOverlongPatterns) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "frame/private_directory.h"
 #include "platform/exit_routines.h"
 #include "platform/instance_guard.h"
 #include "support/child_process.h"
@@ -118,6 +119,37 @@ TEST_F(WorkDirectoryTest, OnlyADirectoryOfOurOwnIsReused) {
   desktop.answers = {Answer::Yes};
   EXPECT_FALSE(PrepareWorkDirectory(desktop, true, false, WorkDirRefusal::KeepRunning));
   EXPECT_EQ(test::ReadFile(outside.path() / "precious.txt"), "keep me");
+}
+
+// The directory of an instance of a process that has ended ("<display>.<pid>",
+// of a QX in secure group mode killed before its clean-up) goes at the next
+// start; that of a running one stays.
+TEST_F(WorkDirectoryTest, AnEndedInstancesDirectoryGoesAtTheNextStart) {
+  const pid_t ended = test::StartChild([] {});
+  test::WaitChild(ended);
+  const fs::path qx = sandbox.dir.path() / "cache/qx";
+  for (const pid_t pid : {ended, getpid()})
+    sandbox.dir.write("cache/qx/" + DisplayKey() + "." + std::to_string(pid) + "/Z$/Z$.1/m", "x");
+  for (const auto& entry : fs::recursive_directory_iterator(qx))
+    if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_all);
+  fs::permissions(qx, fs::perms::owner_all);
+  PrepareWorkDirectory(desktop, true, false);
+  EXPECT_FALSE(fs::exists(qx / (DisplayKey() + "." + std::to_string(ended))));
+  EXPECT_TRUE(fs::exists(qx / (DisplayKey() + "." + std::to_string(getpid())) / "Z$/Z$.1/m"));
+  RemoveWorkDirectory(desktop);
+}
+
+// Removing the work directory lets its claim go with it, so that a later
+// one (after a shutdown that did not happen) is made afresh.
+TEST_F(WorkDirectoryTest, MadeAgainAfterItsRemoval) {
+  ASSERT_TRUE(PrepareWorkDirectory(desktop, true, false));
+  RemoveWorkDirectory(desktop);
+  EXPECT_FALSE(fs::exists(workDir().parent_path()));
+  ASSERT_TRUE(PrepareWorkDirectory(desktop, true, false, WorkDirRefusal::KeepRunning));
+  EXPECT_EQ(TheWorkDirectory().name, workDir().string());
+  EXPECT_TRUE(IsPrivateDirectory(workDir().string()));
+  EXPECT_TRUE(desktop.boxes.empty());
+  RemoveWorkDirectory(desktop);
 }
 
 // Links inside the work directory (a planted "Z$.1" above all) are removed,

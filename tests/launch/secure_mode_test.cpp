@@ -94,6 +94,23 @@ TEST_F(SecureModeTest, WithAMasterWindowSettingAPasswordTellsOfTheNextStart) {
   EXPECT_EQ(desktop.tones.back().ms, 25) << "Cancel beeps";
 }
 
+// A password that cannot be written to the profile is said to be unsaved,
+// instead of being announced for the next start.
+TEST_F(SecureModeTest, APasswordThatCannotBeSavedSaysSo) {
+  settings.passwordHash.clear();
+  master.present = true;
+  const std::string gone = box.dir.str() + "/gone/QX.INI";
+  box.dir.write("gone/QX.INI", "[QX]\n");
+  ASSERT_TRUE(profile.open(gone));
+  fs::remove_all(box.dir.path() / "gone");
+  windows.typed = {"pw"};
+  PasswordCommand(context, 1);
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, "Can't write \"" + gone +
+                                       "\": No such file or directory; the password was not "
+                                       "saved and stays as it was for the next start.");
+}
+
 TEST_F(SecureModeTest, LockupHoldsTheScreenUntilTheLockPasswordIsTypedAgain) {
   windows.typed = {"lock", "wrong", std::nullopt, "lock"};
   LockupCommand(context, 1);

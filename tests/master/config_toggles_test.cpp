@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "master/end_command.h"
 #include "support/scripted_desktop.h"
 #include "support/temp_dir.h"
@@ -162,7 +164,7 @@ TEST_F(ConfigTogglesTest, AutoSaveSaveEverythingAndRestoreDefaults) {
   EXPECT_FALSE(settings.showHidden);
 
   flip(Toggle::Hidden);
-  ASSERT_TRUE(SaveEverything(settings, profile, desktop));
+  ASSERT_TRUE(SaveEverything(settings, profile, desktop, 1));
   EXPECT_EQ(stored("Hidden"), "1");
   settings.showHidden = false;
   RestoreDefaults(settings, profile, desktop);
@@ -177,6 +179,22 @@ TEST_F(ConfigTogglesTest, AutoSaveSaveEverythingAndRestoreDefaults) {
   EXPECT_EQ(stored("AutoSave"), "1");
 }
 
+// A profile that cannot be written (its directory gone, a full disk) is said,
+// with the system's reason, never passed over.
+TEST_F(ConfigTogglesTest, SaveEverythingThatFailsSaysSo) {
+  test::TempDir elsewhere;
+  const std::string gone = elsewhere.str() + "/gone/QX.INI";
+  elsewhere.write("gone/QX.INI", "[QX]\n");
+  Profile lost;
+  ASSERT_TRUE(lost.open(gone));
+  std::filesystem::remove_all(elsewhere.path() / "gone");
+  EXPECT_FALSE(SaveEverything(settings, lost, desktop, 1));
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, "Can't write \"" + gone +
+                                       "\": No such file or directory; the settings were not "
+                                       "saved.");
+}
+
 TEST_F(ConfigTogglesTest, SaveEverythingWritesEverySettingAndReadsBackEqual) {
   settings.viewer = "less";
   settings.targetPath = "/tmp/target dir";
@@ -188,14 +206,14 @@ TEST_F(ConfigTogglesTest, SaveEverythingWritesEverySettingAndReadsBackEqual) {
   settings.masks[0] = "*.zip";
   settings.masks[7] = "/*.o;*";
   settings.macros[3] = "xdg-open %s";
-  ASSERT_TRUE(SaveEverything(settings, profile, desktop));
+  ASSERT_TRUE(SaveEverything(settings, profile, desktop, 1));
   EXPECT_EQ(reloaded(), settings);
   EXPECT_EQ(stored("SaveTimer"), "26");
   EXPECT_EQ(stored("Mask#7"), "/*.o;*");
 
   // An emptied slot loses its key.
   settings.masks[7].reset();
-  ASSERT_TRUE(SaveEverything(settings, profile, desktop));
+  ASSERT_TRUE(SaveEverything(settings, profile, desktop, 1));
   EXPECT_EQ(stored("Mask#7"), "<absent>");
   EXPECT_EQ(reloaded(), settings);
 }

@@ -141,26 +141,6 @@ TEST(CommandProcessor, QuitRequestEndsTheWholeProcessGroup) {
   }
 }
 
-// Whether a process of the group `pgid` is alive, zombies aside (init reaps those).
-bool GroupAlive(pid_t pgid) {
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    const std::string stat = ReadFile(entry.path() / "stat");
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    char state = 0;
-    int ppid = 0, group = 0;
-    if (std::sscanf(stat.c_str() + close + 2, "%c %d %d", &state, &ppid, &group) == 3 &&
-        group == pgid && state != 'Z' && state != 'X')
-      return true;
-  }
-  return false;
-}
-
-// Whether the group `pgid` is gone within ten seconds.
-bool GroupGone(pid_t pgid) {
-  return test::WaitUntil([pgid] { return !GroupAlive(pgid); });
-}
-
 // A command that runs past a second shows the busy state; its Cancel ends the
 // command's whole group, a child that ignores SIGTERM included. A quick one
 // shows nothing.
@@ -182,7 +162,7 @@ TEST(CommandProcessor, CancelOfTheBusyStateEndsTheWholeGroup) {
   EXPECT_FALSE(run.quitRequested);
   EXPECT_EQ(run.exitCode, -1);
   EXPECT_EQ(desktop.busyNotices, std::vector<std::string>{command.text()});
-  EXPECT_TRUE(GroupGone(std::stoi(ReadFile(out))));
+  EXPECT_TRUE(test::GroupGone(std::stoi(ReadFile(out))));
 }
 
 // Ending QX by a signal ends the group of the command it was waiting for.
@@ -201,7 +181,7 @@ TEST(CommandProcessor, EndingQxEndsTheRunningCommand) {
     ASSERT_TRUE(test::WaitUntil([&] { return !ReadFile(out).empty(); }));
     kill(qx, sig);
     test::WaitChild(qx);  // by the signal, or by its wait ending first
-    EXPECT_TRUE(GroupGone(std::stoi(ReadFile(out)))) << sig;
+    EXPECT_TRUE(test::GroupGone(std::stoi(ReadFile(out)))) << sig;
   }
 }
 

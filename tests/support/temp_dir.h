@@ -55,6 +55,9 @@ class Sandbox {
   std::filesystem::path oldCwd_;
 };
 
+// The names in a directory, sorted.
+std::vector<std::string> SortedNames(const std::filesystem::path& dir);
+
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 

@@ -42,3 +42,13 @@ code=0; lone/bin/qx --list t.zip 2>err || code=$?
 [ "$code" -eq 2 ] && grep -q "can't find ARCHIVER.BB2" err || fail "no ARCHIVER.BB2: $code $(cat err)"
 
 [ ! -e pwned ] && [ ! -e tree/pwned ] || fail "a member name was run"
+
+# A lister that hangs ends with the batch run that is ended (timeout's SIGTERM).
+mkdir hung
+printf '#!/bin/sh\necho $$ > %s/hung/lister.pid\nexec sleep 1000\n' "$SANDBOX/start" > hung/7z
+chmod +x hung/7z
+code=0; PATH="$SANDBOX/start/hung:$PATH" timeout -s TERM 3 "$QX" --list t.zip >/dev/null 2>&1 ||
+  code=$?
+[ "$code" -eq 124 ] || fail "the hung listing ended with $code"
+[ -s hung/lister.pid ] || fail "the hung lister did not start"
+wait_for '! kill -0 "$(cat hung/lister.pid)" 2>/dev/null' 10 || fail "the hung lister outlived qx"
