@@ -824,8 +824,8 @@ class ContentsWindowTest : public QObject {
     w->runCommand(ContentsWindow::kCopyTargetDir);
     QCOMPARE(w->extractDirField()->text(), QString::fromStdString(deep));
 
-    // A saved size that reaches past the right and the bottom edge moves the
-    // window left and up until those edges meet the desktop's.
+    // A saved size larger than the desktop (kept at another scale or on a
+    // larger screen) shrinks to fit it, its edges meeting the desktop's.
     QVERIFY(TheFrame().profile.open((root() / "QX.INI").string()));
     w->resize(300, 200);
     w->runCommand(ContentsWindow::kSavePosition);
@@ -838,9 +838,12 @@ class ContentsWindowTest : public QObject {
     WriteFramePosition(TheFrame().profile, kContentsPosKey, wide);
     ContentsWindow* second = open(zip("g.zip", {"a.txt"}), 1);
     QVERIFY(second);
-    QCOMPARE(second->size(), QSize(wide.width, wide.height));
+    const QSize fitted = second->size();
+    QVERIFY(fitted.width() < wide.width && fitted.height() < wide.height);
     // Within the frame's border, which the platform may add on showing.
     const int border = 4;
+    QVERIFY(qAbs(second->geometry().left() - screen.left()) <= border);
+    QVERIFY(qAbs(second->geometry().top() - screen.top()) <= border);
     QVERIFY(qAbs(second->geometry().right() - screen.right()) <= border);
     QVERIFY(qAbs(second->geometry().bottom() - screen.bottom()) <= border);
     // A maximised window keeps the saved size as it was.
