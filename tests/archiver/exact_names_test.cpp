@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -175,3 +176,66 @@ TEST_F(LhaWildcards, ANameHoldingAWildcardIsNotActedOn) {
 
 }  // namespace
 }  // namespace qx
+
+// A member whose name holds line feeds, beside a twin whose name shows the
+// same once the line feed is printed as "_" or "?": each row is either the
+// stored name, acted on by it, or marked not exact; never the twin's name.
+struct LineFeedKind {
+  const char* id;
+  const char* archive;
+  const char* make;          // run in the tree: "A" is the archive
+  const char* shownInexact;  // how the line-feed name is shown; empty: read exactly
+};
+
+const LineFeedKind kLineFeedKinds[] = {
+    // cabextract breaks the member's line at each line feed.
+    {"CAB", "n.cab", "gcab -c A -- *", ""},
+    // lhasa prints "?" for every control character.
+    {"LZH", "n.lzh", "jlha a A * >/dev/null", "new?line"},
+};
+
+void PrintTo(const LineFeedKind& kind, std::ostream* out) { *out << kind.id; }
+
+class LineFeedNames : public ::testing::TestWithParam<LineFeedKind>,
+                      protected test::ShippedArchive {
+ protected:
+  LineFeedNames() : ShippedArchive(GetParam().id, GetParam().archive) {}
+};
+
+TEST_P(LineFeedNames, NoRowActsOnTheTwin) {
+  const LineFeedKind& k = GetParam();
+  ASSERT_TRUE(type) << k.id;
+  const std::string lineFeed = "new\nline";
+  const std::string twoLineFeeds = "two\n\nfeeds";
+  box.dir.write("lf/" + lineFeed, "lf");
+  box.dir.write("lf/" + twoLineFeeds, "two");
+  box.dir.write("lf/new_line", "twin");
+  box.dir.write("lf/z.txt", "last");
+  std::string make = k.make;
+  make.replace(make.find('A'), 1, ShellCommand().addWord(archive).text());
+  ASSERT_EQ(std::system(("cd " + (box.dir.path() / "lf").string() + " && " + make).c_str()), 0);
+
+  const std::optional<ArchiveListing> listing = listArchive();
+  ASSERT_TRUE(listing);
+  std::vector<std::string> exact, inexact;
+  for (const ArcEntry e : listing->entries) (e.exact ? exact : inexact).emplace_back(e.name);
+  std::sort(exact.begin(), exact.end());
+  if (*k.shownInexact) {
+    EXPECT_EQ(exact, (std::vector<std::string>{"new_line", "z.txt"}));
+    EXPECT_NE(std::find(inexact.begin(), inexact.end(), k.shownInexact), inexact.end());
+  } else {
+    EXPECT_EQ(exact, (std::vector<std::string>{lineFeed, "new_line", twoLineFeeds, "z.txt"}));
+    EXPECT_TRUE(inexact.empty());
+  }
+  const std::map<std::string, std::string> content = {
+      {lineFeed, "lf"}, {twoLineFeeds, "two"}, {"new_line", "twin"}, {"z.txt", "last"}};
+  for (const std::string& name : exact) {
+    const fs::path into = box.dir.path() / "x" / std::to_string(&name - exact.data());
+    run(type->extractCmd, {name}, into);
+    EXPECT_EQ(test::ReadFile(into / name), content.at(name));
+  }
+  EXPECT_TRUE(desktop.boxes.empty()) << desktop.boxes[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LineFeedNames, ::testing::ValuesIn(kLineFeedKinds),
+                         test::IdAsTestName());
