@@ -239,3 +239,45 @@ TEST_P(LineFeedNames, NoRowActsOnTheTwin) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LineFeedNames, ::testing::ValuesIn(kLineFeedKinds),
                          test::IdAsTestName());
+
+// bsdtar drops a leading "\" from a name on extraction: a member "\-dash.txt"
+// must not be written over the file "-dash.txt" already in the target.
+struct BackslashKind {
+  const char* id;
+  const char* archive;
+  const char* make;  // run in the tree: "A" is the archive
+};
+
+const BackslashKind kBackslashKinds[] = {
+    {"CPIO", "b.cpio", "ls | cpio -o -H newc >A 2>/dev/null"},
+    {"BSDTAR", "b.tar", "tar -cf A -- *"},
+};
+
+void PrintTo(const BackslashKind& kind, std::ostream* out) { *out << kind.id; }
+
+class LeadingBackslash : public ::testing::TestWithParam<BackslashKind>,
+                         protected test::ShippedArchive {
+ protected:
+  LeadingBackslash() : ShippedArchive(GetParam().id, GetParam().archive) {}
+};
+
+TEST_P(LeadingBackslash, IsKeptOnExtraction) {
+  ASSERT_TRUE(type) << GetParam().id;
+  box.dir.write("b/\\-dash.txt", "member");
+  std::string make = GetParam().make;
+  make.replace(make.find('A'), 1, ShellCommand().addWord(archive).text());
+  ASSERT_EQ(std::system(("cd " + (box.dir.path() / "b").string() + " && " + make).c_str()), 0);
+  int n = 0;
+  for (const auto& command : {type->extractCmd, type->extractDirsCmd})
+    for (const std::vector<std::string>& names : {std::vector<std::string>{"\\-dash.txt"},
+                                                  std::vector<std::string>{}}) {
+      const fs::path into = box.dir.path() / "x" / std::to_string(n++);
+      box.dir.write(fs::relative(into / "-dash.txt", box.dir.path()).string(), "old");
+      EXPECT_EQ(run(command, names, into), 0);
+      EXPECT_EQ(test::ReadFile(into / "\\-dash.txt"), "member") << n;
+      EXPECT_EQ(test::ReadFile(into / "-dash.txt"), "old") << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LeadingBackslash, ::testing::ValuesIn(kBackslashKinds),
+                         test::IdAsTestName());
