@@ -265,3 +265,44 @@ TEST(ShippedCommandsEncrypted, ExtractAndTestFailRatherThanWait) {
 
 }  // namespace
 }  // namespace qx
+
+namespace qx {
+namespace {
+
+// Adding (or moving) a name a plain tar already holds replaces the stored
+// copy, a folder's files included, instead of appending a second one.
+class TarAddReplaces : public ::testing::Test, protected test::ShippedArchive {
+ protected:
+  TarAddReplaces() : ShippedArchive("TAR", "t.tar") {}
+
+  std::string realListing() {
+    const fs::path out = box.dir.path() / "tf.txt";
+    EXPECT_EQ(std::system(("tar -tf " + ShellCommand().addWord(archive).text() + " >" +
+                           ShellCommand().addWord(out.string()).text())
+                              .c_str()),
+              0);
+    return test::ReadFile(out);
+  }
+};
+
+TEST_F(TarAddReplaces, NoSecondCopyOfAName) {
+  ASSERT_TRUE(type);
+  const fs::path src = box.dir.path() / "src";
+  for (const char* name : {"a.txt", "-dash.txt", "dir/in.txt", "gone.txt"})
+    box.dir.write(std::string("src/") + name, "one");
+  ASSERT_EQ(run(type->addCmd, {"a.txt", "-dash.txt", "dir", "gone.txt"}, src), 0);
+  for (const char* name : {"a.txt", "-dash.txt", "dir/in.txt"})
+    box.dir.write(std::string("src/") + name, "two");
+  ASSERT_EQ(run(type->addCmd, {"a.txt", "dir"}, src), 0);
+  ASSERT_EQ(run(type->moveCmd, {"-dash.txt"}, src), 0);
+  EXPECT_FALSE(fs::exists(src / "-dash.txt"));
+  EXPECT_EQ(realListing(), "gone.txt\na.txt\ndir/\ndir/in.txt\n-dash.txt\n");
+  const fs::path out = box.dir.path() / "out";
+  ASSERT_EQ(run(type->extractDirsCmd, {}, out), 0);
+  for (const char* name : {"a.txt", "-dash.txt", "dir/in.txt"})
+    EXPECT_EQ(test::ReadFile(out / name), "two") << name;
+  EXPECT_EQ(test::ReadFile(out / "gone.txt"), "one");
+}
+
+}  // namespace
+}  // namespace qx
