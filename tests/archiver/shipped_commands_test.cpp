@@ -306,3 +306,38 @@ TEST_F(TarAddReplaces, NoSecondCopyOfAName) {
 
 }  // namespace
 }  // namespace qx
+
+namespace qx {
+namespace {
+
+// arj keeps each member's time and mode; extraction gives them back.
+class ArjExtraction : public ::testing::Test, protected test::ShippedArchive {
+ protected:
+  ArjExtraction() : ShippedArchive("ARJ", "t.arj") {}
+};
+
+TEST_F(ArjExtraction, RestoresTimesAndModes) {
+  ASSERT_TRUE(type);
+  box.dir.write("src/sub/-run me", "x");
+  const fs::path file = box.dir.path() / "src/sub/-run me";
+  fs::permissions(file, fs::perms(0750));
+  ASSERT_EQ(std::system(("cd " + ShellCommand().addWord((box.dir.path() / "src").string()).text() +
+                         " && touch -d '2026-03-04 05:06:07' 'sub/-run me' &&"
+                         " arj a -r -y ../t.arj sub >/dev/null")
+                            .c_str()),
+            0);
+  const auto stored = fs::last_write_time(file);
+  int n = 0;
+  for (const auto& [command, made] : {std::pair{type->extractCmd, "-run me"},
+                                      std::pair{type->extractDirsCmd, "sub/-run me"}})
+    for (const std::vector<std::string>& names :
+         {std::vector<std::string>{"sub/-run me"}, std::vector<std::string>{}}) {
+      const fs::path into = box.dir.path() / "x" / std::to_string(n++);
+      EXPECT_EQ(run(command, names, into), 0);
+      EXPECT_EQ(fs::status(into / made).permissions(), fs::perms(0750)) << n;
+      EXPECT_EQ(fs::last_write_time(into / made), stored) << n;
+    }
+}
+
+}  // namespace
+}  // namespace qx
