@@ -72,6 +72,14 @@ bool Holds(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// Runs `make` in `tree`, where "A" stands for `archive`; its exit code.
+int MakeArchive(std::string make, const fs::path& tree, const std::string& archive) {
+  make.replace(make.find('A'), 1, ShellCommand().addWord(archive).text());
+  return std::system(("cd " + ShellCommand().addWord(tree.string()).text() + " && LC_ALL=C.UTF-8 " +
+                      make)
+                         .c_str());
+}
+
 class ExactNames : public ::testing::TestWithParam<Kind>, protected test::ShippedArchive {
  protected:
   ExactNames() : ShippedArchive(GetParam().id, GetParam().archive) {
@@ -109,9 +117,7 @@ class ExactNames : public ::testing::TestWithParam<Kind>, protected test::Shippe
 TEST_P(ExactNames, ListExtractAndDeleteByTheStoredName) {
   const Kind& k = GetParam();
   ASSERT_TRUE(type) << k.id;
-  std::string make = k.make;
-  make.replace(make.find('A'), 1, ShellCommand().addWord(archive).text());
-  ASSERT_EQ(std::system(("cd " + tree.string() + " && LC_ALL=C.UTF-8 " + make).c_str()), 0);
+  ASSERT_EQ(MakeArchive(k.make, tree, archive), 0);
 
   std::vector<std::string> acted = stored();
   std::vector<std::string> wantInexact;
@@ -174,36 +180,36 @@ TEST_F(LhaWildcards, ANameHoldingAWildcardIsNotActedOn) {
   for (const ArcEntry e : listing->entries) EXPECT_EQ(e.exact, e.name == "wild-other.txt") << e.name;
 }
 
-}  // namespace
-}  // namespace qx
 
 // A member whose name holds line feeds, beside a twin whose name shows the
 // same once the line feed is printed as "_" or "?": each row is either the
 // stored name, acted on by it, or marked not exact; never the twin's name.
-struct LineFeedKind {
+struct Made {
   const char* id;
   const char* archive;
-  const char* make;          // run in the tree: "A" is the archive
-  const char* shownInexact;  // how the line-feed name is shown; empty: read exactly
+  const char* make;               // run in the tree: "A" is the archive
+  const char* shownInexact = "";  // how a name is shown that is not exact; empty: none
 };
 
-const LineFeedKind kLineFeedKinds[] = {
+void PrintTo(const Made& kind, std::ostream* out) { *out << kind.id; }
+
+// An archive made by the real tools, the entry of its kind loaded.
+class MadeArchive : public ::testing::TestWithParam<Made>, protected test::ShippedArchive {
+ protected:
+  MadeArchive() : ShippedArchive(GetParam().id, GetParam().archive) {}
+};
+
+const Made kLineFeedKinds[] = {
     // cabextract breaks the member's line at each line feed.
     {"CAB", "n.cab", "gcab -c A -- *", ""},
     // lhasa prints "?" for every control character.
     {"LZH", "n.lzh", "jlha a A * >/dev/null", "new?line"},
 };
 
-void PrintTo(const LineFeedKind& kind, std::ostream* out) { *out << kind.id; }
-
-class LineFeedNames : public ::testing::TestWithParam<LineFeedKind>,
-                      protected test::ShippedArchive {
- protected:
-  LineFeedNames() : ShippedArchive(GetParam().id, GetParam().archive) {}
-};
+class LineFeedNames : public MadeArchive {};
 
 TEST_P(LineFeedNames, NoRowActsOnTheTwin) {
-  const LineFeedKind& k = GetParam();
+  const Made& k = GetParam();
   ASSERT_TRUE(type) << k.id;
   const std::string lineFeed = "new\nline";
   const std::string twoLineFeeds = "two\n\nfeeds";
@@ -211,9 +217,7 @@ TEST_P(LineFeedNames, NoRowActsOnTheTwin) {
   box.dir.write("lf/" + twoLineFeeds, "two");
   box.dir.write("lf/new_line", "twin");
   box.dir.write("lf/z.txt", "last");
-  std::string make = k.make;
-  make.replace(make.find('A'), 1, ShellCommand().addWord(archive).text());
-  ASSERT_EQ(std::system(("cd " + (box.dir.path() / "lf").string() + " && " + make).c_str()), 0);
+  ASSERT_EQ(MakeArchive(k.make, box.dir.path() / "lf", archive), 0);
 
   const std::optional<ArchiveListing> listing = listArchive();
   ASSERT_TRUE(listing);
@@ -242,31 +246,17 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LineFeedNames, ::testing::ValuesIn(kLineFeedKind
 
 // bsdtar drops a leading "\" from a name on extraction: a member "\-dash.txt"
 // must not be written over the file "-dash.txt" already in the target.
-struct BackslashKind {
-  const char* id;
-  const char* archive;
-  const char* make;  // run in the tree: "A" is the archive
-};
-
-const BackslashKind kBackslashKinds[] = {
+const Made kBackslashKinds[] = {
     {"CPIO", "b.cpio", "ls | cpio -o -H newc >A 2>/dev/null"},
     {"BSDTAR", "b.tar", "tar -cf A -- *"},
 };
 
-void PrintTo(const BackslashKind& kind, std::ostream* out) { *out << kind.id; }
-
-class LeadingBackslash : public ::testing::TestWithParam<BackslashKind>,
-                         protected test::ShippedArchive {
- protected:
-  LeadingBackslash() : ShippedArchive(GetParam().id, GetParam().archive) {}
-};
+class LeadingBackslash : public MadeArchive {};
 
 TEST_P(LeadingBackslash, IsKeptOnExtraction) {
   ASSERT_TRUE(type) << GetParam().id;
   box.dir.write("b/\\-dash.txt", "member");
-  std::string make = GetParam().make;
-  make.replace(make.find('A'), 1, ShellCommand().addWord(archive).text());
-  ASSERT_EQ(std::system(("cd " + (box.dir.path() / "b").string() + " && " + make).c_str()), 0);
+  ASSERT_EQ(MakeArchive(GetParam().make, box.dir.path() / "b", archive), 0);
   int n = 0;
   for (const auto& command : {type->extractCmd, type->extractDirsCmd})
     for (const std::vector<std::string>& names : {std::vector<std::string>{"\\-dash.txt"},
@@ -281,3 +271,6 @@ TEST_P(LeadingBackslash, IsKeptOnExtraction) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LeadingBackslash, ::testing::ValuesIn(kBackslashKinds),
                          test::IdAsTestName());
+
+}  // namespace
+}  // namespace qx

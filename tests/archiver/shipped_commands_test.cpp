@@ -263,11 +263,6 @@ TEST(ShippedCommandsEncrypted, ExtractAndTestFailRatherThanWait) {
   }
 }
 
-}  // namespace
-}  // namespace qx
-
-namespace qx {
-namespace {
 
 // Adding (or moving) a name a plain tar already holds replaces the stored
 // copy, a folder's files included, instead of appending a second one.
@@ -304,11 +299,6 @@ TEST_F(TarAddReplaces, NoSecondCopyOfAName) {
   EXPECT_EQ(test::ReadFile(out / "gone.txt"), "one");
 }
 
-}  // namespace
-}  // namespace qx
-
-namespace qx {
-namespace {
 
 // arj keeps each member's time and mode; extraction gives them back.
 class ArjExtraction : public ::testing::Test, protected test::ShippedArchive {
