@@ -182,8 +182,9 @@ TEST_F(LhaWildcards, ANameHoldingAWildcardIsNotActedOn) {
 
 
 // A member whose name holds line feeds, beside a twin whose name shows the
-// same once the line feed is printed as "_" or "?": each row is either the
-// stored name, acted on by it, or marked not exact; never the twin's name.
+// same once the line feed is printed as "_" or "?": the twin is acted on by
+// its name; the line-feed names are one row each, marked not exact (no
+// command names a line feed), never taken for another name.
 struct Made {
   const char* id;
   const char* archive;
@@ -201,7 +202,7 @@ class MadeArchive : public ::testing::TestWithParam<Made>, protected test::Shipp
 
 const Made kLineFeedKinds[] = {
     // cabextract breaks the member's line at each line feed.
-    {"CAB", "n.cab", "gcab -c A -- *", ""},
+    {"CAB", "n.cab", "gcab -c A -- *", "new\nline"},
     // lhasa prints "?" for every control character.
     {"LZH", "n.lzh", "jlha a A * >/dev/null", "new?line"},
 };
@@ -211,10 +212,8 @@ class LineFeedNames : public MadeArchive {};
 TEST_P(LineFeedNames, NoRowActsOnTheTwin) {
   const Made& k = GetParam();
   ASSERT_TRUE(type) << k.id;
-  const std::string lineFeed = "new\nline";
-  const std::string twoLineFeeds = "two\n\nfeeds";
-  box.dir.write("lf/" + lineFeed, "lf");
-  box.dir.write("lf/" + twoLineFeeds, "two");
+  box.dir.write("lf/new\nline", "lf");
+  box.dir.write("lf/two\n\nfeeds", "two");
   box.dir.write("lf/new_line", "twin");
   box.dir.write("lf/z.txt", "last");
   ASSERT_EQ(MakeArchive(k.make, box.dir.path() / "lf", archive), 0);
@@ -224,15 +223,10 @@ TEST_P(LineFeedNames, NoRowActsOnTheTwin) {
   std::vector<std::string> exact, inexact;
   for (const ArcEntry e : listing->entries) (e.exact ? exact : inexact).emplace_back(e.name);
   std::sort(exact.begin(), exact.end());
-  if (*k.shownInexact) {
-    EXPECT_EQ(exact, (std::vector<std::string>{"new_line", "z.txt"}));
-    EXPECT_NE(std::find(inexact.begin(), inexact.end(), k.shownInexact), inexact.end());
-  } else {
-    EXPECT_EQ(exact, (std::vector<std::string>{lineFeed, "new_line", twoLineFeeds, "z.txt"}));
-    EXPECT_TRUE(inexact.empty());
-  }
-  const std::map<std::string, std::string> content = {
-      {lineFeed, "lf"}, {twoLineFeeds, "two"}, {"new_line", "twin"}, {"z.txt", "last"}};
+  EXPECT_EQ(exact, (std::vector<std::string>{"new_line", "z.txt"}));
+  EXPECT_EQ(inexact.size(), 2u);
+  EXPECT_NE(std::find(inexact.begin(), inexact.end(), k.shownInexact), inexact.end());
+  const std::map<std::string, std::string> content = {{"new_line", "twin"}, {"z.txt", "last"}};
   for (const std::string& name : exact) {
     const fs::path into = box.dir.path() / "x" / std::to_string(&name - exact.data());
     run(type->extractCmd, {name}, into);
