@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -71,6 +72,14 @@ bool Holds(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// Runs `make` in `tree`, where "A" stands for `archive`; its exit code.
+int MakeArchive(std::string make, const fs::path& tree, const std::string& archive) {
+  make.replace(make.find('A'), 1, ShellCommand().addWord(archive).text());
+  return std::system(("cd " + ShellCommand().addWord(tree.string()).text() + " && LC_ALL=C.UTF-8 " +
+                      make)
+                         .c_str());
+}
+
 class ExactNames : public ::testing::TestWithParam<Kind>, protected test::ShippedArchive {
  protected:
   ExactNames() : ShippedArchive(GetParam().id, GetParam().archive) {
@@ -108,9 +117,7 @@ class ExactNames : public ::testing::TestWithParam<Kind>, protected test::Shippe
 TEST_P(ExactNames, ListExtractAndDeleteByTheStoredName) {
   const Kind& k = GetParam();
   ASSERT_TRUE(type) << k.id;
-  std::string make = k.make;
-  make.replace(make.find('A'), 1, ShellCommand().addWord(archive).text());
-  ASSERT_EQ(std::system(("cd " + tree.string() + " && LC_ALL=C.UTF-8 " + make).c_str()), 0);
+  ASSERT_EQ(MakeArchive(k.make, tree, archive), 0);
 
   std::vector<std::string> acted = stored();
   std::vector<std::string> wantInexact;
@@ -172,6 +179,92 @@ TEST_F(LhaWildcards, ANameHoldingAWildcardIsNotActedOn) {
   ASSERT_EQ(listing->entries.size(), 2u);
   for (const ArcEntry e : listing->entries) EXPECT_EQ(e.exact, e.name == "wild-other.txt") << e.name;
 }
+
+
+// A member whose name holds line feeds, beside a twin whose name shows the
+// same once the line feed is printed as "_" or "?": the twin is acted on by
+// its name; the line-feed names are one row each, marked not exact (no
+// command names a line feed), never taken for another name.
+struct Made {
+  const char* id;
+  const char* archive;
+  const char* make;               // run in the tree: "A" is the archive
+  const char* shownInexact = "";  // how a name is shown that is not exact; empty: none
+};
+
+void PrintTo(const Made& kind, std::ostream* out) { *out << kind.id; }
+
+// An archive made by the real tools, the entry of its kind loaded.
+class MadeArchive : public ::testing::TestWithParam<Made>, protected test::ShippedArchive {
+ protected:
+  MadeArchive() : ShippedArchive(GetParam().id, GetParam().archive) {}
+};
+
+const Made kLineFeedKinds[] = {
+    // cabextract breaks the member's line at each line feed.
+    {"CAB", "n.cab", "gcab -c A -- *", "new\nline"},
+    // lhasa prints "?" for every control character.
+    {"LZH", "n.lzh", "jlha a A * >/dev/null", "new?line"},
+};
+
+class LineFeedNames : public MadeArchive {};
+
+TEST_P(LineFeedNames, NoRowActsOnTheTwin) {
+  const Made& k = GetParam();
+  ASSERT_TRUE(type) << k.id;
+  box.dir.write("lf/new\nline", "lf");
+  box.dir.write("lf/two\n\nfeeds", "two");
+  box.dir.write("lf/new_line", "twin");
+  box.dir.write("lf/z.txt", "last");
+  ASSERT_EQ(MakeArchive(k.make, box.dir.path() / "lf", archive), 0);
+
+  const std::optional<ArchiveListing> listing = listArchive();
+  ASSERT_TRUE(listing);
+  std::vector<std::string> exact, inexact;
+  for (const ArcEntry e : listing->entries) (e.exact ? exact : inexact).emplace_back(e.name);
+  std::sort(exact.begin(), exact.end());
+  EXPECT_EQ(exact, (std::vector<std::string>{"new_line", "z.txt"}));
+  EXPECT_EQ(inexact.size(), 2u);
+  EXPECT_NE(std::find(inexact.begin(), inexact.end(), k.shownInexact), inexact.end());
+  const std::map<std::string, std::string> content = {{"new_line", "twin"}, {"z.txt", "last"}};
+  for (const std::string& name : exact) {
+    const fs::path into = box.dir.path() / "x" / std::to_string(&name - exact.data());
+    run(type->extractCmd, {name}, into);
+    EXPECT_EQ(test::ReadFile(into / name), content.at(name));
+  }
+  EXPECT_TRUE(desktop.boxes.empty()) << desktop.boxes[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LineFeedNames, ::testing::ValuesIn(kLineFeedKinds),
+                         test::IdAsTestName());
+
+// bsdtar drops a leading "\" from a name on extraction: a member "\-dash.txt"
+// must not be written over the file "-dash.txt" already in the target.
+const Made kBackslashKinds[] = {
+    {"CPIO", "b.cpio", "ls | cpio -o -H newc >A 2>/dev/null"},
+    {"BSDTAR", "b.tar", "tar -cf A -- *"},
+};
+
+class LeadingBackslash : public MadeArchive {};
+
+TEST_P(LeadingBackslash, IsKeptOnExtraction) {
+  ASSERT_TRUE(type) << GetParam().id;
+  box.dir.write("b/\\-dash.txt", "member");
+  ASSERT_EQ(MakeArchive(GetParam().make, box.dir.path() / "b", archive), 0);
+  int n = 0;
+  for (const auto& command : {type->extractCmd, type->extractDirsCmd})
+    for (const std::vector<std::string>& names : {std::vector<std::string>{"\\-dash.txt"},
+                                                  std::vector<std::string>{}}) {
+      const fs::path into = box.dir.path() / "x" / std::to_string(n++);
+      box.dir.write(fs::relative(into / "-dash.txt", box.dir.path()).string(), "old");
+      EXPECT_EQ(run(command, names, into), 0);
+      EXPECT_EQ(test::ReadFile(into / "\\-dash.txt"), "member") << n;
+      EXPECT_EQ(test::ReadFile(into / "-dash.txt"), "old") << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LeadingBackslash, ::testing::ValuesIn(kBackslashKinds),
+                         test::IdAsTestName());
 
 }  // namespace
 }  // namespace qx

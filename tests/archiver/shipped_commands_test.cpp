@@ -263,5 +263,71 @@ TEST(ShippedCommandsEncrypted, ExtractAndTestFailRatherThanWait) {
   }
 }
 
+
+// Adding (or moving) a name a plain tar already holds replaces the stored
+// copy, a folder's files included, instead of appending a second one.
+class TarAddReplaces : public ::testing::Test, protected test::ShippedArchive {
+ protected:
+  TarAddReplaces() : ShippedArchive("TAR", "t.tar") {}
+
+  std::string realListing() {
+    const fs::path out = box.dir.path() / "tf.txt";
+    EXPECT_EQ(std::system(("tar -tf " + ShellCommand().addWord(archive).text() + " >" +
+                           ShellCommand().addWord(out.string()).text())
+                              .c_str()),
+              0);
+    return test::ReadFile(out);
+  }
+};
+
+TEST_F(TarAddReplaces, NoSecondCopyOfAName) {
+  ASSERT_TRUE(type);
+  const fs::path src = box.dir.path() / "src";
+  for (const char* name : {"a.txt", "-dash.txt", "dir/in.txt", "gone.txt"})
+    box.dir.write(std::string("src/") + name, "one");
+  ASSERT_EQ(run(type->addCmd, {"a.txt", "-dash.txt", "dir", "gone.txt"}, src), 0);
+  for (const char* name : {"a.txt", "-dash.txt", "dir/in.txt"})
+    box.dir.write(std::string("src/") + name, "two");
+  ASSERT_EQ(run(type->addCmd, {"a.txt", "dir"}, src), 0);
+  ASSERT_EQ(run(type->moveCmd, {"-dash.txt"}, src), 0);
+  EXPECT_FALSE(fs::exists(src / "-dash.txt"));
+  EXPECT_EQ(realListing(), "gone.txt\na.txt\ndir/\ndir/in.txt\n-dash.txt\n");
+  const fs::path out = box.dir.path() / "out";
+  ASSERT_EQ(run(type->extractDirsCmd, {}, out), 0);
+  for (const char* name : {"a.txt", "-dash.txt", "dir/in.txt"})
+    EXPECT_EQ(test::ReadFile(out / name), "two") << name;
+  EXPECT_EQ(test::ReadFile(out / "gone.txt"), "one");
+}
+
+
+// arj keeps each member's time and mode; extraction gives them back.
+class ArjExtraction : public ::testing::Test, protected test::ShippedArchive {
+ protected:
+  ArjExtraction() : ShippedArchive("ARJ", "t.arj") {}
+};
+
+TEST_F(ArjExtraction, RestoresTimesAndModes) {
+  ASSERT_TRUE(type);
+  box.dir.write("src/sub/-run me", "x");
+  const fs::path file = box.dir.path() / "src/sub/-run me";
+  fs::permissions(file, fs::perms(0750));
+  ASSERT_EQ(std::system(("cd " + ShellCommand().addWord((box.dir.path() / "src").string()).text() +
+                         " && touch -d '2026-03-04 05:06:07' 'sub/-run me' &&"
+                         " arj a -r -y ../t.arj sub >/dev/null")
+                            .c_str()),
+            0);
+  const auto stored = fs::last_write_time(file);
+  int n = 0;
+  for (const auto& [command, made] : {std::pair{type->extractCmd, "-run me"},
+                                      std::pair{type->extractDirsCmd, "sub/-run me"}})
+    for (const std::vector<std::string>& names :
+         {std::vector<std::string>{"sub/-run me"}, std::vector<std::string>{}}) {
+      const fs::path into = box.dir.path() / "x" / std::to_string(n++);
+      EXPECT_EQ(run(command, names, into), 0);
+      EXPECT_EQ(fs::status(into / made).permissions(), fs::perms(0750)) << n;
+      EXPECT_EQ(fs::last_write_time(into / made), stored) << n;
+    }
+}
+
 }  // namespace
 }  // namespace qx

@@ -589,14 +589,14 @@ class ContentsWindowTest : public QObject {
   }
 
   // tar keeps a name as it is given: "./x" goes back as "./x", replacing
-  // that member rather than adding an "x" beside it.
+  // that member rather than adding an "x" or a second "./x" beside it.
   void refreshKeepsTheMembersOwnSpelling() {
     const std::string path = archive("dot.tar", {"x"}, "tar -cf {A} ./x");
     ContentsWindow* w = open(path, 1);
     QVERIFY(w);
     editMember(w, "./x", "x");
     w->runCommand(ContentsWindow::kRefresh);
-    QTRY_COMPARE_WITH_TIMEOUT(Run(root(), "test \"$(tar -tf dot.tar | tr '\\n' ' ')\" = './x ./x '"),
+    QTRY_COMPARE_WITH_TIMEOUT(Run(root(), "test \"$(tar -tf dot.tar | tr '\\n' ' ')\" = './x '"),
                               0, kWaitMs);
     QCOMPARE(Run(root(), "tar -xOf dot.tar ./x | tail -1 | grep -qx edited"), 0);
   }
