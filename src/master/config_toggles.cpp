@@ -134,4 +134,9 @@ bool SaveEverything(const Settings& settings, Profile& profile, Desktop& desktop
   return batch.commit() && saved;
 }
 
+bool SaveNewProfile(const Settings& settings, Profile& profile, Desktop& desktop) {
+  if (!profile.isOpen() || profile.readSwitch("AutoSave")) return true;
+  return SaveEverything(settings, profile, desktop);
+}
+
 }  // namespace qx

@@ -49,5 +49,9 @@ void RestoreDefaults(Settings& settings, Profile& profile, Desktop& desktop);
 // "Save Everything": every setting, the saved masks included, in one rewrite
 // of the profile. False when the profile is closed or could not be written.
 bool SaveEverything(const Settings& settings, Profile& profile, Desktop& desktop);
+// At the end of QX: a profile that never had settings saved to it (a first
+// start) gets them all, so the choices of a first session are not lost while
+// Autosave is off. A profile saved before is left as it is.
+bool SaveNewProfile(const Settings& settings, Profile& profile, Desktop& desktop);
 
 }  // namespace qx

@@ -221,7 +221,7 @@ class MasterWindowTest : public QObject {
     leave(w->filemaskField());
     QVERIFY(refilled(*w));
     QCOMPARE(w->listedNames(), (std::vector<std::string>{"a.TXT", "b.txt"}));
-    QCOMPARE(w->listedLabel()->text(), QStringLiteral("2"));
+    QCOMPARE(w->listedLabel()->text(), QStringLiteral("Files: 2"));
     QCOMPARE(TheFrame().settings.fileMask, std::string("*.txt"));
 
     // The archives filter, then information lines that still read back names.
@@ -263,16 +263,16 @@ class MasterWindowTest : public QObject {
                           Step{1, "c3", "2"}, Step{2, "a1", "1"}, Step{0, "", "0"}}) {
       select(*w, rowOf(*w, std::string(1, "abcd"[s.toggle]) + std::to_string(s.toggle + 1)));
       QCOMPARE(w->filenameField()->text(), QString::fromUtf8(s.filename));
-      QCOMPARE(w->selectedLabel()->text(), QString::fromUtf8(s.count));
+      QCOMPARE(w->selectedLabel()->text(), "Marked: " + QString::fromUtf8(s.count));
     }
     w->runCommand(M::kMarkAll);
     QCOMPARE(w->record().selection, (std::vector<int>{0, 1, 2, 3}));
     QCOMPARE(w->record().anchor, -1);
     QCOMPARE(w->filenameField()->text(), QString());
-    QCOMPARE(w->selectedLabel()->text(), QStringLiteral("4"));
+    QCOMPARE(w->selectedLabel()->text(), QStringLiteral("Marked: 4"));
     w->runCommand(M::kUnmarkAll);
     QVERIFY(w->fileList()->selectionModel()->selectedRows().isEmpty());
-    QCOMPARE(w->selectedLabel()->text(), QStringLiteral("0"));
+    QCOMPARE(w->selectedLabel()->text(), QStringLiteral("Marked: 0"));
 
     // The multi-file commands need a selection.
     w->runCommand(M::kView);
@@ -474,7 +474,7 @@ class MasterWindowTest : public QObject {
     QTest::keySequence(w, QKeySequence(Qt::CTRL | Qt::Key_D));
     QTRY_COMPARE(w->listedNames(), std::vector<std::string>{"keep"});
     QVERIFY(!fs::exists(dir() / "gone1") && !fs::exists(dir() / "gone2"));
-    QCOMPARE(w->listedLabel()->text(), QStringLiteral("1"));
+    QCOMPARE(w->listedLabel()->text(), QStringLiteral("Files: 1"));
 
     w->runCommand(M::kCurrentToTarget);
     QCOMPARE(w->targetField()->text(), current(*w));
