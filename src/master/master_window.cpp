@@ -180,8 +180,7 @@ void MasterWindow::buildControls() {
   listedLabel_ = new QLabel(client);
   selectedLabel_ = new QLabel(client);
   selectedLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  ShowCount(listedLabel_, 0, "Files");
-  ShowCount(selectedLabel_, 0, "Marked");
+  showCounts();
   driveList_ = new QListWidget(client);
   directoryList_ = new QListWidget(client);
   fileList_ = new QListView(client);
@@ -360,7 +359,7 @@ void MasterWindow::refreshLists() {
   directoryList_->clear();
   record_.selection.clear();
   record_.anchor = -1;
-  ShowCount(selectedLabel_, 0, "Marked");
+  showCounts();
   model_->setLines({});
   FileListOptions options = ListOptionsFrom(settings, record_.fileMask);
   options.filters = FiltersFrom(settings, TheArchivers().arcTypes);
@@ -388,7 +387,7 @@ void MasterWindow::listed(std::optional<DirectoryListing> listing, int error) {
     directoryList_->addItem(QString::fromStdString(name));
   model_->setLines(std::move(listing->files));
   record_.listedCount = static_cast<unsigned>(model_->lines().size());
-  ShowCount(listedLabel_, record_.listedCount, "Files");
+  showCounts();
   const std::string typed = filenameField_->text().toStdString();
   if (!typed.empty()) {
     if (const auto row = model_->lines().firstStartingWith(typed))
@@ -429,8 +428,13 @@ void MasterWindow::selectionChanged() {
   record_.anchor = update.anchor;
   if (record_.anchor >= 0)
     setFilename(std::string(model_->lines().name(static_cast<std::size_t>(record_.anchor))));
-  ShowCount(selectedLabel_, record_.selectedCount(), "Marked");
+  showCounts();
   if (record_.selection.empty()) setFilename({});
+}
+
+void MasterWindow::showCounts() {
+  ShowCount(listedLabel_, record_.listedCount, "Files");
+  ShowCount(selectedLabel_, record_.selectedCount(), "Marked");
 }
 
 // A double click names the file clicked, selected or not.
@@ -514,7 +518,7 @@ void MasterWindow::maskChosen(QListWidgetItem* item) {
 // The menu's lower left corner goes the list's offset left of and below the
 // pointer; popup() keeps it on the screen.
 // The menu opens at the pointer, its usual item made the active one.
-void MasterWindow::showPopup(int list) {
+void MasterWindow::showPopup(int list, const QPoint& pointer) {
   if (std::find(openPopups_.begin(), openPopups_.end(), list) != openPopups_.end()) return;
   static constexpr std::pair<int, int> kPreselected[] = {{kDirectoryPopup, kDirDelete},
                                                          {kFilePopup, kArcView},
@@ -527,7 +531,7 @@ void MasterWindow::showPopup(int list) {
   openPopups_.push_back(list);
   for (QAction* item : menus_.items(preselected))
     if (menu->actions().contains(item)) menu->setActiveAction(item);
-  menu->popup(QCursor::pos());
+  menu->popup(pointer);
 }
 
 // A right click acts on the item under the pointer: an unmarked file becomes
@@ -585,7 +589,9 @@ bool MasterWindow::eventFilter(QObject* watched, QEvent* event) {
       if (mouse->button() != Qt::RightButton) break;
       pointAt(static_cast<QAbstractItemView*>(static_cast<QWidget*>(watched)->parentWidget()),
               mouse->position().toPoint());
-      QMetaObject::invokeMethod(this, [this, popup] { showPopup(popup); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this, popup, at = mouse->globalPosition().toPoint()] { showPopup(popup, at); },
+          Qt::QueuedConnection);
       // A right click never toggles a file's selection by itself.
       if (popup == kFilePopup) return true;
       break;

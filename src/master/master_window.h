@@ -130,6 +130,7 @@ class MasterWindow : public CommandWindow {
 
   // Notices of the controls.
   void selectionChanged();
+  void showCounts();
   void fileActivated(int row);
   void filenameTyped(const QString& text);
   std::optional<std::string> typedDirectory(const QLineEdit* field, const std::string& shown);
@@ -139,7 +140,7 @@ class MasterWindow : public CommandWindow {
   void driveChosen(QListWidgetItem* item);
   void directoryChosen(QListWidgetItem* item);
   void maskChosen(QListWidgetItem* item);
-  void showPopup(int list);
+  void showPopup(int list, const QPoint& pointer);
   void pointAt(QAbstractItemView* view, const QPoint& at);
   void activated();
 

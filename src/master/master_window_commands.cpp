@@ -270,8 +270,7 @@ void MasterWindow::operate(const Operation& operation) {
     unmarkAll();
     model_->setLines(model_->lines().without(outcome.unlisted));
     record_.listedCount = static_cast<unsigned>(model_->lines().size());
-    listedLabel_->setText(QString::number(record_.listedCount));
-    listedLabel_->adjustSize();
+    showCounts();
   }
   if (outcome.restoreFocus && focusControl_) focusControl_->setFocus();
 }
@@ -444,7 +443,7 @@ void MasterWindow::unmarkAll() {
   record_.marking = false;
   record_.selection.clear();
   record_.anchor = -1;
-  selectedLabel_->setText(QStringLiteral("0"));
+  showCounts();
   directoryList_->clearSelection();
   driveList_->clearSelection();
 }
@@ -461,8 +460,7 @@ void MasterWindow::markAll() {
     record_.selection.push_back(index.row());
   std::sort(record_.selection.begin(), record_.selection.end());
   setFilename({});
-  selectedLabel_->setText(QString::number(record_.selectedCount()));
-  selectedLabel_->adjustSize();
+  showCounts();
   record_.marking = false;
 }
 

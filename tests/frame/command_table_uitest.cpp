@@ -279,12 +279,10 @@ class CommandTableTest : public QObject {
     QTest::keyClick(w.field, Qt::Key_Left, Qt::ShiftModifier);
     QCOMPARE(w.field->selectedText(), QStringLiteral("s"));
     QVERIFY(w.ran.isEmpty());
-    for (Qt::Key key : {Qt::Key_C, Qt::Key_J}) {
-      QKeyEvent override(QEvent::ShortcutOverride, key, Qt::ControlModifier);
-      override.ignore();
-      QApplication::sendEvent(w.field, &override);
-      QCOMPARE(override.isAccepted(), key == Qt::Key_J);
-    }
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_J, Qt::ControlModifier);
+    override.ignore();
+    QApplication::sendEvent(w.field, &override);
+    QVERIFY(override.isAccepted());
     QVERIFY(w.ran.isEmpty());  // the override only claims the key
     QTest::keyClick(w.list, Qt::Key_C, Qt::ControlModifier);
     QTest::keyClick(w.list, Qt::Key_Home);

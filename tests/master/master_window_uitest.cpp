@@ -434,9 +434,13 @@ class MasterWindowTest : public QObject {
     // Text is viewed without asking whether it may be an archive; other bytes ask.
     const QString question = QStringLiteral("may not be an archive");
     QVERIFY(boxes_->texts.filter(question).isEmpty());
+    settings.confirmView = true;
+    defaultAction(*w, "notes.txt");
+    QTRY_COMPARE(Shown<ViewerWindow>().size(), 3);
+    QVERIFY(boxes_->texts.filter(question).isEmpty());
     write("blob", std::string("\x7f\x01\x00\x02", 4));
     defaultAction(*w, "blob");
-    QTRY_COMPARE(Shown<ViewerWindow>().size(), 3);
+    QTRY_COMPARE(Shown<ViewerWindow>().size(), 4);
     QCOMPARE(boxes_->texts.filter(question).size(), 1);
   }
 

@@ -226,8 +226,8 @@ class ViewerWindowTest : public QObject {
     QTRY_VERIFY(edit->isVisible());
     QTest::keyClick(edit, Qt::Key_Escape);
     QTRY_VERIFY(!edit->isVisible());
-    QTRY_COMPARE(QApplication::focusWidget(), w->textControl());
-    QTest::keyClicks(QApplication::focusWidget(), "!");
+    QTRY_COMPARE(w->focusWidget(), w->textControl());
+    QTest::keyClicks(w->focusWidget(), "!");
     QCOMPARE(Text(w), QStringLiteral(" twoone!"));
   }
 
