@@ -756,7 +756,14 @@ class ContentsWindowTest : public QObject {
 
   void aFileThatIsNoArchiveIsOfferedForViewing() {
     TheFrame().settings.confirmView = true;
-    const std::string path = box_->dir.write("notes.txt", "plain text\n").string();
+    // Text is viewed at once; other bytes that no archiver lists are asked about.
+    OpenRequest text;
+    text.path = box_->dir.write("notes.txt", "plain text\n").string();
+    QVERIFY(qobject_cast<ViewerWindow*>(OpenArchive(doors_.doors, text, true)));
+    QVERIFY(boxes_->texts.filter(QStringLiteral("may not be an archive")).isEmpty());
+    delete Viewers().value(0);
+    const std::string path =
+        box_->dir.write("notes.dat", std::string("\x01\x02\0\x03", 4)).string();
     boxes_->answers = {QMessageBox::No};
     OpenRequest request;
     request.path = path;
@@ -824,8 +831,8 @@ class ContentsWindowTest : public QObject {
     w->runCommand(ContentsWindow::kCopyTargetDir);
     QCOMPARE(w->extractDirField()->text(), QString::fromStdString(deep));
 
-    // A saved size that reaches past the right and the bottom edge moves the
-    // window left and up until those edges meet the desktop's.
+    // A saved size larger than the screen is cut to fit it, and the window
+    // moves left and up until its edges meet the desktop's.
     QVERIFY(TheFrame().profile.open((root() / "QX.INI").string()));
     w->resize(300, 200);
     w->runCommand(ContentsWindow::kSavePosition);
@@ -838,7 +845,7 @@ class ContentsWindowTest : public QObject {
     WriteFramePosition(TheFrame().profile, kContentsPosKey, wide);
     ContentsWindow* second = open(zip("g.zip", {"a.txt"}), 1);
     QVERIFY(second);
-    QCOMPARE(second->size(), QSize(wide.width, wide.height));
+    QVERIFY(second->width() <= screen.width() && second->height() <= screen.height());
     // Within the frame's border, which the platform may add on showing.
     const int border = 4;
     QVERIFY(qAbs(second->geometry().right() - screen.right()) <= border);
