@@ -4,6 +4,7 @@
 #include "archiver/archivers.h"
 #include "frame/file_search.h"
 #include "frame/message_catalogue.h"
+#include "frame/text_content.h"
 #include "launch/viewers.h"
 
 namespace qx {
@@ -29,7 +30,8 @@ std::optional<ArchiveListing> ListArchiveFile(Desktop& desktop, ArchiverDetails&
 ViewWay ViewInsteadOfListing(Desktop& desktop, const Settings& settings, WindowId owner,
                              const std::string& path, bool confirm) {
   if (!PathExists(path)) return ViewWay::Nothing;
-  if (confirm && settings.confirmView &&
+  // A text file is meant for viewing: nothing to ask.
+  if (confirm && settings.confirmView && !FileHoldsText(path) &&
       Tell(desktop, owner, msg::kMayNotBeArchive, path) != Answer::Yes)
     return ViewWay::Nothing;
   const std::string viewer = ViewerFor(settings, path);

@@ -44,7 +44,8 @@ enum class ViewWay { Nothing, External, BuiltIn };
 
 // For a file that is no archive: after "may not be an archive" (when asked
 // for), starts the external viewer for its extension, or tells the caller to
-// open the built-in viewer. `confirm` asks first only while archivers exist.
+// open the built-in viewer. `confirm` asks first only while archivers exist,
+// and never for a file whose content is text.
 ViewWay ViewInsteadOfListing(Desktop& desktop, const Settings& settings, WindowId owner,
                              const std::string& path, bool confirm);
 

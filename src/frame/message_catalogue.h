@@ -303,6 +303,7 @@ inline constexpr Message<Text, Text> kCopyMoveFailed{"{} failed: {}", kCancel, k
 inline constexpr Message<> kSelectionNotNormalFile{"Selection exists and is not a normal file",
                                                    kCancel, kWarn};
 inline constexpr Message<Text> kPathnameExists{"Pathname \"{}\" exists.", kCancel, kWarn};
+inline constexpr Message<> kConfirmEndQx{"End QX?", kYesNo, kPlain};
 inline constexpr Message<Text> kConfirmDelete{"Confirm: Do you really want to delete \"{}\"?",
                                               kYesNoCancel, kPlain};
 inline constexpr Message<Text, SystemError> kDeleteFailed{"Delete of \"{}\" failed: {}",

@@ -12,6 +12,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <algorithm>
+#include <iterator>
 
 namespace qx {
 
@@ -30,6 +32,23 @@ bool IsEntryField(const QObject* control) {
   return qobject_cast<const QLineEdit*>(control) || qobject_cast<const QTextEdit*>(control) ||
          qobject_cast<const QPlainTextEdit*>(control) ||
          qobject_cast<const QAbstractSpinBox*>(control);
+}
+
+// The desktop's text-editing keys (select all, clipboard, undo, caret moves and
+// selections, deleting): inside an entry field they edit its text, whatever
+// the window binds to them; the window's commands on them act from elsewhere.
+bool IsEditingKey(const QKeyEvent& key) {
+  using K = QKeySequence;
+  static const K::StandardKey editing[] = {
+      K::SelectAll, K::Copy, K::Cut, K::Paste, K::Undo, K::Redo, K::Delete, K::Backspace,
+      K::MoveToNextChar, K::MoveToPreviousChar, K::MoveToNextWord, K::MoveToPreviousWord,
+      K::MoveToStartOfLine, K::MoveToEndOfLine, K::MoveToStartOfDocument,
+      K::MoveToEndOfDocument, K::SelectNextChar, K::SelectPreviousChar, K::SelectNextWord,
+      K::SelectPreviousWord, K::SelectStartOfLine, K::SelectEndOfLine,
+      K::SelectStartOfDocument, K::SelectEndOfDocument, K::DeleteStartOfWord,
+      K::DeleteEndOfWord};
+  return std::any_of(std::begin(editing), std::end(editing),
+                     [&](K::StandardKey k) { return key.matches(k); });
 }
 
 template <class Visit>
@@ -320,7 +339,8 @@ KeyDispatcher::KeyDispatcher(const CommandTable& table, QWidget* window,
 std::optional<int> KeyDispatcher::commandFor(const QKeyEvent& key, const QObject* control) const {
   const auto found = keys_.constFind(KeyCode(key.keyCombination()));
   if (found == keys_.constEnd()) return std::nullopt;
-  if ((found->flags & kTyped) && IsEntryField(control)) return std::nullopt;
+  if (((found->flags & kTyped) || IsEditingKey(key)) && IsEntryField(control))
+    return std::nullopt;
   if ((found->flags & kListOnly) && !qobject_cast<const QAbstractItemView*>(control))
     return std::nullopt;
   return found->command;

@@ -1,5 +1,6 @@
 #include "frame/qt_command_window.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,6 +32,7 @@ CommandWindow::CommandWindow(Desktop& desktop, const CommandTable& table, QWidge
              [this](int command) { runCommand(command); }) {
   new KeyDispatcher(table, this, [this](int command) { runCommand(command); });
   placeHelpInCorner(table);
+  keepFocusAcrossMenus();
   for (const CommandRow& row : table)
     if (row.flags & kMacroKey) {
       firstMacro_ = row.command;
@@ -49,6 +51,26 @@ void CommandWindow::placeHelpInCorner(const CommandTable& table) {
     corner->addAction(item);
   }
   if (corner) menuBar()->setCornerWidget(corner, Qt::TopRightCorner);
+}
+
+// A menu closed (with Escape or by a choice) gives the keyboard back to the
+// control that had it, instead of leaving it with the menu bar.
+void CommandWindow::keepFocusAcrossMenus() {
+  for (QMenu* menu : findChildren<QMenu*>()) {
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+      QWidget* had = QApplication::focusWidget();
+      if (had && had->window() == this && !qobject_cast<QMenuBar*>(had)) focusBeforeMenu_ = had;
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (focusBeforeMenu_ && !QApplication::activePopupWidget())
+              focusBeforeMenu_->setFocus(Qt::PopupFocusReason);
+          },
+          Qt::QueuedConnection);
+    });
+  }
 }
 
 // ---- Posted commands.

@@ -5,6 +5,7 @@
 // the End menu that "Don't Confirm Exit" skips; its stored position; and the
 // function-key macros. A window adds its own commands in runCommand.
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -71,12 +72,14 @@ class CommandWindow : public QMainWindow {
 
  private:
   void placeHelpInCorner(const CommandTable& table);
+  void keepFocusAcrossMenus();
 
   std::vector<QWidget*> focusOrder_;
   std::vector<int> waiting_;
   const char* positionKey_ = nullptr;
   std::optional<int> firstMacro_;
   bool shownBefore_ = false;
+  QPointer<QWidget> focusBeforeMenu_;  // the control that had the keyboard when a menu opened
 };
 
 }  // namespace qx

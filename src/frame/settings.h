@@ -36,7 +36,7 @@ struct Settings {
   std::string editorFontFace = "System Monospaced";
 
   // Switches.
-  bool archivesOnly = true;
+  bool archivesOnly = false;
   bool executablesOnly = false;
   bool showHidden = false;
   bool showSystem = false;

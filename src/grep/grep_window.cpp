@@ -113,6 +113,7 @@ void GrepWindow::buildControls() {
   status_->setTextFormat(Qt::PlainText);
   status_->setMinimumWidth(1);
   absolute_ = new QCheckBox(QStringLiteral("Absolute search"), client);
+  absolute_->setChecked(true);  // a plain word is found as it is; wildcards when unticked
   case_ = new QCheckBox(QStringLiteral("Case Sensitive"), client);
   subdirectories_ = new QCheckBox(QStringLiteral("Search Subdirectories"), client);
   searchButton_ = new QPushButton(QStringLiteral("Search"), client);

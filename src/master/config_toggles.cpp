@@ -138,4 +138,10 @@ bool SaveEverything(const Settings& settings, Profile& profile, Desktop& desktop
   return false;
 }
 
+bool SaveNewProfile(const Settings& settings, Profile& profile, Desktop& desktop,
+                    WindowId owner) {
+  if (!profile.isOpen() || profile.readSwitch("AutoSave")) return true;
+  return SaveEverything(settings, profile, desktop, owner);
+}
+
 }  // namespace qx

@@ -51,5 +51,10 @@ void RestoreDefaults(Settings& settings, Profile& profile, Desktop& desktop);
 // closed or could not be written (a full disk).
 bool SaveEverything(const Settings& settings, Profile& profile, Desktop& desktop,
                     WindowId owner);
+// At the end of QX: a profile that never had settings saved to it (a first
+// start) gets them all, so the choices of a first session are not lost while
+// Autosave is off. A profile saved before is left as it is.
+bool SaveNewProfile(const Settings& settings, Profile& profile, Desktop& desktop,
+                    WindowId owner);
 
 }  // namespace qx

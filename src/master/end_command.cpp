@@ -8,6 +8,10 @@ bool EscapeEnds(const Settings& settings, bool mainWindow, bool runningAsShell) 
   return !settings.launcherMode && !(mainWindow && runningAsShell);
 }
 
+bool EscapeAsks(const Settings& settings, bool mainWindow) {
+  return mainWindow && !settings.dontConfirmExit;
+}
+
 EndResult EndWindow(Desktop& desktop, WindowId owner, const Profile& profile, bool mainWindow,
                     bool runningAsShell) {
   if (!mainWindow || !runningAsShell) return EndResult::Close;

@@ -10,6 +10,10 @@ namespace qx {
 // QX stands in for the desktop shell.
 bool EscapeEnds(const Settings& settings, bool mainWindow, bool runningAsShell);
 
+// Escape in the main window ends QX, so it asks first unless "Don't Confirm
+// Exit" is on; Escape in a clone only closes that window.
+bool EscapeAsks(const Settings& settings, bool mainWindow);
+
 enum class EndResult {
   Close,         // close the window: a clone closes, the main window ends QX
   Stay,          // the shutdown was refused or failed; QX goes on

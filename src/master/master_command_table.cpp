@@ -12,7 +12,7 @@ const CommandTable& MasterWindow::commandTable() {
           Item("~Delete*", kDelete, ctrl | Qt::Key_D).named("master.delete"),
           Item("~Copy*", kCopy, ctrl | Qt::Key_C).named("master.copy"),
           Item("~Move*", kMove, ctrl | Qt::Key_M).named("master.move"),
-          Item("~Rename", kRename, ctrl | shift | Qt::Key_R).named("master.rename"),
+          Item("~Rename", kRename, {Qt::Key_F2, ctrl | shift | Qt::Key_R}).named("master.rename"),
           Item("~Print*", kPrint).named("master.print"),
           Item("A~ttribs", kAttribs).named("master.attribs"),
           Item("De~sktop", kDesktop).named("master.desktop"),
@@ -23,7 +23,8 @@ const CommandTable& MasterWindow::commandTable() {
           Item("Mar~k all files", kMarkAll, ctrl | Qt::Key_End).named("master.markAll"),
           Separator(),
           Item("E~xec Now", kExecNow, alt | Qt::Key_F2).named("master.execNow"),
-          Item("Exec ~w/ Args", kExecWithArgs, ctrl | alt | Qt::Key_F2)
+          Item("Exec ~w/ Args", kExecWithArgs,
+               {ctrl | shift | Qt::Key_X, ctrl | alt | Qt::Key_F2})
               .named("master.execWithArgs"),
           Item("Exec w/ ~Options", kExecWithOptions, alt | shift | Qt::Key_F2)
               .named("master.execWithOptions"),
@@ -43,7 +44,7 @@ const CommandTable& MasterWindow::commandTable() {
           Item("~Current Dir->Target", kCurrentToTarget).named("master.currentToTarget"),
           Item("Targ~et Dir->Current", kTargetToCurrent).named("master.targetToCurrent"),
           Separator(),
-          Item("~Rescan", kRescan, {Qt::Key_F2, ctrl | Qt::Key_R}).named("master.rescan"),
+          Item("~Rescan", kRescan, ctrl | Qt::Key_R).named("master.rescan"),
         Menu("M~asks"),
           Item("~Add Mask", kAddMask).named("master.addMask"),
           Item("~Delete Mask", kDeleteMask).named("master.deleteMask"),
@@ -167,6 +168,9 @@ const CommandTable& MasterWindow::commandTable() {
         Keys(kPreviousControl, shift | Qt::Key_Tab),
         Keys(kEnter, {Qt::Key_Return, Qt::Key_Enter}).named("master.enter"),
         Keys(kEscape, Qt::Key_Escape).named("master.escape"),
+        Keys(kListDelete, Qt::Key_Delete, kListOnly).named("master.listDelete"),
+        Keys(kToggleMark, {Qt::Key_Insert, Qt::Key_Space}, kListOnly).named("master.toggleMark"),
+        Keys(kParentDirectory, Qt::Key_Backspace, kListOnly).named("master.parentDirectory"),
     };
     AddMacroKeys(t, kMacro, QStringLiteral("master"));
     return t;

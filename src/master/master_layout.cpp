@@ -42,7 +42,7 @@ MasterLayout LayOutMaster(int W, int H, bool showInfo, int rowHeight) {
   l.filemaskField = band.at(4, 132, h + 14, 18);
   l.maskList = band.at(h + 22, 134, h - 26, 86);
   l.listedCount = band.at(4, 154, 0, 18);
-  l.selectedCount = band.at(W - 66, 154, 0, 18);
+  l.selectedCount = band.at(W - 124, 154, 120, 18);  // its text stands at the right
 
   // Drives are mount points, longer than a drive letter: their list takes a
   // seventh of the width, never less than the 42 pixels a letter needs.

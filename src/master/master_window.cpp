@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QLabel>
@@ -34,6 +36,7 @@
 #include "frame/text_helpers.h"
 #include "frame/work_directory.h"
 #include "launch/program_check.h"
+#include "master/config_toggles.h"
 #include "master/file_selection.h"
 #include "master/master_layout.h"
 #include "master/qt_file_list_model.h"
@@ -77,6 +80,12 @@ QFont InfoFont(bool small) {
   font.setPointSize(small ? 8 : 10);
   font.setBold(true);
   return font;
+}
+
+// The counters say what they count: "Files: 52", "Marked: 3".
+void ShowCount(QLabel* label, std::size_t count, const char* what) {
+  label->setText(QStringLiteral("%1: %2").arg(QLatin1String(what)).arg(count));
+  if (!(label->alignment() & Qt::AlignRight)) label->adjustSize();
 }
 
 void Place(QWidget* widget, const ControlRect& r) {
@@ -168,8 +177,10 @@ void MasterWindow::buildControls() {
   toCurrent_ = new QPushButton(QStringLiteral("<"), client);
   swap_ = new QPushButton(QStringLiteral("<>"), client);
   maskList_ = new QListWidget(client);
-  listedLabel_ = new QLabel(QStringLiteral("0"), client);
-  selectedLabel_ = new QLabel(QStringLiteral("0"), client);
+  listedLabel_ = new QLabel(client);
+  selectedLabel_ = new QLabel(client);
+  selectedLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  showCounts();
   driveList_ = new QListWidget(client);
   directoryList_ = new QListWidget(client);
   fileList_ = new QListView(client);
@@ -348,7 +359,7 @@ void MasterWindow::refreshLists() {
   directoryList_->clear();
   record_.selection.clear();
   record_.anchor = -1;
-  selectedLabel_->setText(QStringLiteral("0"));
+  showCounts();
   model_->setLines({});
   FileListOptions options = ListOptionsFrom(settings, record_.fileMask);
   options.filters = FiltersFrom(settings, TheArchivers().arcTypes);
@@ -376,8 +387,7 @@ void MasterWindow::listed(std::optional<DirectoryListing> listing, int error) {
     directoryList_->addItem(QString::fromStdString(name));
   model_->setLines(std::move(listing->files));
   record_.listedCount = static_cast<unsigned>(model_->lines().size());
-  listedLabel_->setText(QString::number(record_.listedCount));
-  listedLabel_->adjustSize();
+  showCounts();
   const std::string typed = filenameField_->text().toStdString();
   if (!typed.empty()) {
     if (const auto row = model_->lines().firstStartingWith(typed))
@@ -418,9 +428,13 @@ void MasterWindow::selectionChanged() {
   record_.anchor = update.anchor;
   if (record_.anchor >= 0)
     setFilename(std::string(model_->lines().name(static_cast<std::size_t>(record_.anchor))));
-  selectedLabel_->setText(QString::number(record_.selectedCount()));
-  selectedLabel_->adjustSize();
+  showCounts();
   if (record_.selection.empty()) setFilename({});
+}
+
+void MasterWindow::showCounts() {
+  ShowCount(listedLabel_, record_.listedCount, "Files");
+  ShowCount(selectedLabel_, record_.selectedCount(), "Marked");
 }
 
 // A double click names the file clicked, selected or not.
@@ -503,23 +517,36 @@ void MasterWindow::maskChosen(QListWidgetItem* item) {
 
 // The menu's lower left corner goes the list's offset left of and below the
 // pointer; popup() keeps it on the screen.
-void MasterWindow::showPopup(int list) {
+// The menu opens at the pointer, its usual item made the active one.
+void MasterWindow::showPopup(int list, const QPoint& pointer) {
   if (std::find(openPopups_.begin(), openPopups_.end(), list) != openPopups_.end()) return;
-  struct Place {
-    int list, dx, dy, preselected;
-  };
-  static constexpr Place kPlaces[] = {{kDirectoryPopup, 10, 20, kDirDelete},
-                                      {kFilePopup, 10, 130, kArcView},
-                                      {kMaskPopup, 10, 30, kAddMask},
-                                      {kDrivePopup, 10, 5, kDiskInfo}};
-  const Place& place = *std::find_if(std::begin(kPlaces), std::end(kPlaces),
-                                     [list](const Place& p) { return p.list == list; });
+  static constexpr std::pair<int, int> kPreselected[] = {{kDirectoryPopup, kDirDelete},
+                                                         {kFilePopup, kArcView},
+                                                         {kMaskPopup, kAddMask},
+                                                         {kDrivePopup, kDiskInfo}};
+  const int preselected =
+      std::find_if(std::begin(kPreselected), std::end(kPreselected),
+                   [list](const auto& p) { return p.first == list; })->second;
   QMenu* menu = popupMenu(list);
   openPopups_.push_back(list);
-  for (QAction* item : menus_.items(place.preselected))
+  for (QAction* item : menus_.items(preselected))
     if (menu->actions().contains(item)) menu->setActiveAction(item);
-  const QPoint pointer = QCursor::pos();
-  menu->popup(QPoint(pointer.x() - place.dx, pointer.y() + place.dy - menu->sizeHint().height()));
+  menu->popup(pointer);
+}
+
+// A right click acts on the item under the pointer: an unmarked file becomes
+// the one marked file (marked files stay marked), a directory, mask or drive
+// the highlighted one.
+void MasterWindow::pointAt(QAbstractItemView* view, const QPoint& at) {
+  const QModelIndex index = view->indexAt(at);
+  if (!index.isValid()) return;
+  QItemSelectionModel* selection = view->selectionModel();
+  if (view != fileList_) {
+    view->setCurrentIndex(index);
+  } else if (!selection->isSelected(index)) {
+    selection->select(index, QItemSelectionModel::ClearAndSelect);
+    selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+  }
 }
 
 // The process works in the active window's directory.
@@ -560,8 +587,12 @@ bool MasterWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       if (mouse->button() != Qt::RightButton) break;
-      QMetaObject::invokeMethod(this, [this, popup] { showPopup(popup); }, Qt::QueuedConnection);
-      // A right click never toggles a file's selection.
+      pointAt(static_cast<QAbstractItemView*>(static_cast<QWidget*>(watched)->parentWidget()),
+              mouse->position().toPoint());
+      QMetaObject::invokeMethod(
+          this, [this, popup, at = mouse->globalPosition().toPoint()] { showPopup(popup, at); },
+          Qt::QueuedConnection);
+      // A right click never toggles a file's selection by itself.
       if (popup == kFilePopup) return true;
       break;
     }
@@ -584,7 +615,9 @@ void MasterWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
-  if (record_.mainWindow) QApplication::quit();
+  if (!record_.mainWindow) return;
+  SaveNewProfile(TheFrame().settings, TheFrame().profile, desktop_, id());
+  QApplication::quit();
 }
 
 }  // namespace qx

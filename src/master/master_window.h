@@ -15,12 +15,14 @@
 #include "master/master_doors.h"
 #include "master/master_record.h"
 
+class QAbstractItemView;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QPoint;
 class QPushButton;
 
 namespace qx {
@@ -61,6 +63,8 @@ class MasterWindow : public CommandWindow {
     kEnd = 811, kResume, kHelp, kKeysHelp,
     // The file pop-up's exec at the default level (Ctrl+x) and the window's own keys
     kExec = 821, kEnter, kNextControl, kPreviousControl, kEscape,
+    // The lists' own keys: Delete, Insert/Space, Backspace
+    kListDelete, kToggleMark, kParentDirectory,
     kMacro = 3304,  // + 0 to 23
   };
   // The pop-ups of the directory, file, mask and drive lists.
@@ -126,6 +130,7 @@ class MasterWindow : public CommandWindow {
 
   // Notices of the controls.
   void selectionChanged();
+  void showCounts();
   void fileActivated(int row);
   void filenameTyped(const QString& text);
   std::optional<std::string> typedDirectory(const QLineEdit* field, const std::string& shown);
@@ -135,7 +140,8 @@ class MasterWindow : public CommandWindow {
   void driveChosen(QListWidgetItem* item);
   void directoryChosen(QListWidgetItem* item);
   void maskChosen(QListWidgetItem* item);
-  void showPopup(int list);
+  void showPopup(int list, const QPoint& pointer);
+  void pointAt(QAbstractItemView* view, const QPoint& at);
   void activated();
 
   // Commands.
@@ -160,6 +166,8 @@ class MasterWindow : public CommandWindow {
   void markAll();
   void rescan();
   void enter();
+  void listDelete();
+  void toggleMark();
   void addMask();
   void deleteMask();
   void saveMasks();

@@ -170,6 +170,11 @@ void MasterWindow::runCommand(int command) {
       case kHelp: desktop_.showHelp(kHelpPanelMaster); break;
       case kKeysHelp: desktop_.showHelp(kHelpPanelKeys); break;
       case kEnter: enter(); break;
+      case kListDelete: listDelete(); break;
+      case kToggleMark: toggleMark(); break;
+      case kParentDirectory:
+        changeDirectory(std::filesystem::path(record_.currentDirectory).parent_path().string());
+        break;
       case kNextControl: moveFocus(1); break;
       case kPreviousControl: moveFocus(-1); break;
       default:
@@ -265,8 +270,7 @@ void MasterWindow::operate(const Operation& operation) {
     unmarkAll();
     model_->setLines(model_->lines().without(outcome.unlisted));
     record_.listedCount = static_cast<unsigned>(model_->lines().size());
-    listedLabel_->setText(QString::number(record_.listedCount));
-    listedLabel_->adjustSize();
+    showCounts();
   }
   if (outcome.restoreFocus && focusControl_) focusControl_->setFocus();
 }
@@ -439,7 +443,7 @@ void MasterWindow::unmarkAll() {
   record_.marking = false;
   record_.selection.clear();
   record_.anchor = -1;
-  selectedLabel_->setText(QStringLiteral("0"));
+  showCounts();
   directoryList_->clearSelection();
   driveList_->clearSelection();
 }
@@ -456,8 +460,7 @@ void MasterWindow::markAll() {
     record_.selection.push_back(index.row());
   std::sort(record_.selection.begin(), record_.selection.end());
   setFilename({});
-  selectedLabel_->setText(QString::number(record_.selectedCount()));
-  selectedLabel_->adjustSize();
+  showCounts();
   record_.marking = false;
 }
 
@@ -478,6 +481,24 @@ void MasterWindow::enter() {
     return;
   }
   moveFocus(1);
+}
+
+// Delete in the directory list deletes its highlighted directory; elsewhere the
+// marked files.
+void MasterWindow::listDelete() {
+  if (focusControl_ == directoryList_) return operate(DeleteDirectory);
+  if (focusControl_ == fileList_) operate(DeleteMarked);
+}
+
+// Insert and Space mark or unmark the file under the cursor and step to the next.
+void MasterWindow::toggleMark() {
+  if (focusControl_ != fileList_) return;
+  const QModelIndex at = fileList_->currentIndex();
+  if (!at.isValid()) return;
+  fileList_->selectionModel()->select(at, QItemSelectionModel::Toggle);
+  const QModelIndex next = at.sibling(at.row() + 1, 0);
+  if (next.isValid())
+    fileList_->selectionModel()->setCurrentIndex(next, QItemSelectionModel::NoUpdate);
 }
 
 // ---- Masks menu.
@@ -564,7 +585,12 @@ void MasterWindow::end() {
 }
 
 void MasterWindow::escape() {
-  if (EscapeEnds(TheFrame().settings, record_.mainWindow, TheFrame().RunningAsShell)) end();
+  const Settings& settings = TheFrame().settings;
+  if (!EscapeEnds(settings, record_.mainWindow, TheFrame().RunningAsShell)) return;
+  if (EscapeAsks(settings, record_.mainWindow) &&
+      Tell(desktop_, id(), msg::kConfirmEndQx) != Answer::Yes)
+    return;
+  end();
 }
 
 // ---- Paths from outside.

@@ -44,7 +44,7 @@ constexpr int kProgressDelayMs = 1000;
 constexpr int kEditingItems[] = {
     ViewerWindow::kNew,  ViewerWindow::kLoad,       ViewerWindow::kOpen,
     ViewerWindow::kImport, ViewerWindow::kSave,     ViewerWindow::kSaveAs,
-    ViewerWindow::kChangeName, ViewerWindow::kUndo, ViewerWindow::kCut,
+    ViewerWindow::kChangeName, ViewerWindow::kUndo, ViewerWindow::kRedo, ViewerWindow::kCut,
     ViewerWindow::kPaste, ViewerWindow::kDeleteLine, ViewerWindow::kClear,
 };
 
@@ -144,16 +144,18 @@ const CommandTable& ViewerWindow::commandTable() {
           Item("~Import", kImport, ctrl | Qt::Key_I).named("viewer.import"),
           Item("~Save", kSave, ctrl | Qt::Key_S).named("viewer.save"),
           Item("Save ~As", kSaveAs, ctrl | shift | Qt::Key_S).named("viewer.saveAs"),
-          Item("~Export", kExport, ctrl | Qt::Key_X).named("viewer.export"),
-          Item("~Change Name", kChangeName, ctrl | Qt::Key_C).named("viewer.changeName"),
+          Item("~Export", kExport, ctrl | shift | Qt::Key_E).named("viewer.export"),
+          Item("~Change Name", kChangeName, ctrl | shift | Qt::Key_M).named("viewer.changeName"),
           Item("~Reload from disk", kReload).named("viewer.reload"),
         Menu("~Edit"),
-          Item("~Undo", kUndo).named("viewer.undo"),
-          Item("~Copy to Clip", kCopy).named("viewer.copy"),
-          Item("Cu~t to Clip", kCut).named("viewer.cut"),
-          Item("~Paste from Clip", kPaste).named("viewer.paste"),
+          Item("~Undo", kUndo, ctrl | Qt::Key_Z).named("viewer.undo"),
+          Item("~Redo", kRedo, {ctrl | Qt::Key_Y, ctrl | shift | Qt::Key_Z})
+              .named("viewer.redo"),
+          Item("~Copy to Clip", kCopy, ctrl | Qt::Key_C).named("viewer.copy"),
+          Item("Cu~t to Clip", kCut, ctrl | Qt::Key_X).named("viewer.cut"),
+          Item("~Paste from Clip", kPaste, ctrl | Qt::Key_V).named("viewer.paste"),
           Item("C~lear", kClear).named("viewer.clear"),
-          Item("~Delete line to Clip", kDeleteLine, ctrl | Qt::Key_Y).named("viewer.deleteLine"),
+          Item("~Delete line to Clip", kDeleteLine, ctrl | shift | Qt::Key_K).named("viewer.deleteLine"),
           Item("~Select All", kSelectAll, Qt::Key_F8).named("viewer.selectAll"),
           Item("D~eselect All", kDeselectAll, Qt::Key_F9).named("viewer.deselectAll"),
         Menu("~Search"),
@@ -466,7 +468,7 @@ void ViewerWindow::runCommand(int command) {
     return;
   }
   if (record_.readOnly && editingOnly(command)) {
-    if (command != kUndo) Sound(desktop_, Tone::Empty);
+    if (command != kUndo && command != kRedo) Sound(desktop_, Tone::Empty);
     return;
   }
   if (command >= kBookmarkSave && command < kBookmarkSave + 10) {
@@ -489,6 +491,7 @@ void ViewerWindow::runCommand(int command) {
     case kChangeName: return changeName();
     case kReload: return reload(false);
     case kUndo: return editor_->undo();
+    case kRedo: return editor_->redo();
     case kCopy: return copyToClip();
     case kCut: return editor_->cut();
     case kPaste: return editor_->paste();

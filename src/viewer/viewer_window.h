@@ -39,7 +39,7 @@ class ViewerWindow : public CommandWindow {
   // Commands of menu 1000 and the key table.
   enum Command {
     kNew = 1001, kLoad, kOpen, kImport, kSave, kSaveAs, kExport, kChangeName, kReload,
-    kUndo = 1011, kCopy, kCut, kPaste, kClear, kDeleteLine, kSelectAll, kDeselectAll,
+    kUndo = 1011, kCopy, kCut, kPaste, kClear, kDeleteLine, kSelectAll, kDeselectAll, kRedo,
     kFindFirst = 1021, kFindNext, kInsensitive, kGrep, kJump,
     kWrap = 1031, kFont, kSavePos, kReadOnly,
     kBookmarkSave = 1041,     // + 0 to 9

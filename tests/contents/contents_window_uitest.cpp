@@ -756,7 +756,14 @@ class ContentsWindowTest : public QObject {
 
   void aFileThatIsNoArchiveIsOfferedForViewing() {
     TheFrame().settings.confirmView = true;
-    const std::string path = box_->dir.write("notes.txt", "plain text\n").string();
+    // Text is viewed at once; other bytes that no archiver lists are asked about.
+    OpenRequest text;
+    text.path = box_->dir.write("notes.txt", "plain text\n").string();
+    QVERIFY(qobject_cast<ViewerWindow*>(OpenArchive(doors_.doors, text, true)));
+    QVERIFY(boxes_->texts.filter(QStringLiteral("may not be an archive")).isEmpty());
+    delete Viewers().value(0);
+    const std::string path =
+        box_->dir.write("notes.dat", std::string("\x01\x02\0\x03", 4)).string();
     boxes_->answers = {QMessageBox::No};
     OpenRequest request;
     request.path = path;

@@ -260,29 +260,39 @@ class CommandTableTest : public QObject {
     QCOMPARE(w.ran, (QList<int>{kTree, kMark, kEnter}));
   }
 
-  // The window's Ctrl+C wins over the entry field's copy, and its keys over
-  // any shortcut (the override is accepted, so the key comes as a key press).
-  void theWindowsKeysWinOverTheControls() {
-    KeyWindow w({Keys(kCopy, Qt::CTRL | Qt::Key_C), Keys(kTree, Qt::CTRL | Qt::Key_J)});
+  // The desktop's editing keys edit an entry field's text, whatever the
+  // window binds to them, and run the window's commands elsewhere. Other keys
+  // of the window win over the controls and any shortcut (the override is
+  // accepted, so the key comes as a key press).
+  void editingKeysStayInFieldsAndTheWindowsKeysWinElsewhere() {
+    KeyWindow w({Keys(kCopy, Qt::CTRL | Qt::Key_C), Keys(kTree, Qt::CTRL | Qt::Key_J),
+                 Keys(kMark, Qt::Key_Home), Keys(kTarget, Qt::SHIFT | Qt::Key_Left)});
     QApplication::setActiveWindow(&w.window);
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     QApplication::clipboard()->setText(QStringLiteral("clip"));
     w.field->setText(QStringLiteral("secret"));
     w.field->selectAll();
-    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(w.field, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("secret"));
+    QTest::keyClick(w.field, Qt::Key_Home);
+    QTest::keyClick(w.field, Qt::Key_Right);
+    QTest::keyClick(w.field, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(w.field->selectedText(), QStringLiteral("s"));
+    QVERIFY(w.ran.isEmpty());
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_J, Qt::ControlModifier);
     override.ignore();
     QApplication::sendEvent(w.field, &override);
     QVERIFY(override.isAccepted());
     QVERIFY(w.ran.isEmpty());  // the override only claims the key
-    QTest::keyClick(w.field, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(w.ran, QList<int>{kCopy});
-    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("clip"));
+    QTest::keyClick(w.list, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(w.list, Qt::Key_Home);
+    QCOMPARE(w.ran, (QList<int>{kCopy, kMark}));
 
     bool stolen = false;
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), &w.window);
     connect(shortcut, &QShortcut::activated, this, [&] { stolen = true; });
-    QTest::keyClick(w.list, Qt::Key_J, Qt::ControlModifier);
-    QCOMPARE(w.ran, (QList<int>{kCopy, kTree}));
+    QTest::keyClick(w.field, Qt::Key_J, Qt::ControlModifier);
+    QCOMPARE(w.ran, (QList<int>{kCopy, kMark, kTree}));
     QVERIFY(!stolen);
   }
 

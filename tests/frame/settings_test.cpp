@@ -44,7 +44,7 @@ TEST_F(SettingsTest, SaveSettingsWritesEveryKeyWithItsDefault) {
       {"Metaviewer", "xdg-open"}, {"Bitviewer", "xdg-open"}, {"Pktviewer", ""},
       {"Gifviewer", ""}, {"PrintCommand", "lp"}, {"FileMask", "*"}, {"TargetPath", ""},
       {"MLEfacename", "System Monospaced"},
-      {"ArcsOnly", "1"}, {"ExesOnly", "0"}, {"Hidden", "0"}, {"System", "0"},
+      {"ArcsOnly", "0"}, {"ExesOnly", "0"}, {"Hidden", "0"}, {"System", "0"},
       {"Launcher", "0"}, {"ViewerMode", "0"}, {"EditMode", "0"}, {"Follow", "0"},
       {"Minimize", "0"}, {"ConfirmConvert", "1"}, {"ConvertKeepOld", "0"}, {"ConfirmView", "1"},
       {"ConfirmDelete", "1"}, {"ExitDammit", "0"}, {"ExecNow", "0"}, {"ExecWith", "0"},

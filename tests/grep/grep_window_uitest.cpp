@@ -95,6 +95,16 @@ class GrepWindowTest : public QObject {
     QCOMPARE(window_->filesModel()->rowCount(), 0);
   }
 
+  // A plain word is found with the options as the window comes.
+  void aPlainWordIsFoundWithTheDefaultOptions() {
+    sandbox_->dir.write("notes.txt", "a line with a word in it\n");
+    open();
+    QVERIFY(window_->absoluteBox()->isChecked());
+    startSearch(QStringLiteral("*.txt"), QStringLiteral("word"));
+    QVERIFY(waitForEnd());
+    QCOMPARE(window_->filesModel()->rowCount(), 1);
+  }
+
   void emptyFieldsBeepLowAndStayIdle() {
     open();
     startSearch(QStringLiteral("  \t"), QStringLiteral("x"));

@@ -218,6 +218,26 @@ TEST_F(ConfigTogglesTest, SaveEverythingWritesEverySettingAndReadsBackEqual) {
   EXPECT_EQ(reloaded(), settings);
 }
 
+// The first session's choices reach a new profile at the end; a profile
+// saved before keeps what it holds.
+TEST_F(ConfigTogglesTest, ANewProfileIsSavedAtTheEndAndAnOldOneLeftAlone) {
+  settings.showHidden = true;
+  ASSERT_TRUE(SaveNewProfile(settings, profile, desktop, 1));
+  EXPECT_EQ(stored("Hidden"), "1");
+  EXPECT_EQ(stored("AutoSave"), "0");
+  settings.showHidden = false;
+  ASSERT_TRUE(SaveNewProfile(settings, profile, desktop, 1));
+  EXPECT_EQ(stored("Hidden"), "1");
+}
+
+TEST(EndCommand, EscapeAsksOnlyWhenItEndsQxAndExitIsConfirmed) {
+  Settings settings;
+  EXPECT_TRUE(EscapeAsks(settings, true));
+  EXPECT_FALSE(EscapeAsks(settings, false));  // a clone only closes
+  settings.dontConfirmExit = true;
+  EXPECT_FALSE(EscapeAsks(settings, true));
+}
+
 TEST(EndCommand, EscapeEndsButInLauncherModeAndTheShellsMainWindow) {
   struct Case {
     bool launcher, mainWindow, shell, ends;

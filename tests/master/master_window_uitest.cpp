@@ -1,6 +1,7 @@
 // The master window driven as a user would, in a sandbox with real files, the
 // shipped ARCHIVER.BB2 and real archives.
 #include <QApplication>
+#include <QClipboard>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -195,6 +196,14 @@ class MasterWindowTest : public QObject {
     QTRY_VERIFY(AssociateDialog::openDialog());
     delete AssociateDialog::openDialog();
 
+    // Escape in the main window would end QX: it asks first, and No keeps it.
+    boxes_->answers = {QMessageBox::No};
+    w->activateWindow();
+    QTest::keyClick(w->fileList(), Qt::Key_Escape);
+    QCOMPARE(boxes_->texts.value(boxes_->texts.size() - 1), QStringLiteral("End QX?"));
+    test::SettleEvents();
+    QVERIFY(w->isVisible());
+
     // Standing in for the desktop shell, the main window only minimises.
     TheFrame().RunningAsShell = true;
     TheFrame().StartedWithFile = true;
@@ -221,7 +230,7 @@ class MasterWindowTest : public QObject {
     leave(w->filemaskField());
     QVERIFY(refilled(*w));
     QCOMPARE(w->listedNames(), (std::vector<std::string>{"a.TXT", "b.txt"}));
-    QCOMPARE(w->listedLabel()->text(), QStringLiteral("2"));
+    QCOMPARE(w->listedLabel()->text(), QStringLiteral("Files: 2"));
     QCOMPARE(TheFrame().settings.fileMask, std::string("*.txt"));
 
     // The archives filter, then information lines that still read back names.
@@ -263,16 +272,16 @@ class MasterWindowTest : public QObject {
                           Step{1, "c3", "2"}, Step{2, "a1", "1"}, Step{0, "", "0"}}) {
       select(*w, rowOf(*w, std::string(1, "abcd"[s.toggle]) + std::to_string(s.toggle + 1)));
       QCOMPARE(w->filenameField()->text(), QString::fromUtf8(s.filename));
-      QCOMPARE(w->selectedLabel()->text(), QString::fromUtf8(s.count));
+      QCOMPARE(w->selectedLabel()->text(), "Marked: " + QString::fromUtf8(s.count));
     }
     w->runCommand(M::kMarkAll);
     QCOMPARE(w->record().selection, (std::vector<int>{0, 1, 2, 3}));
     QCOMPARE(w->record().anchor, -1);
     QCOMPARE(w->filenameField()->text(), QString());
-    QCOMPARE(w->selectedLabel()->text(), QStringLiteral("4"));
+    QCOMPARE(w->selectedLabel()->text(), QStringLiteral("Marked: 4"));
     w->runCommand(M::kUnmarkAll);
     QVERIFY(w->fileList()->selectionModel()->selectedRows().isEmpty());
-    QCOMPARE(w->selectedLabel()->text(), QStringLiteral("0"));
+    QCOMPARE(w->selectedLabel()->text(), QStringLiteral("Marked: 0"));
 
     // The multi-file commands need a selection.
     w->runCommand(M::kView);
@@ -421,6 +430,18 @@ class MasterWindowTest : public QObject {
     w->runCommand(M::kArcView);
     QTRY_COMPARE(Shown<ViewerWindow>().size(), 2);
     QCOMPARE(w->record().selectedCount(), 0);
+
+    // Text is viewed without asking whether it may be an archive; other bytes ask.
+    const QString question = QStringLiteral("may not be an archive");
+    QVERIFY(boxes_->texts.filter(question).isEmpty());
+    settings.confirmView = true;
+    defaultAction(*w, "notes.txt");
+    QTRY_COMPARE(Shown<ViewerWindow>().size(), 3);
+    QVERIFY(boxes_->texts.filter(question).isEmpty());
+    write("blob", std::string("\x7f\x01\x00\x02", 4));
+    defaultAction(*w, "blob");
+    QTRY_COMPARE(Shown<ViewerWindow>().size(), 4);
+    QCOMPARE(boxes_->texts.filter(question).size(), 1);
   }
 
   // View* opens each selected file, each window owned by the one before;
@@ -474,7 +495,7 @@ class MasterWindowTest : public QObject {
     QTest::keySequence(w, QKeySequence(Qt::CTRL | Qt::Key_D));
     QTRY_COMPARE(w->listedNames(), std::vector<std::string>{"keep"});
     QVERIFY(!fs::exists(dir() / "gone1") && !fs::exists(dir() / "gone2"));
-    QCOMPARE(w->listedLabel()->text(), QStringLiteral("1"));
+    QCOMPARE(w->listedLabel()->text(), QStringLiteral("Files: 1"));
 
     w->runCommand(M::kCurrentToTarget);
     QCOMPARE(w->targetField()->text(), current(*w));
@@ -498,6 +519,7 @@ class MasterWindowTest : public QObject {
     };
     for (const Case& c : {Case{Qt::CTRL | Qt::ALT | Qt::Key_F2, 1, 0},
                           Case{Qt::ALT | Qt::SHIFT | Qt::Key_F2, 0, 1},
+                          Case{Qt::CTRL | Qt::SHIFT | Qt::Key_X, 1, 0},
                           Case{Qt::CTRL | Qt::Key_X, 0, 1}}) {
       inputAsked_ = inputsAsked_ = 0;
       w->filenameField()->setText(tool);
@@ -515,6 +537,95 @@ class MasterWindowTest : public QObject {
         QStringLiteral("This file doesn't appear to be executable. View it?")));
     test::SettleEvents();
     QCOMPARE(Shown<ViewerWindow>().size(), 0);
+  }
+
+  // In a field the desktop's editing keys edit its text; the file commands
+  // that share those keys act from the lists, whose own keys mark, delete and
+  // go up.
+  void editingKeysEditFieldsAndListKeysActOnFiles() {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) write(name);
+    fs::create_directories(dir() / "sub");
+    auto w = open();
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(w->menuItem(M::kRename)->text().endsWith(QStringLiteral("\tF2")));
+    QVERIFY(!w->menuItem(M::kRescan)->text().contains(QStringLiteral("F2")));
+
+    QLineEdit* field = w->filenameField();
+    type(field, QStringLiteral("hello"));
+    const bool archivesOnly = TheFrame().settings.archivesOnly;
+    QApplication::clipboard()->clear();
+    QTest::keyClick(field, Qt::Key_Home);
+    QCOMPARE(field->cursorPosition(), 0);
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(field->selectedText(), QStringLiteral("lo"));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(field->selectedText(), QStringLiteral("hello"));
+    QCOMPARE(TheFrame().settings.archivesOnly, archivesOnly);
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("hello"));
+    QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(field->text(), QString());
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), QStringLiteral("hellohello"));
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(field->text(), QStringLiteral("hello"));
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(field->text(), QStringLiteral("hell"));
+    QCOMPARE(current(*w), QString::fromStdString(dir().string()));
+    field->clear();
+
+    // Space and Insert mark the file under the cursor and step on; Delete
+    // deletes the marked files.
+    QListView* list = w->fileList();
+    list->setFocus();
+    list->selectionModel()->setCurrentIndex(list->model()->index(rowOf(*w, "a.txt"), 0),
+                                            QItemSelectionModel::NoUpdate);
+    QTest::keyClick(list, Qt::Key_Space);
+    QTest::keyClick(list, Qt::Key_Insert);
+    QCOMPARE(w->record().selection, (std::vector<int>{rowOf(*w, "a.txt"), rowOf(*w, "b.txt")}));
+    QTest::keyClick(list, Qt::Key_Delete);
+    QVERIFY(refilled(*w));
+    QVERIFY(!fs::exists(dir() / "a.txt"));
+    QVERIFY(!fs::exists(dir() / "b.txt"));
+    QVERIFY(fs::exists(dir() / "c.txt"));
+
+    // Backspace in a list goes up a directory.
+    const auto sub = w->directoryList()->findItems(QStringLiteral("sub"), Qt::MatchExactly);
+    emit w->directoryList()->itemDoubleClicked(sub.first());
+    QVERIFY(refilled(*w));
+    w->directoryList()->setFocus();
+    QTest::keyClick(w->directoryList(), Qt::Key_Backspace);
+    QVERIFY(refilled(*w));
+    QCOMPARE(current(*w), QString::fromStdString(dir().string()));
+  }
+
+  // The right button marks the file under the pointer when it is not marked
+  // already, and the menu opens at the pointer.
+  void rightClickActsOnTheItemUnderThePointer() {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) write(name);
+    auto w = open();
+    QVERIFY(w);
+    select(*w, rowOf(*w, "a.txt"));
+    QListView* list = w->fileList();
+    const QModelIndex c = list->model()->index(rowOf(*w, "c.txt"), 0);
+    const QPoint at = list->visualRect(c).center();
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, at);
+    QCOMPARE(w->record().selection, std::vector<int>{c.row()});
+    QMenu* menu = w->popupMenu(M::kFilePopup);
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(menu->geometry().contains(list->viewport()->mapToGlobal(at) + QPoint(1, 1)));
+    menu->close();
+    // On a marked file the marks stay.
+    select(*w, rowOf(*w, "a.txt"));
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, at);
+    QCOMPARE(w->record().selection.size(), std::size_t{2});
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
   }
 
   void handedOverPathsOpenOrSaySo() {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -143,7 +144,7 @@ class ViewerWindowTest : public QObject {
     QVERIFY(w->menuItem(ViewerWindow::kReadOnly)->isChecked());
     QCOMPARE(w->menuItem(ViewerWindow::kExit)->text(), QStringLiteral("E&xit\tF3"));
     // An editing command by key only beeps; Esc closes.
-    QTest::keyClick(w->pager(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(w->pager(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(desktop_.tones, std::vector<int>{25});
     QTest::keyClick(w->pager(), Qt::Key_F1);
     QTest::keyClick(w->pager(), Qt::Key_K, Qt::ControlModifier);
@@ -165,7 +166,7 @@ class ViewerWindowTest : public QObject {
     QVERIFY(w);
     // Delete line takes the whole line and leaves the clipboard alone.
     QApplication::clipboard()->setText(QStringLiteral("clip"));
-    QTest::keyClick(w->editor(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(w->editor(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(Text(w), QString());
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("clip"));
     QTest::keyClick(w->editor(), Qt::Key_F7);
@@ -191,6 +192,43 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), w->textControl());
     QTest::keyClicks(QApplication::focusWidget(), "typed");
     QCOMPARE(Text(w), QStringLiteral("typed"));
+  }
+
+  // In the editor the desktop's clipboard and undo keys work, and the menu
+  // names them; a menu closed with Escape hands the keys back to the editor.
+  void clipboardAndUndoKeysAndTheFocusAfterAMenu() {
+    QPointer<ViewerWindow> w = Open(desktop_, features_, file("keys.txt", "one two"), kViewerEdit);
+    QVERIFY(w);
+    QCOMPARE(w->menuItem(ViewerWindow::kUndo)->text(), QStringLiteral("&Undo\tCtrl+Z"));
+    QCOMPARE(w->menuItem(ViewerWindow::kRedo)->text(), QStringLiteral("&Redo\tCtrl+Y"));
+    QWidget* editor = w->editor();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("one"));
+    QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(Text(w), QStringLiteral(" two"));
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Text(w), QStringLiteral(" twoone"));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Text(w), QStringLiteral(" two"));
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Text(w), QStringLiteral(" twoone"));
+
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_COMPARE(QApplication::focusWidget(), w->textControl());
+    auto* edit = qobject_cast<QMenu*>(w->menuItem(ViewerWindow::kUndo)->parent());
+    QVERIFY(edit);
+    w->menuBar()->setActiveAction(edit->menuAction());
+    QTRY_VERIFY(edit->isVisible());
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QTRY_VERIFY(!edit->isVisible());
+    QTRY_COMPARE(w->focusWidget(), w->textControl());
+    QTest::keyClicks(w->focusWidget(), "!");
+    QCOMPARE(Text(w), QStringLiteral(" twoone!"));
   }
 
   void editsCarriedIntoViewingModeAreNotLostOnClose() {
@@ -454,7 +492,7 @@ class ViewerWindowTest : public QObject {
     // Export: an empty selection writes nothing; a selection is appended on No.
     dialogs.names = {QString::fromStdString(other)};
     boxes.answers = {QMessageBox::No};
-    QTest::keyClick(w->editor(), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(w->editor(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(boxes.texts.last(), QStringLiteral("No text in selection."));
     QCOMPARE(ReadFile(other), std::string("hello"));
     boxes.answers.clear();
@@ -463,7 +501,7 @@ class ViewerWindowTest : public QObject {
     QTest::keyClick(w->editor(), Qt::Key_Right, Qt::ShiftModifier);
     dialogs.names = {QString::fromStdString(other)};
     boxes.answers = {QMessageBox::No};
-    QTest::keyClick(w->editor(), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(w->editor(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(ReadFile(other), std::string("hellohe"));
     QCOMPARE(w->record().name, target);
   }
@@ -495,11 +533,11 @@ class ViewerWindowTest : public QObject {
     QPointer<ViewerWindow> w = Open(desktop_, features_, path, kViewerEdit);
     dialogs.names = {QString::fromStdString(other)};
     boxes.answers = {QMessageBox::No};
-    QTest::keyClick(w->editor(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(w->editor(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(w->record().name, path);
     dialogs.names = {QString::fromStdString(other)};
     boxes.answers = {QMessageBox::Yes};
-    QTest::keyClick(w->editor(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(w->editor(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(boxes.texts.last(),
              QString::fromStdString("File \"" + other + "\" exists.\n\nOverwrite?"));
     QCOMPARE(w->record().name, other);
