@@ -157,6 +157,22 @@ QString MenuText(const QString& text) {
 
 QString PlainText(const QString& text) { return QString(text).remove('~'); }
 
+KeyPair KeysOf(const CommandRow& row, const KeyOverrides& overrides) {
+  if (!row.keys.first) return {};
+  for (const KeyOverride& o : overrides)
+    if (o.command == row.command) return o.keys;
+  auto taken = [&](const QKeyCombination& key) {
+    return std::any_of(overrides.begin(), overrides.end(), [&](const KeyOverride& o) {
+      return o.keys.first == key || o.keys.second == key;
+    });
+  };
+  std::vector<QKeyCombination> kept;
+  for (const std::optional<QKeyCombination>& key : {row.keys.first, row.keys.second})
+    if (key && !taken(*key)) kept.push_back(*key);
+  if (kept.empty()) return {};
+  return kept.size() == 1 ? KeyPair(kept[0]) : KeyPair(kept[0], kept[1]);
+}
+
 QString KeyText(const KeyPair& keys) {
   return keys.first ? QKeySequence(*keys.first).toString(QKeySequence::NativeText) : QString();
 }
@@ -317,6 +333,18 @@ void CommandMenus::setText(int command, const QString& text) const {
   }
 }
 
+void CommandMenus::showKeys(const CommandTable& table, const KeyOverrides& overrides) const {
+  QHash<int, int> seen;  // items of each command passed so far
+  for (const CommandRow& row : table) {
+    if (row.kind != Kind::Item && row.kind != Kind::BarItem) continue;
+    QAction* action = items(row.command).value(seen[row.command]++);
+    if (!action || row.kind == Kind::BarItem || !row.keys.first) continue;
+    const QString keys = KeyText(KeysOf(row, overrides));
+    const QString text = action->text();
+    action->setText(text.left(text.indexOf('\t')) + (keys.isEmpty() ? QString() : '\t' + keys));
+  }
+}
+
 QMenu* CommandMenus::menuHolding(int command) const {
   QAction* action = item(command);
   return action ? qobject_cast<QMenu*>(action->parent()) : nullptr;
@@ -328,10 +356,7 @@ KeyDispatcher::KeyDispatcher(const CommandTable& table, QWidget* window,
                              std::function<void(int)> run)
     : QObject(window), window_(window), run_(std::move(run)) {
   for (const QString& fault : CommandTableFaults(table)) qWarning("Command table: %s", qPrintable(fault));
-  for (const CommandRow& row : table)
-    ForEachKey(row, [&](int key) {
-      if (!keys_.contains(key)) keys_.insert(key, {row.command, row.flags});
-    });
+  bind(table, {});
   // Every control of the window, also those made later, and the window itself.
   qApp->installEventFilter(this);
 }
@@ -344,6 +369,15 @@ std::optional<int> KeyDispatcher::commandFor(const QKeyEvent& key, const QObject
   if ((found->flags & kListOnly) && !qobject_cast<const QAbstractItemView*>(control))
     return std::nullopt;
   return found->command;
+}
+
+void KeyDispatcher::bind(const CommandTable& table, const KeyOverrides& overrides) {
+  keys_.clear();
+  for (const CommandRow& row : table) {
+    const KeyPair keys = KeysOf(row, overrides);
+    for (const std::optional<QKeyCombination>& key : {keys.first, keys.second})
+      if (key && !keys_.contains(KeyCode(*key))) keys_.insert(KeyCode(*key), {row.command, row.flags});
+  }
 }
 
 bool KeyDispatcher::eventFilter(QObject* watched, QEvent* event) {

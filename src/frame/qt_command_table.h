@@ -64,6 +64,8 @@ struct KeyPair {
   KeyPair(QKeyCombination key, QKeyCombination other) : first(key), second(other) {}
 
   std::optional<QKeyCombination> first, second;
+
+  bool operator==(const KeyPair&) const = default;
 };
 
 struct CommandRow {
@@ -79,6 +81,20 @@ struct CommandRow {
 };
 
 using CommandTable = std::vector<CommandRow>;
+
+// Keys that replace a command's keys of the table, for a second key scheme of
+// the same window. A key an override takes is taken from the command that has
+// it in the table; the overridden command keeps its table row's flags.
+struct KeyOverride {
+  int command;
+  KeyPair keys;
+
+  bool operator==(const KeyOverride&) const = default;
+};
+using KeyOverrides = std::vector<KeyOverride>;
+
+// The keys of `row` under `overrides`.
+KeyPair KeysOf(const CommandRow& row, const KeyOverrides& overrides);
 
 // A menu of the bar; its rows follow up to the next Menu, BarItem or Popup.
 CommandRow Menu(const QString& title);
@@ -138,6 +154,8 @@ class CommandMenus {
   // keeping its key text.
   void setText(int command, const QString& text) const;
   QMenu* popup(int number) const { return popups_.value(number); }
+  // Shows at the right of each item the first of its keys under `overrides`.
+  void showKeys(const CommandTable& table, const KeyOverrides& overrides) const;
 
  private:
   QHash<int, QList<QAction*>> items_;
@@ -155,6 +173,8 @@ class KeyDispatcher : public QObject {
 
   // The command of `key` pressed in `control`; none when it has none there.
   std::optional<int> commandFor(const QKeyEvent& key, const QObject* control) const;
+  // Binds the table's keys again, with `overrides` in place of their commands' keys.
+  void bind(const CommandTable& table, const KeyOverrides& overrides);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

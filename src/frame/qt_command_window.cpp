@@ -29,8 +29,9 @@ CommandWindow::CommandWindow(Desktop& desktop, const CommandTable& table, QWidge
     : QMainWindow(parent, flags),
       desktop_(desktop),
       menus_(table, HasMenus(table) ? menuBar() : nullptr, this,
-             [this](int command) { runCommand(command); }) {
-  new KeyDispatcher(table, this, [this](int command) { runCommand(command); });
+             [this](int command) { runCommand(command); }),
+      table_(table),
+      keys_(new KeyDispatcher(table, this, [this](int command) { runCommand(command); })) {
   placeHelpInCorner(table);
   keepFocusAcrossMenus();
   for (const CommandRow& row : table)
@@ -71,6 +72,13 @@ void CommandWindow::keepFocusAcrossMenus() {
           Qt::QueuedConnection);
     });
   }
+}
+
+void CommandWindow::useKeys(const KeyOverrides& overrides) {
+  if (overrides == keysInUse_) return;
+  keysInUse_ = overrides;
+  keys_->bind(table_, overrides);
+  menus_.showKeys(table_, overrides);
 }
 
 // ---- Posted commands.

@@ -41,6 +41,10 @@ class CommandWindow : public QMainWindow {
   void post(int command);
   void postWaiting();
 
+  // The window's keys: those of its table with `overrides` in their place;
+  // the menus show them. Empty `overrides` give back the table's keys.
+  void useKeys(const KeyOverrides& overrides);
+
   // Tab and Shift+Tab (moveFocus) go round `order`; a control of it that
   // takes the focus becomes the focus control.
   void setFocusOrder(std::vector<QWidget*> order);
@@ -74,6 +78,9 @@ class CommandWindow : public QMainWindow {
   void placeHelpInCorner(const CommandTable& table);
   void keepFocusAcrossMenus();
 
+  const CommandTable& table_;
+  KeyDispatcher* keys_;
+  KeyOverrides keysInUse_;
   std::vector<QWidget*> focusOrder_;
   std::vector<int> waiting_;
   const char* positionKey_ = nullptr;

@@ -63,6 +63,7 @@ constexpr SwitchKey kSwitchKeys[] = {
     {"Minimize", &Settings::startMinimized},
     {"ConfirmConvert", &Settings::confirmConvert},
     {"ConvertKeepOld", &Settings::keepConvertedArchive},
+    {"ClassicKeys", &Settings::classicKeys},
     {"ConfirmView", &Settings::confirmView},
     {"ConfirmDelete", &Settings::confirmDelete},
     {"ExitDammit", &Settings::dontConfirmExit},

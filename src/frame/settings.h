@@ -66,6 +66,7 @@ struct Settings {
   bool launchMaximized = false;
   bool launchMinimized = false;
   bool launchKeepOpen = false;
+  bool classicKeys = false;  // F2 rescans; the editor's Ctrl+X/C/Y export, rename, delete a line
 
   // Numbers.
   std::int32_t editorFontHeight = 16;

@@ -46,6 +46,7 @@ constexpr ToggleRow kRows[] = {
     {Toggle::AutoSave, "AutoSave", &Settings::autoSave, false, false, false, false},
     {Toggle::ConvertKeepOld, "ConvertKeepOld", &Settings::keepConvertedArchive, false, false, false,
      false},
+    {Toggle::ClassicKeys, "ClassicKeys", &Settings::classicKeys, false, false, false, false},
 };
 constexpr bool RowsInToggleOrder() {
   for (int i = 0; i < kToggleCount; ++i)

@@ -104,6 +104,7 @@ const CommandTable& MasterWindow::commandTable() {
               Item("~Info in file boxes", kInfoInFileBoxes, {}, kCheckable)
                   .named("master.infoInFileBoxes"),
               Item("~Autosave", kAutosave, {}, kCheckable).named("master.autosave"),
+              Item("Classic ~Keys", kClassicKeys, {}, kCheckable).named("master.classicKeys"),
             EndSubmenu(),
           EndSubmenu(),
           Item("~Save Position", kSavePosition).named("master.savePosition"),
@@ -176,6 +177,14 @@ const CommandTable& MasterWindow::commandTable() {
     return t;
   }();
   return table;
+}
+
+const KeyOverrides& MasterWindow::classicKeys() {
+  static const KeyOverrides keys = {
+      {kRescan, {Qt::Key_F2, Qt::CTRL | Qt::Key_R}},
+      {kRename, Qt::CTRL | Qt::SHIFT | Qt::Key_R},
+  };
+  return keys;
 }
 
 }  // namespace qx

@@ -253,8 +253,8 @@ void MasterWindow::showLauncherMode() {
                                            : QStringLiteral("ArcView/~Exec"));
 }
 
-// The toggles' check marks show the shared settings, which any master window
-// may have changed.
+// The toggles' check marks and the keys in use show the shared settings, which
+// any master window may have changed.
 void MasterWindow::refreshChecks() {
   const Settings& s = TheFrame().settings;
   const std::pair<int, bool> checks[] = {
@@ -270,9 +270,10 @@ void MasterWindow::refreshChecks() {
       {kUseForeground, s.useForeground},    {kExtendedSelect, s.extendedSelection},
       {kSaveTrees, s.saveTrees != 0},    {kUseAnyArchiver, s.useAnyArchiver},
       {kInfoInFileBoxes, s.showFileInfo},    {kAutosave, s.autoSave},
-      {kConvertKeepsOld, s.keepConvertedArchive}};
+      {kConvertKeepsOld, s.keepConvertedArchive}, {kClassicKeys, s.classicKeys}};
   for (const auto& [command, on] : checks)
     for (QAction* item : menus_.items(command)) item->setChecked(on);
+  useKeys(s.classicKeys ? classicKeys() : KeyOverrides{});
   menuItem(kRestoreDefaults)->setEnabled(!s.autoSave);
 }
 

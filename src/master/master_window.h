@@ -54,7 +54,7 @@ class MasterWindow : public CommandWindow {
     kConfirmConvert, kConfirmView, kConfirmDelete, kDontConfirmExit,
     kRunImmediate, kRunWithArgs, kRunWithOptions,
     kDescending, kSmallFont, kUseForeground, kExtendedSelect, kSaveTrees, kUseAnyArchiver,
-    kInfoInFileBoxes, kAutosave, kConvertKeepsOld,
+    kInfoInFileBoxes, kAutosave, kConvertKeepsOld, kClassicKeys,
     // Misc
     kBuildArchive = 791, kGroupManager, kMassFileMgmt, kCommandPrompt, kClone, kGrep, kAbout,
     // Misc, System Commands
@@ -72,6 +72,8 @@ class MasterWindow : public CommandWindow {
 
   // Menu bar 700, key table 700 and the four pop-ups.
   static const CommandTable& commandTable();
+  // The keys of the "Classic Keys" toggle: F2 rescans (Rename keeps Ctrl+Shift+R).
+  static const KeyOverrides& classicKeys();
 
   // The first master window made is the main window; it handles the
   // command-line `arguments`. Later ones are clones and ignore them.

@@ -110,6 +110,7 @@ ViewerWindow::ViewerWindow(Desktop& desktop, WindowFeatures& features, ViewerRec
   pager_->setBuffer(&buffer_);
   connect(editor_, &QsciScintilla::textChanged, this, &ViewerWindow::onTextChanged);
   buildMenus();
+  useToggledKeys();
   buildStatusLine();
   applyViewerFont();
 
@@ -606,6 +607,29 @@ void ViewerWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
+}
+
+const KeyOverrides& ViewerWindow::classicKeys() {
+  const auto ctrl = Qt::CTRL, shift = Qt::SHIFT;
+  static const KeyOverrides keys = {
+      {kExport, {ctrl | Qt::Key_X, ctrl | shift | Qt::Key_E}},
+      {kChangeName, {ctrl | Qt::Key_C, ctrl | shift | Qt::Key_M}},
+      {kDeleteLine, {ctrl | Qt::Key_Y, ctrl | shift | Qt::Key_K}},
+      {kCopy, ctrl | Qt::Key_Insert},
+      {kCut, shift | Qt::Key_Delete},
+  };
+  return keys;
+}
+
+// The keys follow the "Classic Keys" toggle, which a master window may have
+// flipped while this window was open.
+void ViewerWindow::useToggledKeys() {
+  useKeys(TheFrame().settings.classicKeys ? classicKeys() : KeyOverrides{});
+}
+
+void ViewerWindow::changeEvent(QEvent* event) {
+  CommandWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) useToggledKeys();
 }
 
 void ViewerWindow::focusInEvent(QFocusEvent* event) {

@@ -50,6 +50,9 @@ class ViewerWindow : public CommandWindow {
 
   // Menu 1000 and its key table.
   static const CommandTable& commandTable();
+  // The keys of the "Classic Keys" toggle: Ctrl+X exports, Ctrl+C changes the
+  // name, Ctrl+Y deletes the line; the clipboard moves to Ctrl+Ins/Shift+Del.
+  static const KeyOverrides& classicKeys();
 
   ViewerWindow(Desktop& desktop, WindowFeatures& features, ViewerRecord record);
   ~ViewerWindow() override;
@@ -71,10 +74,12 @@ class ViewerWindow : public CommandWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // Window, menu and keys.
   void buildMenus();
+  void useToggledKeys();
   void buildStatusLine();
   void applyViewerFont();
   void applySavedPosition();

@@ -86,6 +86,27 @@ class CommandTableTest : public QObject {
     for (const auto& c : cases) QCOMPARE(KeyText(c.keys), c.text);
   }
 
+  // An override replaces its command's keys and takes its keys from the
+  // commands that had them; the rest keep theirs.
+  void overridesReplaceAndTakeKeys() {
+    const KeyOverrides overrides = {{1, {Qt::Key_F2, Qt::CTRL | Qt::Key_R}},
+                                    {2, Qt::CTRL | Qt::SHIFT | Qt::Key_R}};
+    const struct {
+      CommandRow row;
+      KeyPair keys;
+    } cases[] = {
+        {Item("~A", 1, Qt::Key_F5), {Qt::Key_F2, Qt::CTRL | Qt::Key_R}},
+        {Item("~B", 2, {Qt::Key_F2, Qt::Key_F6}), Qt::CTRL | Qt::SHIFT | Qt::Key_R},
+        {Item("~C", 3, {Qt::Key_F2, Qt::Key_F6}), Qt::Key_F6},
+        {Item("~D", 3, {Qt::Key_F7, Qt::CTRL | Qt::Key_R}), Qt::Key_F7},
+        {Item("~E", 3, Qt::Key_F2), {}},
+        {Item("~F", 1), {}},  // a pop-up's item without keys stays without
+        {Item("~G", 4, {Qt::Key_F7, Qt::Key_F8}), {Qt::Key_F7, Qt::Key_F8}},
+    };
+    for (const auto& c : cases) QCOMPARE(KeysOf(c.row, overrides), c.keys);
+    for (const auto& c : cases) QCOMPARE(KeysOf(c.row, {}), c.row.keys);
+  }
+
   void aKeyBoundTwiceIsCaught() {
     const CommandTable twice = {Menu("~Files"), Item("~Open", kOpen, Qt::Key_F4),
                                 Keys(kTree, {Qt::CTRL | Qt::Key_T, Qt::Key_F4})};

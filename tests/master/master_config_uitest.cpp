@@ -1,16 +1,19 @@
 // The master window's Config toggles, Save Everything, Restore defaults,
 // About, End and Escape, driven as a user would in a sandbox.
 #include <QApplication>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 #include <filesystem>
+#include <fstream>
 
 #include "archiver/archivers.h"
 #include "archiver/shipped_archivers.h"
 #include "frame/frame_state.h"
+#include "frame/qt_command_table.h"
 #include "launch/secure_mode.h"
 #include "launch/secure_mode_state.h"
 #include "master/about_dialog.h"
@@ -121,6 +124,50 @@ class MasterConfigTest : public QObject {
     main_->runCommand(M::kAutosave);
     QVERIFY(main_->menuItem(M::kRestoreDefaults)->isEnabled());
     QVERIFY(refilled(*main_));
+  }
+
+  // "Classic Keys" gives F2 back to Rescan in the lists (Rename keeps
+  // Ctrl+Shift+R) and the menus show it; off again, F2 renames. The toggle is
+  // kept in the profile.
+  void classicKeysGiveF2ToRescan() {
+    KeyDispatcher* keys = nullptr;
+    for (QObject* child : main_->children())
+      if ((keys = dynamic_cast<KeyDispatcher*>(child))) break;
+    QVERIFY(keys);
+    QListView* list = main_->fileList();
+    auto commandOfF2 = [&] {
+      QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+      return keys->commandFor(f2, list);
+    };
+    auto keyText = [&](int command) {
+      return main_->menuItem(command)->text().section('\t', 1);
+    };
+    TheFrame().settings.autoSave = true;
+    QCOMPARE(commandOfF2(), std::optional<int>(M::kRename));
+    QCOMPARE(keyText(M::kRename), QStringLiteral("F2"));
+    QCOMPARE(keyText(M::kRescan), QStringLiteral("Ctrl+R"));
+
+    main_->menuItem(M::kClassicKeys)->trigger();
+    QVERIFY(main_->menuItem(M::kClassicKeys)->isChecked());
+    QCOMPARE(stored("ClassicKeys"), std::string("1"));
+    QCOMPARE(commandOfF2(), std::optional<int>(M::kRescan));
+    QCOMPARE(keyText(M::kRescan), QStringLiteral("F2"));
+    QCOMPARE(keyText(M::kRename), QStringLiteral("Ctrl+Shift+R"));
+    main_->runCommand(M::kRescan);
+    QVERIFY(refilled(*main_));
+    std::ofstream(main_->record().currentDirectory + "/new.txt") << "x";
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F2);
+    QVERIFY(refilled(*main_));
+    const std::vector<std::string> names = main_->listedNames();
+    QVERIFY(std::find(names.begin(), names.end(), "new.txt") != names.end());
+
+    main_->menuItem(M::kClassicKeys)->trigger();
+    QCOMPARE(stored("ClassicKeys"), std::string("0"));
+    QCOMPARE(commandOfF2(), std::optional<int>(M::kRename));
+    QCOMPARE(keyText(M::kRename), QStringLiteral("F2"));
+    QCOMPARE(keyText(M::kRescan), QStringLiteral("Ctrl+R"));
+    TheFrame().settings.autoSave = false;
   }
 
   void launcherModeShowsInTheDefaultAction() {

@@ -231,6 +231,69 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(Text(w), QStringLiteral(" twoone!"));
   }
 
+  // With "Classic Keys" on, Ctrl+X exports, Ctrl+C changes the name and
+  // Ctrl+Y deletes the line, the clipboard is on Ctrl+Ins and Shift+Del, and
+  // the menu says so; a window open when the toggle changes takes the new
+  // keys once it is active again.
+  void classicKeysFollowTheToggle() {
+    using V = ViewerWindow;
+    auto keyText = [](V* w, int command) {
+      return w->menuItem(command)->text().section('\t', 1);
+    };
+    TheFrame().settings.classicKeys = true;
+    const std::string path = file("a.txt", "one two");
+    const std::string other = file("b.txt", "beta");
+    QPointer<V> w = Open(desktop_, features_, path, kViewerEdit);
+    QVERIFY(w);
+    const std::pair<int, const char*> classic[] = {
+        {V::kExport, "Ctrl+X"}, {V::kChangeName, "Ctrl+C"}, {V::kDeleteLine, "Ctrl+Y"},
+        {V::kCopy, "Ctrl+Ins"}, {V::kCut, "Shift+Del"},     {V::kRedo, "Ctrl+Shift+Z"},
+        {V::kUndo, "Ctrl+Z"},   {V::kPaste, "Ctrl+V"}};
+    for (const auto& [command, key] : classic) QCOMPARE(keyText(w, command), QString(key));
+
+    QWidget* editor = w->editor();
+    Boxes boxes;
+    FileDialogs dialogs;
+    QApplication::clipboard()->clear();
+    dialogs.names = {QString::fromStdString(sandbox_->dir.str() + "/out.txt")};
+    QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
+    QVERIFY(!boxes.texts.isEmpty());
+    QCOMPARE(boxes.texts.last(), QStringLiteral("No text in selection."));
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("one"));
+    QTest::keyClick(editor, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(Text(w), QStringLiteral(" two"));
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Text(w), QString());
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Text(w), QStringLiteral(" two"));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Text(w), QString());
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Text(w), QStringLiteral(" two"));
+    dialogs.names = {QString::fromStdString(other)};
+    boxes.answers = {QMessageBox::Yes};
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(w->record().name, other);
+
+    // Off again: a window made now and the one made before have the usual keys.
+    TheFrame().settings.classicKeys = false;
+    QPointer<V> later = Open(desktop_, features_, file("c.txt", "x"), kViewerEdit);
+    QVERIFY(later);
+    QCOMPARE(keyText(later, V::kCopy), QStringLiteral("Ctrl+C"));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(keyText(w, V::kCopy), QStringLiteral("Ctrl+C"));
+    QCOMPARE(keyText(w, V::kExport), QStringLiteral("Ctrl+Shift+E"));
+    QCOMPARE(keyText(w, V::kRedo), QStringLiteral("Ctrl+Y"));
+    QTest::keyClick(editor, Qt::Key_F8);
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(" two"));
+    QCOMPARE(w->record().name, other);
+  }
+
   void editsCarriedIntoViewingModeAreNotLostOnClose() {
     const std::string path = file("carried.txt", "text\n");
     QPointer<ViewerWindow> w = Open(desktop_, features_, path, kViewerEdit);
