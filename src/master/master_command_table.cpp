@@ -183,6 +183,7 @@ const KeyOverrides& MasterWindow::classicKeys() {
   static const KeyOverrides keys = {
       {kRescan, {Qt::Key_F2, Qt::CTRL | Qt::Key_R}},
       {kRename, Qt::CTRL | Qt::SHIFT | Qt::Key_R},
+      {kExecWithArgs, {Qt::CTRL | Qt::ALT | Qt::Key_F2, Qt::CTRL | Qt::SHIFT | Qt::Key_X}},
   };
   return keys;
 }

@@ -72,7 +72,8 @@ class MasterWindow : public CommandWindow {
 
   // Menu bar 700, key table 700 and the four pop-ups.
   static const CommandTable& commandTable();
-  // The keys of the "Classic Keys" toggle: F2 rescans (Rename keeps Ctrl+Shift+R).
+  // The keys of the "Classic Keys" toggle: F2 rescans (Rename keeps Ctrl+Shift+R);
+  // the menu names Ctrl+Alt+F2 for Exec w/ Args.
   static const KeyOverrides& classicKeys();
 
   // The first master window made is the main window; it handles the

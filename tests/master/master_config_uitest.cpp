@@ -153,6 +153,7 @@ class MasterConfigTest : public QObject {
     QCOMPARE(commandOfF2(), std::optional<int>(M::kRescan));
     QCOMPARE(keyText(M::kRescan), QStringLiteral("F2"));
     QCOMPARE(keyText(M::kRename), QStringLiteral("Ctrl+Shift+R"));
+    QCOMPARE(keyText(M::kExecWithArgs), QStringLiteral("Ctrl+Alt+F2"));
     main_->runCommand(M::kRescan);
     QVERIFY(refilled(*main_));
     std::ofstream(main_->record().currentDirectory + "/new.txt") << "x";
@@ -167,6 +168,7 @@ class MasterConfigTest : public QObject {
     QCOMPARE(commandOfF2(), std::optional<int>(M::kRename));
     QCOMPARE(keyText(M::kRename), QStringLiteral("F2"));
     QCOMPARE(keyText(M::kRescan), QStringLiteral("Ctrl+R"));
+    QCOMPARE(keyText(M::kExecWithArgs), QStringLiteral("Ctrl+Shift+X"));
     TheFrame().settings.autoSave = false;
   }
 
