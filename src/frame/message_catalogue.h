@@ -7,6 +7,7 @@
 namespace qx::msg {
 
 // The buttons and icons of the entries below, short.
+constexpr Buttons kOk = Buttons::Ok;
 constexpr Buttons kEnter = Buttons::Enter;
 constexpr Buttons kCancel = Buttons::Cancel;
 constexpr Buttons kOkCancel = Buttons::OkCancel;
@@ -331,11 +332,10 @@ inline constexpr Message<Text> kDirectoryNotCreated{"Creation of \"{}\" failed."
                                                     kWarn};
 inline constexpr Message<> kCantReadAttributes{"Can't read attributes.", kCancel, kWarn};
 inline constexpr Message<> kCantSetAttributes{"Can't set attributes.", kCancel, kWarn};
-inline constexpr Message<Text, Count, Count, Text, Count, Count, Count, Count, Count, Count>
-    kDiskInfo{"Disk info drive {}:\n\nFile system id: {}\nSerial #: {}\nVol: \"{}\"\n"
-              "Bytes/Sector: {}\nSectors/Unit: {}\nUnits: {}\nAvail: {}\nTotal Bytes: {}\n"
-              "Bytes Avail: {}",
-              kEnter, kInfo};
+inline constexpr Message<Text, Text, Text, Text, Text, Count, Text> kDiskInfo{
+    "Disk info {}:\n\nFile system: {}\nVol: \"{}\"\nSize: {} GiB\nUsed: {} GiB ({}%)\n"
+    "Available: {} GiB",
+    kOk, kInfo};
 inline constexpr Message<> kMaskBlank{"The mask entry field is blank; nothing to save.", kCancel,
                                       kPlain};
 inline constexpr Message<> kMaskInList{"The current mask is already in the list box.", kCancel,
