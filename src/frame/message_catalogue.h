@@ -63,6 +63,8 @@ inline constexpr Message<> kStringEntryHelp{
     "Enter the desired text into the entry field.  Click Okay when done, or Cancel to abort.",
     kEnter, kInfo};
 inline constexpr Message<> kPrinterNotReady{"Printer is not ready.", kCancel, kWarn};
+inline constexpr Message<Text, Text> kPrintFailed{"Printing \"{}\" failed:\n\n{}", kCancel,
+                                                  kWarn};
 
 // ---- System tools
 
