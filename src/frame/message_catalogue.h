@@ -302,7 +302,6 @@ inline constexpr Message<Text, Text, Text, Text> kTransferFailedInRun{
     "{} of \"{}\" to \"{}\" failed:  {}", Buttons::SkipAbort, kWarn};
 inline constexpr Message<Text, Text, Text, Text> kTransferFailedRetry{
     "{} of \"{}\" to \"{}\" failed:  {}", Buttons::RetrySkipAbort, kWarn};
-inline constexpr Message<Text, Text> kCopyMoveFailed{"{} failed: {}", kCancel, kWarn};
 inline constexpr Message<> kSelectionNotNormalFile{"Selection exists and is not a normal file",
                                                    kCancel, kWarn};
 inline constexpr Message<Text> kPathnameExists{"Pathname \"{}\" exists.", kCancel, kWarn};
@@ -313,8 +312,8 @@ inline constexpr Message<Text, SystemError> kDeleteFailed{"Delete of \"{}\" fail
                                                           kCancel, kPlain};
 inline constexpr Message<Text, Text, SystemError> kDirectoryMoveFailed{
     "Move of \"{}\" to \"{}\" failed: {}", kCancel, kWarn};
-inline constexpr Message<Text> kDirectoryNotRemoved{"Unable to remove directory \"{}\".",
-                                                    kCancel, kWarn};
+inline constexpr Message<Text, SystemError> kDirectoryNotRemoved{
+    "Unable to remove directory \"{}\":  {}", kCancel, kWarn};
 inline constexpr Message<Text, Text> kSystemDirectory{
     "WARNING:  \"{}/{}\" smells like a system directory!", kEnter, kPlain};
 inline constexpr Message<> kWhyRemoveThat{"Why would you want to remove that?", kCancel, kPlain};
@@ -323,15 +322,15 @@ inline constexpr Message<Text, Text> kWipeDirectory{
     "WARNING:  This can destroy a lot of data fast!\n\nWipe files and subdirectories of "
     "\"{}/{}\", too?",
     kYesNoCancel, kPlain};
-inline constexpr Message<Text, Text> kDirectoryStays{"Unable to remove directory \"{}/{}\"",
-                                                     kEnter, kWarn};
+inline constexpr Message<Text, Text, SystemError> kDirectoryStays{
+    "Unable to remove directory \"{}/{}\":  {}", kEnter, kWarn};
 inline constexpr const char* kNewDirectoryPrompt = "Enter name for new directory:";
 inline constexpr Message<Text> kNotADirectory{"\"{}\" exists and isn't a directory.", kCancel,
                                               kWarn};
 inline constexpr Message<Text> kCreateDirectory{"Directory \"{}\" doesn't exist.  Create it?",
                                                 kYesNo, kPlain};
-inline constexpr Message<Text> kDirectoryNotCreated{"Creation of \"{}\" failed.", kCancel,
-                                                    kWarn};
+inline constexpr Message<Text, SystemError> kDirectoryNotCreated{"Creation of \"{}\" failed:  {}",
+                                                                 kCancel, kWarn};
 inline constexpr Message<> kCantReadAttributes{"Can't read attributes.", kCancel, kWarn};
 inline constexpr Message<> kCantSetAttributes{"Can't set attributes.", kCancel, kWarn};
 inline constexpr Message<Text, Text, Text, Text, Text, Count, Text> kDiskInfo{
