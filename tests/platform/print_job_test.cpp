@@ -160,8 +160,8 @@ TEST(PrintJob, FailuresRingALongLowToneAndEmptyFilesSendNothing) {
 // scheduler, no command at all); what it prints on success is not an error.
 TEST(PrintJob, AFailedPrintCommandReportsItsErrorOutput) {
   PrintSandbox s;
-  s.script("noprinter", "echo 'request id is none' ; echo 'lp: Error - No default destination.' >&2\n"
-                        "exit 1\n");
+  s.script("noprinter",
+           "echo 'request id is none'; echo 'lp: Error - No default destination.' >&2; exit 1\n");
   s.script("saying", "echo 'request id is desk-1 (1 file(s))'; echo 'note' >&2\n");
   const std::string text = s.file("a b.txt", "x\n");
   const struct {
