@@ -331,7 +331,8 @@ inline constexpr Message<Text> kCreateDirectory{"Directory \"{}\" doesn't exist.
                                                 kYesNo, kPlain};
 inline constexpr Message<Text, SystemError> kDirectoryNotCreated{"Creation of \"{}\" failed:  {}",
                                                                  kCancel, kWarn};
-inline constexpr Message<> kCantReadAttributes{"Can't read attributes.", kCancel, kWarn};
+inline constexpr Message<Text, SystemError> kCantReadAttributes{
+    "Can't read attributes of \"{}\":  {}", kCancel, kWarn};
 inline constexpr Message<> kCantSetAttributes{"Can't set attributes.", kCancel, kWarn};
 inline constexpr Message<Text, Text, Text, Text, Text, Count, Text> kDiskInfo{
     "Disk info {}:\n\nFile system: {}\nVol: \"{}\"\nSize: {} GiB\nUsed: {} GiB ({}%)\n"
