@@ -2,12 +2,15 @@
 
 #include <QApplication>
 
+#include <utility>
+
 #include "config/macro_command.h"
 #include "config/program_setup_dialog.h"
 #include "frame/frame_state.h"
 #include "frame/message_catalogue.h"
 #include "grep/grep_window.h"
 #include "platform/print_job.h"
+#include "platform/qt_desktop.h"
 
 namespace qx {
 
@@ -28,12 +31,26 @@ void QtWindowFeatures::grep(WindowId) { OpenGrepWindow(desktop_, launch_, std::s
 
 namespace {
 
-// Print threads ring the bell through the window thread.
+// Runs `work` on the window thread, when the windows still run.
+template <class Work>
+void OnWindowThread(Work work) {
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+}
+
+// Print threads ring the bell and show the print command's errors through the
+// window thread, over the window active then.
 class QueuedBell : public PrintTones {
  public:
   void tone(int, int) override {
-    if (QCoreApplication* app = QCoreApplication::instance())
-      QMetaObject::invokeMethod(app, [] { QApplication::beep(); }, Qt::QueuedConnection);
+    OnWindowThread([] { QApplication::beep(); });
+  }
+  void commandFailed(const std::string& path, const std::string& errors) override {
+    OnWindowThread([path, errors] {
+      QtDesktop desktop;
+      Tell(desktop, QtDesktop::idOf(QApplication::activeWindow()), msg::kPrintFailed, path,
+           errors);
+    });
   }
 };
 

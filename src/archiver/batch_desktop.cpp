@@ -9,6 +9,8 @@ Answer BatchDesktop::messageBox(WindowId, const std::string& text, Buttons butto
   switch (buttons) {
     case Buttons::YesNo:
       return Answer::No;
+    case Buttons::Ok:
+      return Answer::Ok;
     case Buttons::Enter:
       return Answer::Enter;
     case Buttons::SkipAbort:

@@ -99,8 +99,8 @@ DialogStep CopyMoveOkay(Desktop& desktop, FileOpDialogs& dialogs, WindowId owner
     result = TransferFile(mode, source, destination, &progress);
   }
   if (result != kTransferDone && result != kTransferCancelled)
-    Tell(desktop, owner, msg::kCopyMoveFailed, request.move ? "Move" : "Copy",
-         TransferFailureText(result));
+    Tell(desktop, owner, msg::kTransferFailed, request.move ? "Move" : "Copy", source,
+         destination, TransferFailureText(result));
   return DialogStep::Close;
 }
 

@@ -139,8 +139,8 @@ void MoveAcross(FileOpDoors& doors, WindowId owner, const std::string& from,
   DeleteTreeCacheOf(to);
   const PointerGuard wiping(doors.desktop, Pointer::Wait);
   WipeDirectory(from, &doors.desktop);
-  if (DirectoryOp(DirOperation::Remove, "/", from) != 0)
-    Tell(doors.desktop, owner, msg::kDirectoryNotRemoved, from);
+  if (const int error = DirectoryOp(DirOperation::Remove, "/", from); error != 0)
+    Tell(doors.desktop, owner, msg::kDirectoryNotRemoved, from, SystemError{error});
 }
 
 // Applies a directory change the command decided on; a beep when the
@@ -191,8 +191,8 @@ OperationOutcome DeleteDirectory(FileOpDoors& doors, WindowId owner,
     WipeDirectory(full, &desktop);
     DeleteTreeCacheOf(full);
   }
-  if (DirectoryOp(DirOperation::Remove, "/", full) != 0)
-    Tell(desktop, owner, msg::kDirectoryStays, parent, name);
+  if (const int error = DirectoryOp(DirOperation::Remove, "/", full); error != 0)
+    Tell(desktop, owner, msg::kDirectoryStays, parent, name, SystemError{error});
   return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "filemgr/directory_op.h"
 #include "frame/file_search.h"
 #include "frame/message_catalogue.h"
@@ -20,9 +22,12 @@ int EnsureDirectory(Desktop& desktop, WindowId owner, const std::string& path, b
   if (ask && Tell(desktop, owner, msg::kCreateDirectory, path) != Answer::Yes)
     return kDirectoryDeclined;
   // Levels that exist already are passed over; the check below decides.
-  DirectoryOp(DirOperation::MakeAllLevels, "/", full);
-  if (stat(full.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    Tell(desktop, owner, msg::kDirectoryNotCreated, path);
+  const int made = DirectoryOp(DirOperation::MakeAllLevels, "/", full);
+  const bool found = stat(full.c_str(), &st) == 0;
+  if (!found || !S_ISDIR(st.st_mode)) {
+    // The reason of the failed make, else what is found at the path.
+    const int error = made > 0 ? made : found ? ENOTDIR : errno;
+    Tell(desktop, owner, msg::kDirectoryNotCreated, path, SystemError{error});
     return kDirectoryNotMade;
   }
   return kDirectoryReady;

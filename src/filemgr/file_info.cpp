@@ -222,7 +222,7 @@ OperationOutcome FileAttributes(FileOpDoors& doors, WindowId owner,
   const std::string path = ResolvePath(request.currentDirectory, name);
   FileInfoQuery query;
   if (!QueryFileInfo(path, query)) {
-    Tell(doors.desktop, owner, msg::kCantReadAttributes);
+    Tell(doors.desktop, owner, msg::kCantReadAttributes, path, SystemError{errno});
     return out;
   }
   FileStatus wanted = query.status;

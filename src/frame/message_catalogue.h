@@ -7,6 +7,7 @@
 namespace qx::msg {
 
 // The buttons and icons of the entries below, short.
+constexpr Buttons kOk = Buttons::Ok;
 constexpr Buttons kEnter = Buttons::Enter;
 constexpr Buttons kCancel = Buttons::Cancel;
 constexpr Buttons kOkCancel = Buttons::OkCancel;
@@ -62,6 +63,8 @@ inline constexpr Message<> kStringEntryHelp{
     "Enter the desired text into the entry field.  Click Okay when done, or Cancel to abort.",
     kEnter, kInfo};
 inline constexpr Message<> kPrinterNotReady{"Printer is not ready.", kCancel, kWarn};
+inline constexpr Message<Text, Text> kPrintFailed{"Printing \"{}\" failed:\n\n{}", kCancel,
+                                                  kWarn};
 
 // ---- System tools
 
@@ -299,7 +302,6 @@ inline constexpr Message<Text, Text, Text, Text> kTransferFailedInRun{
     "{} of \"{}\" to \"{}\" failed:  {}", Buttons::SkipAbort, kWarn};
 inline constexpr Message<Text, Text, Text, Text> kTransferFailedRetry{
     "{} of \"{}\" to \"{}\" failed:  {}", Buttons::RetrySkipAbort, kWarn};
-inline constexpr Message<Text, Text> kCopyMoveFailed{"{} failed: {}", kCancel, kWarn};
 inline constexpr Message<> kSelectionNotNormalFile{"Selection exists and is not a normal file",
                                                    kCancel, kWarn};
 inline constexpr Message<Text> kPathnameExists{"Pathname \"{}\" exists.", kCancel, kWarn};
@@ -310,8 +312,8 @@ inline constexpr Message<Text, SystemError> kDeleteFailed{"Delete of \"{}\" fail
                                                           kCancel, kPlain};
 inline constexpr Message<Text, Text, SystemError> kDirectoryMoveFailed{
     "Move of \"{}\" to \"{}\" failed: {}", kCancel, kWarn};
-inline constexpr Message<Text> kDirectoryNotRemoved{"Unable to remove directory \"{}\".",
-                                                    kCancel, kWarn};
+inline constexpr Message<Text, SystemError> kDirectoryNotRemoved{
+    "Unable to remove directory \"{}\":  {}", kCancel, kWarn};
 inline constexpr Message<Text, Text> kSystemDirectory{
     "WARNING:  \"{}/{}\" smells like a system directory!", kEnter, kPlain};
 inline constexpr Message<> kWhyRemoveThat{"Why would you want to remove that?", kCancel, kPlain};
@@ -320,22 +322,22 @@ inline constexpr Message<Text, Text> kWipeDirectory{
     "WARNING:  This can destroy a lot of data fast!\n\nWipe files and subdirectories of "
     "\"{}/{}\", too?",
     kYesNoCancel, kPlain};
-inline constexpr Message<Text, Text> kDirectoryStays{"Unable to remove directory \"{}/{}\"",
-                                                     kEnter, kWarn};
+inline constexpr Message<Text, Text, SystemError> kDirectoryStays{
+    "Unable to remove directory \"{}/{}\":  {}", kEnter, kWarn};
 inline constexpr const char* kNewDirectoryPrompt = "Enter name for new directory:";
 inline constexpr Message<Text> kNotADirectory{"\"{}\" exists and isn't a directory.", kCancel,
                                               kWarn};
 inline constexpr Message<Text> kCreateDirectory{"Directory \"{}\" doesn't exist.  Create it?",
                                                 kYesNo, kPlain};
-inline constexpr Message<Text> kDirectoryNotCreated{"Creation of \"{}\" failed.", kCancel,
-                                                    kWarn};
-inline constexpr Message<> kCantReadAttributes{"Can't read attributes.", kCancel, kWarn};
+inline constexpr Message<Text, SystemError> kDirectoryNotCreated{"Creation of \"{}\" failed:  {}",
+                                                                 kCancel, kWarn};
+inline constexpr Message<Text, SystemError> kCantReadAttributes{
+    "Can't read attributes of \"{}\":  {}", kCancel, kWarn};
 inline constexpr Message<> kCantSetAttributes{"Can't set attributes.", kCancel, kWarn};
-inline constexpr Message<Text, Count, Count, Text, Count, Count, Count, Count, Count, Count>
-    kDiskInfo{"Disk info drive {}:\n\nFile system id: {}\nSerial #: {}\nVol: \"{}\"\n"
-              "Bytes/Sector: {}\nSectors/Unit: {}\nUnits: {}\nAvail: {}\nTotal Bytes: {}\n"
-              "Bytes Avail: {}",
-              kEnter, kInfo};
+inline constexpr Message<Text, Text, Text, Text, Text, Count, Text> kDiskInfo{
+    "Disk info {}:\n\nFile system: {}\nVol: \"{}\"\nSize: {} GiB\nUsed: {} GiB ({}%)\n"
+    "Available: {} GiB",
+    kOk, kInfo};
 inline constexpr Message<> kMaskBlank{"The mask entry field is blank; nothing to save.", kCancel,
                                       kPlain};
 inline constexpr Message<> kMaskInList{"The current mask is already in the list box.", kCancel,

@@ -19,7 +19,7 @@ inline constexpr WindowId kDesktopWindow = 0;
 // RetrySkipAbort adds Retry where trying again can help.
 // OverwriteReload: Overwrite, Reload and Cancel, for a file changed on disk.
 enum class Buttons {
-  OkCancel, YesNo, YesNoCancel, Cancel, Enter, SkipAbort, RetrySkipAbort, OverwriteReload
+  Ok, OkCancel, YesNo, YesNoCancel, Cancel, Enter, SkipAbort, RetrySkipAbort, OverwriteReload
 };
 enum class Icon { None, Warning, Information, Error };
 enum class Answer {

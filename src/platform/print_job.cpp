@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -27,18 +30,58 @@ void ForEachLine(std::string_view text, Each each) {
   }
 }
 
-// Runs the command with no input or output and waits for it; true when it
-// exits with 0.
-bool RunQuietly(const ShellCommand& command) {
-  SpawnRequest request;
-  request.argv = {"/bin/sh", "-c", command.text()};
-  request.directory = "/";
-  const SpawnResult started = SpawnInNewSession(request);
-  if (started.pid < 0) return false;
+constexpr std::size_t kErrorsKept = 2048;
+
+struct QuietRun {
+  bool succeeded = false;
+  std::string errors;  // the first bytes of the command's error output
+};
+
+// The first kErrorsKept bytes read from `fd` up to its end; the rest is drained.
+std::string ReadKept(int fd) {
+  std::string kept;
+  char buffer[4096];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) != 0;) {
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    kept.append(buffer, std::min(static_cast<std::size_t>(got), kErrorsKept - kept.size()));
+  }
+  return kept;
+}
+
+// Runs the command with no input and output, keeping its error output, and
+// waits for it; succeeded when it exits with 0. A command that cannot be found
+// is reported by the shell in the same way.
+QuietRun RunKeepingErrors(const ShellCommand& command) {
+  QuietRun run;
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return run;
+  const UniqueFd readEnd(ends[0]);
+  SpawnResult started;
+  {
+    const UniqueFd writeEnd(ends[1]);  // closed here once the child has its own copy
+    SpawnRequest request;
+    // Error output goes where standard output went (the pipe), standard output to nothing.
+    request.argv = {"/bin/sh", "-c", "exec 2>&1 >/dev/null\n" + command.text()};
+    request.directory = "/";
+    request.outputFd = writeEnd.get();
+    started = SpawnInNewSession(request);
+  }
+  if (started.pid < 0) return run;
+  run.errors = ReadKept(readEnd.get());
   int status = 0;
   while (waitpid(started.pid, &status, 0) < 0)
-    if (errno != EINTR) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (errno != EINTR) return run;
+  run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return run;
+}
+
+// Trailing line ends and blanks of `text` dropped.
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
 }
 
 }  // namespace
@@ -87,7 +130,11 @@ void PrintOneFile(const PrintSetup& setup, const std::string& path, PrintTones& 
   if (!file.valid() || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
     return tones.tone(kFailHz, kFailMs);
   if (info.st_size == 0) return;
-  if (!RunQuietly(PrintCommandFor(setup.command, path))) tones.tone(kFailHz, kFailMs);
+  const QuietRun run = RunKeepingErrors(PrintCommandFor(setup.command, path));
+  if (run.succeeded) return;
+  tones.tone(kFailHz, kFailMs);
+  const std::string errors = Trimmed(run.errors);
+  if (!errors.empty()) tones.commandFailed(path, errors);
 }
 
 }  // namespace qx

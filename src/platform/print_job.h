@@ -1,7 +1,8 @@
 #pragma once
 // Printing text files through the CUPS client: one thread per file, the jobs
-// kept one after the other by the print mutex, failures told only by tones
-// since the thread has no window.
+// kept one after the other by the print mutex. The thread has no window: it
+// rings a tone on failure and hands the print command's own error words (no
+// printer, no scheduler) to the window side to show.
 #include <exception>
 #include <string>
 #include <string_view>
@@ -11,11 +12,14 @@
 
 namespace qx {
 
-// Where a print thread rings its tones; it must accept calls from any thread.
+// Where a print thread rings its tones and reports why the print command
+// failed; it must accept calls from any thread.
 class PrintTones {
  public:
   virtual ~PrintTones() = default;
   virtual void tone(int hz, int ms) = 0;
+  // The print command failed on the file at `path` and wrote `errors`.
+  virtual void commandFailed(const std::string& path, const std::string& errors) = 0;
 };
 
 struct PrintSetup {
@@ -37,7 +41,8 @@ bool PrinterReady(bool runningAsShell);
 ShellCommand PrintCommandFor(const std::string& command, const std::string& path);
 
 // One print job, run while the caller holds the print mutex: the file goes out
-// as it is, without page formatting; an empty file sends nothing.
+// as it is, without page formatting; an empty file sends nothing. A print
+// command that fails with error output has it passed to the tones' owner.
 void PrintOneFile(const PrintSetup& setup, const std::string& path, PrintTones& tones);
 
 // Starts a thread that waits for `printSem` (wait(-1), release()) and prints

@@ -46,6 +46,7 @@ QMessageBox::Icon QtIcon(Icon icon) {
 
 QMessageBox::StandardButtons QtButtons(Buttons buttons) {
   switch (buttons) {
+    case Buttons::Ok: return QMessageBox::Ok;
     case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
     case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;

@@ -9,6 +9,7 @@
 #include "grep/grep_window.h"
 #include "launch/viewers.h"
 #include "platform/qt_desktop.h"
+#include "support/message_box_answers.h"
 #include "support/temp_dir.h"
 #include "viewer/viewer_window.h"
 
@@ -89,6 +90,26 @@ class SubsystemWiringTest : public QObject {
     const std::string path = sandbox.dir.write("a b.txt", "text\n").string();
     wiring.doors().features.printFile(kDesktopWindow, path);
     QTRY_COMPARE(test::ReadFile(out), std::string("text\n"));
+    TheFrame().PrintSem.wait(-1);
+    TheFrame().PrintSem.release();
+    TheFrame().settings = Settings();
+  }
+
+  // A print command that fails says why in a box of its own, in its own words.
+  void aFailedPrintShowsThePrintCommandsErrors() {
+    test::Sandbox sandbox;
+    QtDesktop desktop;
+    const SubsystemWiring wiring(desktop);
+    TheFrame().settings = Settings();
+    TheFrame().settings.printCommand =
+        "sh -c 'echo \"lp: Error - No default destination.\" >&2; exit 1'";
+    const std::string path = sandbox.dir.write("a b.txt", "text\n").string();
+    test::MessageBoxAnswers boxes;
+    wiring.doors().features.printFile(kDesktopWindow, path);
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QCOMPARE(boxes.texts[0], QString::fromStdString("Printing \"" + path +
+                                                    "\" failed:\n\nlp: Error - No default "
+                                                    "destination."));
     TheFrame().PrintSem.wait(-1);
     TheFrame().PrintSem.release();
     TheFrame().settings = Settings();

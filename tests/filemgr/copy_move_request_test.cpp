@@ -82,7 +82,8 @@ TEST_F(DialogFixture, OkayInCopyOrMoveMode) {
   EXPECT_EQ(test::ReadFile(root + "/sub/taken.txt"), "a");
   EXPECT_FALSE(fs::exists(root + "/a.txt"));
   EXPECT_EQ(CopyMoveOkay(t.desktop, t.dialogs, 1, request, "again.txt"), DialogStep::Close);
-  EXPECT_EQ(t.boxTexts().back(), "Move failed: No such file or directory");
+  EXPECT_EQ(t.boxTexts().back(), "Move of \"" + root + "/a.txt\" to \"" + root +
+                                     "/sub/again.txt\" failed:  No such file or directory");
 }
 
 TEST_F(DialogFixture, OkayInSelectPathMode) {

@@ -86,7 +86,8 @@ TEST(DirectoryCommandsTest, WipeRemovesLinksAndNeverWhatTheyPointAt) {
   // No to the wipe: the directory is not empty and stays.
   test::TestDoors t;
   DeleteAnswering(t, box.dir.str(), "tree", {Answer::No});
-  EXPECT_EQ(t.boxTexts().back(), "Unable to remove directory \"" + box.dir.str() + "/tree\"");
+  EXPECT_EQ(t.boxTexts().back(),
+            "Unable to remove directory \"" + box.dir.str() + "/tree\":  Directory not empty");
   EXPECT_TRUE(fs::exists(box.dir.path() / "tree/file.txt"));
 
   const OperationOutcome out = DeleteAnswering(t, box.dir.str(), "tree", {Answer::Yes});
@@ -130,7 +131,8 @@ TEST(DirectoryCommandsTest, WipeStaysOnItsOwnFileSystem) {
   });
   if (result == "skip") GTEST_SKIP() << "no mount namespace for a test mount here";
   EXPECT_EQ(result,
-            "Unable to remove directory \"" + box.dir.str() + "/tree\"\nfile wiped\nkeep\n");
+            "Unable to remove directory \"" + box.dir.str() +
+                "/tree\":  Directory not empty\nfile wiped\nkeep\n");
   EXPECT_EQ(test::ReadFile(mount / "under.txt"), "hidden by the mount");
 }
 

@@ -42,7 +42,8 @@ TEST(EnsureDirectoryTest, ExistingMissingDeclinedAndBlocked) {
 
   desktop.answers = {Answer::Yes};
   EXPECT_EQ(EnsureDirectory(desktop, 0, root + "/file/below", true), kDirectoryNotMade);
-  EXPECT_EQ(desktop.boxes.back().text, "Creation of \"" + root + "/file/below\" failed.");
+  EXPECT_EQ(desktop.boxes.back().text,
+            "Creation of \"" + root + "/file/below\" failed:  Not a directory");
   EXPECT_EQ(desktop.boxes.back().icon, Icon::Warning);
 }
 

@@ -179,7 +179,9 @@ TEST_F(FileInfoTest, FailuresAndNothingToActOn) {
   t.dialogs.onFileInfo = nullptr;  // Cancel
   attribs("f");
   EXPECT_EQ(t.boxTexts(),
-            (std::vector<std::string>{"Can't set attributes.", "Can't read attributes."}));
+            (std::vector<std::string>{"Can't set attributes.",
+                                      "Can't read attributes of \"" + dir.str() +
+                                          "/missing\":  No such file or directory"}));
   EXPECT_EQ(Stat(dir.path() / "f").st_mtime, before);
   EXPECT_EQ(t.dialogs.fileInfoShown.size(), 2u);
 

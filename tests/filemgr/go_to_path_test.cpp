@@ -53,20 +53,45 @@ TEST(GoToPathTest, DirectoriesFilesAndUnreachablePaths) {
   EXPECT_EQ(LeaveWorkDirectory(root + "/Z$x"), root + "/Z$x");
 }
 
-TEST(DiskInfoTest, ShowsTheFiguresOfAMountAndNothingForNone) {
+TEST(DiskInfoTest, ShowsTypeSizesInGiBAndAnOkButtonAndNothingForNoMount) {
   test::ScriptedDesktop desktop;
   OperationRequest request;
-  request.currentDirectory = "/";
+  request.currentDirectory = "/proc/self";
   ShowDiskInfo(desktop, 1, request);
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text.rfind("Disk info drive /:\n\nFile system id: ", 0), 0u);
-  EXPECT_NE(desktop.boxes[0].text.find("\nSectors/Unit: 1\nUnits: "), std::string::npos);
+  EXPECT_EQ(desktop.boxes[0].text.rfind("Disk info /proc:\n\nFile system: proc\nVol: ", 0), 0u)
+      << desktop.boxes[0].text;
+  EXPECT_NE(desktop.boxes[0].text.find("\nSize: 0.00 GiB\nUsed: 0.00 GiB (0%)\nAvailable: "),
+            std::string::npos)
+      << desktop.boxes[0].text;
   EXPECT_EQ(desktop.boxes[0].icon, Icon::Information);
-  EXPECT_EQ(desktop.boxes[0].buttons, Buttons::Enter);
+  EXPECT_EQ(desktop.boxes[0].buttons, Buttons::Ok);
 
   request.drive = "/no/such/mount";
   ShowDiskInfo(desktop, 1, request);
   EXPECT_EQ(desktop.boxes.size(), 1u);
+}
+
+TEST(DiskInfoTest, PercentUsedCountsRootsReserveAsUsedAndRoundsUp) {
+  struct Case {
+    std::uint64_t units, free, available, percent;
+  } cases[] = {
+      {0, 0, 0, 0},          // no units (proc, sysfs)
+      {100, 100, 100, 0},    // empty
+      {100, 0, 0, 100},      // full
+      {1000, 500, 450, 53},  // 500 used of the 950 a user can have: 52.6 -> 53
+      {300, 200, 200, 34},   // 33.3 -> 34
+  };
+  for (const Case& c : cases) {
+    DiskFigures figures;
+    figures.units = c.units;
+    figures.unitsFree = c.free;
+    figures.unitsAvailable = c.available;
+    EXPECT_EQ(PercentUsed(figures), c.percent) << c.units << " " << c.free << " " << c.available;
+  }
+  EXPECT_EQ(InGiB(0), "0.00");
+  EXPECT_EQ(InGiB(3ull << 29), "1.50");
+  EXPECT_EQ(InGiB(500ull << 30), "500.00");
 }
 
 }  // namespace

@@ -53,7 +53,30 @@ bool Shell(const std::string& command) { return std::system(command.c_str()) == 
 class NoTones : public PrintTones {
  public:
   void tone(int hz, int ms) override { ADD_FAILURE() << "tone " << hz << " " << ms; }
+  void commandFailed(const std::string&, const std::string& errors) override {
+    ADD_FAILURE() << errors;
+  }
 };
+
+// Keeps what a failed print command said.
+class ErrorWords : public PrintTones {
+ public:
+  void tone(int, int) override {}
+  void commandFailed(const std::string&, const std::string& errors) override { said = errors; }
+  std::string said;
+};
+
+// Without a scheduler (no CUPS running, or none installed) the print command's
+// own words reach the user.
+TEST(PrintWithoutCups, ThePrintCommandsOwnErrorIsReported) {
+  Sandbox box;
+  if (!Shell("command -v lp >/dev/null")) GTEST_SKIP() << "the CUPS client is not installed";
+  box.env.set("CUPS_SERVER", box.dir.str() + "/no-scheduler");
+  const std::string path = box.dir.write("a.txt", "x\n").string();
+  ErrorWords tones;
+  PrintOneFile({"lp", false}, path, tones);
+  EXPECT_EQ(tones.said.rfind("lp: ", 0), 0u) << tones.said;
+}
 
 // A scheduler of its own in the sandbox, reached through CUPS_SERVER, with
 // the default printer "qxtest" printing into `output`.

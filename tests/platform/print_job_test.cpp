@@ -19,21 +19,30 @@ namespace fs = std::filesystem;
 using test::ReadFile;
 using test::Sandbox;
 
-// Tones rung from print threads.
+// Tones rung and errors reported from print threads.
 class RecordedTones : public PrintTones {
  public:
   void tone(int hz, int ms) override {
     std::lock_guard lock(mutex_);
     tones_.push_back({hz, ms});
   }
+  void commandFailed(const std::string& path, const std::string& errors) override {
+    std::lock_guard lock(mutex_);
+    failures_.push_back({path, errors});
+  }
   std::vector<std::pair<int, int>> all() {
     std::lock_guard lock(mutex_);
     return tones_;
+  }
+  std::vector<std::pair<std::string, std::string>> failures() {
+    std::lock_guard lock(mutex_);
+    return failures_;
   }
 
  private:
   std::mutex mutex_;
   std::vector<std::pair<int, int>> tones_;
+  std::vector<std::pair<std::string, std::string>> failures_;
 };
 
 // The print mutex as the threads use it.
@@ -144,6 +153,38 @@ TEST(PrintJob, FailuresRingALongLowToneAndEmptyFilesSendNothing) {
                                  : std::vector<std::pair<int, int>>{};
     EXPECT_EQ(tones.all(), expected) << c.path << " " << c.setup.command;
     EXPECT_EQ(fs::exists(s.log), c.printed) << c.path << " " << c.setup.command;
+  }
+}
+
+// A print command that fails passes its own error words on (no printer, no
+// scheduler, no command at all); what it prints on success is not an error.
+TEST(PrintJob, AFailedPrintCommandReportsItsErrorOutput) {
+  PrintSandbox s;
+  s.script("noprinter",
+           "echo 'request id is none'; echo 'lp: Error - No default destination.' >&2; exit 1\n");
+  s.script("saying", "echo 'request id is desk-1 (1 file(s))'; echo 'note' >&2\n");
+  const std::string text = s.file("a b.txt", "x\n");
+  const struct {
+    const char* command;
+    const char* errors;  // nullptr: nothing is reported
+  } cases[] = {
+      {"noprinter", "lp: Error - No default destination."},
+      {"no-such-printer-command", "no-such-printer-command: not found"},
+      {"LP_EXIT=1 lp", nullptr},  // failed without a word: the tone alone
+      {"saying", nullptr},
+  };
+  for (const auto& c : cases) {
+    RecordedTones tones;
+    PrintOneFile({c.command, false}, text, tones);
+    const auto failures = tones.failures();
+    if (!c.errors) {
+      EXPECT_TRUE(failures.empty()) << c.command;
+      continue;
+    }
+    ASSERT_EQ(failures.size(), 1u) << c.command;
+    EXPECT_EQ(failures[0].first, text);
+    EXPECT_NE(failures[0].second.find(c.errors), std::string::npos) << failures[0].second;
+    EXPECT_NE(failures[0].second.back(), '\n');
   }
 }
 
