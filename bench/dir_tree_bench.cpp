@@ -1,7 +1,8 @@
 // The directory tree of a generated hierarchy of 50,000 directories (eight
 // below each, one file in every tenth; the count scales with the argument)
 // beside `find -xdev -type d` on the same tree, which the tree should take at
-// most 1.2 times as long as. Run by hand:
+// most 1.2 times as long as; and how long a walk on a thread of its own takes
+// to end after its Cancel (target: under a second). Run by hand:
 //   build/bench/dir_tree_bench [directories]
 // The hierarchy is made once under $TMPDIR (or /tmp) and kept for later runs.
 // Each figure is the best of five rounds on a warm cache, as the machine may
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "filemgr/dir_tree.h"
@@ -51,6 +53,23 @@ double BestOfFive(const std::function<void()>& run) {
   return best;
 }
 
+// Seconds from the cancel of a walk under way (once it has found a tenth of
+// the tree) to the end of its thread; the worst of five rounds.
+double WorstCancel(const std::string& root, unsigned directories) {
+  double worst = 0;
+  for (int round = 0; round < 5; ++round) {
+    qx::TreeWalk walk;
+    std::thread walker([&] { qx::ScanTree(root, &walk); });
+    while (walk.directories < directories / 10 && !walk.stopped) std::this_thread::yield();
+    const auto start = std::chrono::steady_clock::now();
+    walk.cancel = true;
+    walker.join();
+    worst = std::max(worst,
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return worst;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,8 +83,11 @@ int main(int argc, char** argv) {
   const double treeSeconds =
       BestOfFive([&] { lines = qx::BuildTree(root.string(), false).size(); });
   const double ratio = treeSeconds / findSeconds;
+  const double cancelSeconds = WorstCancel(root.string(), directories);
   std::printf("directories %zu (hierarchy %s)\n", lines - 1, root.c_str());
   std::printf("tree %.3f s, find -xdev -type d %.3f s: %.2fx (target at most 1.2x) %s\n",
               treeSeconds, findSeconds, ratio, ratio <= 1.2 ? "ok" : "TOO SLOW");
-  return ratio <= 1.2 ? 0 : 1;
+  std::printf("cancel of a walk under way: ended after %.4f s (target under 1 s) %s\n",
+              cancelSeconds, cancelSeconds < 1 ? "ok" : "TOO SLOW");
+  return ratio <= 1.2 && cancelSeconds < 1 ? 0 : 1;
 }

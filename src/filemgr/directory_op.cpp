@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 
+#include "filemgr/dir_tree.h"
 #include "filemgr/mount_identity.h"
 #include "frame/file_search.h"
 #include "frame/user_directories.h"
@@ -116,7 +117,12 @@ int DirectoryOp(DirOperation operation, const std::string& base, const std::stri
     case DirOperation::Wipe:
       return WipeDirectory(full, desktop);
   }
-  if (result == 0) DeleteTreeCacheOf(full);
+  if (result != 0) return result;
+  // A made directory joins the tree cache; a removed one means walking again.
+  if (operation == DirOperation::Remove)
+    DeleteTreeCacheOf(full);
+  else
+    AddToTreeCache(full);
   return result;
 }
 

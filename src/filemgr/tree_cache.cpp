@@ -16,13 +16,14 @@ namespace {
 // The first line of a cache: which file system it was read from (its device
 // and file system id), so that another one mounted at the same place later,
 // a swapped removable disk, is read afresh instead of shown from the cache.
-// Tree lines begin with blanks; this line does not.
+// Tree lines begin with blanks; this line does not. It also names the
+// order of the lines, so that a cache of an older order is read afresh.
 std::string FileSystemStamp(const std::string& mountPoint) {
   struct stat st;
   struct statfs fs;
   if (stat(mountPoint.c_str(), &st) != 0 || statfs(mountPoint.c_str(), &fs) != 0) return {};
   char stamp[96];
-  std::snprintf(stamp, sizeof stamp, "file system %llx %x:%x",
+  std::snprintf(stamp, sizeof stamp, "sorted tree of file system %llx %x:%x",
                 static_cast<unsigned long long>(st.st_dev),
                 static_cast<unsigned>(fs.f_fsid.__val[0]),
                 static_cast<unsigned>(fs.f_fsid.__val[1]));

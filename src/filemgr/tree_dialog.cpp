@@ -1,15 +1,17 @@
 #include "filemgr/tree_dialog.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QListView>
 #include <QPushButton>
 #include <QStringListModel>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <algorithm>
+#include <filesystem>
 
 #include "filemgr/dir_tree.h"
 #include "filemgr/directory_op.h"
@@ -26,6 +28,7 @@ namespace qx {
 namespace {
 
 constexpr int kHelpPanel = 59;
+constexpr int kProgressEveryMs = 100;
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
@@ -44,7 +47,10 @@ TreeDialog::TreeDialog(Desktop& desktop, QWidget* owner, const Settings& setting
       okay_(new QPushButton(QStringLiteral("Okay"), this)),
       help_(new QPushButton(QStringLiteral("Help"), this)),
       rebuild_(new QPushButton(QStringLiteral("Rebld"), this)),
-      quit_(new QPushButton(QStringLiteral("Quit"), this)) {
+      quit_(new QPushButton(QStringLiteral("Quit"), this)),
+      cancel_(new QPushButton(QStringLiteral("Cancel"), this)),
+      status_(new QLabel(this)),
+      progress_(new QTimer(this)) {
   setWindowTitle(QStringLiteral("Directory Tree"));
   for (const std::string& drive : driveList_) drives_->addItem(Text(drive));
   tree_->setModel(model_);
@@ -52,13 +58,20 @@ TreeDialog::TreeDialog(Desktop& desktop, QWidget* owner, const Settings& setting
   tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   search_->setMaxLength(kMaxSearch);
   if (settings_.smallFont) search_->setFont(SmallBoldFont());
+  cancel_->setEnabled(false);
+  cancel_->setAutoDefault(false);
+  progress_->setInterval(kProgressEveryMs);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(drives_);
   layout->addWidget(tree_);
   layout->addWidget(search_);
+  auto* walkRow = new QHBoxLayout;
+  walkRow->addWidget(status_, 1);
+  walkRow->addWidget(cancel_);
+  layout->addLayout(walkRow);
   layout->addLayout(ButtonRow({okay_, help_, rebuild_, quit_}));
-  resize(520, 420);
+  resize(520, 440);
 
   connect(drives_, &QComboBox::activated, this,
           [this](int index) { showTreeOf(driveList_[static_cast<std::size_t>(index)]); });
@@ -75,10 +88,18 @@ TreeDialog::TreeDialog(Desktop& desktop, QWidget* owner, const Settings& setting
   connect(okay_, &QPushButton::clicked, this, &QDialog::accept);
   connect(rebuild_, &QPushButton::clicked, this, &TreeDialog::rebuild);
   connect(quit_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    if (walk_) walk_->cancel = true;
+  });
+  connect(progress_, &QTimer::timeout, this, &TreeDialog::showProgress);
   WireHelp(*this, help_, desktop_, kHelpPanel);
 }
 
-void TreeDialog::showTreeOf(const std::string& drive) {
+TreeDialog::~TreeDialog() { endWalk(); }
+
+void TreeDialog::showTreeOf(const std::string& drive, const std::string& startAt) {
+  endWalk();
+  if (!startAt.empty()) startAt_ = startAt;
   search_->setFocus();
   drive_ = drive;
   auto known = std::find(driveList_.begin(), driveList_.end(), drive);
@@ -88,34 +109,86 @@ void TreeDialog::showTreeOf(const std::string& drive) {
     known = driveList_.end() - 1;
   }
   drives_->setCurrentIndex(static_cast<int>(known - driveList_.begin()));
-  appear();
-  try {
-    const PointerGuard busy(desktop_, Pointer::Wait);
-    lines_ = BuildTree(drive, settings_.saveTrees != 0);
-    QStringList shown;
-    shown.reserve(static_cast<qsizetype>(lines_.size()));
-    for (const std::string& line : lines_) shown.push_back(Text(line));
-    model_->setStringList(shown);
-  } catch (const std::bad_alloc&) {
-    // Said, and the tree left empty: ending the process would take the
-    // unsaved work of other windows with it.
-    lines_.clear();
-    model_->setStringList({});
-    Tell(desktop_, QtDesktop::idOf(this), msg::kOutOfMemory);
-  }
+  lines_.clear();
+  model_->setStringList({});
   selection_.clear();
-  tree_->setFocus();
+
+  walk_ = std::make_unique<TreeWalk>();
+  const unsigned number = ++walkNumber_;
+  const bool save = settings_.saveTrees != 0;
+  walker_ = std::thread([this, walk = walk_.get(), number, drive, save] {
+    std::vector<std::string> lines;
+    bool memory = true;
+    try {
+      lines = BuildTree(drive, save, walk);
+    } catch (const std::bad_alloc&) {
+      lines.clear();
+      memory = false;
+    }
+    const bool complete = memory && !walk->stopped;
+    QMetaObject::invokeMethod(
+        this,
+        [this, number, lines = std::move(lines), complete, memory]() mutable {
+          // Said, and the tree left empty: ending the process would take the
+          // unsaved work of other windows with it.
+          if (!memory && number == walkNumber_)
+            Tell(desktop_, QtDesktop::idOf(this), msg::kOutOfMemory);
+          walked(number, std::move(lines), complete);
+        },
+        Qt::QueuedConnection);
+  });
+  cancel_->setEnabled(true);
+  showProgress();
+  progress_->start();
 }
 
-// Reading a large file system takes a while: the dialog is put on the
-// screen first. The window system's events are handled until it is, the
-// user's input waits.
-void TreeDialog::appear() {
-  QElapsedTimer waited;
-  waited.start();
-  do QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 500);
-  repaint();
+void TreeDialog::endWalk() {
+  if (!walk_) return;
+  walk_->cancel = true;
+  walker_.join();
+  walk_.reset();
+  ++walkNumber_;
+  progress_->stop();
+  cancel_->setEnabled(false);
+}
+
+void TreeDialog::showProgress() {
+  if (!walk_) return;
+  status_->setText(QStringLiteral("Reading %1: %2 directories")
+                       .arg(Text(drive_), QLocale().toString(qulonglong(walk_->directories))));
+}
+
+void TreeDialog::walked(unsigned number, std::vector<std::string> lines, bool complete) {
+  if (number != walkNumber_) return;
+  endWalk();
+  status_->setText(complete ? QString()
+                            : QStringLiteral("Stopped after %1 directories: the tree is "
+                                             "incomplete, Rebld reads it again.")
+                                  .arg(QLocale().toString(qulonglong(lines.size() - 1))));
+  showLines(std::move(lines));
+}
+
+void TreeDialog::showLines(std::vector<std::string> lines) {
+  lines_ = std::move(lines);
+  QStringList shown;
+  shown.reserve(static_cast<qsizetype>(lines_.size()));
+  for (const std::string& line : lines_) shown.push_back(Text(line));
+  model_->setStringList(shown);
+  tree_->setFocus();
+  if (!search_->text().isEmpty()) return search(search_->text());
+  // The directory the tree was opened at, or the nearest one above it shown.
+  for (std::string at = startAt_; at.starts_with('/'); at = ParentDirectory(at)) {
+    const auto line = std::find_if(lines_.begin(), lines_.end(), [&](const std::string& l) {
+      return TreeLineDirectory(l) == at;
+    });
+    if (line != lines_.end()) {
+      const QModelIndex index = model_->index(static_cast<int>(line - lines_.begin()));
+      tree_->setCurrentIndex(index);
+      tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+      return;
+    }
+    if (at == "/") return;
+  }
 }
 
 void TreeDialog::take(int row) {
@@ -132,18 +205,22 @@ void TreeDialog::search(const QString& text) {
   tree_->scrollTo(index, QAbstractItemView::PositionAtTop);
 }
 
-// The text in the search field looks again through the fresh tree.
+// The fresh tree opens where the selection was; the text in the search
+// field looks again through it.
 void TreeDialog::rebuild() {
+  if (!selection_.empty()) startAt_ = selection_;
   DeleteTreeCacheOf(drive_);
   showTreeOf(drive_);
-  search(search_->text());
 }
 
 std::string ChooseFromTree(Desktop& desktop, QWidget* owner, const Settings& settings,
                            const std::string& directory) {
   TreeDialog dialog(desktop, owner, settings, TreeDrives(ExpandHome("~")));
+  // The tree names directories by their real paths.
+  std::error_code failed;
+  const std::string real = std::filesystem::canonical(directory, failed).string();
   const std::string drive = MountPointOf(directory);
-  const int result = RunDialog(dialog, [&] { dialog.showTreeOf(drive); });
+  const int result = RunDialog(dialog, [&] { dialog.showTreeOf(drive, real); });
   return result == QDialog::Accepted ? dialog.selection() : std::string();
 }
 

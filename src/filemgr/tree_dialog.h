@@ -2,20 +2,25 @@
 // The Directory Tree dialog: every directory of a mounted file system
 // as an indented list, with a search field, from which the user picks one.
 #include <QDialog>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/desktop.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
 class QStringListModel;
+class QTimer;
 
 namespace qx {
 
 struct Settings;
+struct TreeWalk;
 
 class TreeDialog : public QDialog {
   Q_OBJECT
@@ -27,10 +32,17 @@ class TreeDialog : public QDialog {
   // `drives` are the file systems offered; the tree is shown by showTreeOf.
   TreeDialog(Desktop& desktop, QWidget* owner, const Settings& settings,
              std::vector<std::string> drives);
+  // Ends a walk under way.
+  ~TreeDialog() override;
 
   // Shows the tree of the file system mounted at `drive` (added to the
-  // drives when it is not among them), from the cache when SaveTrees is on.
-  void showTreeOf(const std::string& drive);
+  // drives when it is not among them), from the cache when SaveTrees is on,
+  // else walked on a thread of its own while the dialog shows its progress.
+  // Once it is shown, the line of `startAt` is selected when it has one.
+  void showTreeOf(const std::string& drive, const std::string& startAt = {});
+
+  // Whether the tree is still being read.
+  bool walking() const { return walk_ != nullptr; }
 
   // The directory chosen: the selected line's path, empty when none is.
   const std::string& selection() const { return selection_; }
@@ -42,9 +54,16 @@ class TreeDialog : public QDialog {
   QPushButton* helpButton() const { return help_; }
   QPushButton* rebuildButton() const { return rebuild_; }
   QPushButton* quitButton() const { return quit_; }
+  QPushButton* cancelButton() const { return cancel_; }
+  QLabel* status() const { return status_; }
 
  private:
-  void appear();
+  // Stops the walk under way, if any, and waits for its thread.
+  void endWalk();
+  // Takes the lines of walk number `number`, complete or not.
+  void walked(unsigned number, std::vector<std::string> lines, bool complete);
+  void showProgress();
+  void showLines(std::vector<std::string> lines);
   // The line `row` becomes the selection; none for -1.
   void take(int row);
   void search(const QString& text);
@@ -56,6 +75,10 @@ class TreeDialog : public QDialog {
   std::string drive_;                // the drive of the tree shown
   std::vector<std::string> lines_;   // the tree shown, as the file system names it
   std::string selection_;
+  std::string startAt_;              // the line to select once the tree is in
+  std::unique_ptr<TreeWalk> walk_;   // the walk under way
+  std::thread walker_;
+  unsigned walkNumber_ = 0;          // a late result of an ended walk is not taken
   QComboBox* drives_;
   QListView* tree_;
   QStringListModel* model_;
@@ -64,6 +87,9 @@ class TreeDialog : public QDialog {
   QPushButton* help_;
   QPushButton* rebuild_;
   QPushButton* quit_;
+  QPushButton* cancel_;
+  QLabel* status_;
+  QTimer* progress_;
 };
 
 // Runs the Directory Tree dialog over `owner` on the file system that holds

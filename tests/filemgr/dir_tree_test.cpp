@@ -111,7 +111,12 @@ std::string TreesOfMounts(const std::string& outer) {
     for (const std::string& line : Sorted(tree)) text += line + "\n";
     return text + "--\n";
   };
-  std::string seen = shown(BuildTree(outer, true));
+  // A walk cancelled before it began leaves no cache.
+  TreeWalk cancelled;
+  cancelled.cancel = true;
+  std::string seen = shown(BuildTree(outer, true, &cancelled));
+  seen += ReadTreeCache(outer) ? "cached\n" : "not cached\n";
+  seen += shown(BuildTree(outer, true));
   seen += ReadTreeCache(outer) ? "cached\n" : "not cached\n";
   fs::create_directories(outer + "/behind-our-back");
   seen += shown(BuildTree(outer, true));
@@ -127,7 +132,7 @@ std::string TreesOfMounts(const std::string& outer) {
   return seen;
 }
 
-TEST(DirTreeTest, AMountInsideIsListedNotEnteredAndTheCacheHoldsUntilQxMakesADirectory) {
+TEST(DirTreeTest, AMountInsideIsListedNotEnteredAndTheCacheTakesInWhatQxMakes) {
   test::Sandbox box;
   const std::string outer = fs::canonical(box.dir.path()).string() + "/outer";
   fs::create_directories(outer);
@@ -135,17 +140,64 @@ TEST(DirTreeTest, AMountInsideIsListedNotEnteredAndTheCacheHoldsUntilQxMakesADir
   if (result == "skip") GTEST_SKIP() << "no mount namespace for a test mount here";
   const std::string o = outer;
   EXPECT_EQ(result,
+            o + "\n--\nnot cached\n" +
             // Built from the disk: inner is listed, what lies in it is not.
             "    " + o + "/a/b\n  " + o + "/a\n  " + o + "/inner\n" + o + "\n--\n" +
                 "cached\n" +
                 // Read from the cache: a directory made by another program is missing.
                 "    " + o + "/a/b\n  " + o + "/a\n  " + o + "/inner\n" + o + "\n--\n" +
-                // QX made one: the cache is gone and the disk read again.
-                "    " + o + "/a/b\n  " + o + "/a\n  " + o + "/behind-our-back\n  " + o +
-                "/inner\n  " + o + "/made\n" + o + "\n--\n" +
+                // QX made one: it joins the cache, which is not walked again.
+                "    " + o + "/a/b\n  " + o + "/a\n  " + o + "/inner\n  " + o + "/made\n" + o +
+                "\n--\n" +
                 // The inner file system's own tree, then the one mounted after it.
                 "  " + o + "/inner/in\n" + o + "/inner\n--\n" +
                 "  " + o + "/inner/swapped\n" + o + "/inner\n--\n");
+}
+
+TEST(DirTreeTest, SubdirectoriesComeInTheOrderOfTheLists) {
+  test::Sandbox box;
+  const std::string root = fs::canonical(box.dir.path()).string() + "/t";
+  for (const char* dir : {"b", "B", "a/z", "a/Y", "c"}) fs::create_directories(root + "/" + dir);
+  EXPECT_EQ(ScanTree(root), (std::vector<std::string>{"  " + root + "/a", "    " + root + "/a/Y",
+                                                      "    " + root + "/a/z", "  " + root + "/B",
+                                                      "  " + root + "/b", "  " + root + "/c"}));
+}
+
+// A directory QX makes goes into the cache of its mount at its place, with
+// any level above it the cache lacks; one the tree leaves out does not.
+TEST(DirTreeTest, AMadeDirectoryJoinsTheCacheInOrder) {
+  test::Sandbox box;
+  const std::string base = fs::canonical(box.dir.path()).string();
+  const std::string mount = MountPointOf(base);
+  std::vector<std::string> cache;
+  std::size_t level = 0;
+  for (std::string at = base; at != mount; at = ParentDirectory(at)) ++level;
+  for (std::string at = base; at != mount; at = ParentDirectory(at))
+    cache.insert(cache.begin(), TreeLine(at, level--));
+  const std::size_t depth = cache.size();
+  const auto line = [&](std::size_t below, const std::string& path) {
+    return TreeLine(base + "/" + path, depth + below);
+  };
+  for (const char* dir : {"b/x", "d"}) fs::create_directories(base + "/" + dir);
+  cache.insert(cache.end(), {line(1, "b"), line(2, "b/x"), line(1, "d")});
+  ASSERT_TRUE(WriteTreeCache(mount, cache));
+
+  std::string made;
+  EXPECT_EQ(DirectoryOp(DirOperation::Make, base, "c", &made), 0);
+  EXPECT_EQ(DirectoryOp(DirOperation::MakeAllLevels, "/", base + "/a/n/m"), 0);
+  EXPECT_EQ(DirectoryOp(DirOperation::Make, base, "b/w", &made), 0);
+  EXPECT_EQ(DirectoryOp(DirOperation::Make, base, ".hidden", &made), 0);
+  EXPECT_EQ(DirectoryOp(DirOperation::Make, base, "d", &made), EEXIST);
+  const auto after = ReadTreeCache(mount);
+  ASSERT_TRUE(after);
+  std::vector<std::string> expected(cache.begin(), cache.begin() + depth);
+  expected.insert(expected.end(), {line(1, "a"), line(2, "a/n"), line(3, "a/n/m"), line(1, "b"),
+                                   line(2, "b/w"), line(2, "b/x"), line(1, "c"), line(1, "d")});
+  EXPECT_EQ(*after, expected);
+
+  // Removing one means walking again.
+  EXPECT_EQ(DirectoryOp(DirOperation::Remove, base, "c", &made), 0);
+  EXPECT_FALSE(ReadTreeCache(mount));
 }
 
 TEST(DirTreeTest, TreeCommandChangesIntoTheChosenDirectory) {

@@ -2,10 +2,14 @@
 // and double click, Quit, Rebld and the drive list; and the Copy/Move
 // dialog's Tree button.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QtTest>
+#include <cstdlib>
 #include <filesystem>
 
 #include "filemgr/copy_move_dialog.h"
@@ -50,10 +54,15 @@ class TreeDialogTest : public QObject {
   test::ScriptedDesktop desktop_;
   Settings settings_;
 
-  // Runs the dialog on the tree of `root_`, driven by `drive`; its result.
-  int run(TreeDialog& dialog, std::function<void(TreeDialog&)> drive) {
-    test::DriveDialogs<TreeDialog>(std::move(drive));
-    return RunDialog(dialog, [&] { dialog.showTreeOf(root_); });
+  // Runs the dialog on the tree of `root_` opened at `startAt`, driven by
+  // `drive` once the tree is read; its result.
+  int run(TreeDialog& dialog, std::function<void(TreeDialog&)> drive,
+          const std::string& startAt = {}) {
+    test::DriveDialogs<TreeDialog>([drive = std::move(drive)](TreeDialog& d) {
+      QTRY_VERIFY(!d.walking());
+      drive(d);
+    });
+    return RunDialog(dialog, [&] { dialog.showTreeOf(root_, startAt); });
   }
 
  private slots:
@@ -140,9 +149,11 @@ class TreeDialogTest : public QObject {
       d.searchField()->setText(QStringLiteral("new"));
       fs::create_directories(root_ + "/NEW");
       d.rebuildButton()->click();
+      QTRY_VERIFY(!d.walking());
       after = Rows(d);
       found = d.tree()->currentIndex().data().toString();
       emit d.drives()->activated(0);
+      QTRY_VERIFY(!d.walking());
       ofOther = Rows(d);
       d.quitButton()->click();
     });
@@ -153,6 +164,74 @@ class TreeDialogTest : public QObject {
     QVERIFY(after.contains(Text("  " + root_ + "/NEW")));
     QCOMPARE(found, Text("  " + root_ + "/NEW"));  // the search looks again
     QCOMPARE(ofOther, (QStringList{Text(other), Text("  " + other + "/only-here")}));
+  }
+
+  // Siblings in the order of the lists; the line of the directory the tree
+  // was opened at is selected, so Okay keeps it.
+  void opensSortedAtTheStartDirectory() {
+    TreeDialog dialog(desktop_, nullptr, settings_, {root_});
+    QStringList rows;
+    QString current;
+    const int result = run(
+        dialog,
+        [&](TreeDialog& d) {
+          rows = Rows(d);
+          current = d.tree()->currentIndex().data().toString();
+          d.okayButton()->click();
+        },
+        root_ + "/tools/dll");
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(rows, (QStringList{Text(root_), Text("  " + root_ + "/OS2"),
+                                Text("    " + root_ + "/OS2/DLL"), Text("  " + root_ + "/TOOLS"),
+                                Text("  " + root_ + "/tools"), Text("    " + root_ + "/tools/dll")}));
+    QCOMPARE(current, rows.last());
+    QCOMPARE(Text(dialog.selection()), Text(root_ + "/tools/dll"));
+  }
+
+  // A tree of 50,000 directories is read on a thread: the dialog's event
+  // loop runs meanwhile (a timer fires, the progress shows), and Cancel ends
+  // the walk with the part read, which is said to be incomplete.
+  void cancelEndsALongWalkWhileTheDialogRuns() {
+    // In memory where there is room: removing 50,000 directories from a disk
+    // with discard takes minutes.
+    std::string shm = "/dev/shm/qxtest.XXXXXX";
+    const bool inMemory = mkdtemp(shm.data()) != nullptr;
+    const std::string big = (inMemory ? shm : root_) + "/big";
+    const auto removeBig = qScopeGuard([&] {
+      if (inMemory) fs::remove_all(shm);
+    });
+    std::vector<std::string> paths = {big};
+    fs::create_directories(big);
+    for (std::size_t k = 1; k <= 50000; ++k) {
+      paths.push_back(paths[(k - 1) / 8] + "/d" + std::to_string(k));
+      fs::create_directory(paths.back());
+    }
+    TreeDialog dialog(desktop_, nullptr, settings_, {big});
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start();
+    bool walkedWhileTicking = false;
+    QString progress, stopped;
+    QStringList rows;
+    test::DriveDialogs<TreeDialog>([&](TreeDialog& d) {
+      const int before = ticks;
+      QTRY_VERIFY(!d.walking() || ticks > before);
+      walkedWhileTicking = d.walking();
+      progress = d.status()->text();
+      d.cancelButton()->click();
+      QTRY_VERIFY(!d.walking());
+      stopped = d.status()->text();
+      rows = Rows(d);
+      d.quitButton()->click();
+    });
+    RunDialog(dialog, [&] { dialog.showTreeOf(big); });
+    QVERIFY(walkedWhileTicking);
+    QVERIFY2(progress.startsWith(Text("Reading " + big + ": ")), qPrintable(progress));
+    QVERIFY2(stopped.startsWith(QStringLiteral("Stopped after")), qPrintable(stopped));
+    QVERIFY(rows.size() < 50001);
+    QCOMPARE(rows.first(), Text(big));
   }
 
   void copyMoveTreeButtonGoesWhereTheTreeChose() {
