@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -82,7 +83,11 @@ class FileLister {
     }
     closedir(dir);
     if (cancelled) return std::nullopt;
-    SortListTexts(listing.subdirectories, options_.Descending);
+    std::vector<std::string>& subdirectories = listing.subdirectories;
+    SortListTexts(subdirectories.begin() + (directory != "/" ? 1 : 0), subdirectories.end(),
+                  options_.Descending);
+    if (options_.showInfo && !options_.classicInfo)
+      listing.files = InfoColumns(infos_, options_.sizeUnits, listing.infoHeader);
     listing.files.sort(options_.Descending);
     return listing;
   }
@@ -117,6 +122,9 @@ class FileLister {
     }
     const std::size_t length = std::strlen(name);
     if (!options_.showInfo) return listing.files.add(std::string_view(name, length), length);
+    // Columns are sized once every name is known.
+    if (!options_.classicInfo)
+      return infos_.push_back({name, static_cast<std::uintmax_t>(st.st_size), st.st_mtime});
     line_.assign(name, length);
     AppendInfo(line_, static_cast<std::uintmax_t>(st.st_size), st.st_mtime);
     listing.files.add(line_, length);
@@ -126,7 +134,33 @@ class FileLister {
   const std::vector<std::string> masks_;
   const std::atomic<bool>* cancel_;
   std::string line_;
+  std::vector<FileInfo> infos_;
 };
+
+// The thousands separator of the user's locale; "," where it has none.
+std::string ThousandsSeparator() {
+  const char* separator = localeconv()->thousands_sep;
+  return separator && *separator ? separator : ",";
+}
+
+std::string LocalTimeText(std::time_t when, const char* format) {
+  const std::tm t = LocalTime(when);
+  char text[32];
+  std::snprintf(text, sizeof text, format, static_cast<unsigned>(t.tm_year + 1900),
+                static_cast<unsigned>(t.tm_mon + 1), static_cast<unsigned>(t.tm_mday),
+                static_cast<unsigned>(t.tm_hour), static_cast<unsigned>(t.tm_min),
+                static_cast<unsigned>(t.tm_sec));
+  return text;
+}
+
+// `text` and blanks up to `width` characters, before (right-aligned) or after it.
+void AppendPadded(std::string& line, std::string_view text, std::size_t width, bool right) {
+  const std::size_t shown = CountCharacters(text);
+  const std::size_t pad = shown < width ? width - shown : 0;
+  if (right) line.append(pad, ' ');
+  line.append(text);
+  if (!right) line.append(pad, ' ');
+}
 
 }  // namespace
 
@@ -196,19 +230,60 @@ FileLines FileLines::without(const std::vector<std::string>& names) const {
   return kept;
 }
 
+// The seconds are the file's own: a two-second count belongs to file systems
+// that store no more.
 void AppendInfo(std::string& line, std::uintmax_t size, std::time_t lastWrite) {
-  const std::tm t = LocalTime(lastWrite);
-  char tail[64];
-  const int n = std::snprintf(tail, sizeof tail, "  > %-13ju %04u/%02u/%02u %02u:%02u:%02u", size,
-                              static_cast<unsigned>(t.tm_year + 1900),
-                              static_cast<unsigned>(t.tm_mon + 1),
-                              static_cast<unsigned>(t.tm_mday), static_cast<unsigned>(t.tm_hour),
-                              static_cast<unsigned>(t.tm_min),
-                              static_cast<unsigned>(t.tm_sec / 2 * 2));
+  char tail[32];
+  std::snprintf(tail, sizeof tail, "  > %-13ju ", size);
   // Padded by characters, not bytes, so that non-ASCII names keep the columns.
   const std::size_t shown = CountCharacters(line);
   if (shown < 12) line.append(12 - shown, ' ');
-  line.append(tail, static_cast<std::size_t>(std::max(n, 0)));
+  line.append(tail).append(LocalTimeText(lastWrite, "%04u/%02u/%02u %02u:%02u:%02u"));
+}
+
+std::string SizeText(std::uintmax_t size, bool units) {
+  static constexpr const char* kUnits[] = {"KiB", "MiB", "GiB", "TiB"};
+  if (units && size >= 1024) {
+    double value = static_cast<double>(size) / 1024;
+    std::size_t unit = 0;
+    for (; value >= 1024 && unit + 1 < std::size(kUnits); ++unit) value /= 1024;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
+    return text;
+  }
+  std::string digits = std::to_string(size);
+  if (units) return digits + " B";
+  const std::string separator = ThousandsSeparator();
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, separator);
+  return digits;
+}
+
+FileLines InfoColumns(const std::vector<FileInfo>& files, bool sizeUnits, std::string& header) {
+  static constexpr std::string_view kName = "Name", kSize = "Size", kModified = "Modified";
+  std::vector<std::string> sizes;
+  sizes.reserve(files.size());
+  std::size_t nameWidth = kName.size(), sizeWidth = kSize.size();
+  for (const FileInfo& file : files) {
+    nameWidth = std::max(nameWidth, CountCharacters(file.name));
+    sizes.push_back(SizeText(file.size, sizeUnits));
+    sizeWidth = std::max(sizeWidth, CountCharacters(sizes.back()));
+  }
+  header.clear();
+  AppendPadded(header, kName, nameWidth, false);
+  header += "  ";
+  AppendPadded(header, kSize, sizeWidth, true);
+  header.append("  ").append(kModified);
+  FileLines lines;
+  std::string line;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    line.clear();
+    AppendPadded(line, files[i].name, nameWidth, false);
+    line += "  ";
+    AppendPadded(line, sizes[i], sizeWidth, true);
+    line.append("  ").append(LocalTimeText(files[i].lastWrite, "%04u-%02u-%02u %02u:%02u:%02u"));
+    lines.add(line, files[i].name.size());
+  }
+  return lines;
 }
 
 bool PassesFileMask(const std::vector<std::string>& masks, const char* name) {
@@ -224,6 +299,8 @@ FileListOptions ListOptionsFrom(const Settings& settings, std::string mask) {
   options.System = settings.showSystem;
   options.Descending = settings.descendingSort;
   options.showInfo = settings.showFileInfo;
+  options.classicInfo = settings.classicInfoLines;
+  options.sizeUnits = settings.sizeUnits;
   return options;
 }
 

@@ -21,6 +21,8 @@ struct FileListOptions {
   bool System = false;       // special files too: devices, pipes, sockets
   bool Descending = false;
   bool showInfo = false;     // information lines instead of names
+  bool classicInfo = false;  // information lines of fixed widths instead of columns
+  bool sizeUnits = false;    // sizes in B, KiB, MiB... instead of bytes with separators
   FileFilters filters;       // all off for the lists of dialogs
 };
 
@@ -54,9 +56,26 @@ class FileLines {
 };
 
 // Appends to `line` "  > %-13lu %04u/%02u/%02u %02u:%02u:%02u" after the
-// name padded to 12 characters: the size and the last write in local time,
-// the seconds counted in steps of two.
+// name padded to 12 characters: the size and the last write in local time.
+// The classic information line, of fixed widths.
 void AppendInfo(std::string& line, std::uintmax_t size, std::time_t lastWrite);
+
+// A size as the information columns show it: bytes with thousands separators
+// ("1,234,567"), or with `units` in B, KiB, MiB, GiB or TiB ("1.2 MiB").
+std::string SizeText(std::uintmax_t size, bool units);
+
+// A file's information in columns: the name, the size and the last write.
+struct FileInfo {
+  std::string name;
+  std::uintmax_t size = 0;
+  std::time_t lastWrite = 0;
+};
+
+// The information lines of `files`, in columns: the name padded to the
+// longest name, the size right-aligned to the widest size, and the last write
+// in local time ("2024-03-07 09:05:59"), two blanks apart. The header row,
+// in the same columns, is put into `header`.
+FileLines InfoColumns(const std::vector<FileInfo>& files, bool sizeUnits, std::string& header);
 
 // Whether `name` passes the mask list: one mask is matched as the system's
 // search does (fnmatch, "*" crossing dots, case ignored); several decide by
@@ -64,10 +83,14 @@ void AppendInfo(std::string& line, std::uintmax_t size, std::time_t lastWrite);
 bool PassesFileMask(const std::vector<std::string>& masks, const char* name);
 
 struct DirectoryListing {
-  // ".." everywhere but at the root, "." never; links to directories count.
+  // ".." everywhere but at the root, and first in either order; "." never;
+  // links to directories count.
   std::vector<std::string> subdirectories;
   // Everything else; links to files count as files.
   FileLines files;
+  // The header row of the information columns; empty for names alone and
+  // for the classic information lines.
+  std::string infoHeader;
 };
 
 // The list options of `mask` under the user's settings, without filters.

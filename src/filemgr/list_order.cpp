@@ -24,11 +24,16 @@ bool ListsBefore(std::string_view a, std::string_view b) {
 }
 
 void SortListTexts(std::vector<std::string>& texts, bool descending) {
+  SortListTexts(texts.begin(), texts.end(), descending);
+}
+
+void SortListTexts(std::vector<std::string>::iterator first,
+                   std::vector<std::string>::iterator last, bool descending) {
   if (descending)
-    std::sort(texts.begin(), texts.end(),
+    std::sort(first, last,
               [](const std::string& a, const std::string& b) { return ListsBefore(b, a); });
   else
-    std::sort(texts.begin(), texts.end(), ListsBefore);
+    std::sort(first, last, ListsBefore);
 }
 
 }  // namespace qx

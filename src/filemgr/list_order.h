@@ -11,5 +11,7 @@ namespace qx {
 bool ListsBefore(std::string_view a, std::string_view b);
 
 void SortListTexts(std::vector<std::string>& texts, bool descending);
+void SortListTexts(std::vector<std::string>::iterator first,
+                   std::vector<std::string>::iterator last, bool descending);
 
 }  // namespace qx

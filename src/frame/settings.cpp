@@ -64,6 +64,8 @@ constexpr SwitchKey kSwitchKeys[] = {
     {"ConfirmConvert", &Settings::confirmConvert},
     {"ConvertKeepOld", &Settings::keepConvertedArchive},
     {"ClassicKeys", &Settings::classicKeys},
+    {"ClassicInfo", &Settings::classicInfoLines},
+    {"SizeUnits", &Settings::sizeUnits},
     {"ConfirmView", &Settings::confirmView},
     {"ConfirmDelete", &Settings::confirmDelete},
     {"ExitDammit", &Settings::dontConfirmExit},

@@ -67,6 +67,8 @@ struct Settings {
   bool launchMinimized = false;
   bool launchKeepOpen = false;
   bool classicKeys = false;  // F2 rescans; the editor's Ctrl+X/C/Y export, rename, delete a line
+  bool classicInfoLines = false;  // information lines of fixed widths, not columns with a header
+  bool sizeUnits = false;    // the information columns' sizes in KiB, MiB..., not in bytes
 
   // Numbers.
   std::int32_t editorFontHeight = 16;

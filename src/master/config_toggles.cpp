@@ -47,6 +47,8 @@ constexpr ToggleRow kRows[] = {
     {Toggle::ConvertKeepOld, "ConvertKeepOld", &Settings::keepConvertedArchive, false, false, false,
      false},
     {Toggle::ClassicKeys, "ClassicKeys", &Settings::classicKeys, false, false, false, false},
+    {Toggle::ClassicInfo, "ClassicInfo", &Settings::classicInfoLines, false, true, false, false},
+    {Toggle::SizeUnits, "SizeUnits", &Settings::sizeUnits, false, true, false, false},
 };
 constexpr bool RowsInToggleOrder() {
   for (int i = 0; i < kToggleCount; ++i)

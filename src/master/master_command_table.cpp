@@ -105,6 +105,9 @@ const CommandTable& MasterWindow::commandTable() {
                   .named("master.infoInFileBoxes"),
               Item("~Autosave", kAutosave, {}, kCheckable).named("master.autosave"),
               Item("Classic ~Keys", kClassicKeys, {}, kCheckable).named("master.classicKeys"),
+              Item("Classic info ~lines", kClassicInfo, {}, kCheckable)
+                  .named("master.classicInfo"),
+              Item("Sizes in u~nits", kSizeUnits, {}, kCheckable).named("master.sizeUnits"),
             EndSubmenu(),
           EndSubmenu(),
           Item("~Save Position", kSavePosition).named("master.savePosition"),

@@ -183,7 +183,7 @@ void MasterWindow::buildControls() {
   showCounts();
   driveList_ = new QListWidget(client);
   directoryList_ = new QListWidget(client);
-  fileList_ = new QListView(client);
+  fileList_ = new HeadedListView(client);
 
   for (QLineEdit* field : {currentField_, targetField_, filenameField_})
     field->setMaxLength(kFieldLimit);
@@ -270,7 +270,8 @@ void MasterWindow::refreshChecks() {
       {kUseForeground, s.useForeground},    {kExtendedSelect, s.extendedSelection},
       {kSaveTrees, s.saveTrees != 0},    {kUseAnyArchiver, s.useAnyArchiver},
       {kInfoInFileBoxes, s.showFileInfo},    {kAutosave, s.autoSave},
-      {kConvertKeepsOld, s.keepConvertedArchive}, {kClassicKeys, s.classicKeys}};
+      {kConvertKeepsOld, s.keepConvertedArchive}, {kClassicKeys, s.classicKeys},
+      {kClassicInfo, s.classicInfoLines},    {kSizeUnits, s.sizeUnits}};
   for (const auto& [command, on] : checks)
     for (QAction* item : menus_.items(command)) item->setChecked(on);
   useKeys(s.classicKeys ? classicKeys() : KeyOverrides{});
@@ -387,6 +388,7 @@ void MasterWindow::listed(std::optional<DirectoryListing> listing, int error) {
   for (const std::string& name : listing->subdirectories)
     directoryList_->addItem(QString::fromStdString(name));
   model_->setLines(std::move(listing->files));
+  fileList_->setHeader(QString::fromStdString(listing->infoHeader));
   record_.listedCount = static_cast<unsigned>(model_->lines().size());
   showCounts();
   const std::string typed = filenameField_->text().toStdString();

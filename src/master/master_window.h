@@ -12,6 +12,7 @@
 #include "filemgr/operation_request.h"
 #include "filemgr/qt_file_op_dialogs.h"
 #include "frame/qt_command_window.h"
+#include "frame/qt_headed_list_view.h"
 #include "master/master_doors.h"
 #include "master/master_record.h"
 
@@ -54,7 +55,7 @@ class MasterWindow : public CommandWindow {
     kConfirmConvert, kConfirmView, kConfirmDelete, kDontConfirmExit,
     kRunImmediate, kRunWithArgs, kRunWithOptions,
     kDescending, kSmallFont, kUseForeground, kExtendedSelect, kSaveTrees, kUseAnyArchiver,
-    kInfoInFileBoxes, kAutosave, kConvertKeepsOld, kClassicKeys,
+    kInfoInFileBoxes, kAutosave, kConvertKeepsOld, kClassicKeys, kClassicInfo, kSizeUnits,
     // Misc
     kBuildArchive = 791, kGroupManager, kMassFileMgmt, kCommandPrompt, kClone, kGrep, kAbout,
     // Misc, System Commands
@@ -92,7 +93,7 @@ class MasterWindow : public CommandWindow {
   QListWidget* maskList() const { return maskList_; }
   QListWidget* driveList() const { return driveList_; }
   QListWidget* directoryList() const { return directoryList_; }
-  QListView* fileList() const { return fileList_; }
+  HeadedListView* fileList() const { return fileList_; }
   QLabel* listedLabel() const { return listedLabel_; }
   QLabel* selectedLabel() const { return selectedLabel_; }
   QMenu* popupMenu(int list) const { return menus_.popup(list); }
@@ -209,7 +210,7 @@ class MasterWindow : public CommandWindow {
   QListWidget* maskList_ = nullptr;
   QListWidget* driveList_ = nullptr;
   QListWidget* directoryList_ = nullptr;
-  QListView* fileList_ = nullptr;
+  HeadedListView* fileList_ = nullptr;
   QLabel* listedLabel_ = nullptr;
   QLabel* selectedLabel_ = nullptr;
   std::optional<PointerGuard> busy_;

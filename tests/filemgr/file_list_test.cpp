@@ -117,7 +117,7 @@ TEST(FileListTest, DirectoriesWithDotDotButNeverDotAndHiddenOnRequest) {
   };
   using Names = std::vector<std::string>;
   EXPECT_EQ(subdirectories(false, false), (Names{"..", "A", "b", "link"}));
-  EXPECT_EQ(subdirectories(true, true), (Names{"link", "b", "A", ".git", ".."}));
+  EXPECT_EQ(subdirectories(true, true), (Names{"..", "link", "b", "A", ".git"}));
   const Names root = ListDirectory("/", FileListOptions()).value().subdirectories;
   EXPECT_TRUE(std::find(root.begin(), root.end(), "..") == root.end());
   EXPECT_FALSE(ListDirectory(dir.str() + "/file", FileListOptions()));
@@ -139,11 +139,18 @@ TEST(FileListTest, SortingFoldsCaseAndTellsLongSharedPrefixesApart) {
   EXPECT_EQ(Names(dir.str(), descending), std::vector<std::string>(sorted.rbegin(), sorted.rend()));
 }
 
-TEST(FileListTest, InformationLinesKeepTheirNames) {
+// Names of 5 and 60 characters and a non-ASCII one: the sizes and dates
+// stand in one column each, sized to the longest name and widest size,
+// under a header row; each line keeps its name. The classic lines keep
+// their fixed widths. Both show the file's own seconds.
+TEST(FileListTest, InformationLinesInColumnsOrClassic) {
   test::TempDir dir;
-  dir.write("short", "12345");
-  const std::string longName = "a rather long name > with marks.txt";
-  dir.write(longName, "");
+  const std::string longName = "a rather long name > with marks, sixty characters long.txt..";
+  ASSERT_EQ(longName.size(), 60u);
+  const std::string umlaut = "\xC3\xBC" "ber.txt";  // "über.txt": 8 characters, 9 bytes
+  dir.write("short", std::string(12345, 'x'));
+  dir.write(longName, "12345");
+  dir.write(umlaut, std::string(1234567, 'x'));
   std::tm when{};
   when.tm_year = 2024 - 1900;
   when.tm_mon = 2;
@@ -157,26 +164,48 @@ TEST(FileListTest, InformationLinesKeepTheirNames) {
 
   FileListOptions options;
   options.showInfo = true;
-  const FileLines lines = ListDirectory(dir.str(), options).value().files;
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines.text(1), "short         > 5             2024/03/07 09:05:58");
-  EXPECT_EQ(lines.name(1), "short");
-  EXPECT_EQ(lines.text(0).substr(0, longName.size() + 4), longName + "  > ");
+  const DirectoryListing columns = ListDirectory(dir.str(), options).value();
+  const FileLines& lines = columns.files;
+  ASSERT_EQ(lines.size(), 3u);
+  const auto padded = [](std::string text, std::size_t blanks) {
+    return text + std::string(blanks, ' ');
+  };
+  EXPECT_EQ(columns.infoHeader, padded("Name", 56) + "       Size  Modified");
+  EXPECT_EQ(lines.text(1), padded("short", 55) + "     12,345  2024-03-07 09:05:59");
+  EXPECT_EQ(lines.text(0).substr(0, 71), longName + "          5");
+  EXPECT_EQ(lines.text(2).substr(0, 72), padded(umlaut, 52) + "  1,234,567");
   EXPECT_EQ(lines.name(0), longName);
+  EXPECT_EQ(lines.name(2), umlaut);
   EXPECT_EQ(lines.firstStartingWith("SH"), 1u);
   EXPECT_EQ(lines.firstStartingWith("x"), std::nullopt);
+
+  options.classicInfo = true;
+  const DirectoryListing classic = ListDirectory(dir.str(), options).value();
+  EXPECT_EQ(classic.infoHeader, "");
+  EXPECT_EQ(classic.files.text(1), "short         > 12345         2024/03/07 09:05:59");
+  EXPECT_EQ(classic.files.text(0).substr(0, longName.size() + 4), longName + "  > ");
+  EXPECT_EQ(classic.files.text(2).substr(0, 18), padded(umlaut, 4) + "  > 1");
+  EXPECT_EQ(classic.files.name(2), umlaut);
 }
 
-TEST(FileListTest, InformationLinesPadNonAsciiNamesByCharacters) {
-  test::TempDir dir;
-  dir.write("\xC3\xBC" "ber.txt", "1");  // "über.txt": 8 characters, 9 bytes
-  FileListOptions options;
-  options.showInfo = true;
-  const FileLines lines = ListDirectory(dir.str(), options).value().files;
-  ASSERT_EQ(lines.size(), 1u);
-  const std::string columns = "\xC3\xBC" "ber.txt      > 1 ";
-  EXPECT_EQ(lines.text(0).substr(0, columns.size()), columns);
-  EXPECT_EQ(lines.name(0), "\xC3\xBC" "ber.txt");
+TEST(FileListTest, SizesWithSeparatorsOrUnits) {
+  struct Case {
+    std::uintmax_t size;
+    bool units;
+    const char* text;
+  };
+  for (const Case& c : std::vector<Case>{{0, false, "0"},
+                                         {999, false, "999"},
+                                         {1000, false, "1,000"},
+                                         {1234567, false, "1,234,567"},
+                                         {0, true, "0 B"},
+                                         {1023, true, "1023 B"},
+                                         {1024, true, "1.0 KiB"},
+                                         {1536, true, "1.5 KiB"},
+                                         {5u << 20, true, "5.0 MiB"},
+                                         {std::uintmax_t{3} << 40, true, "3.0 TiB"},
+                                         {std::uintmax_t{5} << 50, true, "5120.0 TiB"}})
+    EXPECT_EQ(SizeText(c.size, c.units), c.text) << c.size;
 }
 
 }  // namespace

@@ -243,7 +243,7 @@ class MasterWindowTest : public QObject {
     w->runCommand(M::kRescan);
     QVERIFY(refilled(*w));
     QCOMPARE(w->listedNames(), std::vector<std::string>{"d.zip"});
-    QVERIFY(w->fileList()->model()->index(0, 0).data().toString().startsWith("d.zip         > 2"));
+    QVERIFY(w->fileList()->model()->index(0, 0).data().toString().startsWith("d.zip     2  "));
     select(*w, 0);
     QCOMPARE(w->filenameField()->text(), QStringLiteral("d.zip"));
 
@@ -257,6 +257,52 @@ class MasterWindowTest : public QObject {
     emit w->directoryList()->itemDoubleClicked(w->directoryList()->item(0));
     QVERIFY(refilled(*w));
     QCOMPARE(current(*w), QString::fromStdString(dir().string()));
+  }
+
+  // Information lines of names of 5 and 60 characters: the sizes end and the
+  // dates begin in one column under a header row that names them; ".." leads
+  // the directory list in either order. The classic lines have no header.
+  void informationColumnsUnderAHeader() {
+    const std::string longName(60, 'n');
+    write("short", std::string(1234567, 'x'));
+    write(longName, "12");
+    for (const char* sub : {"!first", "~last"}) fs::create_directories(dir() / sub);
+    TheFrame().settings.showFileInfo = true;
+    auto w = open();
+    QVERIFY(w);
+    const QString header = w->fileList()->header();
+    const QStringList rows = {w->fileList()->model()->index(0, 0).data().toString(),
+                              w->fileList()->model()->index(1, 0).data().toString()};
+    QVERIFY(rows[0].startsWith(QString::fromStdString(longName) + "  "));
+    QVERIFY(rows[1].startsWith(QStringLiteral("short ")));
+    const qsizetype sizeEnd = header.indexOf(QStringLiteral("Size")) + 4;
+    QCOMPARE(header.indexOf(QStringLiteral("Modified")), sizeEnd + 2);
+    QCOMPARE(rows[0].mid(sizeEnd - 9, 9), QStringLiteral("        2"));
+    QCOMPARE(rows[1].mid(sizeEnd - 9, 9), QStringLiteral("1,234,567"));
+    for (const QString& row : rows)
+      QVERIFY2(row.mid(sizeEnd + 2).contains(QRegularExpression(
+                   QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))),
+               qPrintable(row));
+    QVERIFY(w->fileList()->headerLabel()->isVisible());
+    QCOMPARE(w->directoryList()->item(0)->text(), QStringLiteral(".."));
+    QCOMPARE(w->directoryList()->item(1)->text(), QStringLiteral("!first"));
+
+    w->runCommand(M::kDescending);
+    w->runCommand(M::kRescan);
+    QVERIFY(refilled(*w));
+    QCOMPARE(w->directoryList()->item(0)->text(), QStringLiteral(".."));
+    QCOMPARE(w->directoryList()->item(1)->text(), QStringLiteral("~last"));
+    QCOMPARE(w->listedNames(), (std::vector<std::string>{"short", longName}));
+
+    w->runCommand(M::kSizeUnits);
+    QVERIFY(refilled(*w));
+    QVERIFY(w->fileList()->model()->index(0, 0).data().toString().contains("  1.2 MiB  "));
+    w->runCommand(M::kClassicInfo);
+    QVERIFY(refilled(*w));
+    QCOMPARE(w->fileList()->header(), QString());
+    QVERIFY(w->fileList()->model()->index(0, 0).data().toString().startsWith(
+        "short         > 1234567       "));
+    for (int toggle : {M::kDescending, M::kSizeUnits, M::kClassicInfo}) w->runCommand(toggle);
   }
 
   void selectionNamesTheFileSelectedLast() {
