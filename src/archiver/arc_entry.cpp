@@ -13,9 +13,9 @@ namespace qx {
 namespace {
 
 constexpr std::int32_t kMaxDateFields = 24;
-constexpr std::size_t kNameColumn = 15;
+constexpr std::size_t kNameColumn = kArcNameColumn;
 constexpr std::size_t kNameShown = 256;
-constexpr std::size_t kDateColumn = 15;
+constexpr std::size_t kDateColumn = kArcDateColumn;
 constexpr std::size_t kSizeColumn = 10;
 
 bool DateHasMoreWords(const ArcType& type) {
@@ -240,12 +240,16 @@ ListingWords CutListingLine(std::string_view line, const ArcType& type) {
   return words;
 }
 
-void AppendArcEntry(std::string& out, const ListingWords& words) {
+std::size_t AppendArcEntry(std::string& out, const ListingWords& words) {
   const std::string_view name = *words.name;
-  if (name.size() <= kNameShown && PlainAscii(name))
+  std::size_t shown = name.size();
+  if (name.size() <= kNameShown && PlainAscii(name)) {
     AppendColumn(out, name, kNameColumn);
-  else
-    AppendColumn(out, ShownName(CutWholeCharacters(name, kNameShown)), kNameColumn);
+  } else {
+    const std::string cut = ShownName(CutWholeCharacters(name, kNameShown));
+    shown = cut.size();
+    AppendColumn(out, cut, kNameColumn);
+  }
   out += ' ';
   // Dates and sizes are padded but never cut: a cut would show another time
   // ("2024-03-05 14:07" is 16 characters) or another size.
@@ -257,6 +261,7 @@ void AppendArcEntry(std::string& out, const ListingWords& words) {
     out += *words.newSize;
   }
   if (!words.nameExact) out += kNameNotExact;
+  return shown;
 }
 
 std::string FormatArcEntry(const ListingWords& words) {
@@ -268,7 +273,8 @@ std::string FormatArcEntry(const ListingWords& words) {
 ArcEntry ArcEntryList::operator[](std::size_t i) const {
   const Span& s = spans_[i];
   const std::string_view text(blocks_[s.block]);
-  return {text.substr(s.line, s.lineLength), text.substr(s.name, s.nameLength), s.exact};
+  return {text.substr(s.line, s.lineLength), text.substr(s.name, s.nameLength), s.exact,
+          s.shownName, s.date};
 }
 
 void ArcEntryList::reserve(std::size_t bytes) {
@@ -280,10 +286,12 @@ void ArcEntryList::add(const ListingWords& words) {
   if (blocks_.empty() || blocks_.back().size() >= kBlockLimit) blocks_.emplace_back();
   std::string& text = blocks_.back();
   const std::size_t start = text.size();
-  AppendArcEntry(text, words);
+  const std::size_t shown = AppendArcEntry(text, words);
   Span span{static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(start),
             static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(text.size() - start),
-            static_cast<std::uint32_t>(words.name->size()), words.nameExact};
+            static_cast<std::uint32_t>(words.name->size()), static_cast<std::uint16_t>(shown),
+            static_cast<std::uint16_t>(std::min<std::size_t>(words.date.size(), UINT16_MAX)),
+            words.nameExact};
   // The line begins with the whole name unless the name was cut for showing.
   if (std::string_view(text).substr(start, span.nameLength) != *words.name) {
     span.name = static_cast<std::uint32_t>(text.size());

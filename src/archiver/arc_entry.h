@@ -26,6 +26,8 @@ struct ArcEntry {
   std::string_view line;  // name, date, old size and new size in columns
   std::string_view name;  // the member's whole name in the archive
   bool exact = true;      // false: the listing did not carry the name faithfully
+  std::size_t shownName = 0;  // bytes of the name as the line shows it, at its start
+  std::size_t date = 0;       // bytes of the date, in the line's second column
 };
 
 // Said at the end of the line of a member whose name is not exact.
@@ -71,6 +73,8 @@ class ArcEntryList {
     std::uint32_t name;  // where the name starts: the line's start, or after the line
     std::uint32_t lineLength;
     std::uint32_t nameLength;
+    std::uint16_t shownName;  // a shown name holds at most 256 characters
+    std::uint16_t date;       // a longer date is cut to 65,535 bytes
     bool exact;
   };
   // A block stays below 4 GiB, so that offsets fit in 32 bits.
@@ -120,8 +124,13 @@ ListingWords CutListingLine(std::string_view line, const ArcType& type);
 // Appends the display line: the name (at most 256 bytes shown, control
 // characters as "?"), the date and the old size, left-aligned in columns of at
 // least 15, 15 and 10 characters, then a blank and the new size when there is
-// one, and kNameNotExact for a name that is not exact.
-void AppendArcEntry(std::string& out, const ListingWords& words);
+// one, and kNameNotExact for a name that is not exact. The bytes of the name
+// as shown.
+std::size_t AppendArcEntry(std::string& out, const ListingWords& words);
+
+// The least widths of the display line's name and date columns.
+inline constexpr std::size_t kArcNameColumn = 15;
+inline constexpr std::size_t kArcDateColumn = 15;
 
 // The display line alone.
 std::string FormatArcEntry(const ListingWords& words);

@@ -171,7 +171,7 @@ void ContentsWindow::buildControls() {
   extractDir_ = new QLineEdit(client);
   chooseButton_ = new QPushButton(QStringLiteral("?"), client);
   targetButton_ = new QPushButton(QStringLiteral("T"), client);
-  list_ = new QListView(client);
+  list_ = new HeadedListView(client);
 
   const int labelWidth = count_->fontMetrics().horizontalAdvance(QStringLiteral("0000000"));
   count_->setFixedWidth(labelWidth);
@@ -186,9 +186,12 @@ void ContentsWindow::buildControls() {
   connect(chooseButton_, &QPushButton::clicked, this, [this] { runCommand(kSetExtractDir); });
   connect(targetButton_, &QPushButton::clicked, this, [this] { runCommand(kCopyTargetDir); });
 
+  model_->showClassic(TheFrame().settings.classicInfoLines);
   list_->setModel(model_);
   list_->setUniformItemSizes(true);
   list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  list_->setHeader(model_->header());
+  connect(model_, &MemberListModel::headerChanged, list_, &HeadedListView::setHeader);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   list_->setSelectionMode(TheFrame().settings.extendedSelection
                               ? QAbstractItemView::ExtendedSelection

@@ -10,6 +10,7 @@
 #include "contents/contents_record.h"
 #include "contents/open_request.h"
 #include "frame/qt_command_window.h"
+#include "frame/qt_headed_list_view.h"
 
 class QAction;
 class QLabel;
@@ -72,7 +73,7 @@ class ContentsWindow : public CommandWindow {
   void abandonListing();
 
   const ContentsRecord& record() const { return record_; }
-  QListView* memberList() const { return list_; }
+  HeadedListView* memberList() const { return list_; }
   QLineEdit* maskField() const { return mask_; }
   QLineEdit* findField() const { return find_; }
   QLineEdit* extractDirField() const { return extractDir_; }
@@ -132,7 +133,7 @@ class ContentsWindow : public CommandWindow {
   ContentsDoors doors_;
   ContentsRecord record_;
   MemberListModel* model_;
-  QListView* list_ = nullptr;
+  HeadedListView* list_ = nullptr;
   QLabel* count_ = nullptr;
   QLineEdit* mask_ = nullptr;
   QLabel* markedLabel_ = nullptr;

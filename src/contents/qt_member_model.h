@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 
 #include "contents/contents_record.h"
+#include "contents/member_columns.h"
 
 namespace qx {
 
@@ -26,8 +27,23 @@ class MemberListModel : public QAbstractListModel {
   // The entry a row shows.
   std::size_t entryAt(int row) const { return record_.shown[static_cast<std::size_t>(row)]; }
 
+  // The header row over the rows' columns; none for the classic lines.
+  QString header() const;
+  // The display lines as the archiver's words were laid out, in columns of
+  // fixed least widths, without a header.
+  void showClassic(bool classic) { classic_ = classic; }
+
+ signals:
+  // The columns grew or shrank: the header row to show.
+  void headerChanged(const QString& header);
+
  private:
+  // Widens the columns for the rows from `first`; true when they grew.
+  bool measure(std::size_t first);
+
   ContentsRecord& record_;
+  MemberColumns columns_;  // sized to the rows shown
+  bool classic_ = false;
 };
 
 }  // namespace qx

@@ -601,6 +601,48 @@ class ContentsWindowTest : public QObject {
     QCOMPARE(Run(root(), "tar -xOf dot.tar ./x | tail -1 | grep -qx edited"), 0);
   }
 
+  // Members named with 5 and 60 characters: a tar's sizes stand in one
+  // column under a header row; a 7z folder shows with a "/" after its name.
+  // The classic lines keep the archiver's fixed widths, without a header.
+  void membersStandInColumnsUnderAHeader() {
+    const std::string longName(60, 'n');
+    const std::string tar = archive("cols.tar.xz", {"short", longName}, "tar -cJf {A} --{M}");
+    ContentsWindow* w = open(tar, 2);
+    QVERIFY(w);
+    const QString header = w->memberList()->header();
+    QVERIFY2(header.startsWith(QStringLiteral("Name")), qPrintable(header));
+    const qsizetype dateAt = header.indexOf(QStringLiteral("Date"));
+    const qsizetype sizeAt = header.indexOf(QStringLiteral("Size"));
+    QCOMPARE(dateAt, 62);
+    for (const std::string& member : {std::string("short"), longName}) {
+      const QString row =
+          w->memberList()->model()->index(rowOf(w, member), 0).data().toString();
+      QVERIFY2(row.mid(dateAt).contains(QRegularExpression(QStringLiteral(
+                   "^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d +\\d+ *$"))),
+               qPrintable(row));
+      QVERIFY2(row.mid(sizeAt, 2) == QStringLiteral("17") ||
+                   row.mid(sizeAt, 2) == QStringLiteral("72"),  // "content of <name>\n"
+               qPrintable(row));
+    }
+
+    fs::create_directories(root() / "tree-f.7z" / "folder");
+    const std::string sevenZip = archive("f.7z", {"folder/inside.txt"}, "7z a -bd {A} folder");
+    ContentsWindow* seven = open(sevenZip, 2);
+    QVERIFY(seven);
+    const QString folder =
+        seven->memberList()->model()->index(rowOf(seven, "folder/"), 0).data().toString();
+    QVERIFY2(folder.startsWith(QStringLiteral("folder/ ")), qPrintable(folder));
+    QVERIFY(seven->memberList()->header().endsWith(QStringLiteral("  Size")));
+
+    TheFrame().settings.classicInfoLines = true;
+    ContentsWindow* classic = open(tar, 2);
+    TheFrame().settings.classicInfoLines = false;
+    QVERIFY(classic);
+    QCOMPARE(classic->memberList()->header(), QString());
+    QVERIFY(classic->memberList()->model()->index(rowOf(classic, "short"), 0).data()
+                .toString().startsWith(QStringLiteral("short           2")));
+  }
+
   // A compressed tar takes the edited member back, as a plain tar does: the
   // copy appended last is the one extracted.
   void refreshPutsAMemberBackIntoACompressedTar() {
