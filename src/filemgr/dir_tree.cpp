@@ -142,7 +142,7 @@ void AddToTreeCache(const std::string& directory) {
   if (failed) return DeleteTreeCacheOf(directory);
   const std::string mount = MountPointOf(made);
   std::optional<std::vector<std::string>> lines = ReadTreeCache(mount);
-  if (!lines) return;
+  if (!lines) return DeleteTreeCacheOf(mount);  // none, or one of another file system
   const std::vector<std::string> levels = LevelsBelow(mount, made);
   for (const std::string& level : levels)
     if (LeftOutOfTree(level.substr(level.rfind('/') + 1))) return;
