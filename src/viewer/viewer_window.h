@@ -99,6 +99,11 @@ class ViewerWindow : public CommandWindow {
   void showBuffer();
   bool fillEditor();
   bool takeEditorText();
+  int loadForViewing(bool quiet);
+  void onTextArrived();
+  // Waits for the rest of a file being read, for a command that needs all of
+  // it; false when the user stopped waiting.
+  bool awaitWholeText();
 
   // Commands.
   bool editingOnly(int command) const;
