@@ -90,6 +90,9 @@ TextBuffer::LoadStart TextBuffer::load(UniqueFd file, std::size_t size, std::siz
   take(indexer.advance(std::string_view(data_, done), last));
   if (got < 0) return LoadStart::ReadFailed;
   if (last) return LoadStart::Done;
+  // Room for the lines the whole file will have if its lines are like its
+  // first ones, so that taking in a piece seldom moves the index.
+  starts_.reserve(std::size_t(double(starts_.size()) * size / done * 1.05));
   load_ = std::make_unique<Load>();
   load_->file = std::move(file);
   load_->arrived = std::move(arrived);
