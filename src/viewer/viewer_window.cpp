@@ -421,13 +421,18 @@ void ViewerWindow::showMode() {
   const bool viewing = record_.readOnly;
   menuItem(kReadOnly)->setChecked(viewing);
   for (int c : kEditingItems) menuItem(c)->setEnabled(!viewing);
-  QString mode = viewing ? QStringLiteral(" Viewing") : QStringLiteral(" Editting");
-  if (viewing && buffer_.loading())
-    mode += QStringLiteral(" (reading %1%)")
-                .arg(buffer_.bytes().size() * 100 / std::max<std::size_t>(buffer_.expectedSize(), 1));
-  status_[1]->setText(mode);
+  showModeStatus();
   setWindowIcon(QIcon(viewing ? QStringLiteral(":/icons/viewer_view.png")
                               : QStringLiteral(":/icons/viewer_edit.png")));
+}
+
+// The mode, and how much of a file being read has come.
+void ViewerWindow::showModeStatus() {
+  if (!record_.readOnly) return status_[1]->setText(QStringLiteral(" Editting"));
+  if (!buffer_.loading()) return status_[1]->setText(QStringLiteral(" Viewing"));
+  const std::size_t percent =
+      buffer_.bytes().size() * 100 / std::max<std::size_t>(buffer_.expectedSize(), 1);
+  status_[1]->setText(QStringLiteral(" Viewing (reading %1%)").arg(percent));
 }
 
 // Shows the file for viewing from its first bytes on; the rest is read in the
@@ -451,7 +456,7 @@ void ViewerWindow::onTextArrived() {
   const bool read = buffer_.takeArrived();
   fileEncoding_ = buffer_.encoding();
   pager_->textGrew();
-  showMode();
+  showModeStatus();
   if (!read) Tell(desktop_, QtDesktop::idOf(this), msg::kReadError);
 }
 

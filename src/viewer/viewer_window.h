@@ -85,6 +85,7 @@ class ViewerWindow : public CommandWindow {
   void applySavedPosition();
   void setMode(bool readOnly);
   void showMode();
+  void showModeStatus();
   void setTitle();
   void setChanged(bool changed);
   void onTextChanged();
