@@ -810,7 +810,8 @@ class ViewerWindowTest : public QObject {
   void aLargeFileShowsItsFirstScreenWhileTheRestIsRead() {
     std::string content = LargeText();
     content += "\xE9t\xE9";
-    ViewerWindow* w = Open(desktop_, features_, file("big.txt", content), 0);
+    const std::string path = file("big.txt", content);
+    ViewerWindow* w = Open(desktop_, features_, path, 0);
     w->resize(400, 300);
     TextPageView* pager = w->pager();
     const std::size_t firstLines = LineCount(w);
@@ -826,8 +827,13 @@ class ViewerWindowTest : public QObject {
     QApplication::clipboard()->clear();
     w->runCommand(ViewerWindow::kCopy);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("\u00E9t\u00E9"));
+    // Reload keeps the place far into the file.
+    std::ofstream(path, std::ios::app) << "\nmore";
+    w->runCommand(ViewerWindow::kReload);
+    QCOMPARE(pager->cursorPosition(), content.size() - 3);
+    QTRY_COMPARE_WITH_TIMEOUT(w->textBytes(), content + "\nmore", 20000);
     // A viewer closed while it reads stops reading.
-    delete Open(desktop_, features_, file("big.txt", content), 0);
+    delete Open(desktop_, features_, path, 0);
   }
 
   // Jump, search and the switch to editing need the whole text: given while
