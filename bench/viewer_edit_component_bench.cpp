@@ -143,16 +143,22 @@ Figures MeasureScintilla(const std::string& path, const std::string& out) {
       });
 }
 
-// The medians of the rounds' figures.
-Figures Medians(const std::vector<Figures>& rounds) {
+// The medians of the rounds' times and the highest of their peaks: memory a
+// round freed is taken again by the next without raising the peak.
+Figures Summary(const std::vector<Figures>& rounds) {
   auto median = [&](auto field) {
     std::vector<double> values;
-    for (const Figures& f : rounds) values.push_back(double(f.*field));
+    for (const Figures& f : rounds) values.push_back(f.*field);
     return qx::bench::Median(values);
   };
+  auto highest = [&](auto field) {
+    long most = 0;
+    for (const Figures& f : rounds) most = std::max(most, f.*field);
+    return most;
+  };
   return {median(&Figures::loadMs), median(&Figures::longestPauseMs),
-          long(median(&Figures::loadPeakKb)), median(&Figures::saveMs),
-          long(median(&Figures::savePeakKb))};
+          highest(&Figures::loadPeakKb), median(&Figures::saveMs),
+          highest(&Figures::savePeakKb)};
 }
 
 // Rounds of `measure` in turn with `wc -l` of the file.
@@ -165,7 +171,7 @@ void MeasureAndPrint(const char* name, std::size_t mb, const std::string& path,
                                                 return rounds.back().loadMs;
                                               })
                              .floorMs;
-  const Figures f = Medians(rounds);
+  const Figures f = Summary(rounds);
   const double size = mb * 1024.0;
   std::printf("%-15s %4zu MB  load %8.0f ms (%5.2fx wc -l %.0f ms; longest pause %6.0f ms, "
               "peak %.2fx)  save %6.0f ms (peak %.2fx)\n",
