@@ -374,6 +374,12 @@ bool ViewerWindow::takeEditorText() {
   // Taking the text and indexing it take about as long as each other.
   LongTask task(desktop_, this, QStringLiteral("Preparing the text for viewing..."),
                 2 * text.size(), kProgressDelayMs);
+  // Wrapping goes on in the background between the pieces, walking the
+  // whole text each time: it stops while the text leaves the editor.
+  editor_->setWrapMode(QsciScintilla::WrapNone);
+  const auto rewrap = qScopeGuard([this] {
+    editor_->setWrapMode(record_.wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+  });
   std::string bytes;
   TextEncoding encoding = TextEncoding::Utf8;
   if (fileEncoding_ == TextEncoding::Latin1) {
