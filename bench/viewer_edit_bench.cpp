@@ -142,7 +142,8 @@ bool Run(qx::Desktop& desktop, qx::WindowFeatures& features, const std::string& 
       worst.peakOverFile = std::max(worst.peakOverFile, round[s].peakOverFile);
     }
     const Step median{qx::bench::Median(ms), qx::bench::Median(pauses), worst.peakOverFile};
-    std::printf("    %-28s %8.0f ms (%5.2fx wc -l)   longest pause %5.0f ms   peak %.2fx the file\n",
+    std::printf("    %-28s %8.0f ms (%5.2fx wc -l)   longest pause %5.0f ms   "
+                "peak %.2fx the file\n",
                 kStepNames[s], median.ms, median.ms / floorMs, median.longestPauseMs,
                 median.peakOverFile);
     // Switching back to viewing holds no more memory than the editor had.
