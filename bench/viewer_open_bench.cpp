@@ -129,9 +129,11 @@ int main(int argc, char** argv) {
   for (const std::size_t mb : sizes) {
     const std::string path =
         WriteTextFile(dir.path() / (std::to_string(mb) + "mb.txt"), mb << 20);
-    if (rows.empty()) Measure(desktop, features, path, std::filesystem::file_size(path));  // warms up fonts and caches
+    // The first file's first open warms up fonts and caches.
+    if (rows.empty()) Measure(desktop, features, path, std::filesystem::file_size(path));
     const Row r = MeasureFile(desktop, features, path, mb);
-    std::printf("%4zu MB  %8.1f ms    %8.1f ms    %6.3fx  %8.1f ms     %6.2fx  %7ld kB (%.2fx file)\n",
+    std::printf("%4zu MB  %8.1f ms    %8.1f ms    %6.3fx  %8.1f ms     %6.2fx  %7ld kB "
+                "(%.2fx file)\n",
                 r.mb, r.open.ms, r.open.floorMs, r.open.ratio(), r.end.ms, r.end.ratio(), r.peakKb,
                 r.peakKb / (mb * 1024.0));
     std::fflush(stdout);
