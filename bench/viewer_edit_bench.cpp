@@ -13,15 +13,18 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "platform/qt_desktop.h"
 #include "support/temp_dir.h"
 #include "viewer/qt_byte_editor.h"
 #include "viewer/viewer_window.h"
+#include "viewer_bench_floor.h"
 
 namespace {
 
@@ -74,10 +77,37 @@ Step Measure(long baseKb, double fileKb, Responsiveness& watch, Work work) {
   return {ms, pause, (StatusKb("VmHWM:") - baseKb) / fileKb};
 }
 
-void Print(const char* what, const Step& s) {
-  std::printf("    %-28s %8.0f ms   longest pause %5.0f ms   peak %.2fx the file\n", what, s.ms,
-              s.longestPauseMs, s.peakOverFile);
-  std::fflush(stdout);
+// The steps of one round on a file.
+enum StepName { kToEditing, kSave, kToViewing, kOpenEditing, kSteps };
+constexpr const char* kStepNames[kSteps] = {"switch to editing", "save after one typed letter",
+                                            "switch back to viewing", "open ready for editing"};
+
+std::array<Step, kSteps> Round(qx::Desktop& desktop, qx::WindowFeatures& features,
+                               const std::string& path, Responsiveness& watch) {
+  const double fileKb = std::filesystem::file_size(path) / 1024.0;
+  std::array<Step, kSteps> steps{};
+  const long base = StatusKb("VmRSS:");
+  QPointer<qx::ViewerWindow> w;
+  Measure(base, fileKb, watch, [&] {
+    w = qobject_cast<qx::ViewerWindow*>(qx::OpenViewerWindow(desktop, features, path, 0));
+  });
+  steps[kToEditing] =
+      Measure(base, fileKb, watch, [&] { w->runCommand(qx::ViewerWindow::kReadOnly); });
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  QCoreApplication::sendEvent(w->editor(), &key);
+  steps[kSave] = Measure(base, fileKb, watch, [&] { w->runCommand(qx::ViewerWindow::kSave); });
+  steps[kToViewing] =
+      Measure(base, fileKb, watch, [&] { w->runCommand(qx::ViewerWindow::kReadOnly); });
+  delete w;
+  QCoreApplication::processEvents();
+  const long base2 = StatusKb("VmRSS:");
+  steps[kOpenEditing] = Measure(base2, fileKb, watch, [&] {
+    w = qobject_cast<qx::ViewerWindow*>(
+        qx::OpenViewerWindow(desktop, features, path, qx::kViewerEdit));
+  });
+  delete w;
+  QCoreApplication::processEvents();
+  return steps;
 }
 
 bool Within(const Step& s) { return s.peakOverFile <= 3.0 && s.longestPauseMs < 1000; }
@@ -88,37 +118,39 @@ std::string WriteFile(const std::filesystem::path& path, std::size_t size, bool 
   return path.string();
 }
 
+// Rounds in turn with `wc -l` of the file; the medians of each step (its
+// time, longest pause) and the highest peak.
 bool Run(qx::Desktop& desktop, qx::WindowFeatures& features, const std::string& path,
          const char* title) {
-  const double fileKb = std::filesystem::file_size(path) / 1024.0;
   Responsiveness watch;
-  std::printf("  %s\n", title);
-  const long base = StatusKb("VmRSS:");
-  QPointer<qx::ViewerWindow> w;
-  Measure(base, fileKb, watch, [&] {
-    w = qobject_cast<qx::ViewerWindow*>(qx::OpenViewerWindow(desktop, features, path, 0));
-  });
-  const Step toEditing =
-      Measure(base, fileKb, watch, [&] { w->runCommand(qx::ViewerWindow::kReadOnly); });
-  Print("switch to editing", toEditing);
-  QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-  QCoreApplication::sendEvent(w->editor(), &key);
-  const Step save = Measure(base, fileKb, watch, [&] { w->runCommand(qx::ViewerWindow::kSave); });
-  Print("save after one typed letter", save);
-  const Step toViewing =
-      Measure(base, fileKb, watch, [&] { w->runCommand(qx::ViewerWindow::kReadOnly); });
-  Print("switch back to viewing", toViewing);
-  delete w;
-  QCoreApplication::processEvents();
-  const long base2 = StatusKb("VmRSS:");
-  const Step open = Measure(base2, fileKb, watch, [&] {
-    w = qobject_cast<qx::ViewerWindow*>(
-        qx::OpenViewerWindow(desktop, features, path, qx::kViewerEdit));
-  });
-  Print("open ready for editing", open);
-  delete w;
-  QCoreApplication::processEvents();
-  return Within(toEditing) && Within(save) && Within(open) && toViewing.longestPauseMs < 1000;
+  std::vector<std::array<Step, kSteps>> rounds;
+  const double floorMs = qx::bench::Alternate([&] { return qx::bench::WcLinesMs(path); },
+                                              [&] {
+                                                rounds.push_back(
+                                                    Round(desktop, features, path, watch));
+                                                return 0.0;
+                                              })
+                             .floorMs;
+  std::printf("  %s (wc -l %.0f ms)\n", title, floorMs);
+  bool ok = true;
+  for (int s = 0; s < kSteps; ++s) {
+    std::vector<double> ms, pauses;
+    Step worst{0, 0, 0};
+    for (const auto& round : rounds) {
+      ms.push_back(round[s].ms);
+      pauses.push_back(round[s].longestPauseMs);
+      worst.peakOverFile = std::max(worst.peakOverFile, round[s].peakOverFile);
+    }
+    const Step median{qx::bench::Median(ms), qx::bench::Median(pauses), worst.peakOverFile};
+    std::printf("    %-28s %8.0f ms (%5.2fx wc -l)   longest pause %5.0f ms   "
+                "peak %.2fx the file\n",
+                kStepNames[s], median.ms, median.ms / floorMs, median.longestPauseMs,
+                median.peakOverFile);
+    // Switching back to viewing holds no more memory than the editor had.
+    ok = ok && (s == kToViewing ? median.longestPauseMs < 1000 : Within(median));
+  }
+  std::fflush(stdout);
+  return ok;
 }
 
 }  // namespace

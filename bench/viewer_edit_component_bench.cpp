@@ -3,7 +3,8 @@
 // the text as bytes) filled in chunks. For each: the time to take a file in,
 // the longest pause between two chunks (the window repaints between them),
 // the time to write it out, and the peak memory of each step over the file's
-// size. Run by hand:
+// size; the load beside `wc -l` of the same file (5 rounds in turn, medians).
+// Run by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/viewer_edit_component_bench [MB ...]
 #include <Qsci/qsciscintilla.h>
 
@@ -20,6 +21,7 @@
 
 #include "bench_support.h"
 #include "support/temp_dir.h"
+#include "viewer_bench_floor.h"
 
 namespace {
 
@@ -141,12 +143,40 @@ Figures MeasureScintilla(const std::string& path, const std::string& out) {
       });
 }
 
-void Print(const char* name, std::size_t mb, const Figures& f) {
+// The medians of the rounds' times and the highest of their peaks: memory a
+// round freed is taken again by the next without raising the peak.
+Figures Summary(const std::vector<Figures>& rounds) {
+  auto median = [&](auto field) {
+    std::vector<double> values;
+    for (const Figures& f : rounds) values.push_back(f.*field);
+    return qx::bench::Median(values);
+  };
+  auto highest = [&](auto field) {
+    long most = 0;
+    for (const Figures& f : rounds) most = std::max(most, f.*field);
+    return most;
+  };
+  return {median(&Figures::loadMs), median(&Figures::longestPauseMs),
+          highest(&Figures::loadPeakKb), median(&Figures::saveMs),
+          highest(&Figures::savePeakKb)};
+}
+
+// Rounds of `measure` in turn with `wc -l` of the file.
+void MeasureAndPrint(const char* name, std::size_t mb, const std::string& path,
+                     const std::function<Figures()>& measure) {
+  std::vector<Figures> rounds;
+  const double floorMs = qx::bench::Alternate([&] { return qx::bench::WcLinesMs(path); },
+                                              [&] {
+                                                rounds.push_back(measure());
+                                                return rounds.back().loadMs;
+                                              })
+                             .floorMs;
+  const Figures f = Summary(rounds);
   const double size = mb * 1024.0;
-  std::printf("%-15s %4zu MB  load %8.0f ms (longest pause %6.0f ms, peak %.2fx)  "
-              "save %6.0f ms (peak %.2fx)\n",
-              name, mb, f.loadMs, f.longestPauseMs, f.loadPeakKb / size, f.saveMs,
-              f.savePeakKb / size);
+  std::printf("%-15s %4zu MB  load %8.0f ms (%5.2fx wc -l %.0f ms; longest pause %6.0f ms, "
+              "peak %.2fx)  save %6.0f ms (peak %.2fx)\n",
+              name, mb, f.loadMs, f.loadMs / floorMs, floorMs, f.longestPauseMs,
+              f.loadPeakKb / size, f.saveMs, f.savePeakKb / size);
   std::fflush(stdout);
 }
 
@@ -163,8 +193,8 @@ int main(int argc, char** argv) {
   for (std::size_t mb : sizes) {
     const std::string path = WriteTextFile(dir.path() / "in.txt", mb << 20);
     const std::string out = (dir.path() / "out.txt").string();
-    Print("QsciScintilla", mb, MeasureScintilla(path, out));
-    Print("QPlainTextEdit", mb, MeasurePlainTextEdit(path, out));
+    MeasureAndPrint("QsciScintilla", mb, path, [&] { return MeasureScintilla(path, out); });
+    MeasureAndPrint("QPlainTextEdit", mb, path, [&] { return MeasurePlainTextEdit(path, out); });
   }
   return 0;
 }

@@ -1,16 +1,19 @@
 // Find to the end of a 500 MB file: the viewer's matcher alone, and Find first
 // in a viewer window (which searches in slices, letting the windows repaint),
-// each case-sensitive and not, beside grep -F -b and grep -F -i -b on the same
-// file. Target: within 1.5x grep. Run by hand:
+// each case-sensitive and not, beside grep -F -b and grep -F -i -b and `wc -l`
+// on the same file (5 rounds in turn, medians). Target: within 1.5x grep. Run
+// by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/viewer_search_bench [MB]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "frame/string_entry_dialog.h"
@@ -20,6 +23,7 @@
 #include "viewer/qt_text_page_view.h"
 #include "viewer/text_search.h"
 #include "viewer/viewer_window.h"
+#include "viewer_bench_floor.h"
 
 namespace {
 
@@ -85,18 +89,27 @@ int main(int argc, char** argv) {
   QPointer<qx::ViewerWindow> window =
       qobject_cast<qx::ViewerWindow*>(qx::OpenViewerWindow(desktop, features, path, 0));
   bool ok = window;
-  std::printf("Find to the end of a %zu MB file (best of 3):\n", mb);
+  std::printf("Find to the end of a %zu MB file (%d rounds in turn, medians):\n", mb,
+              qx::bench::kPairs);
   for (const bool insensitive : {false, true}) {
-    double grep = 1e9, matcher = 1e9, windowed = 1e9;
-    for (int run = 0; run < 3; ++run) {
-      grep = std::min(grep, GrepSeconds(insensitive ? "-F -i -b" : "-F -b", path));
-      matcher = std::min(matcher, MatcherSeconds(text, insensitive));
-      if (window) windowed = std::min(windowed, WindowSeconds(*window, insensitive));
+    std::vector<double> wc, grep, matcher, windowed;
+    for (int run = 0; run < qx::bench::kPairs; ++run) {
+      wc.push_back(qx::bench::WcLinesMs(path) / 1e3);
+      grep.push_back(GrepSeconds(insensitive ? "-F -i -b" : "-F -b", path));
+      matcher.push_back(MatcherSeconds(text, insensitive));
+      if (window) windowed.push_back(WindowSeconds(*window, insensitive));
     }
-    std::printf("  %-16s grep %.3f s   matcher %.3f s (%.2fx)   viewer Find %.3f s (%.2fx)\n",
-                insensitive ? "case-insensitive" : "case-sensitive", grep, matcher, matcher / grep,
-                windowed, windowed / grep);
-    ok = ok && grep > 0 && matcher > 0 && windowed > 0 && windowed <= 1.5 * grep;
+    using qx::bench::Median;
+    const double g = Median(grep), m = Median(matcher), v = Median(windowed), w = Median(wc);
+    std::printf("  %-16s wc -l %.3f s   grep %.3f s   matcher %.3f s (%.2fx grep)   "
+                "viewer Find %.3f s (%.2fx grep, %.2fx wc -l)\n",
+                insensitive ? "case-insensitive" : "case-sensitive", w, g, m, m / g, v, v / g,
+                v / w);
+    const auto failed = [](const std::vector<double>& runs) {
+      return std::any_of(runs.begin(), runs.end(), [](double s) { return s < 0; });
+    };
+    ok = ok && !failed(grep) && !failed(matcher) && !windowed.empty() && !failed(windowed) &&
+         v <= 1.5 * g;
   }
   std::printf("%s\n", ok ? "within targets" : "MISSES a target");
   delete window;

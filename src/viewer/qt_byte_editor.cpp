@@ -9,6 +9,7 @@ namespace {
 using Sci = QsciScintillaBase;
 
 constexpr unsigned long kTextChanges = Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT;
+constexpr unsigned long kRoomLeftOver = 4096;
 
 int ScintillaEolMode(LineEnd end) {
   switch (end) {
@@ -41,9 +42,11 @@ void ByteEditor::beginFill(std::size_t size) {
   send(Sci::SCI_SETMODEVENTMASK, 0);
   send(Sci::SCI_SETUNDOCOLLECTION, 0);
   // A document without style bytes, its room taken at once, holds the text in
-  // about its own size and is never copied to grow.
+  // about its own size and is never copied to grow. The room left over lets
+  // the text be read in place (bytes()) without the document growing, which
+  // would copy all of it.
   const long document =
-      send(Sci::SCI_CREATEDOCUMENT, size + 1, Sci::SC_DOCUMENTOPTION_STYLES_NONE);
+      send(Sci::SCI_CREATEDOCUMENT, size + kRoomLeftOver, Sci::SC_DOCUMENTOPTION_STYLES_NONE);
   SendScintilla(Sci::SCI_SETDOCPOINTER, 0ul, reinterpret_cast<void*>(document));
   SendScintilla(Sci::SCI_RELEASEDOCUMENT, 0ul, reinterpret_cast<void*>(document));
   send(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);

@@ -22,7 +22,6 @@ LongTask::LongTask(Desktop& desktop, QWidget* owner, QString label, std::size_t 
       delayMs_(delayMs),
       pointer_(desktop, Pointer::Busy) {
   started_.start();
-  pumped_.start();
 }
 
 LongTask::~LongTask() {
@@ -31,7 +30,8 @@ LongTask::~LongTask() {
 }
 
 bool LongTask::step(std::size_t done) {
-  if (pumped_.elapsed() < kPumpEveryMs) return true;
+  // The first step lets the windows through at once, later ones now and then.
+  if (pumped_.isValid() && pumped_.elapsed() < kPumpEveryMs) return true;
   if (!dialog_ && started_.elapsed() >= delayMs_) {
     dialog_ = std::make_unique<QProgressDialog>(label_, QStringLiteral("Cancel"), 0,
                                                 kProgressSteps, owner_);
@@ -42,7 +42,7 @@ bool LongTask::step(std::size_t done) {
   }
   if (dialog_) dialog_->setValue(int(double(std::min(done, total_)) / total_ * kProgressSteps));
   quitSeen_ = desktop_.pumpMessages() || quitSeen_;
-  pumped_.restart();
+  pumped_.start();
   return !quitSeen_ && !(dialog_ && dialog_->wasCanceled());
 }
 

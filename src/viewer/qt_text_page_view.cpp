@@ -30,20 +30,31 @@ TextPageView::~TextPageView() = default;
 void TextPageView::setBuffer(const TextBuffer* buffer) {
   buffer_ = buffer;
   cursor_ = anchor_ = 0;
+  followEnd_ = false;
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
   updateScrollBars();
   viewport()->update();
 }
 
+void TextPageView::textGrew() {
+  updateScrollBars();
+  if (followEnd_) {
+    moveCursor(buffer_->bytes().size(), anchor_ != cursor_);
+    followEnd_ = buffer_->loading();
+  }
+  viewport()->update();
+}
+
 std::string TextPageView::selectedBytes() const {
   if (!buffer_) return {};
   const auto [from, to] = std::minmax(anchor_, cursor_);
-  return buffer_->bytes().substr(from, to - from);
+  return std::string(buffer_->bytes().substr(from, to - from));
 }
 
 void TextPageView::select(std::size_t anchor, std::size_t cursor) {
   const std::size_t size = buffer_ ? buffer_->bytes().size() : 0;
+  followEnd_ = false;
   anchor_ = std::min(anchor, size);
   cursor_ = std::min(cursor, size);
   ensureCursorVisible();
@@ -100,8 +111,8 @@ std::vector<TextPageView::Row> TextPageView::layoutRows() const {
 int TextPageView::unitsInLine(std::size_t line, std::size_t position) const {
   const std::size_t start = buffer_->lineStart(line);
   const std::size_t end = std::clamp(position, start, buffer_->lineContentEnd(line));
-  return static_cast<int>(Utf16Units(
-      std::string_view(buffer_->bytes()).substr(start, end - start), buffer_->encoding()));
+  return static_cast<int>(
+      Utf16Units(buffer_->bytes().substr(start, end - start), buffer_->encoding()));
 }
 
 void TextPageView::paintEvent(QPaintEvent*) {
@@ -193,11 +204,13 @@ void TextPageView::keyPressEvent(QKeyEvent* event) {
       break;
     default: event->ignore(); return;
   }
+  followEnd_ = event->key() == Qt::Key_End && control && buffer_->loading();
   event->accept();
 }
 
 void TextPageView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
+  followEnd_ = false;
   moveCursor(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
 }
 

@@ -22,6 +22,9 @@ class TextPageView : public QAbstractScrollArea {
   // Shows `buffer` (which must outlive the view) from its start; again after
   // the buffer changed.
   void setBuffer(const TextBuffer* buffer);
+  // The buffer being loaded has more lines: shown where the view stands, and
+  // a cursor sent to the end of the text follows it there.
+  void textGrew();
 
   std::size_t cursorPosition() const { return cursor_; }
   std::size_t anchorPosition() const { return anchor_; }
@@ -63,6 +66,7 @@ class TextPageView : public QAbstractScrollArea {
   std::size_t cursor_ = 0;
   std::size_t anchor_ = 0;
   bool wrap_ = true;
+  bool followEnd_ = false;  // the cursor was sent to the end of a text still loading
 };
 
 }  // namespace qx

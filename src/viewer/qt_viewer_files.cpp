@@ -13,6 +13,7 @@
 #include "viewer/qt_file_prompt.h"
 #include "viewer/qt_long_task.h"
 #include "viewer/qt_text_page_view.h"
+#include "viewer/utf8_bytes.h"
 #include "viewer/viewer_file_io.h"
 #include "viewer/viewer_window.h"
 
@@ -196,12 +197,18 @@ void ViewerWindow::reload(bool asked) {
       Tell(desktop_, QtDesktop::idOf(this), msg::kLoseChanges) != Answer::Yes)
     return;
   const long position = cursorPosition();
-  std::string bytes;
-  if (readFile(false, false, bytes) != kIoDone) return;
-  takeBytes(std::move(bytes));
+  if (record_.readOnly) {
+    if (loadForViewing(false) == kIoCannotOpen) return;
+  } else {
+    std::string bytes;
+    if (readFile(false, false, bytes) != kIoDone) return;
+    takeBytes(std::move(bytes));
+  }
   setChanged(false);
   editsUnsaved_ = false;
   rememberDisk();
+  // The place is kept once the text reaches it.
+  if (std::size_t(position) > buffer_.bytes().size()) awaitWholeText();
   selectText(position, position);
 }
 

@@ -31,7 +31,8 @@ ViewerWindow::Found ViewerWindow::search(long start, bool replaceEvery) {
   s.start = start;
   const std::size_t from = std::size_t(std::max(start, 0L));
   const bool viewing = record_.readOnly;
-  const std::string_view text = viewing ? std::string_view(buffer_.bytes()) : editor_->bytes();
+  if (!awaitWholeText()) return Found::Stopped;
+  const std::string_view text = viewing ? buffer_.bytes() : editor_->bytes();
   if (from >= text.size()) return Found::No;
   const TextEncoding encoding = viewing ? buffer_.encoding() : TextEncoding::Utf8;
   const TextMatcher matcher(s.find, record_.insensitive, encoding, text.substr(from));

@@ -1,98 +1,76 @@
 #include "viewer/text_buffer.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 
-#include "frame/case_fold.h"
 #include "frame/utf8_text.h"
+#include "viewer/utf8_bytes.h"
 
 namespace qx {
 
 namespace {
 
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-
-std::uint64_t Word(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
-// The bytes from 0x80 on in `text`, eight at a time.
-std::size_t HighBytes(std::string_view text) {
-  std::size_t count = 0, i = 0;
-  for (; i + 8 <= text.size(); i += 8) count += std::popcount(Word(text.data() + i) & kHighBits);
-  for (; i < text.size(); ++i) count += static_cast<unsigned char>(text[i]) >> 7;
-  return count;
-}
-
-// How many bytes from `at` on are below 0x80.
-std::size_t AsciiRun(std::string_view text, std::size_t at) {
-  std::size_t i = at;
-  while (i + 8 <= text.size() && (Word(text.data() + i) & kHighBits) == 0) i += 8;
-  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
-  return i - at;
-}
+// Assigned texts are indexed in pieces of this size between two steps.
+constexpr std::size_t kIndexPiece = 8 << 20;
 
 }  // namespace
 
-bool IsValidUtf8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      i += AsciiRun(bytes, i);
-      continue;
-    }
-    const Utf8Char c = DecodeUtf8(bytes, i);
-    if (c.code >= kRawByte) return false;
-    i += c.length;
-  }
-  return true;
-}
-
 void TextBuffer::assign(std::string bytes) {
-  const TextEncoding encoding = IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
-  assign(std::move(bytes), encoding);
+  assign(std::move(bytes), std::nullopt, [](std::size_t) { return true; });
 }
 
 void TextBuffer::assign(std::string bytes, TextEncoding encoding) {
+  assign(std::move(bytes), encoding, [](std::size_t) { return true; });
+}
+
+bool TextBuffer::assign(std::string bytes, std::optional<TextEncoding> encoding,
+                        const std::function<bool(std::size_t)>& step) {
+  clear();
   // Swapped rather than assigned, so that the old text's memory goes with it.
-  std::string(std::move(bytes)).swap(bytes_);
-  std::vector<std::size_t>(1, 0).swap(starts_);
-  encoding_ = encoding;
-  longest_ = 0;
-  const char* data = bytes_.data();
-  const std::size_t size = bytes_.size();
-  const std::size_t firstEnd = bytes_.find_first_of("\r\n");
-  lineEnd_ = firstEnd == std::string::npos || data[firstEnd] == '\n' ? LineEnd::Lf
-             : firstEnd + 1 < size && data[firstEnd + 1] == '\n' ? LineEnd::CrLf
-                                                                 : LineEnd::Cr;
-  std::size_t pos = 0;
-  while (pos < size) {
-    const void* hit = std::memchr(data + pos, '\n', size - pos);
-    const std::size_t end = hit ? static_cast<const char*>(hit) - data : size;
-    while (end - pos > kLongestLine) {
-      std::size_t cut = pos + kLongestLine;
-      if (encoding_ == TextEncoding::Utf8)
-        while (IsUtf8Continuation(data[cut])) --cut;
-      starts_.push_back(cut);
-      pos = cut;
+  std::string(std::move(bytes)).swap(owned_);
+  data_ = owned_.data();
+  const std::string_view text = owned_;
+  LineIndexer indexer(encoding);
+  for (std::size_t done = 0;;) {
+    done = std::min(done + kIndexPiece, text.size());
+    TextPiece piece = indexer.advance(text.substr(0, done), done == text.size());
+    const bool last = piece.last;
+    take(std::move(piece));
+    if (last) return true;
+    if (!step(done)) {
+      clear();
+      return false;
     }
-    longest_ = std::max(longest_, end - pos);
-    if (!hit) break;
-    pos = end + 1;
-    starts_.push_back(pos);
   }
 }
 
+// Forgets the text, its memory with it.
+void TextBuffer::clear() {
+  stopLoading();
+  std::string().swap(owned_);
+  loaded_.reset();
+  capacity_ = 0;
+  data_ = owned_.data();
+  size_ = 0;
+  std::vector<std::size_t>(1, 0).swap(starts_);
+  longest_ = 0;
+  encoding_ = TextEncoding::Utf8;
+  lineEnd_ = LineEnd::Lf;
+}
+
+void TextBuffer::take(TextPiece piece) {
+  starts_.insert(starts_.end(), piece.starts.begin(), piece.starts.end());
+  size_ = piece.size;
+  longest_ = piece.longest;
+  encoding_ = piece.encoding;
+  lineEnd_ = piece.lineEnd;
+}
+
 std::size_t TextBuffer::lineContentEnd(std::size_t line) const {
-  if (line + 1 >= starts_.size()) return bytes_.size();
+  if (line + 1 >= starts_.size()) return size_;
   std::size_t end = starts_[line + 1];
-  if (bytes_[end - 1] != '\n') return end;  // a long line held in pieces
+  if (data_[end - 1] != '\n') return end;  // a long line held in pieces
   --end;
-  if (end > starts_[line] && bytes_[end - 1] == '\r') --end;
+  if (end > starts_[line] && data_[end - 1] == '\r') --end;
   return end;
 }
 
@@ -101,45 +79,45 @@ std::size_t TextBuffer::lineOf(std::size_t position) const {
 }
 
 std::string_view TextBuffer::lineBytes(std::size_t line) const {
-  return std::string_view(bytes_).substr(starts_[line], lineContentEnd(line) - starts_[line]);
+  return bytes().substr(starts_[line], lineContentEnd(line) - starts_[line]);
 }
 
 std::size_t TextBuffer::nextPosition(std::size_t position) const {
-  if (position >= bytes_.size()) return bytes_.size();
+  if (position >= size_) return size_;
   const std::size_t line = lineOf(position);
   if (position >= lineContentEnd(line))
-    return line + 1 < starts_.size() ? starts_[line + 1] : bytes_.size();
+    return line + 1 < starts_.size() ? starts_[line + 1] : size_;
   ++position;
   if (encoding_ == TextEncoding::Utf8)
-    while (position < bytes_.size() && IsUtf8Continuation(bytes_[position])) ++position;
+    while (position < size_ && IsUtf8Continuation(data_[position])) ++position;
   return position;
 }
 
 std::size_t TextBuffer::previousPosition(std::size_t position) const {
   if (position == 0) return 0;
-  position = std::min(position, bytes_.size());
+  position = std::min(position, size_);
   const std::size_t line = lineOf(position);
   if (position == starts_[line] && lineContentEnd(line - 1) < position)
     return lineContentEnd(line - 1);
   --position;
   if (encoding_ == TextEncoding::Utf8)
-    while (position > 0 && IsUtf8Continuation(bytes_[position])) --position;
+    while (position > 0 && IsUtf8Continuation(data_[position])) --position;
   return position;
 }
 
 // In UTF-8 a Latin-1 byte from 0x80 on takes two bytes; a UTF-8 text is the
 // editor's text as it stands.
 std::size_t TextBuffer::toEditorPosition(std::size_t position) const {
-  const std::size_t end = std::min(position, bytes_.size());
+  const std::size_t end = std::min(position, size_);
   if (encoding_ == TextEncoding::Utf8) return end;
-  return end + HighBytes(std::string_view(bytes_).substr(0, end));
+  return end + HighBytes(bytes().substr(0, end));
 }
 
 std::size_t TextBuffer::fromEditorPosition(std::size_t units) const {
-  if (encoding_ == TextEncoding::Utf8) return std::min(units, bytes_.size());
+  if (encoding_ == TextEncoding::Utf8) return std::min(units, size_);
   std::size_t i = 0;
-  for (std::size_t taken = 0; i < bytes_.size(); ++i) {
-    taken += 1 + (static_cast<unsigned char>(bytes_[i]) >> 7);
+  for (std::size_t taken = 0; i < size_; ++i) {
+    taken += 1 + (static_cast<unsigned char>(data_[i]) >> 7);
     if (taken > units) break;
   }
   return i;

@@ -73,6 +73,31 @@ int ReadViewerFile(Desktop& desktop, WindowId owner, const std::string& path, bo
   return kIoDone;
 }
 
+int LoadViewerFile(Desktop& desktop, WindowId owner, const std::string& path, bool quiet,
+                   TextBuffer& buffer, std::function<void()> arrived, std::size_t limit) {
+  struct stat st {};
+  UniqueFd file = OpenRegularFile(path, st);
+  if (!file.valid()) {
+    if (!quiet) Tell(desktop, owner, msg::kCantOpenFile, path);
+    return kIoCannotOpen;
+  }
+  const std::size_t size = std::min<std::size_t>(st.st_size, limit);
+  switch (buffer.load(std::move(file), size, kFirstScreenBytes, std::move(arrived))) {
+    case TextBuffer::LoadStart::NoMemory:
+      Tell(desktop, owner, msg::kOutOfMemory);
+      return kIoNoMemory;
+    case TextBuffer::LoadStart::ReadFailed:
+      Tell(desktop, owner, msg::kReadError);
+      return kIoFailed;
+    case TextBuffer::LoadStart::Loading:
+    case TextBuffer::LoadStart::Done:
+      break;
+  }
+  if (std::size_t(st.st_size) <= limit) return kIoDone;
+  Tell(desktop, owner, msg::kNotAllImported);
+  return kIoRefused;
+}
+
 int WriteViewerFile(Desktop& desktop, WindowId owner, const std::string& path,
                     std::string_view bytes, bool append, const SaveStep& step) {
   const SaveResult result = SaveInPlace(path, bytes, append, BackupDirectory(), step);

@@ -2,11 +2,13 @@
 // Reading a file into a viewer and writing a viewer's text out, with the
 // messages and results the viewer's commands act on.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/desktop.h"
 #include "viewer/in_place_save.h"
+#include "viewer/text_buffer.h"
 
 namespace qx {
 
@@ -34,6 +36,15 @@ bool CanReadFile(const std::string& path);
 // is reported in `quitSeen`, for the caller to pass on.
 int ReadViewerFile(Desktop& desktop, WindowId owner, const std::string& path, bool quiet,
                    std::string& out, bool& quitSeen, std::size_t limit = kMaxViewerText);
+
+// Loads the file `path` into `buffer` for viewing: the first kFirstScreenBytes
+// at once, so that they show without waiting, the rest on the buffer's thread,
+// which calls `arrived` there as more is ready. Reports as ReadViewerFile does;
+// a file beyond `limit` bytes is cut at the limit, which is told at once.
+inline constexpr std::size_t kFirstScreenBytes = 1 << 20;
+int LoadViewerFile(Desktop& desktop, WindowId owner, const std::string& path, bool quiet,
+                   TextBuffer& buffer, std::function<void()> arrived,
+                   std::size_t limit = kMaxViewerText);
 
 // Writes `bytes` into the file `path`, or after its present contents when
 // `append`, keeping the file itself (SaveInPlace); a failure says where the

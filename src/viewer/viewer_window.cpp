@@ -39,6 +39,10 @@ constexpr int kHelpPanelKeys = 9;
 // between them.
 constexpr std::size_t kFillPiece = 1 << 20;
 constexpr int kProgressDelayMs = 1000;
+// A command that needs the whole of a file still being read waits this long
+// before it shows its progress, and looks at the windows this often meanwhile.
+constexpr int kWaitProgressDelayMs = 200;
+constexpr int kWaitSliceMs = 20;
 
 // The items disabled in viewing mode.
 constexpr int kEditingItems[] = {
@@ -47,6 +51,18 @@ constexpr int kEditingItems[] = {
     ViewerWindow::kChangeName, ViewerWindow::kUndo, ViewerWindow::kRedo, ViewerWindow::kCut,
     ViewerWindow::kPaste, ViewerWindow::kDeleteLine, ViewerWindow::kClear,
 };
+
+// Appends `text` to `out` a piece at a time, the task stepping between; false
+// when it was stopped.
+bool CopyInPieces(std::string_view text, std::string& out, LongTask& task) {
+  out.clear();
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); at += kFillPiece) {
+    out.append(text.substr(at, kFillPiece));
+    if (!task.step(at + kFillPiece)) return false;
+  }
+  return true;
+}
 
 // The font chosen last in this process, for viewers opened later.
 std::optional<QFont>& ChosenFont() {
@@ -114,9 +130,13 @@ ViewerWindow::ViewerWindow(Desktop& desktop, WindowFeatures& features, ViewerRec
   buildStatusLine();
   applyViewerFont();
 
-  std::string bytes;
-  if (!record_.name.empty()) readFile(record_.readOnly, false, bytes);
-  takeBytes(std::move(bytes));
+  if (!record_.name.empty() && record_.readOnly) {
+    loadForViewing(true);
+  } else {
+    std::string bytes;
+    if (!record_.name.empty()) readFile(false, false, bytes);
+    takeBytes(std::move(bytes));
+  }
   rememberDisk();
   showMode();
   setChanged(false);
@@ -292,7 +312,7 @@ QWidget* ViewerWindow::textControl() const {
 }
 
 std::string ViewerWindow::textBytes() const {
-  if (record_.readOnly) return buffer_.bytes();
+  if (record_.readOnly) return std::string(buffer_.bytes());
   const std::string_view text = editor_->bytes();
   if (fileEncoding_ == TextEncoding::Latin1)
     if (auto latin1 = Utf8ToLatin1(text)) return std::move(*latin1);
@@ -322,7 +342,7 @@ void ViewerWindow::showBuffer() {
 // Puts the buffer into the editor piece by piece, as UTF-8; false when the
 // user cancelled.
 bool ViewerWindow::fillEditor() {
-  const std::string& bytes = buffer_.bytes();
+  const std::string_view bytes = buffer_.bytes();
   const bool latin1 = buffer_.encoding() == TextEncoding::Latin1;
   QScopedValueRollback busy(busy_, true);
   // Nothing is typed into a text being filled.
@@ -332,7 +352,7 @@ bool ViewerWindow::fillEditor() {
   LongTask task(desktop_, this, QStringLiteral("Preparing the text for editing..."), bytes.size(),
                 kProgressDelayMs);
   for (std::size_t at = 0; at < bytes.size(); at += kFillPiece) {
-    const std::string_view piece = std::string_view(bytes).substr(at, kFillPiece);
+    const std::string_view piece = bytes.substr(at, kFillPiece);
     editor_->appendBytes(latin1 ? std::string_view(Latin1ToUtf8(piece)) : piece);
     if (!task.step(at + piece.size())) {
       editor_->releaseText();
@@ -344,32 +364,40 @@ bool ViewerWindow::fillEditor() {
 }
 
 // Makes the buffer from the editor's text, in the file's encoding when that
-// holds it; edits not yet saved stay marked. False when the user cancelled.
+// holds it, piece by piece; edits not yet saved stay marked. False when the
+// user cancelled.
 bool ViewerWindow::takeEditorText() {
   const std::string_view text = editor_->bytes();
+  QScopedValueRollback busy(busy_, true);
+  editor_->setReadOnly(true);
+  const auto editable = qScopeGuard([this] { editor_->setReadOnly(false); });
+  // Taking the text and indexing it take about as long as each other.
+  LongTask task(desktop_, this, QStringLiteral("Preparing the text for viewing..."),
+                2 * text.size(), kProgressDelayMs);
+  // Wrapping goes on in the background between the pieces, walking the
+  // whole text each time: it stops while the text leaves the editor.
+  editor_->setWrapMode(QsciScintilla::WrapNone);
+  const auto rewrap = qScopeGuard([this] {
+    editor_->setWrapMode(record_.wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+  });
+  std::string bytes;
+  TextEncoding encoding = TextEncoding::Utf8;
   if (fileEncoding_ == TextEncoding::Latin1) {
-    std::string latin1;
-    const Conversion conversion = [&] {
-      QScopedValueRollback busy(busy_, true);
-      editor_->setReadOnly(true);
-      const auto editable = qScopeGuard([this] { editor_->setReadOnly(false); });
-      LongTask task(desktop_, this, QStringLiteral("Preparing the text for viewing..."),
-                    text.size(), kProgressDelayMs);
-      return Utf8ToLatin1(text, latin1, [&](std::size_t done) { return task.step(done); });
-    }();
+    const Conversion conversion =
+        Utf8ToLatin1(text, bytes, [&](std::size_t done) { return task.step(done); });
     if (conversion == Conversion::Stopped) return false;
-    if (conversion == Conversion::Done) {
-      buffer_.assign(std::move(latin1), TextEncoding::Latin1);
-      editsUnsaved_ = editor_->isChanged();
-      return true;
-    }
+    if (conversion == Conversion::Done) encoding = TextEncoding::Latin1;
   }
-  buffer_.assign(std::string(text), TextEncoding::Utf8);
+  if (encoding == TextEncoding::Utf8 && !CopyInPieces(text, bytes, task)) return false;
+  if (!buffer_.assign(std::move(bytes), encoding,
+                      [&](std::size_t done) { return task.step(text.size() + done); }))
+    return false;
   editsUnsaved_ = editor_->isChanged();
   return true;
 }
 
 void ViewerWindow::setMode(bool readOnly) {
+  if (!readOnly && !awaitWholeText()) return;
   // Positions move between the bytes and the editor's text.
   const long cursor = cursorPosition(), anchor = anchorPosition();
   const auto bookmarks = record_.bookmarks;
@@ -399,9 +427,56 @@ void ViewerWindow::showMode() {
   const bool viewing = record_.readOnly;
   menuItem(kReadOnly)->setChecked(viewing);
   for (int c : kEditingItems) menuItem(c)->setEnabled(!viewing);
-  status_[1]->setText(viewing ? QStringLiteral(" Viewing") : QStringLiteral(" Editting"));
+  showModeStatus();
   setWindowIcon(QIcon(viewing ? QStringLiteral(":/icons/viewer_view.png")
                               : QStringLiteral(":/icons/viewer_edit.png")));
+}
+
+// The mode, and how much of a file being read has come.
+void ViewerWindow::showModeStatus() {
+  if (!record_.readOnly) return status_[1]->setText(QStringLiteral(" Editting"));
+  if (!buffer_.loading()) return status_[1]->setText(QStringLiteral(" Viewing"));
+  const std::size_t percent =
+      buffer_.bytes().size() * 100 / std::max<std::size_t>(buffer_.expectedSize(), 1);
+  status_[1]->setText(QStringLiteral(" Viewing (reading %1%)").arg(percent));
+}
+
+// Shows the file for viewing from its first bytes on; the rest is read in the
+// background and shown as it comes.
+int ViewerWindow::loadForViewing(bool quiet) {
+  record_.loadedName = record_.name;
+  const int result = LoadViewerFile(desktop_, QtDesktop::idOf(this), record_.name, quiet, buffer_,
+                                    [this] {
+                                      QMetaObject::invokeMethod(this, &ViewerWindow::onTextArrived,
+                                                                Qt::QueuedConnection);
+                                    });
+  if (result == kIoCannotOpen) return result;
+  fileEncoding_ = buffer_.encoding();
+  showBuffer();
+  showMode();
+  return result;
+}
+
+void ViewerWindow::onTextArrived() {
+  if (!buffer_.loading()) return;  // taken in already, or the text was replaced
+  const bool read = buffer_.takeArrived();
+  fileEncoding_ = buffer_.encoding();
+  pager_->textGrew();
+  showModeStatus();
+  if (!read) Tell(desktop_, QtDesktop::idOf(this), msg::kReadError);
+}
+
+bool ViewerWindow::awaitWholeText() {
+  if (!buffer_.loading()) return true;
+  QScopedValueRollback busy(busy_, true);
+  LongTask task(desktop_, this, QStringLiteral("Reading the file..."), buffer_.expectedSize(),
+                kWaitProgressDelayMs);
+  while (buffer_.loading()) {
+    buffer_.waitForMore(kWaitSliceMs);
+    onTextArrived();
+    if (!task.step(buffer_.bytes().size())) return false;
+  }
+  return true;
 }
 
 void ViewerWindow::takeBytes(std::string bytes) {
@@ -499,6 +574,7 @@ void ViewerWindow::runCommand(int command) {
     case kClear: return editor_->removeSelectedText();
     case kDeleteLine: return editor_->deleteLine();
     case kSelectAll:
+      if (!awaitWholeText()) return;
       return selectText(0, long(record_.readOnly ? buffer_.bytes().size() : editor_->size()));
     case kDeselectAll: return selectText(cursorPosition(), cursorPosition());
     case kFindFirst: return findFirst();
@@ -565,6 +641,7 @@ void ViewerWindow::restoreBookmark(std::size_t index) {
 }
 
 void ViewerWindow::jumpToLine() {
+  if (!awaitWholeText()) return;
   const std::size_t lines = lineCount();
   if (lines == 0) {
     Sound(desktop_, Tone::Busy);

@@ -85,6 +85,7 @@ class ViewerWindow : public CommandWindow {
   void applySavedPosition();
   void setMode(bool readOnly);
   void showMode();
+  void showModeStatus();
   void setTitle();
   void setChanged(bool changed);
   void onTextChanged();
@@ -99,6 +100,11 @@ class ViewerWindow : public CommandWindow {
   void showBuffer();
   bool fillEditor();
   bool takeEditorText();
+  int loadForViewing(bool quiet);
+  void onTextArrived();
+  // Waits for the rest of a file being read, for a command that needs all of
+  // it; false when the user stopped waiting.
+  bool awaitWholeText();
 
   // Commands.
   bool editingOnly(int command) const;

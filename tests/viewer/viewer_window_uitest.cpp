@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 #include <deque>
@@ -89,6 +90,19 @@ void TypeText(QWidget* control, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
     QCoreApplication::sendEvent(control, &press);
   }
+}
+
+// About 10 MB of numbered lines: more than a viewer reads before it first
+// shows a file, and more than one piece of every piecewise step.
+std::string LargeText() {
+  std::string text;
+  for (int i = 0; text.size() < (10 << 20); ++i) text += "line " + std::to_string(i) + "\n";
+  return text;
+}
+
+// The lines the viewer knows of so far, as Jump would offer them.
+std::size_t LineCount(ViewerWindow* w) {
+  return w->pager()->verticalScrollBar()->maximum() + 1;
 }
 
 }  // namespace
@@ -788,6 +802,79 @@ class ViewerWindowTest : public QObject {
     emit restore->aboutToShow();
     QVERIFY(w->menuItem(ViewerWindow::kBookmarkRestore + 2)->isEnabled());
     QVERIFY(!w->menuItem(ViewerWindow::kBookmarkRestore + 4)->isEnabled());
+  }
+
+  // A large file shows its first screen while the rest is read: more lines
+  // come in, Ctrl+End pressed meanwhile ends at the real end, and a byte that
+  // is not UTF-8 at the very end turns the whole text to Latin-1.
+  void aLargeFileShowsItsFirstScreenWhileTheRestIsRead() {
+    std::string content = LargeText();
+    content += "\xE9t\xE9";
+    const std::string path = file("big.txt", content);
+    ViewerWindow* w = Open(desktop_, features_, path, 0);
+    w->resize(400, 300);
+    TextPageView* pager = w->pager();
+    const std::size_t firstLines = LineCount(w);
+    QVERIFY(firstLines > 20 && firstLines < 200'000);
+    QVERIFY(w->statusField(1)->text().startsWith(QStringLiteral(" Viewing (reading ")));
+    QVERIFY(!pager->viewport()->grab().isNull());
+    QTest::keyClick(pager, Qt::Key_End, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(w->statusField(1)->text(), QStringLiteral(" Viewing"), 20000);
+    QCOMPARE(w->textBytes(), content);
+    QCOMPARE(pager->cursorPosition(), content.size());
+    QVERIFY(w->firstVisibleLine() > firstLines);
+    QTest::keyClick(pager, Qt::Key_Home, Qt::ShiftModifier);
+    QApplication::clipboard()->clear();
+    w->runCommand(ViewerWindow::kCopy);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("\u00E9t\u00E9"));
+    // Reload keeps the place far into the file.
+    std::ofstream(path, std::ios::app) << "\nmore";
+    w->runCommand(ViewerWindow::kReload);
+    QCOMPARE(pager->cursorPosition(), content.size() - 3);
+    QTRY_COMPARE_WITH_TIMEOUT(w->textBytes(), content + "\nmore", 20000);
+    // A viewer closed while it reads stops reading.
+    delete Open(desktop_, features_, path, 0);
+  }
+
+  // Jump, search and the switch to editing need the whole text: given while
+  // it is still read, they wait for it.
+  void commandsThatNeedTheWholeTextWaitForIt() {
+    Entries entries;
+    const std::string content = LargeText() + "needle\n";
+    const std::string path = file("big.txt", content);
+    const std::size_t lines = std::count(content.begin(), content.end(), '\n') + 1;
+    ViewerWindow* w = Open(desktop_, features_, path, 0);
+    entries.answers = {QString::number(lines - 1)};
+    w->runCommand(ViewerWindow::kJump);
+    QCOMPARE(entries.prompts.last(),
+             QStringLiteral("Jump to which line # (1-%1)?").arg(lines));
+    QCOMPARE(w->cursorPosition(), long(content.size() - 7));
+    delete w;
+    w = Open(desktop_, features_, path, 0);
+    entries.answers = {"needle"};
+    w->runCommand(ViewerWindow::kFindFirst);
+    QCOMPARE(w->pager()->anchorPosition(), content.size() - 7);
+    delete w;
+    w = Open(desktop_, features_, path, 0);
+    w->runCommand(ViewerWindow::kReadOnly);
+    QCOMPARE(w->statusField(1)->text(), QStringLiteral(" Editting"));
+    QCOMPARE(w->editor()->bytes(), content);
+  }
+
+  // The switch from editing back to viewing lets the windows run between its
+  // pieces, the text staying as it is meanwhile.
+  void switchingBackToViewingKeepsTakingEvents() {
+    const std::string content = LargeText();
+    ViewerWindow* w = Open(desktop_, features_, file("big.txt", content), kViewerEdit);
+    QCOMPARE(w->editor()->bytes(), content);
+    bool ranWhileSwitching = false;
+    QTimer::singleShot(0, w, [&] {
+      ranWhileSwitching = !w->record().readOnly && w->editor()->isReadOnly();
+    });
+    w->runCommand(ViewerWindow::kReadOnly);
+    QVERIFY(ranWhileSwitching);
+    QCOMPARE(w->statusField(1)->text(), QStringLiteral(" Viewing"));
+    QCOMPARE(w->textBytes(), content);
   }
 
   void autosaveTimerSavesNamedChangedTexts() {
