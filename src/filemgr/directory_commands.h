@@ -18,6 +18,24 @@ OperationOutcome DeleteDirectory(FileOpDoors& doors, WindowId owner,
 OperationOutcome MoveDirectory(FileOpDoors& doors, WindowId owner,
                                const OperationRequest& request);
 
+// "Copy" (directory): the highlighted directory with all it holds into the
+// target directory (asking for one first when there is none), as `cp -a`
+// copies it; a name already there, or a target inside the directory itself,
+// is refused.
+OperationOutcome CopyDirectory(FileOpDoors& doors, WindowId owner,
+                               const OperationRequest& request);
+
+// A directory moved to another file system: copied whole (entries as
+// `cp -a` copies them) into `to`, made for it, and flushed; then the original
+// is wiped and removed. A copy that fails, said naming the entry that failed,
+// or is cancelled is taken away again.
+void MoveDirectoryAcross(Desktop& desktop, FileOpDialogs& dialogs, WindowId owner,
+                         const std::string& from, const std::string& to);
+
+// Whether `to` lies inside the directory `from`, links resolved: a copy
+// there would copy itself.
+bool InsideDirectory(const std::string& from, const std::string& to);
+
 // "Make": asks for a name and makes the directory with all missing levels.
 OperationOutcome MakeDirectory(FileOpDoors& doors, WindowId owner,
                                const OperationRequest& request);

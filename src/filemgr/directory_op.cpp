@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -50,6 +51,14 @@ std::string CanonicalPath(const std::string& path) {
   return result;
 }
 
+// `path` with "." and ".." taken away by its words, as a shell's `cd` does,
+// so that ".." after a link goes back where the link was.
+std::string Lexical(const std::string& path) {
+  std::string normal = std::filesystem::path(path).lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
+}
+
 int MakeAllLevels(const std::string& path) {
   int result = 0;
   for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
@@ -64,7 +73,7 @@ int ChangeTo(const std::string& path, std::string* changedTo) {
   if (stat(path.c_str(), &st) != 0) return errno;
   if (!S_ISDIR(st.st_mode)) return ENOTDIR;
   if (access(path.c_str(), X_OK) != 0) return errno;
-  const std::string full = CanonicalPath(path);
+  const std::string full = LogicalDirectory(path);
   RememberVisited(full);
   if (changedTo) *changedTo = full;
   return 0;
@@ -76,6 +85,12 @@ std::map<std::string, std::string>& VisitedByMount() {
 }
 
 }  // namespace
+
+std::string LogicalDirectory(const std::string& path) {
+  const std::string lexical = Lexical(path);
+  return !lexical.empty() && lexical[0] == '/' && IsDirectory(lexical) ? lexical
+                                                                      : CanonicalPath(path);
+}
 
 std::string ParentDirectory(const std::string& path) {
   const std::size_t slash = path.rfind('/');

@@ -40,6 +40,12 @@ int DirectoryOp(DirOperation operation, const std::string& base, const std::stri
 // not a directory.
 int WipeDirectory(const std::string& directory, Desktop* desktop = nullptr);
 
+// The full path a change into the directory `path` arrives at: the path
+// with "." and ".." taken by their words, as a shell's `cd` does, so that
+// ".." after entering a link goes back where the user came from; where that
+// names no directory, the path with every link resolved.
+std::string LogicalDirectory(const std::string& path);
+
 // The directory part of `path`: "/" for a name right below the root, "." for
 // a path without "/".
 std::string ParentDirectory(const std::string& path);

@@ -27,6 +27,15 @@ bool IsSpecial(unsigned mode) {
   return S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
 }
 
+// What follows the name of a FIFO, a socket and a link that leads nowhere,
+// as `ls -F` marks them; nothing for the rest.
+const char* KindMark(unsigned mode) {
+  if (S_ISFIFO(mode)) return "|";
+  if (S_ISSOCK(mode)) return "=";
+  if (S_ISLNK(mode)) return "@";
+  return "";
+}
+
 // Eight bytes of `text` from `from`, A to Z folded as ListsBefore folds
 // them, high byte first; missing bytes count as 0, below every character.
 std::uint64_t FoldedKey(std::string_view text, std::size_t from) {
@@ -116,9 +125,12 @@ class FileLister {
       if (verdict == FilterVerdict::IfProgram && !IsProgramFile(name, st.st_mode)) return;
     }
     const std::size_t length = std::strlen(name);
-    if (!options_.showInfo) return listing.files.add(std::string_view(name, length), length);
     line_.assign(name, length);
-    AppendInfo(line_, static_cast<std::uintmax_t>(st.st_size), st.st_mtime);
+    line_ += KindMark(st.st_mode);
+    // A link that leads nowhere has no size of its own to show.
+    if (options_.showInfo)
+      AppendInfo(line_, S_ISLNK(st.st_mode) ? 0 : static_cast<std::uintmax_t>(st.st_size),
+                 st.st_mtime);
     listing.files.add(line_, length);
   }
 

@@ -66,7 +66,9 @@ bool PassesFileMask(const std::vector<std::string>& masks, const char* name);
 struct DirectoryListing {
   // ".." everywhere but at the root, "." never; links to directories count.
   std::vector<std::string> subdirectories;
-  // Everything else; links to files count as files.
+  // Everything else; links to files count as files. A FIFO's name is
+  // followed by "|", a socket's by "=" and that of a link leading nowhere by
+  // "@" (its information line shows no size), as `ls -F` marks them.
   FileLines files;
 };
 

@@ -157,16 +157,6 @@ void CopyAttributes(int in, int out) {
   }
 }
 
-// Owner where permitted, then the mode (a change of owner clears set-id bits),
-// the attributes and last the times.
-void CopyMetadata(int in, int out, const struct stat& st) {
-  if (fchown(out, st.st_uid, st.st_gid) != 0) (void)fchown(out, -1, st.st_gid);
-  fchmod(out, st.st_mode & 07777);
-  CopyAttributes(in, out);
-  const struct timespec times[2] = {st.st_atim, st.st_mtim};
-  futimens(out, times);
-}
-
 int ReadFully(int fd, char* buffer, std::size_t size, std::uint64_t at) {
   std::size_t got = 0;
   while (got < size) {
@@ -285,6 +275,16 @@ int MoveAcross(const std::string& source, const std::string& destination, const 
 }
 
 }  // namespace
+
+// Owner where permitted, then the mode (a change of owner clears set-id bits),
+// the attributes and last the times.
+void CopyMetadata(int in, int out, const struct stat& st) {
+  if (fchown(out, st.st_uid, st.st_gid) != 0) (void)fchown(out, -1, st.st_gid);
+  fchmod(out, st.st_mode & 07777);
+  CopyAttributes(in, out);
+  const struct timespec times[2] = {st.st_atim, st.st_mtim};
+  futimens(out, times);
+}
 
 std::string PartFileName(int pid) { return ".qxpart-" + std::to_string(pid) + "-"; }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct stat;
+
 namespace qx {
 
 enum class TransferMode { Move = 1, Copy = 2 };
@@ -16,6 +18,7 @@ inline constexpr int kTransferNoSource = -2;   // the source cannot be found
 inline constexpr int kTransferBadMode = -3;    // neither move nor copy
 inline constexpr int kTransferSameFile = -4;   // destination is the source itself
 inline constexpr int kTransferCancelled = -5;  // the watch asked to stop part way
+inline constexpr int kTransferIntoSource = -6; // a directory copy into itself, refused
 
 // Longest path a transfer accepts; a longer one is refused, not cut.
 inline constexpr std::size_t kMaxTransferPath = 1025;
@@ -48,6 +51,10 @@ std::string PartFileName(int pid);
 // with the source and deletes the source only once the copy is complete,
 // flushed and equal. A copy or move onto the source itself is refused before
 // anything is opened.
+// Gives the open file `out` the owner (where permitted), mode, extended
+// attributes and times `st` of the open file `in`.
+void CopyMetadata(int in, int out, const struct stat& st);
+
 int TransferFile(TransferMode mode, const std::string& source, const std::string& destination,
                  TransferWatch* watch = nullptr);
 

@@ -334,14 +334,18 @@ void MassFileDialog::selectAll(bool select) {
     lastList_->clearSelection();
 }
 
-// ">> Add >>": the selected files into "To be acted upon"; a file gone
-// meanwhile is not collected.
+// ">> Add >>": the selected files, and the directory selected in
+// "Directories" (to copy, move or delete it whole), into "To be acted upon";
+// a file gone meanwhile is not collected.
 void MassFileDialog::addSelected() {
   for (int row = 0; row < files_->count(); ++row) {
     QListWidgetItem* item = files_->item(row);
     if (item->isSelected())
       collection_.add(PathIn(directory_, item->data(kNameRole).toString().toStdString()));
   }
+  for (const QListWidgetItem* item : directories_->selectedItems())
+    if (item->text() != QStringLiteral(".."))
+      collection_.add(PathIn(directory_, item->text().toStdString()));
   collected_->clear();
   for (const std::string& path : collection_.paths())
     collected_->addItem(QString::fromStdString(path));

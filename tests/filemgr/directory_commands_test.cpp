@@ -198,6 +198,20 @@ TEST(DirectoryCommandsTest, MoveRenamesAndMovesAcrossFileSystems) {
   EXPECT_EQ(t.desktop.tones[0].hz, 25);
 }
 
+// A link entered stays in the path, so ".." goes back where the user came
+// from, not to the parent of the link's target.
+TEST(DirectoryCommandsTest, DotDotAfterALinkGoesBack) {
+  test::TempDir dir;
+  fs::create_directories(dir.path() / "far/away/target");
+  fs::create_directories(dir.path() / "here");
+  fs::create_symlink("../far/away/target", dir.path() / "here/link");
+  std::string in, back;
+  ASSERT_EQ(DirectoryOp(DirOperation::Change, dir.str() + "/here", "link", &in), 0);
+  EXPECT_EQ(in, dir.str() + "/here/link");
+  ASSERT_EQ(DirectoryOp(DirOperation::Change, in, "..", &back), 0);
+  EXPECT_EQ(back, dir.str() + "/here");
+}
+
 TEST(DirectoryCommandsTest, TargetAndCurrent) {
   test::Sandbox box;
   const std::string a = box.dir.str() + "/a", b = box.dir.str() + "/b";
