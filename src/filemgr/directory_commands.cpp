@@ -98,8 +98,13 @@ void MoveDirectoryAcross(Desktop& desktop, FileOpDialogs& dialogs, WindowId owne
   record.removing(source.st_dev, source.st_ino);
   DeleteTreeCacheOf(to);
   const PointerGuard wiping(desktop, Pointer::Wait);
-  WipeDirectory(from, &desktop);
-  if (const int error = DirectoryOp(DirOperation::Remove, "/", from); error != 0)
+  WipeFailure failed;
+  WipeDirectory(from, &desktop, &failed);
+  const int error = DirectoryOp(DirOperation::Remove, "/", from);
+  if (error != 0 && !failed.path.empty())
+    Tell(desktop, owner, msg::kDirectoryNotRemovedFor, from, failed.path,
+         SystemError{failed.error});
+  else if (error != 0)
     Tell(desktop, owner, msg::kDirectoryNotRemoved, from, SystemError{error});
 }
 
@@ -175,12 +180,17 @@ OperationOutcome DeleteDirectory(FileOpDoors& doors, WindowId owner,
   }
   const Answer wipe = Tell(desktop, owner, msg::kWipeDirectory, parent, name);
   if (wipe != Answer::Yes && wipe != Answer::No) return {};
+  WipeFailure failed;
   if (wipe == Answer::Yes) {
     const PointerGuard wiping(desktop, Pointer::Wait);
-    WipeDirectory(full, &desktop);
+    WipeDirectory(full, &desktop, &failed);
     DeleteTreeCacheOf(full);
   }
-  if (const int error = DirectoryOp(DirOperation::Remove, "/", full); error != 0)
+  const int error = DirectoryOp(DirOperation::Remove, "/", full);
+  if (error != 0 && !failed.path.empty())
+    Tell(desktop, owner, msg::kDirectoryStaysFor, parent, name, failed.path,
+         SystemError{failed.error});
+  else if (error != 0)
     Tell(desktop, owner, msg::kDirectoryStays, parent, name, SystemError{error});
   return out;
 }

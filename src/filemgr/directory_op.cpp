@@ -20,9 +20,15 @@
 namespace qx {
 namespace {
 
-void WipeAt(int dirfd, const MountIdentity& mount, Desktop* desktop, bool& quitSeen) {
+// Keeps the first entry that could not be deleted, with the reason.
+void NoteFailure(WipeFailure* failure, const std::string& path) {
+  if (failure && failure->path.empty()) *failure = {path, errno};
+}
+
+void WipeAt(int dirfd, const std::string& path, const MountIdentity& mount, Desktop* desktop,
+            bool& quitSeen, WipeFailure* failure) {
   DIR* dir = fdopendir(dup(dirfd));
-  if (!dir) return;
+  if (!dir) return NoteFailure(failure, path);
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
@@ -30,15 +36,19 @@ void WipeAt(int dirfd, const MountIdentity& mount, Desktop* desktop, bool& quitS
     const auto id = IdentityAt(dirfd, name.c_str(), isDirectory);
     if (!id) continue;
     if (!isDirectory) {
-      unlinkat(dirfd, name.c_str(), 0);
+      if (unlinkat(dirfd, name.c_str(), 0) != 0) NoteFailure(failure, path + "/" + name);
       continue;
     }
-    if (!(*id == mount)) continue;  // another file system mounted here: not ours to empty
+    if (!(*id == mount)) {  // another file system mounted here: not ours to empty
+      errno = EBUSY;
+      NoteFailure(failure, path + "/" + name);
+      continue;
+    }
     if (desktop && desktop->pumpMessages()) quitSeen = true;
     const UniqueFd sub(
         openat(dirfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (sub.valid()) WipeAt(sub.get(), mount, desktop, quitSeen);
-    unlinkat(dirfd, name.c_str(), AT_REMOVEDIR);
+    if (sub.valid()) WipeAt(sub.get(), path + "/" + name, mount, desktop, quitSeen, failure);
+    if (unlinkat(dirfd, name.c_str(), AT_REMOVEDIR) != 0) NoteFailure(failure, path + "/" + name);
   }
   closedir(dir);
 }
@@ -135,7 +145,7 @@ int DirectoryOp(DirOperation operation, const std::string& base, const std::stri
   return result;
 }
 
-int WipeDirectory(const std::string& directory, Desktop* desktop) {
+int WipeDirectory(const std::string& directory, Desktop* desktop, WipeFailure* failure) {
   if (directory.empty()) return -1;
   const UniqueFd dir(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!dir.valid()) return -1;
@@ -143,7 +153,7 @@ int WipeDirectory(const std::string& directory, Desktop* desktop) {
   const auto mount = IdentityAt(dir.get(), "", isDirectory);
   if (!mount) return -1;
   bool quitSeen = false;
-  WipeAt(dir.get(), *mount, desktop, quitSeen);
+  WipeAt(dir.get(), directory, *mount, desktop, quitSeen, failure);
   if (quitSeen) desktop->requestQuit();
   return 0;
 }

@@ -317,6 +317,9 @@ inline constexpr Message<Text, Text, SystemError> kDirectoryMoveFailed{
     "Move of \"{}\" to \"{}\" failed: {}", kCancel, kWarn};
 inline constexpr Message<Text, SystemError> kDirectoryNotRemoved{
     "Unable to remove directory \"{}\":  {}", kCancel, kWarn};
+// The same when an entry inside could not be deleted: that entry and why.
+inline constexpr Message<Text, Text, SystemError> kDirectoryNotRemovedFor{
+    "Unable to remove directory \"{}\":  \"{}\" could not be deleted:  {}", kCancel, kWarn};
 inline constexpr Message<Text, Text> kSystemDirectory{
     "WARNING:  \"{}/{}\" smells like a system directory!", kEnter, kPlain};
 inline constexpr Message<> kWhyRemoveThat{"Why would you want to remove that?", kCancel, kPlain};
@@ -327,6 +330,8 @@ inline constexpr Message<Text, Text> kWipeDirectory{
     kYesNoCancel, kPlain};
 inline constexpr Message<Text, Text, SystemError> kDirectoryStays{
     "Unable to remove directory \"{}/{}\":  {}", kEnter, kWarn};
+inline constexpr Message<Text, Text, Text, SystemError> kDirectoryStaysFor{
+    "Unable to remove directory \"{}/{}\":  \"{}\" could not be deleted:  {}", kEnter, kWarn};
 inline constexpr const char* kNewDirectoryPrompt = "Enter name for new directory:";
 inline constexpr Message<Text> kNotADirectory{"\"{}\" exists and isn't a directory.", kCancel,
                                               kWarn};

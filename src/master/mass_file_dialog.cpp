@@ -1,5 +1,7 @@
 #include "master/mass_file_dialog.h"
 
+#include <sys/stat.h>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -275,8 +277,11 @@ void MassFileDialog::keyPressEvent(QKeyEvent* event) {
 // ---- The lists.
 
 void MassFileDialog::goTo(const std::string& directory) {
-  if (!IsDirectory(directory)) {
+  struct stat st;
+  const int error = stat(directory.c_str(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+  if (error != 0) {
     Sound(doors_.desktop, Tone::Refused);
+    Tell(doors_.desktop, IdOf(this), msg::kCantEnterDirectory, directory, SystemError{error});
     return;
   }
   directory_ = std::filesystem::path(directory).lexically_normal().string();
