@@ -123,10 +123,12 @@ int CopyTreeEntry(const std::string& fromTop, const std::string& toTop, const Tr
                   TransferWatch* watch) {
   const std::string from = EntryPath(fromTop, entry.relative);
   const std::string to = EntryPath(toTop, entry.relative);
+  // A file listed as regular is opened as it is now; anything else is looked at again.
+  if (S_ISREG(entry.mode)) return CopyNewFile(from, to, watch);
   struct stat st;
   if (lstat(from.c_str(), &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return entry.readError ? entry.readError : MakeDirectory(to);
-  if (S_ISREG(st.st_mode)) return TransferFile(TransferMode::Copy, from, to, watch);
+  if (S_ISREG(st.st_mode)) return CopyNewFile(from, to, watch);
   const int made = S_ISLNK(st.st_mode) ? CopyLink(from, to) : MakeSpecial(to, st);
   if (made == 0) CopyPathMetadata(to, st);
   return made;

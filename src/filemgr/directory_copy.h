@@ -29,10 +29,10 @@ std::vector<TreeEntry> ListTree(const std::string& top, int& error);
 std::string EntryPath(const std::string& top, const std::string& relative);
 
 // Makes the copy of `entry` (of the tree at `fromTop`) below `toTop`: a
-// directory is made (its attributes come with FinishCopiedDirectory), a
-// regular file copied through TransferFile (replacing one in the way), any
-// other entry made anew with its attributes. 0, an errno, or a TransferFile
-// result.
+// directory is made (its attributes come with FinishCopiedDirectory; one
+// already there is filled), a regular file copied with CopyNewFile (a name
+// in the way is not replaced: EEXIST), any other entry made anew with its
+// attributes. 0, an errno, or a TransferFile result.
 int CopyTreeEntry(const std::string& fromTop, const std::string& toTop, const TreeEntry& entry,
                   TransferWatch* watch);
 

@@ -42,6 +42,8 @@ ProgressDialog::ProgressDialog(QWidget* owner, const QString& title)
 void ProgressDialog::reject() { cancel_->click(); }
 
 void ProgressDialog::show(const ProgressCounts& counts) {
+  // Shown and pumped every so often: a copy of many small files calls often.
+  if (sincePump_.isValid() && sincePump_.elapsed() < kPumpEveryMs) return;
   const QLocale locale;
   name_->setText(QString::fromStdString(counts.name));
   counts_->setText(QStringLiteral("%1 of %2 bytes, %3 of %4 files")
@@ -51,10 +53,8 @@ void ProgressDialog::show(const ProgressCounts& counts) {
                        .arg(counts.filesTotal));
   bar_->setValue(counts.bytesTotal ? int(counts.bytesDone * 1000 / counts.bytesTotal)
                                    : counts.filesDone * 1000 / std::max(counts.filesTotal, 1));
-  if (!sincePump_.isValid() || sincePump_.elapsed() >= kPumpEveryMs) {
-    QCoreApplication::processEvents();
-    sincePump_.restart();
-  }
+  QCoreApplication::processEvents();
+  sincePump_.restart();
 }
 
 }  // namespace qx

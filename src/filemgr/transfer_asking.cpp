@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <vector>
 
 #include "filemgr/copy_move_request.h"
@@ -21,6 +22,22 @@ bool RetryMayHelp(int result) {
     default: return false;
   }
 }
+
+// NextFile for thousands of small entries: the window messages run every
+// few milliseconds rather than before each entry, Cancel is seen at once.
+class PumpEvery {
+ public:
+  bool next(Desktop& desktop, OperationProgress& progress) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_ < kEvery) return !progress.cancelled();
+    last_ = now;
+    return NextFile(desktop, progress);
+  }
+
+ private:
+  static constexpr std::chrono::milliseconds kEvery{20};
+  std::chrono::steady_clock::time_point last_{};
+};
 
 std::vector<std::uint64_t> SizesOf(const std::vector<TreeEntry>& entries) {
   std::vector<std::uint64_t> sizes;
@@ -78,12 +95,13 @@ TreeEnd CopyTreeAsking(TransferAsking& asking, FileOpDialogs& dialogs, const std
   }
   OperationProgress progress(dialogs, asking.owner, title, SizesOf(entries));
   TreeEnd end = TreeEnd::Complete;
+  PumpEvery pump;
   std::vector<const TreeEntry*> made;  // the directories made, to finish last
   const std::string* skipped = nullptr;  // the directory passed over with its contents
   for (std::size_t i = 0; i < entries.size() && end != TreeEnd::Stopped; ++i) {
     const TreeEntry& entry = entries[i];
     if (skipped && IsBelow(entry.relative, *skipped)) continue;
-    if (!NextFile(asking.desktop, progress)) {
+    if (!pump.next(asking.desktop, progress)) {
       end = TreeEnd::Stopped;
       break;
     }
