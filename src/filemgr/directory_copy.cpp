@@ -13,8 +13,9 @@
 namespace qx {
 namespace {
 
-// Appends the entries below the open directory `dirFd` (named `relative`).
-void ListBelow(int dirFd, const std::string& relative, std::vector<TreeEntry>& entries,
+// Appends the entries below the open directory `dirFd` (named `relative`,
+// a copy of its own: the entries grow meanwhile).
+void ListBelow(int dirFd, std::string relative, std::vector<TreeEntry>& entries,
                std::size_t self) {
   DIR* dir = fdopendir(dirFd);
   if (!dir) {

@@ -61,6 +61,10 @@ void SetTime(const fs::path& path, time_t seconds) {
 // nowhere), a FIFO and a socket, each with its own time.
 void MakeTree(test::TempDir& dir, const std::string& name) {
   const fs::path top = dir.path() / name;
+  // Directories side by side and below one another, listed in turn.
+  for (int i = 0; i < 40; ++i)
+    dir.write(name + "/wide/level-" + std::to_string(i % 4) + "/sub/file-" + std::to_string(i),
+              std::string(i, 'w'));
   dir.write(name + "/secret", "only mine\n");
   chmod((top / "secret").c_str(), 0600);
   dir.write(name + "/empty", "");
@@ -183,11 +187,11 @@ TEST(DirectoryCopyTest, AFailureNamesTheEntryAndAsks) {
 TEST(DirectoryCopyTest, MoveAcrossFileSystems) {
   test::Sandbox box;
   const fs::path other = box.dir.path() / "other";
-  test::SmallTmpfs tmpfs(other, "256k");
+  test::SmallTmpfs tmpfs(other, "1m");
   if (!tmpfs.mounted()) GTEST_SKIP() << tmpfs.why;
   MakeTree(box.dir, "tree");
   box.dir.write("big/small", "fits");
-  box.dir.write("big/large", std::string(512 * 1024, 'x'));
+  box.dir.write("big/large", std::string(2 << 20, 'x'));
   const auto before = Tree(box.dir.path() / "tree");
   const auto moveTo = [&](const std::string& name, const std::string& to) {
     test::TestDoors t;
@@ -207,7 +211,7 @@ TEST(DirectoryCopyTest, MoveAcrossFileSystems) {
             std::vector<std::string>{"Move of \"" + box.dir.str() + "/big/large\" to \"" +
                                      other.string() + "/big/large\" failed:  " +
                                      "No space left on device"});
-  EXPECT_EQ(test::ReadFile(box.dir.path() / "big/large").size(), 512u * 1024);
+  EXPECT_EQ(test::ReadFile(box.dir.path() / "big/large").size(), 2u << 20);
   EXPECT_FALSE(fs::exists(other / "big"));
 }
 
