@@ -91,11 +91,7 @@ namespace {
 void TransferDirectory(Desktop& desktop, FileOpDialogs& dialogs, WindowId owner, bool move,
                        const std::string& source, const std::string& destination) {
   TransferAsking asking{desktop, owner, move ? "Move" : "Copy", !move};
-  if (InsideDirectory(source, destination)) {
-    asking.inRun = false;
-    AttemptAsking(asking, source, destination, [] { return kTransferIntoSource; });
-    return;
-  }
+  if (RefusedIntoItself(asking, source, destination)) return;
   if (!move) {
     CopyTreeAsking(asking, dialogs, "QX: Copy", source, destination);
   } else if (rename(source.c_str(), destination.c_str()) == 0) {
@@ -134,8 +130,10 @@ DialogStep CopyMoveOkay(Desktop& desktop, FileOpDialogs& dialogs, WindowId owner
   OperationProgress progress(dialogs, owner, request.move ? "QX: Move" : "QX: Copy", {source});
   progress.startFile(0, request.sourceCopy);
   TransferAsking asking{desktop, owner, request.move ? "Move" : "Copy"};
-  AttemptAsking(asking, source, destination,
-                [&] { return TransferFile(mode, source, destination, &progress); });
+  AttemptAsking(asking, source, destination, [&] {
+    const PointerGuard busy(desktop, Pointer::Busy);
+    return TransferFile(mode, source, destination, &progress);
+  });
   return DialogStep::Close;
 }
 

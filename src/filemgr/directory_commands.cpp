@@ -1,12 +1,10 @@
 #include "filemgr/directory_commands.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 
 #include "filemgr/copy_move_request.h"
@@ -106,20 +104,6 @@ void MoveDirectoryAcross(Desktop& desktop, FileOpDialogs& dialogs, WindowId owne
          SystemError{failed.error});
   else if (error != 0)
     Tell(desktop, owner, msg::kDirectoryNotRemoved, from, SystemError{error});
-}
-
-// Whether `to` lies inside the directory `from` (or is it), links resolved:
-// a copy there would copy itself.
-bool InsideDirectory(const std::string& from, const std::string& to) {
-  char* real = realpath(from.c_str(), nullptr);
-  if (!real) return false;
-  const std::string top = real;
-  std::free(real);
-  real = realpath(ParentDirectory(to).c_str(), nullptr);
-  if (!real) return false;
-  const std::string into = std::string(real) + "/";
-  std::free(real);
-  return into.compare(0, top.size() + 1, top == "/" ? top : top + "/") == 0;
 }
 
 namespace {
@@ -236,20 +220,12 @@ OperationOutcome CopyDirectory(FileOpDoors& doors, WindowId owner,
     Tell(doors.desktop, owner, msg::kIDontThinkSo);
     return out;
   }
-  std::string target = request.targetDirectory;
-  if (target.empty()) {
-    out = SetTargetPath(doors, owner, request);
-    if (!out.targetDirectory || out.targetDirectory->empty()) return out;
-    target = *out.targetDirectory;
-  }
+  std::string target;
+  if (!TargetOrAsk(doors, owner, request, out, target)) return out;
   const std::string from = ResolvePath(request.currentDirectory, name);
   const std::string to = ResolvePath(ResolvePath(request.currentDirectory, target), name);
   TransferAsking asking{doors.desktop, owner, "Copy", true};
-  if (InsideDirectory(from, to)) {
-    asking.inRun = false;
-    AttemptAsking(asking, from, to, [] { return kTransferIntoSource; });
-    return out;
-  }
+  if (RefusedIntoItself(asking, from, to)) return out;
   if (struct stat st; lstat(to.c_str(), &st) == 0) {
     Tell(doors.desktop, owner, msg::kPathnameExists, to);
     return out;
@@ -277,6 +253,16 @@ OperationOutcome TreeCommand(FileOpDoors& doors, WindowId owner, const Operation
   const std::string chosen = doors.dialogs.chooseFromTree(owner, request.currentDirectory);
   if (!chosen.empty()) ChangeInto(doors, out, request.currentDirectory, chosen);
   return out;
+}
+
+bool TargetOrAsk(FileOpDoors& doors, WindowId owner, const OperationRequest& request,
+                 OperationOutcome& out, std::string& target) {
+  target = request.targetDirectory;
+  if (!target.empty()) return true;
+  out = SetTargetPath(doors, owner, request);
+  if (!out.targetDirectory || out.targetDirectory->empty()) return false;
+  target = *out.targetDirectory;
+  return true;
 }
 
 OperationOutcome SetTargetPath(FileOpDoors& doors, WindowId owner,

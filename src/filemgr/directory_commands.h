@@ -32,10 +32,6 @@ OperationOutcome CopyDirectory(FileOpDoors& doors, WindowId owner,
 void MoveDirectoryAcross(Desktop& desktop, FileOpDialogs& dialogs, WindowId owner,
                          const std::string& from, const std::string& to);
 
-// Whether `to` lies inside the directory `from`, links resolved: a copy
-// there would copy itself.
-bool InsideDirectory(const std::string& from, const std::string& to);
-
 // "Make": asks for a name and makes the directory with all missing levels.
 OperationOutcome MakeDirectory(FileOpDoors& doors, WindowId owner,
                                const OperationRequest& request);
@@ -47,6 +43,11 @@ OperationOutcome TreeCommand(FileOpDoors& doors, WindowId owner, const Operation
 // making it after asking when it does not exist.
 OperationOutcome SetTargetPath(FileOpDoors& doors, WindowId owner,
                                const OperationRequest& request);
+
+// The window's target directory in `target`, or, when it has none, one
+// chosen with Set Target Path (its outcome in `out`); false when none was.
+bool TargetOrAsk(FileOpDoors& doors, WindowId owner, const OperationRequest& request,
+                 OperationOutcome& out, std::string& target);
 
 // "Swap Target/Current Dirs" ("<>"), "Current Dir->Target" (">") and
 // "Target Dir->Current" ("<"); each reads the Current field first. The shared

@@ -28,12 +28,8 @@ OperationOutcome TransferMarked(FileOpDoors& doors, WindowId owner,
                                 const OperationRequest& request, TransferMode mode) {
   const bool copy = mode == TransferMode::Copy;
   OperationOutcome out;
-  std::string target = request.targetDirectory;
-  if (target.empty()) {
-    out = SetTargetPath(doors, owner, request);
-    if (!out.targetDirectory || out.targetDirectory->empty()) return out;
-    target = *out.targetDirectory;
-  }
+  std::string target;
+  if (!TargetOrAsk(doors, owner, request, out, target)) return out;
   if (request.marked.empty()) {
     // With no file marked the highlighted directory is copied or moved.
     OperationRequest withTarget = request;
@@ -55,6 +51,7 @@ OperationOutcome TransferMarked(FileOpDoors& doors, WindowId owner,
     if (MayReplace(doors.desktop, owner, sources[i], destination)) {
       const FileEnd end =
           AttemptAsking(asking, name, shownInto + name, [&] {
+            const PointerGuard busy(doors.desktop, Pointer::Busy);
             return TransferFile(mode, sources[i], destination, &progress);
           });
       if (end == FileEnd::Stop) break;

@@ -4,10 +4,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <vector>
 
 #include "filemgr/copy_move_request.h"
 #include "filemgr/directory_copy.h"
+#include "filemgr/directory_op.h"
 #include "frame/message_catalogue.h"
 
 namespace qx {
@@ -46,35 +48,56 @@ std::vector<std::uint64_t> SizesOf(const std::vector<TreeEntry>& entries) {
   return sizes;
 }
 
+// Says why the transfer failed and, in a run, asks what next, under the arrow.
+Answer AskAbout(TransferAsking& asking, int result, const std::string& name,
+                const std::string& shown) {
+  Desktop& desktop = asking.desktop;
+  desktop.setPointer(Pointer::Arrow);
+  const std::string why = TransferFailureText(result);
+  Answer answer = Answer::Cancel;
+  if (!asking.inRun)
+    Tell(desktop, asking.owner, msg::kTransferFailed, asking.verb, name, shown, why);
+  else if (RetryMayHelp(result))
+    answer = Tell(desktop, asking.owner, msg::kTransferFailedRetry, asking.verb, name, shown, why);
+  else
+    answer = Tell(desktop, asking.owner, msg::kTransferFailedInRun, asking.verb, name, shown, why);
+  return answer;
+}
+
 }  // namespace
 
 FileEnd AttemptAsking(TransferAsking& asking, const std::string& name, const std::string& shown,
                       const std::function<int()>& attempt) {
   for (;;) {
-    int result;
-    {
-      const PointerGuard busy(asking.desktop, Pointer::Busy);
-      result = attempt();
-    }
+    const int result = attempt();
     if (result == kTransferDone) return FileEnd::Done;
     if (result == kTransferCancelled) return FileEnd::Stop;
     if (asking.skipAll) return FileEnd::Skipped;
-    const std::string why = TransferFailureText(result);
-    if (!asking.inRun) {
-      Tell(asking.desktop, asking.owner, msg::kTransferFailed, asking.verb, name, shown, why);
-      return FileEnd::Stop;
-    }
-    const Answer answer =
-        RetryMayHelp(result)
-            ? Tell(asking.desktop, asking.owner, msg::kTransferFailedRetry, asking.verb, name,
-                   shown, why)
-            : Tell(asking.desktop, asking.owner, msg::kTransferFailedInRun, asking.verb, name,
-                   shown, why);
+    const Answer answer = AskAbout(asking, result, name, shown);
     if (answer == Answer::Retry) continue;
     if (answer == Answer::SkipAll) asking.skipAll = true;
     return answer == Answer::Skip || answer == Answer::SkipAll ? FileEnd::Skipped
                                                                 : FileEnd::Stop;
   }
+}
+
+bool InsideDirectory(const std::string& from, const std::string& to) {
+  std::error_code error;
+  const std::string top = std::filesystem::canonical(from, error).string();
+  if (error) return false;
+  const std::string into = std::filesystem::canonical(ParentDirectory(to), error).string() + "/";
+  if (error) return false;
+  const std::string prefix = top == "/" ? top : top + "/";
+  return into.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool RefusedIntoItself(TransferAsking& asking, const std::string& from, const std::string& to) {
+  if (!InsideDirectory(from, to)) return false;
+  const bool inRun = asking.inRun;
+  asking.inRun = false;
+  AttemptAsking(asking, from, to, [] { return kTransferIntoSource; });
+  asking.inRun = inRun;
+  return true;
 }
 
 bool NextFile(Desktop& desktop, OperationProgress& progress) {
@@ -94,6 +117,7 @@ TreeEnd CopyTreeAsking(TransferAsking& asking, FileOpDialogs& dialogs, const std
     return TreeEnd::Stopped;
   }
   OperationProgress progress(dialogs, asking.owner, title, SizesOf(entries));
+  const PointerGuard busy(asking.desktop, Pointer::Busy);
   TreeEnd end = TreeEnd::Complete;
   PumpEvery pump;
   std::vector<const TreeEntry*> made;  // the directories made, to finish last
@@ -110,6 +134,7 @@ TreeEnd CopyTreeAsking(TransferAsking& asking, FileOpDialogs& dialogs, const std
                                        EntryPath(to, entry.relative),
                                        [&] { return CopyTreeEntry(from, to, entry, &progress); });
     progress.fileDone();
+    if (step != FileEnd::Done) asking.desktop.setPointer(Pointer::Busy);  // after a question
     if (step == FileEnd::Stop) end = TreeEnd::Stopped;
     if (step == FileEnd::Skipped) end = TreeEnd::Partial;
     const bool directory = S_ISDIR(entry.mode);

@@ -29,6 +29,14 @@ struct TransferAsking {
 FileEnd AttemptAsking(TransferAsking& asking, const std::string& name, const std::string& shown,
                       const std::function<int()>& attempt);
 
+// Whether `to` lies inside the directory `from` (or is it), links resolved:
+// a copy or move there would take itself along.
+bool InsideDirectory(const std::string& from, const std::string& to);
+
+// Refuses a copy or move of the directory `from` to `to` inside itself,
+// saying so: true when refused.
+bool RefusedIntoItself(TransferAsking& asking, const std::string& from, const std::string& to);
+
 // Before each file of a multi-file command: the waiting window messages run.
 // False when the loop is to stop, for a quit request (posted again for the
 // window) or for Cancel in the progress display.

@@ -56,11 +56,7 @@ Step TransferDirectory(MassDoors& doors, WindowId owner, bool move, const std::s
     return Step::Next;
   }
   TransferAsking asking{doors.desktop, owner, move ? "Move" : "Copy", true};
-  if (InsideDirectory(path, target)) {
-    asking.inRun = false;
-    AttemptAsking(asking, path, target, [] { return kTransferIntoSource; });
-    return Step::Next;
-  }
+  if (RefusedIntoItself(asking, path, target)) return Step::Next;
   if (!move)
     return CopyTreeAsking(asking, doors.dialogs, "QX: Copy", path, target) == TreeEnd::Stopped
                ? Step::Stop
