@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "filemgr/directory_commands.h"
 #include "filemgr/directory_op.h"
 #include "filemgr/ensure_directory.h"
 #include "filemgr/file_op_shared.h"
 #include "filemgr/go_to_path.h"
 #include "filemgr/operation_progress.h"
+#include "filemgr/transfer_asking.h"
 #include "filemgr/transfer_file.h"
 #include "frame/message_catalogue.h"
 #include "frame/settings.h"
@@ -82,6 +84,30 @@ bool GoToDialogDirectory(CopyMoveRequest& request, const std::string& directory)
   return DirectoryOp(DirOperation::Change, "/", directory, &request.dialogDirectory) == 0;
 }
 
+namespace {
+
+// A directory copied or moved by the dialog: the tree as `cp -a` copies it,
+// or a rename (a copy and removal across file systems).
+void TransferDirectory(Desktop& desktop, FileOpDialogs& dialogs, WindowId owner, bool move,
+                       const std::string& source, const std::string& destination) {
+  TransferAsking asking{desktop, owner, move ? "Move" : "Copy", !move};
+  if (RefusedIntoItself(asking, source, destination)) return;
+  if (!move) {
+    CopyTreeAsking(asking, dialogs, "QX: Copy", source, destination);
+  } else if (rename(source.c_str(), destination.c_str()) == 0) {
+    DeleteTreeCacheOf(source);
+  } else if (errno == EXDEV) {
+    MoveDirectoryAcross(desktop, dialogs, owner, source, destination);
+  } else {
+    const int error = errno;
+    AttemptAsking(asking, source, destination, [error] { return error; });
+    return;
+  }
+  DeleteTreeCacheOf(destination);
+}
+
+}  // namespace
+
 DialogStep CopyMoveOkay(Desktop& desktop, FileOpDialogs& dialogs, WindowId owner,
                         CopyMoveRequest& request, const std::string& targetName) {
   const std::string name = targetName.empty() ? request.sourceCopy : targetName;
@@ -89,18 +115,25 @@ DialogStep CopyMoveOkay(Desktop& desktop, FileOpDialogs& dialogs, WindowId owner
     return DialogStep::StayOpen;
   const std::string destination = ResolvePath(request.dialogDirectory, LastComponent(name));
   const std::string source = ResolvePath(request.openingDirectory, request.sourceCopy);
+  struct stat st;
+  if (lstat(source.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    // A directory goes only to a new name: nothing is merged or replaced.
+    if (lstat(destination.c_str(), &st) == 0) {
+      Tell(desktop, owner, msg::kPathnameExists, destination);
+      return DialogStep::StayOpen;
+    }
+    TransferDirectory(desktop, dialogs, owner, request.move, source, destination);
+    return DialogStep::Close;
+  }
   if (!DestinationAccepted(desktop, owner, source, destination)) return DialogStep::StayOpen;
   const TransferMode mode = request.move ? TransferMode::Move : TransferMode::Copy;
   OperationProgress progress(dialogs, owner, request.move ? "QX: Move" : "QX: Copy", {source});
   progress.startFile(0, request.sourceCopy);
-  int result;
-  {
+  TransferAsking asking{desktop, owner, request.move ? "Move" : "Copy"};
+  AttemptAsking(asking, source, destination, [&] {
     const PointerGuard busy(desktop, Pointer::Busy);
-    result = TransferFile(mode, source, destination, &progress);
-  }
-  if (result != kTransferDone && result != kTransferCancelled)
-    Tell(desktop, owner, msg::kTransferFailed, request.move ? "Move" : "Copy", source,
-         destination, TransferFailureText(result));
+    return TransferFile(mode, source, destination, &progress);
+  });
   return DialogStep::Close;
 }
 
@@ -146,6 +179,7 @@ std::string TransferFailureText(int result) {
     case kTransferSameFile: return "it is the same file as the source";
     case kTransferEmptyPath: return "a name is empty";
     case kTransferBadMode: return "neither a copy nor a move";
+    case kTransferIntoSource: return "the destination lies inside the directory itself";
     case kTransferNoSource: return SlotText(SystemError{ENOENT});
     default: return SlotText(SystemError{result});
   }

@@ -1,18 +1,17 @@
 #include "filemgr/directory_commands.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 
 #include "filemgr/copy_move_request.h"
 #include "filemgr/directory_op.h"
 #include "filemgr/ensure_directory.h"
 #include "filemgr/file_op_shared.h"
+#include "filemgr/transfer_asking.h"
 #include "filemgr/transfer_file.h"
 #include "filemgr/transfer_record.h"
 #include "frame/message_catalogue.h"
@@ -58,48 +57,6 @@ void SaveTargetPath(FileOpDoors& doors, const std::string& target) {
     SaveSetting(doors.settings, *doors.profile, "TargetPath");
 }
 
-// Copies one entry of a directory being moved to another file system: files
-// through TransferFile, links as links, directories with their contents.
-int CopyEntry(const std::string& from, const std::string& to);
-
-int CopyTree(const std::string& from, const std::string& to) {
-  struct stat st;
-  if (lstat(from.c_str(), &st) != 0) return errno;
-  if (mkdir(to.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-  DIR* dir = opendir(from.c_str());
-  if (!dir) return errno;
-  int result = 0;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    result = CopyEntry(from + "/" + name, to + "/" + name);
-    if (result != 0) break;
-  }
-  closedir(dir);
-  if (result != 0) return result;
-  if (chown(to.c_str(), st.st_uid, st.st_gid) != 0) (void)chown(to.c_str(), -1, st.st_gid);
-  chmod(to.c_str(), st.st_mode & 07777);
-  const struct timespec times[2] = {st.st_atim, st.st_mtim};
-  utimensat(AT_FDCWD, to.c_str(), times, 0);
-  return 0;
-}
-
-int CopyEntry(const std::string& from, const std::string& to) {
-  struct stat st;
-  if (lstat(from.c_str(), &st) != 0) return errno;
-  if (S_ISDIR(st.st_mode)) return CopyTree(from, to);
-  if (S_ISLNK(st.st_mode)) {
-    char target[PATH_MAX];
-    const ssize_t n = readlink(from.c_str(), target, sizeof target - 1);
-    if (n < 0) return errno;
-    target[n] = '\0';
-    unlink(to.c_str());
-    return symlink(target, to.c_str()) == 0 ? 0 : errno;
-  }
-  const int result = TransferFile(TransferMode::Copy, from, to);
-  return result < 0 ? EIO : result;
-}
-
 // The copied tree reaches the disk before the original is wiped.
 int FlushFileSystemOf(const std::string& path) {
   const UniqueFd fd(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -112,50 +69,67 @@ int Identify(const std::string& path, struct stat& st) {
   return lstat(path.c_str(), &st) == 0 ? 0 : errno;
 }
 
-// A directory moved to another file system: copied whole into a directory
-// made for it and flushed, then the original wiped and removed. A copy that
-// fails is taken away again. Each stage is recorded, so that the next start
-// undoes a copy cut short or finishes a removal: never two half trees.
-void MoveAcross(FileOpDoors& doors, WindowId owner, const std::string& from,
-                const std::string& to) {
+}  // namespace
+
+// Each stage is recorded, so that the next start undoes a copy cut short or
+// finishes a removal: never two half trees.
+void MoveDirectoryAcross(Desktop& desktop, FileOpDialogs& dialogs, WindowId owner,
+                         const std::string& from, const std::string& to) {
   DirectoryMoveRecord record(from, to);
   struct stat made, source;
   int result = mkdir(to.c_str(), 0700) == 0 ? Identify(to, made) : errno;
   if (result != 0) {
-    Tell(doors.desktop, owner, msg::kDirectoryMoveFailed, from, to, SystemError{result});
+    Tell(desktop, owner, msg::kDirectoryMoveFailed, from, to, SystemError{result});
     return;
   }
   record.copying(made.st_dev, made.st_ino);
-  result = CopyTree(from, to);
-  if (result == 0) result = FlushFileSystemOf(to);
-  if (result == 0) result = Identify(from, source);
-  if (result != 0) {
+  TransferAsking asking{desktop, owner, "Move"};
+  const bool copied = CopyTreeAsking(asking, dialogs, "QX: Move", from, to) == TreeEnd::Complete;
+  result = copied ? FlushFileSystemOf(to) : 0;
+  if (copied && result == 0) result = Identify(from, source);
+  if (!copied || result != 0) {
     WipeDirectory(to);
     rmdir(to.c_str());
-    Tell(doors.desktop, owner, msg::kDirectoryMoveFailed, from, to, SystemError{result});
+    if (result != 0) Tell(desktop, owner, msg::kDirectoryMoveFailed, from, to, SystemError{result});
     return;
   }
   record.removing(source.st_dev, source.st_ino);
   DeleteTreeCacheOf(to);
-  const PointerGuard wiping(doors.desktop, Pointer::Wait);
-  WipeDirectory(from, &doors.desktop);
-  if (const int error = DirectoryOp(DirOperation::Remove, "/", from); error != 0)
-    Tell(doors.desktop, owner, msg::kDirectoryNotRemoved, from, SystemError{error});
+  const PointerGuard wiping(desktop, Pointer::Wait);
+  WipeFailure failed;
+  WipeDirectory(from, &desktop, &failed);
+  const int error = DirectoryOp(DirOperation::Remove, "/", from);
+  if (error != 0 && !failed.path.empty())
+    Tell(desktop, owner, msg::kDirectoryNotRemovedFor, from, failed.path,
+         SystemError{failed.error});
+  else if (error != 0)
+    Tell(desktop, owner, msg::kDirectoryNotRemoved, from, SystemError{error});
 }
 
-// Applies a directory change the command decided on; a beep when the
-// directory cannot be entered.
+namespace {
+
+// Applies a directory change the command decided on; a beep and the reason
+// when the directory cannot be entered.
 bool ChangeInto(FileOpDoors& doors, OperationOutcome& out, const std::string& base,
                 const std::string& directory) {
   std::string full;
-  if (DirectoryOp(DirOperation::Change, base, directory, &full) != 0) {
+  if (const int error = DirectoryOp(DirOperation::Change, base, directory, &full); error != 0) {
     Sound(doors.desktop, Tone::Refused);
+    Tell(doors.desktop, kDesktopWindow, msg::kCantEnterDirectory, ResolvePath(base, directory),
+         SystemError{error > 0 ? error : ENOENT});
     return false;
   }
   out.currentDirectory = full;
   out.rescanDirectories = true;
   out.rescanFiles = true;
   return true;
+}
+
+// A link to a directory is deleted as the link it is; what it leads to stays.
+void DeleteLink(Desktop& desktop, WindowId owner, const std::string& full,
+                const std::string& name) {
+  if (Tell(desktop, owner, msg::kConfirmDelete, name) != Answer::Yes) return;
+  if (unlink(full.c_str()) != 0) Tell(desktop, owner, msg::kDeleteFailed, name, SystemError{errno});
 }
 
 }  // namespace
@@ -184,14 +158,23 @@ OperationOutcome DeleteDirectory(FileOpDoors& doors, WindowId owner,
     Tell(desktop, owner, msg::kIDontThinkSo);
     return out;
   }
+  if (struct stat st; lstat(full.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    DeleteLink(desktop, owner, full, name);
+    return out;
+  }
   const Answer wipe = Tell(desktop, owner, msg::kWipeDirectory, parent, name);
   if (wipe != Answer::Yes && wipe != Answer::No) return {};
+  WipeFailure failed;
   if (wipe == Answer::Yes) {
     const PointerGuard wiping(desktop, Pointer::Wait);
-    WipeDirectory(full, &desktop);
+    WipeDirectory(full, &desktop, &failed);
     DeleteTreeCacheOf(full);
   }
-  if (const int error = DirectoryOp(DirOperation::Remove, "/", full); error != 0)
+  const int error = DirectoryOp(DirOperation::Remove, "/", full);
+  if (error != 0 && !failed.path.empty())
+    Tell(desktop, owner, msg::kDirectoryStaysFor, parent, name, failed.path,
+         SystemError{failed.error});
+  else if (error != 0)
     Tell(desktop, owner, msg::kDirectoryStays, parent, name, SystemError{error});
   return out;
 }
@@ -216,12 +199,40 @@ OperationOutcome MoveDirectory(FileOpDoors& doors, WindowId owner,
     DeleteTreeCacheOf(from);
     DeleteTreeCacheOf(to);
   } else if (renamed == EXDEV) {
-    MoveAcross(doors, owner, from, to);
+    MoveDirectoryAcross(doors.desktop, doors.dialogs, owner, from, to);
   } else {
     // Only another file system calls for a copy: any other failure (a
     // directory into itself, no permission) would fail or recurse the same way.
     Tell(doors.desktop, owner, msg::kDirectoryMoveFailed, from, to, SystemError{renamed});
   }
+  return out;
+}
+
+OperationOutcome CopyDirectory(FileOpDoors& doors, WindowId owner,
+                               const OperationRequest& request) {
+  OperationOutcome out;
+  const std::string& name = request.highlighted;
+  if (name.empty()) {
+    ShowNoTarget(doors.desktop, owner);
+    return out;
+  }
+  if (name == "." || name == "..") {
+    Tell(doors.desktop, owner, msg::kIDontThinkSo);
+    return out;
+  }
+  std::string target;
+  if (!TargetOrAsk(doors, owner, request, out, target)) return out;
+  const std::string from = ResolvePath(request.currentDirectory, name);
+  const std::string to = ResolvePath(ResolvePath(request.currentDirectory, target), name);
+  TransferAsking asking{doors.desktop, owner, "Copy", true};
+  if (RefusedIntoItself(asking, from, to)) return out;
+  if (struct stat st; lstat(to.c_str(), &st) == 0) {
+    Tell(doors.desktop, owner, msg::kPathnameExists, to);
+    return out;
+  }
+  CopyTreeAsking(asking, doors.dialogs, "QX: Copy", from, to);
+  DeleteTreeCacheOf(to);
+  out.rescanDirectories = true;
   return out;
 }
 
@@ -242,6 +253,16 @@ OperationOutcome TreeCommand(FileOpDoors& doors, WindowId owner, const Operation
   const std::string chosen = doors.dialogs.chooseFromTree(owner, request.currentDirectory);
   if (!chosen.empty()) ChangeInto(doors, out, request.currentDirectory, chosen);
   return out;
+}
+
+bool TargetOrAsk(FileOpDoors& doors, WindowId owner, const OperationRequest& request,
+                 OperationOutcome& out, std::string& target) {
+  target = request.targetDirectory;
+  if (!target.empty()) return true;
+  out = SetTargetPath(doors, owner, request);
+  if (!out.targetDirectory || out.targetDirectory->empty()) return false;
+  target = *out.targetDirectory;
+  return true;
 }
 
 OperationOutcome SetTargetPath(FileOpDoors& doors, WindowId owner,

@@ -18,6 +18,20 @@ OperationOutcome DeleteDirectory(FileOpDoors& doors, WindowId owner,
 OperationOutcome MoveDirectory(FileOpDoors& doors, WindowId owner,
                                const OperationRequest& request);
 
+// "Copy" (directory): the highlighted directory with all it holds into the
+// target directory (asking for one first when there is none), as `cp -a`
+// copies it; a name already there, or a target inside the directory itself,
+// is refused.
+OperationOutcome CopyDirectory(FileOpDoors& doors, WindowId owner,
+                               const OperationRequest& request);
+
+// A directory moved to another file system: copied whole (entries as
+// `cp -a` copies them) into `to`, made for it, and flushed; then the original
+// is wiped and removed. A copy that fails, said naming the entry that failed,
+// or is cancelled is taken away again.
+void MoveDirectoryAcross(Desktop& desktop, FileOpDialogs& dialogs, WindowId owner,
+                         const std::string& from, const std::string& to);
+
 // "Make": asks for a name and makes the directory with all missing levels.
 OperationOutcome MakeDirectory(FileOpDoors& doors, WindowId owner,
                                const OperationRequest& request);
@@ -29,6 +43,11 @@ OperationOutcome TreeCommand(FileOpDoors& doors, WindowId owner, const Operation
 // making it after asking when it does not exist.
 OperationOutcome SetTargetPath(FileOpDoors& doors, WindowId owner,
                                const OperationRequest& request);
+
+// The window's target directory in `target`, or, when it has none, one
+// chosen with Set Target Path (its outcome in `out`); false when none was.
+bool TargetOrAsk(FileOpDoors& doors, WindowId owner, const OperationRequest& request,
+                 OperationOutcome& out, std::string& target);
 
 // "Swap Target/Current Dirs" ("<>"), "Current Dir->Target" (">") and
 // "Target Dir->Current" ("<"); each reads the Current field first. The shared

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -20,9 +21,15 @@
 namespace qx {
 namespace {
 
-void WipeAt(int dirfd, const MountIdentity& mount, Desktop* desktop, bool& quitSeen) {
+// Keeps the first entry that could not be deleted, with the reason.
+void NoteFailure(WipeFailure* failure, const std::string& path) {
+  if (failure && failure->path.empty()) *failure = {path, errno};
+}
+
+void WipeAt(int dirfd, const std::string& path, const MountIdentity& mount, Desktop* desktop,
+            bool& quitSeen, WipeFailure* failure) {
   DIR* dir = fdopendir(dup(dirfd));
-  if (!dir) return;
+  if (!dir) return NoteFailure(failure, path);
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
@@ -30,15 +37,19 @@ void WipeAt(int dirfd, const MountIdentity& mount, Desktop* desktop, bool& quitS
     const auto id = IdentityAt(dirfd, name.c_str(), isDirectory);
     if (!id) continue;
     if (!isDirectory) {
-      unlinkat(dirfd, name.c_str(), 0);
+      if (unlinkat(dirfd, name.c_str(), 0) != 0) NoteFailure(failure, path + "/" + name);
       continue;
     }
-    if (!(*id == mount)) continue;  // another file system mounted here: not ours to empty
+    if (!(*id == mount)) {  // another file system mounted here: not ours to empty
+      errno = EBUSY;
+      NoteFailure(failure, path + "/" + name);
+      continue;
+    }
     if (desktop && desktop->pumpMessages()) quitSeen = true;
     const UniqueFd sub(
         openat(dirfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (sub.valid()) WipeAt(sub.get(), mount, desktop, quitSeen);
-    unlinkat(dirfd, name.c_str(), AT_REMOVEDIR);
+    if (sub.valid()) WipeAt(sub.get(), path + "/" + name, mount, desktop, quitSeen, failure);
+    if (unlinkat(dirfd, name.c_str(), AT_REMOVEDIR) != 0) NoteFailure(failure, path + "/" + name);
   }
   closedir(dir);
 }
@@ -49,6 +60,14 @@ std::string CanonicalPath(const std::string& path) {
   std::string result = real;
   std::free(real);
   return result;
+}
+
+// `path` with "." and ".." taken away by its words, as a shell's `cd` does,
+// so that ".." after a link goes back where the link was.
+std::string Lexical(const std::string& path) {
+  std::string normal = std::filesystem::path(path).lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
 }
 
 int MakeAllLevels(const std::string& path) {
@@ -65,7 +84,7 @@ int ChangeTo(const std::string& path, std::string* changedTo) {
   if (stat(path.c_str(), &st) != 0) return errno;
   if (!S_ISDIR(st.st_mode)) return ENOTDIR;
   if (access(path.c_str(), X_OK) != 0) return errno;
-  const std::string full = CanonicalPath(path);
+  const std::string full = LogicalDirectory(path);
   RememberVisited(full);
   if (changedTo) *changedTo = full;
   return 0;
@@ -77,6 +96,12 @@ std::map<std::string, std::string>& VisitedByMount() {
 }
 
 }  // namespace
+
+std::string LogicalDirectory(const std::string& path) {
+  const std::string lexical = Lexical(path);
+  return !lexical.empty() && lexical[0] == '/' && IsDirectory(lexical) ? lexical
+                                                                      : CanonicalPath(path);
+}
 
 std::string ParentDirectory(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -126,7 +151,7 @@ int DirectoryOp(DirOperation operation, const std::string& base, const std::stri
   return result;
 }
 
-int WipeDirectory(const std::string& directory, Desktop* desktop) {
+int WipeDirectory(const std::string& directory, Desktop* desktop, WipeFailure* failure) {
   if (directory.empty()) return -1;
   const UniqueFd dir(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!dir.valid()) return -1;
@@ -134,7 +159,7 @@ int WipeDirectory(const std::string& directory, Desktop* desktop) {
   const auto mount = IdentityAt(dir.get(), "", isDirectory);
   if (!mount) return -1;
   bool quitSeen = false;
-  WipeAt(dir.get(), *mount, desktop, quitSeen);
+  WipeAt(dir.get(), directory, *mount, desktop, quitSeen, failure);
   if (quitSeen) desktop->requestQuit();
   return 0;
 }

@@ -36,9 +36,20 @@ int DirectoryOp(DirOperation operation, const std::string& base, const std::stri
 // is entered (a mount point inside is left alone, so removing it fails later).
 // Before each subdirectory the window messages waiting are handled through
 // `desktop` (when given); a quit request met there is posted again for the
-// caller. Failures are passed over; 0, or -1 when `directory` is empty or
-// not a directory.
-int WipeDirectory(const std::string& directory, Desktop* desktop = nullptr);
+// caller. Failures are passed over, the first kept in `failure` when given;
+// 0, or -1 when `directory` is empty or not a directory.
+struct WipeFailure {
+  std::string path;  // empty: nothing failed
+  int error = 0;
+};
+int WipeDirectory(const std::string& directory, Desktop* desktop = nullptr,
+                  WipeFailure* failure = nullptr);
+
+// The full path a change into the directory `path` arrives at: the path
+// with "." and ".." taken by their words, as a shell's `cd` does, so that
+// ".." after entering a link goes back where the user came from; where that
+// names no directory, the path with every link resolved.
+std::string LogicalDirectory(const std::string& path);
 
 // The directory part of `path`: "/" for a name right below the root, "." for
 // a path without "/".

@@ -15,8 +15,8 @@ OperationOutcome DeleteMarked(FileOpDoors& doors, WindowId owner, const Operatio
 
 // "Copy*" and "Move*": the marked files into the target directory (asking for
 // one first when there is none), asking before a file there is replaced. With
-// none marked, Copy shows the no-target message and Move is the directory
-// Move/Rename. Moved files leave the file list.
+// none marked, Copy is the directory Copy and Move the directory Move/Rename.
+// Moved files leave the file list.
 OperationOutcome CopyMarked(FileOpDoors& doors, WindowId owner, const OperationRequest& request);
 OperationOutcome MoveMarked(FileOpDoors& doors, WindowId owner, const OperationRequest& request);
 

@@ -98,6 +98,9 @@ std::pair<std::string, std::string> SplitLastName(const std::string& path) {
   return {directory, name};
 }
 
+// The system's words for `error`; never empty.
+std::string Reason(int error) { return SlotText(SystemError{error ? error : EIO}); }
+
 bool IsDotName(const std::string& name) { return name.empty() || name == "." || name == ".."; }
 
 // The name `path` takes when hidden (a leading dot) or shown (the leading
@@ -180,19 +183,20 @@ bool QueryFileInfo(const std::string& path, FileInfoQuery& query) {
   return true;
 }
 
-bool SetFileInfo(const std::string& path, const FileInfoQuery& before, const FileStatus& wanted) {
+std::string SetFileInfo(const std::string& path, const FileInfoQuery& before,
+                        const FileStatus& wanted) {
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return false;
+  if (stat(path.c_str(), &st) != 0) return Reason(errno);
   const FileStatus& old = before.status;
   std::optional<std::time_t> moment;
   if (Kept(wanted.modified) != Kept(old.modified)) {
     moment = MomentOf(Kept(wanted.modified));
-    if (!moment) return false;
+    if (!moment) return "the calendar has no such date";
   }
   std::optional<std::string> renamed;
   if (wanted.hidden != old.hidden) {
     renamed = RenamedFor(path, wanted.hidden);
-    if (!renamed) return false;
+    if (!renamed) return "no hidden or shown name can be made of it";
   }
   const KeptFlags keptBefore{old.system, old.archived};
   const KeptFlags kept =
@@ -200,14 +204,14 @@ bool SetFileInfo(const std::string& path, const FileInfoQuery& before, const Fil
   const mode_t mode = wanted.readOnly ? (st.st_mode & 07777 & ~S_IWUSR)
                                       : (st.st_mode & 07777) | S_IWUSR;
   AttributeChange change(path, st, keptBefore);
-  if (!change.setKept(kept)) return false;
-  if (moment && !change.setLastWrite(*moment)) return false;
+  if (!change.setKept(kept)) return Reason(errno);
+  if (moment && !change.setLastWrite(*moment)) return Reason(errno);
   // The mode last but for the name: a file made read-only may refuse the
   // other changes to its owner's processes on some file systems.
-  if (!change.setMode(mode)) return false;
-  if (renamed && !RenameWithoutReplacing(path, *renamed)) return false;
+  if (!change.setMode(mode)) return Reason(errno);
+  if (renamed && !RenameWithoutReplacing(path, *renamed)) return Reason(errno);
   change.done();
-  return true;
+  return {};
 }
 
 OperationOutcome FileAttributes(FileOpDoors& doors, WindowId owner,
@@ -227,8 +231,8 @@ OperationOutcome FileAttributes(FileOpDoors& doors, WindowId owner,
   }
   FileStatus wanted = query.status;
   if (!doors.dialogs.fileInfo(owner, wanted, query.extendedAttributes)) return out;
-  if (!SetFileInfo(path, query, wanted)) {
-    Tell(doors.desktop, owner, msg::kCantSetAttributes);
+  if (const std::string why = SetFileInfo(path, query, wanted); !why.empty()) {
+    Tell(doors.desktop, owner, msg::kCantSetAttributes, path, why);
     return out;
   }
   out.rescanFiles = out.rescanDirectories = true;

@@ -44,7 +44,9 @@ bool QueryFileInfo(const std::string& path, FileInfoQuery& query);
 // Gives `path` the record's last-write stamp (left as it is when it did not
 // change; an odd second counts as the even one below) and attributes. A stamp the calendar does not know
 // (31 February) or any failed step is refused, and the file keeps what it had.
-bool SetFileInfo(const std::string& path, const FileInfoQuery& before, const FileStatus& wanted);
+// Empty when done, else why not, in words.
+std::string SetFileInfo(const std::string& path, const FileInfoQuery& before,
+                        const FileStatus& wanted);
 
 // "Attribs": the File Info dialog on the file named in the Filename field.
 OperationOutcome FileAttributes(FileOpDoors& doors, WindowId owner,

@@ -28,6 +28,15 @@ bool IsSpecial(unsigned mode) {
   return S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
 }
 
+// What follows the name of a FIFO, a socket and a link that leads nowhere,
+// as `ls -F` marks them; nothing for the rest.
+const char* KindMark(unsigned mode) {
+  if (S_ISFIFO(mode)) return "|";
+  if (S_ISSOCK(mode)) return "=";
+  if (S_ISLNK(mode)) return "@";
+  return "";
+}
+
 // Eight bytes of `text` from `from`, A to Z folded as ListsBefore folds
 // them, high byte first; missing bytes count as 0, below every character.
 std::uint64_t FoldedKey(std::string_view text, std::size_t from) {
@@ -121,12 +130,18 @@ class FileLister {
       if (verdict == FilterVerdict::IfProgram && !IsProgramFile(name, st.st_mode)) return;
     }
     const std::size_t length = std::strlen(name);
-    if (!options_.showInfo) return listing.files.add(std::string_view(name, length), length);
+    const char* mark = KindMark(st.st_mode);
+    // A link that leads nowhere has no size of its own to show.
+    const auto size = S_ISLNK(st.st_mode) ? 0 : static_cast<std::uintmax_t>(st.st_size);
+    if (!options_.showInfo) {
+      line_.assign(name, length);
+      return listing.files.add(line_ += mark, length);
+    }
     // Columns are sized once every name is known.
-    if (!options_.classicInfo)
-      return infos_.push_back({name, static_cast<std::uintmax_t>(st.st_size), st.st_mtime});
+    if (!options_.classicInfo) return infos_.push_back({name, mark, size, st.st_mtime});
     line_.assign(name, length);
-    AppendInfo(line_, static_cast<std::uintmax_t>(st.st_size), st.st_mtime);
+    line_ += mark;
+    AppendInfo(line_, size, st.st_mtime);
     listing.files.add(line_, length);
   }
 
@@ -264,7 +279,7 @@ FileLines InfoColumns(const std::vector<FileInfo>& files, bool sizeUnits, std::s
   sizes.reserve(files.size());
   std::size_t nameWidth = kName.size(), sizeWidth = kSize.size();
   for (const FileInfo& file : files) {
-    nameWidth = std::max(nameWidth, CountCharacters(file.name));
+    nameWidth = std::max(nameWidth, CountCharacters(file.name) + std::strlen(file.mark));
     sizes.push_back(SizeText(file.size, sizeUnits));
     sizeWidth = std::max(sizeWidth, CountCharacters(sizes.back()));
   }
@@ -277,7 +292,7 @@ FileLines InfoColumns(const std::vector<FileInfo>& files, bool sizeUnits, std::s
   std::string line;
   for (std::size_t i = 0; i < files.size(); ++i) {
     line.clear();
-    AppendPadded(line, files[i].name, nameWidth, false);
+    AppendPadded(line, files[i].name + files[i].mark, nameWidth, false);
     line += "  ";
     AppendPadded(line, sizes[i], sizeWidth, true);
     line.append("  ").append(LocalTimeText(files[i].lastWrite, "%04u-%02u-%02u %02u:%02u:%02u"));

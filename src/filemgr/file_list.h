@@ -64,9 +64,11 @@ void AppendInfo(std::string& line, std::uintmax_t size, std::time_t lastWrite);
 // ("1,234,567"), or with `units` in B, KiB, MiB, GiB or TiB ("1.2 MiB").
 std::string SizeText(std::uintmax_t size, bool units);
 
-// A file's information in columns: the name, the size and the last write.
+// A file's information in columns: the name, the mark shown after it (see
+// DirectoryListing::files), the size and the last write.
 struct FileInfo {
   std::string name;
+  const char* mark = "";
   std::uintmax_t size = 0;
   std::time_t lastWrite = 0;
 };
@@ -86,7 +88,9 @@ struct DirectoryListing {
   // ".." everywhere but at the root, and first in either order; "." never;
   // links to directories count.
   std::vector<std::string> subdirectories;
-  // Everything else; links to files count as files.
+  // Everything else; links to files count as files. A FIFO's name is
+  // followed by "|", a socket's by "=" and that of a link leading nowhere by
+  // "@" (its information line shows no size), as `ls -F` marks them.
   FileLines files;
   // The header row of the information columns; empty for names alone and
   // for the classic information lines.

@@ -2,20 +2,36 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "filemgr/file_op_shared.h"
 
 namespace qx {
 
-OperationProgress::OperationProgress(FileOpDialogs& dialogs, WindowId owner,
-                                     const std::string& title,
-                                     const std::vector<std::string>& paths) {
+namespace {
+
+std::vector<std::uint64_t> SizesOf(const std::vector<std::string>& paths) {
+  std::vector<std::uint64_t> sizes;
   for (const std::string& path : paths) {
     struct stat st;
-    sizes_.push_back(lstat(path.c_str(), &st) == 0 ? st.st_size : 0);
-    counts_.bytesTotal += sizes_.back();
+    sizes.push_back(lstat(path.c_str(), &st) == 0 ? st.st_size : 0);
   }
-  counts_.filesTotal = static_cast<int>(paths.size());
-  if (paths.size() > 1 || (paths.size() == 1 && sizes_[0] > kProgressThreshold))
+  return sizes;
+}
+
+}  // namespace
+
+OperationProgress::OperationProgress(FileOpDialogs& dialogs, WindowId owner,
+                                     const std::string& title,
+                                     const std::vector<std::string>& paths)
+    : OperationProgress(dialogs, owner, title, SizesOf(paths)) {}
+
+OperationProgress::OperationProgress(FileOpDialogs& dialogs, WindowId owner,
+                                     const std::string& title, std::vector<std::uint64_t> sizes)
+    : sizes_(std::move(sizes)) {
+  for (const std::uint64_t size : sizes_) counts_.bytesTotal += size;
+  counts_.filesTotal = static_cast<int>(sizes_.size());
+  if (sizes_.size() > 1 || (sizes_.size() == 1 && sizes_[0] > kProgressThreshold))
     display_ = dialogs.openProgress(owner, title);
 }
 

@@ -18,6 +18,9 @@ class OperationProgress : public TransferWatch {
   // over kProgressThreshold.
   OperationProgress(FileOpDialogs& dialogs, WindowId owner, const std::string& title,
                     const std::vector<std::string>& paths);
+  // The same for work whose items' sizes are known: `sizes` in order.
+  OperationProgress(FileOpDialogs& dialogs, WindowId owner, const std::string& title,
+                    std::vector<std::uint64_t> sizes);
 
   // Whether Cancel was pressed: the work stops, the current file part way.
   bool cancelled();

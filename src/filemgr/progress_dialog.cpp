@@ -42,19 +42,29 @@ ProgressDialog::ProgressDialog(QWidget* owner, const QString& title)
 void ProgressDialog::reject() { cancel_->click(); }
 
 void ProgressDialog::show(const ProgressCounts& counts) {
-  const QLocale locale;
-  name_->setText(QString::fromStdString(counts.name));
-  counts_->setText(QStringLiteral("%1 of %2 bytes, %3 of %4 files")
-                       .arg(locale.toString(qulonglong(counts.bytesDone)),
-                            locale.toString(qulonglong(counts.bytesTotal)))
-                       .arg(counts.filesDone)
-                       .arg(counts.filesTotal));
-  bar_->setValue(counts.bytesTotal ? int(counts.bytesDone * 1000 / counts.bytesTotal)
-                                   : counts.filesDone * 1000 / std::max(counts.filesTotal, 1));
+  latest_ = counts;
+  if (!refreshPosted_) {
+    refreshPosted_ = true;
+    QMetaObject::invokeMethod(this, &ProgressDialog::refresh, Qt::QueuedConnection);
+  }
   if (!sincePump_.isValid() || sincePump_.elapsed() >= kPumpEveryMs) {
     QCoreApplication::processEvents();
     sincePump_.restart();
   }
+}
+
+void ProgressDialog::refresh() {
+  refreshPosted_ = false;
+  const QLocale locale;
+  name_->setText(QString::fromStdString(latest_.name));
+  counts_->setText(QStringLiteral("%1 of %2 bytes, %3 of %4 files")
+                       .arg(locale.toString(qulonglong(latest_.bytesDone)),
+                            locale.toString(qulonglong(latest_.bytesTotal)))
+                       .arg(latest_.filesDone)
+                       .arg(latest_.filesTotal));
+  bar_->setValue(latest_.bytesTotal
+                     ? int(latest_.bytesDone * 1000 / latest_.bytesTotal)
+                     : latest_.filesDone * 1000 / std::max(latest_.filesTotal, 1));
 }
 
 }  // namespace qx

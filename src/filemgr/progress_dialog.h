@@ -30,11 +30,17 @@ class ProgressDialog : public QDialog, public ProgressDisplay {
   void reject() override;
 
  private:
+  // Puts the latest counts into the labels; once per round of events, as a
+  // copy of many small files reports far more often than anyone can read.
+  void refresh();
+
   QLabel* name_;
   QLabel* counts_;
   QProgressBar* bar_;
   QPushButton* cancel_;
   QElapsedTimer sincePump_;
+  ProgressCounts latest_;
+  bool refreshPosted_ = false;
   bool cancelled_ = false;
 };
 

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "filemgr/directory_op.h"
@@ -22,7 +21,6 @@ namespace {
 
 constexpr std::size_t kChunk = 16u << 20;      // bytes per copy call: the watch hears often enough
 constexpr std::size_t kBufferSize = 1u << 20;      // read/write buffer
-constexpr std::size_t kCompareWindow = 8u << 20;   // bytes compared at a time
 
 bool SameInode(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -81,64 +79,104 @@ class PartFile {
   UniqueFd fd_;
 };
 
-// Bytes [at, end) of `in` to the same place in `out`, through a buffer.
-int CopyRangeByReading(int in, int out, std::uint64_t at, std::uint64_t end,
-                       std::uint64_t& done, std::uint64_t total, TransferWatch* watch) {
-  std::unique_ptr<char[]> buffer(new char[kBufferSize]);
+// One file's data on its way: the two files, the bytes done of the total,
+// the watch, and whether each piece is read back and compared as written.
+struct Copying {
+  int in, out;
+  std::uint64_t total;
+  TransferWatch* watch;
+  bool verify;
+  std::uint64_t done = 0;
+
+  // Counts `n` more bytes done; false when the watch asks to stop.
+  bool advance(std::uint64_t n) {
+    done += n;
+    return !watch || watch->copied(done, total);
+  }
+};
+
+// A buffer of kBufferSize for this thread, made once: small files come by
+// the thousand.
+char* Buffer(int which) {
+  thread_local std::unique_ptr<char[]> buffers[2];
+  if (!buffers[which]) buffers[which].reset(new char[kBufferSize]);
+  return buffers[which].get();
+}
+
+int ReadFully(int fd, char* buffer, std::size_t size, std::uint64_t at) {
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = pread(fd, buffer + got, size - got, at + got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;  // the file shrank meanwhile
+    got += n;
+  }
+  return 0;
+}
+
+// Bytes [at, end) of the source to the same place in the copy, through a
+// buffer; with `verify` each piece is read back and compared (EIO when it
+// differs).
+int CopyRangeByReading(Copying& c, std::uint64_t at, std::uint64_t end) {
+  char* buffer = Buffer(0);
   while (at < end) {
-    const ssize_t n = pread(in, buffer.get(), std::min<std::uint64_t>(kBufferSize, end - at), at);
+    const ssize_t n = pread(c.in, buffer, std::min<std::uint64_t>(kBufferSize, end - at), at);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return 0;  // the source shrank meanwhile
     errno = 0;
-    if (lseek(out, at, SEEK_SET) < 0 || !WriteAll(out, {buffer.get(), std::size_t(n)}))
+    if (lseek(c.out, at, SEEK_SET) < 0 || !WriteAll(c.out, {buffer, std::size_t(n)}))
       return errno ? errno : EIO;
+    if (c.verify) {
+      if (const int e = ReadFully(c.out, Buffer(1), n, at)) return e;
+      if (std::memcmp(buffer, Buffer(1), n) != 0) return EIO;
+    }
     at += n;
-    done += n;
-    if (watch && !watch->copied(done, total)) return kTransferCancelled;
+    if (!c.advance(n)) return kTransferCancelled;
   }
   return 0;
 }
 
-// Bytes [at, end) of `in` to the same place in `out`: in the kernel where it
-// can, else through a buffer.
-int CopyRange(int in, int out, std::uint64_t at, std::uint64_t end, std::uint64_t& done,
-              std::uint64_t total, TransferWatch* watch) {
+// Bytes [at, end) of the source to the same place in the copy: in the
+// kernel where it can and nothing is to be compared, else through a buffer.
+int CopyRange(Copying& c, std::uint64_t at, std::uint64_t end) {
+  if (c.verify) return CopyRangeByReading(c, at, end);
   while (at < end) {
     loff_t from = at, to = at;
-    const ssize_t n = copy_file_range(in, &from, out, &to,
+    const ssize_t n = copy_file_range(c.in, &from, c.out, &to,
                                       std::min<std::uint64_t>(kChunk, end - at), 0);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
-      return CopyRangeByReading(in, out, at, end, done, total, watch);
+      return CopyRangeByReading(c, at, end);
     if (n < 0) return errno;
     if (n == 0) return 0;
     at += n;
-    done += n;
-    if (watch && !watch->copied(done, total)) return kTransferCancelled;
+    if (!c.advance(n)) return kTransferCancelled;
   }
   return 0;
 }
 
-// The data of `in` (`size` bytes) into `out`. Only the stretches that hold
-// data are copied and the file is then set to its size, so holes stay holes
-// as with `cp --sparse=auto`; a file system that cannot tell says the whole
-// file is data.
-int CopyData(int in, int out, std::uint64_t size, TransferWatch* watch) {
-  std::uint64_t done = 0;
+// The data of the source (`st` its status) into the copy. A file with fewer
+// blocks than its size may hold holes: only its stretches of data are
+// copied and the copy is then set to its size, so holes stay holes as with
+// `cp --sparse=auto`; a file system that cannot tell says the whole file is
+// data.
+int CopyData(Copying& c, const struct stat& st) {
+  const std::uint64_t size = st.st_size;
   // A file that says it is empty may still give data (those of /proc).
-  if (size == 0) return CopyRangeByReading(in, out, 0, UINT64_MAX, done, 0, watch);
+  if (size == 0) return CopyRangeByReading(c, 0, UINT64_MAX);
+  if (static_cast<std::uint64_t>(st.st_blocks) * 512 >= size) return CopyRange(c, 0, size);
   for (std::uint64_t at = 0; at < size;) {
-    const off_t data = lseek(in, at, SEEK_DATA);
+    const off_t data = lseek(c.in, at, SEEK_DATA);
     if (data < 0 && errno == ENXIO) break;  // nothing but a hole to the end
-    if (data < 0) return CopyRange(in, out, at, size, done, size, watch);
-    off_t hole = lseek(in, data, SEEK_HOLE);
+    if (data < 0) return CopyRange(c, at, size);
+    off_t hole = lseek(c.in, data, SEEK_HOLE);
     if (hole < 0) hole = size;
     const std::uint64_t end = std::min<std::uint64_t>(hole, size);
-    if (const int e = CopyRange(in, out, data, end, done, size, watch)) return e;
+    if (const int e = CopyRange(c, data, end)) return e;
     at = end;
   }
-  return ftruncate(out, size) == 0 ? 0 : errno;
+  return ftruncate(c.out, size) == 0 ? 0 : errno;
 }
 
 // Extended attributes of `in` onto `out`; those the target refuses are passed over.
@@ -157,76 +195,6 @@ void CopyAttributes(int in, int out) {
   }
 }
 
-// Owner where permitted, then the mode (a change of owner clears set-id bits),
-// the attributes and last the times.
-void CopyMetadata(int in, int out, const struct stat& st) {
-  if (fchown(out, st.st_uid, st.st_gid) != 0) (void)fchown(out, -1, st.st_gid);
-  fchmod(out, st.st_mode & 07777);
-  CopyAttributes(in, out);
-  const struct timespec times[2] = {st.st_atim, st.st_mtim};
-  futimens(out, times);
-}
-
-int ReadFully(int fd, char* buffer, std::size_t size, std::uint64_t at) {
-  std::size_t got = 0;
-  while (got < size) {
-    const ssize_t n = pread(fd, buffer + got, size - got, at + got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : EIO;  // the file shrank meanwhile
-    got += n;
-  }
-  return 0;
-}
-
-// Where the data after `at` of `fd` starts and ends: [at, size) where the
-// file system cannot tell, nothing past the last data.
-std::pair<std::uint64_t, std::uint64_t> DataAfter(int fd, std::uint64_t at, std::uint64_t size) {
-  const off_t data = lseek(fd, at, SEEK_DATA);
-  if (data < 0) return errno == ENXIO ? std::pair{size, size} : std::pair{at, size};
-  const off_t hole = lseek(fd, data, SEEK_HOLE);
-  const std::uint64_t end = hole < 0 ? size : std::min<std::uint64_t>(hole, size);
-  return {std::min<std::uint64_t>(data, size), end};
-}
-
-// 0 when [from, to) of `fd` reads as zeros, EIO when not, else errno. Holes
-// are passed over unread.
-int CheckZeros(int fd, std::uint64_t from, std::uint64_t to, char* buffer) {
-  while (from < to) {
-    const auto [data, end] = DataAfter(fd, from, to);
-    for (std::uint64_t at = data; at < end; at += kCompareWindow) {
-      const std::size_t length = std::min<std::uint64_t>(kCompareWindow, end - at);
-      if (const int e = ReadFully(fd, buffer, length, at)) return e;
-      if (std::any_of(buffer, buffer + length, [](char c) { return c != 0; })) return EIO;
-    }
-    from = end;
-  }
-  return 0;
-}
-
-// 0 when the source holds the bytes of our copy, EIO when they differ, else
-// errno. Both are read, never mapped: reading a hole through a mapping would
-// fill it on some file systems. A hole of the source is checked as zeros in
-// the copy, where the copy's own holes are passed over.
-int CompareWithCopy(int source, int copy) {
-  struct stat ss, sc;
-  if (fstat(source, &ss) != 0 || fstat(copy, &sc) != 0) return errno;
-  if (ss.st_size != sc.st_size) return EIO;
-  const std::uint64_t size = sc.st_size;
-  std::unique_ptr<char[]> ours(new char[kCompareWindow]), theirs(new char[kCompareWindow]);
-  for (std::uint64_t at = 0; at < size;) {
-    const auto [data, end] = DataAfter(source, at, size);
-    if (const int e = CheckZeros(copy, at, data, ours.get())) return e;
-    for (std::uint64_t from = data; from < end; from += kCompareWindow) {
-      const std::size_t length = std::min<std::uint64_t>(kCompareWindow, end - from);
-      if (const int e = ReadFully(source, theirs.get(), length, from)) return e;
-      if (const int e = ReadFully(copy, ours.get(), length, from)) return e;
-      if (std::memcmp(theirs.get(), ours.get(), length) != 0) return EIO;
-    }
-    at = end;
-  }
-  return 0;
-}
-
 int SyncDirectoryOf(const std::string& path) {
   const UniqueFd dir(open(ParentDirectory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.valid()) return errno;
@@ -235,25 +203,42 @@ int SyncDirectoryOf(const std::string& path) {
 
 enum class Check { None, Compare };
 
-// Copies the regular file `source` to a part file and renames it over
-// `destination`. `durable`: flushed to the disk first, and the rename too;
-// with Compare the part is compared with the source before the rename.
-int CopyOver(const std::string& source, const std::string& destination, bool durable, Check check,
-             TransferWatch* watch) {
-  const UniqueFd in(open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+// Opens the regular file `source` for copying; 0 or errno.
+int OpenSource(const std::string& source, UniqueFd& in, struct stat& st) {
+  in = UniqueFd(open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!in.valid()) return errno;
-  struct stat st;
   if (fstat(in.get(), &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;
   if (!S_ISREG(st.st_mode)) return EINVAL;
+  posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  return 0;
+}
+
+// Whether the source changed while it was copied: its size or last write.
+bool ChangedMeanwhile(int in, const struct stat& before) {
+  struct stat now;
+  return fstat(in, &now) != 0 || now.st_size != before.st_size ||
+         now.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+         now.st_mtim.tv_nsec != before.st_mtim.tv_nsec;
+}
+
+// Copies the regular file `source` to a part file and renames it over
+// `destination`. `durable`: flushed to the disk first, and the rename too;
+// with Compare every piece of the part is compared with the source as it is
+// written, and a source changed meanwhile fails the copy.
+int CopyOver(const std::string& source, const std::string& destination, bool durable, Check check,
+             TransferWatch* watch) {
+  UniqueFd in;
+  struct stat st;
+  if (const int e = OpenSource(source, in, st)) return e;
   PartFile part(destination);
   if (!part.valid()) return errno;
-  posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-  if (const int e = CopyData(in.get(), part.fd(), st.st_size, watch)) return e;
+  Copying copying{in.get(), part.fd(), static_cast<std::uint64_t>(st.st_size), watch,
+                  check == Check::Compare};
+  if (const int e = CopyData(copying, st)) return e;
+  if (check == Check::Compare && ChangedMeanwhile(in.get(), st)) return EIO;
   CopyMetadata(in.get(), part.fd(), st);
   if (durable && fsync(part.fd()) != 0) return errno;
-  if (check == Check::Compare)
-    if (const int e = CompareWithCopy(in.get(), part.fd())) return e;
   if (const int e = part.commit(destination)) return e;
   return durable ? SyncDirectoryOf(destination) : 0;
 }
@@ -286,6 +271,34 @@ int MoveAcross(const std::string& source, const std::string& destination, const 
 
 }  // namespace
 
+int CopyNewFile(const std::string& source, const std::string& destination,
+                TransferWatch* watch) {
+  UniqueFd in;
+  struct stat st;
+  if (const int e = OpenSource(source, in, st)) return e;
+  const UniqueFd out(
+      open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!out.valid()) return errno;
+  Copying copying{in.get(), out.get(), static_cast<std::uint64_t>(st.st_size), watch, false};
+  const int result = CopyData(copying, st);
+  if (result != 0) {
+    unlink(destination.c_str());
+    return result;
+  }
+  CopyMetadata(in.get(), out.get(), st);
+  return 0;
+}
+
+// Owner where permitted, then the mode (a change of owner clears set-id bits),
+// the attributes and last the times.
+void CopyMetadata(int in, int out, const struct stat& st) {
+  if (fchown(out, st.st_uid, st.st_gid) != 0) (void)fchown(out, -1, st.st_gid);
+  fchmod(out, st.st_mode & 07777);
+  CopyAttributes(in, out);
+  const struct timespec times[2] = {st.st_atim, st.st_mtim};
+  futimens(out, times);
+}
+
 std::string PartFileName(int pid) { return ".qxpart-" + std::to_string(pid) + "-"; }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -311,7 +324,9 @@ int TransferFile(TransferMode mode, const std::string& source, const std::string
     return kTransferSameFile;
   if (!copy && replacing && SameInode(from, to)) return kTransferSameFile;
 
-  if (copy) return CopyOver(source, destination, replacing, Check::None, watch);
+  // Only a file replaced needs a part file: a new one is written in place.
+  if (copy && !replacing) return CopyNewFile(source, destination, watch);
+  if (copy) return CopyOver(source, destination, true, Check::None, watch);
   if (rename(source.c_str(), destination.c_str()) == 0) return kTransferDone;
   if (errno != EXDEV) return errno;
   return MoveAcross(source, destination, from, watch);

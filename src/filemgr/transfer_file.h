@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct stat;
+
 namespace qx {
 
 enum class TransferMode { Move = 1, Copy = 2 };
@@ -16,6 +18,7 @@ inline constexpr int kTransferNoSource = -2;   // the source cannot be found
 inline constexpr int kTransferBadMode = -3;    // neither move nor copy
 inline constexpr int kTransferSameFile = -4;   // destination is the source itself
 inline constexpr int kTransferCancelled = -5;  // the watch asked to stop part way
+inline constexpr int kTransferIntoSource = -6; // a directory copy into itself, refused
 
 // Longest path a transfer accepts; a longer one is refused, not cut.
 inline constexpr std::size_t kMaxTransferPath = 1025;
@@ -37,17 +40,29 @@ bool SameFile(const std::string& a, const std::string& b);
 // system takes no unnamed file: ".qxpart-<pid>-".
 std::string PartFileName(int pid);
 
+// Gives the open file `out` the owner (where permitted), mode, extended
+// attributes and times `st` of the open file `in`.
+void CopyMetadata(int in, int out, const struct stat& st);
+
+// Copies the regular file `source` to `destination`, which must not exist
+// yet (EEXIST, nothing written): in place, removed again when the copy
+// fails or is cancelled, with the source's attributes. What TransferFile
+// does for a copy to a new name.
+int CopyNewFile(const std::string& source, const std::string& destination,
+                TransferWatch* watch = nullptr);
+
 // Copies or moves the file `source` to `destination` (both full paths).
-// A copy replaces an existing destination; it goes to a temporary file beside
-// the destination that is renamed over it (flushed first when it replaces a
-// file), so a failed copy leaves the old destination whole and no partial
-// file behind. The copy keeps
-// the mode, the owner where permitted, the times and the extended attributes;
-// the holes of a sparse source stay holes.
-// A move is a rename; across file systems it copies as above, compares the copy
-// with the source and deletes the source only once the copy is complete,
-// flushed and equal. A copy or move onto the source itself is refused before
-// anything is opened.
+// A copy to a new name is written in place and removed again when it fails.
+// A copy that replaces an existing destination goes to a temporary file
+// beside it, flushed and renamed over it, so a failed copy leaves the old
+// destination whole and no partial file behind. The copy keeps the mode,
+// the owner where permitted, the times and the extended attributes; the
+// holes of a sparse source stay holes.
+// A move is a rename; across file systems it copies as a replacement does,
+// comparing each piece with the source as it is written, and deletes the
+// source only once the copy is complete, flushed and equal (a source
+// changed meanwhile stays, the copy goes). A copy or move onto the source
+// itself is refused before anything is opened.
 int TransferFile(TransferMode mode, const std::string& source, const std::string& destination,
                  TransferWatch* watch = nullptr);
 

@@ -133,6 +133,9 @@ inline constexpr Message<> kViewNotExecutable{
     "This file doesn't appear to be executable. View it?", kYesNo, kPlain};
 inline constexpr Message<Text> kCantSwitchDir{"Can't switch to directory \"{}\".", kCancel,
                                               kWarn};
+// The same from the file manager, with the system's reason.
+inline constexpr Message<Text, SystemError> kCantEnterDirectory{
+    "Can't switch to directory \"{}\":  {}", kCancel, kWarn};
 inline constexpr Message<SystemError, Text> kSpawnFailed{"posix_spawn failed: {} \"{}\"",
                                                          kEnter, kWarn};
 inline constexpr Message<SystemError, Text> kSessionSpawnFailed{
@@ -314,6 +317,9 @@ inline constexpr Message<Text, Text, SystemError> kDirectoryMoveFailed{
     "Move of \"{}\" to \"{}\" failed: {}", kCancel, kWarn};
 inline constexpr Message<Text, SystemError> kDirectoryNotRemoved{
     "Unable to remove directory \"{}\":  {}", kCancel, kWarn};
+// The same when an entry inside could not be deleted: that entry and why.
+inline constexpr Message<Text, Text, SystemError> kDirectoryNotRemovedFor{
+    "Unable to remove directory \"{}\":  \"{}\" could not be deleted:  {}", kCancel, kWarn};
 inline constexpr Message<Text, Text> kSystemDirectory{
     "WARNING:  \"{}/{}\" smells like a system directory!", kEnter, kPlain};
 inline constexpr Message<> kWhyRemoveThat{"Why would you want to remove that?", kCancel, kPlain};
@@ -324,6 +330,8 @@ inline constexpr Message<Text, Text> kWipeDirectory{
     kYesNoCancel, kPlain};
 inline constexpr Message<Text, Text, SystemError> kDirectoryStays{
     "Unable to remove directory \"{}/{}\":  {}", kEnter, kWarn};
+inline constexpr Message<Text, Text, Text, SystemError> kDirectoryStaysFor{
+    "Unable to remove directory \"{}/{}\":  \"{}\" could not be deleted:  {}", kEnter, kWarn};
 inline constexpr const char* kNewDirectoryPrompt = "Enter name for new directory:";
 inline constexpr Message<Text> kNotADirectory{"\"{}\" exists and isn't a directory.", kCancel,
                                               kWarn};
@@ -333,7 +341,8 @@ inline constexpr Message<Text, SystemError> kDirectoryNotCreated{"Creation of \"
                                                                  kCancel, kWarn};
 inline constexpr Message<Text, SystemError> kCantReadAttributes{
     "Can't read attributes of \"{}\":  {}", kCancel, kWarn};
-inline constexpr Message<> kCantSetAttributes{"Can't set attributes.", kCancel, kWarn};
+inline constexpr Message<Text, Text> kCantSetAttributes{"Can't set attributes of \"{}\":  {}",
+                                                        kCancel, kWarn};
 inline constexpr Message<Text, Text, Text, Text, Text, Count, Text> kDiskInfo{
     "Disk info {}:\n\nFile system: {}\nVol: \"{}\"\nSize: {} GiB\nUsed: {} GiB ({}%)\n"
     "Available: {} GiB",
@@ -352,8 +361,8 @@ inline constexpr Message<> kWorkDirectorySmell{
     "be in here.",
     kEnter, kPlain};
 inline constexpr Message<Text> kDoesNotExist{"\"{}\" doesn't exist.", kCancel, kWarn};
-inline constexpr Message<Text> kFolderNotCreated{"Folder \"{}\" creation failed.", kCancel,
-                                                 kWarn};
+inline constexpr Message<Text, Text> kFolderNotCreated{"Folder \"{}\" creation failed.\n\n{}",
+                                                       kCancel, kWarn};
 inline constexpr Message<Text, Text> kNamedObjectNotCreated{
     "Object \"{}\" creation failed.\n\n{}", kCancel, kWarn};
 inline constexpr Message<> kMustBeWorkplace{"Must be running as WorkPlace.", kCancel, kPlain};
@@ -375,11 +384,12 @@ inline constexpr Message<Text> kSkippedSameFile{
     "\"{}\" skipped; can't copy/moveon top of the same file.", kOkCancel, kPlain};
 inline constexpr Message<Text> kTargetExists{"Target \"{}\" exists: Overwrite?", kYesNoCancel,
                                              kPlain};
-inline constexpr Message<SystemError, Text, Text> kPathNotFound{"{}:  \"{}\"  \"{}\"", kEnter,
-                                                                kPlain};
-inline constexpr Message<SystemError> kMassCopyFailed{"Copy failed: {}", kOkCancel, kWarn};
-inline constexpr Message<SystemError> kMassMoveFailed{"Move failed: {}", kOkCancel, kWarn};
-inline constexpr Message<SystemError> kMassDeleteFailed{"Delete failed: {}", kOkCancel, kWarn};
+inline constexpr Message<Text, Text, SystemError> kMassCopyFailed{
+    "Copy of \"{}\" to \"{}\" failed:  {}", kOkCancel, kWarn};
+inline constexpr Message<Text, Text, SystemError> kMassMoveFailed{
+    "Move of \"{}\" to \"{}\" failed:  {}", kOkCancel, kWarn};
+inline constexpr Message<Text, SystemError> kMassDeleteFailed{"Delete of \"{}\" failed:  {}",
+                                                              kOkCancel, kWarn};
 
 // ---- The viewer and editor
 

@@ -9,8 +9,11 @@
 #include <optional>
 
 #include "archiver/arc_detect.h"
+#include "filemgr/directory_commands.h"
+#include "filemgr/directory_copy.h"
 #include "filemgr/list_order.h"
 #include "filemgr/operation_progress.h"
+#include "filemgr/transfer_asking.h"
 #include "filemgr/transfer_file.h"
 #include "frame/window_features.h"
 #include "frame/message_catalogue.h"
@@ -20,10 +23,15 @@ namespace qx {
 
 namespace {
 
+// A file's size; a directory's is that of the files it holds.
 std::optional<std::uint64_t> SizeOf(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return std::nullopt;
-  return static_cast<std::uint64_t>(st.st_size);
+  if (!S_ISDIR(st.st_mode)) return static_cast<std::uint64_t>(st.st_size);
+  int error = 0;
+  std::uint64_t total = 0;
+  for (const TreeEntry& entry : ListTree(path, error)) total += entry.size;
+  return total;
 }
 
 std::string LastName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
@@ -39,12 +47,37 @@ Step AskGoOn(MassDoors& doors, WindowId owner, const Message<Values...>& message
   return StopOn(Tell(doors.desktop, owner, message, values...));
 }
 
+// A collected directory copied or moved with all it holds; a name in the
+// way is not merged into.
+Step TransferDirectory(MassDoors& doors, WindowId owner, bool move, const std::string& path,
+                       const std::string& target) {
+  if (struct stat st; lstat(target.c_str(), &st) == 0) {
+    Tell(doors.desktop, owner, msg::kPathnameExists, target);
+    return Step::Next;
+  }
+  TransferAsking asking{doors.desktop, owner, move ? "Move" : "Copy", true};
+  if (RefusedIntoItself(asking, path, target)) return Step::Next;
+  if (!move)
+    return CopyTreeAsking(asking, doors.dialogs, "QX: Copy", path, target) == TreeEnd::Stopped
+               ? Step::Stop
+               : Step::Next;
+  if (rename(path.c_str(), target.c_str()) == 0) return Step::Next;
+  const int error = errno;
+  if (error == EXDEV) {
+    MoveDirectoryAcross(doors.desktop, doors.dialogs, owner, path, target);
+    return Step::Next;
+  }
+  return AskGoOn(doors, owner, msg::kMassMoveFailed, path, target, SystemError{error});
+}
+
 Step Transfer(MassDoors& doors, WindowId owner, const MassRequest& request,
               const std::string& path, TransferWatch* watch) {
   const bool move = request.action == MassAction::Move;
   const std::string target = PathIn(request.directory, LastName(path));
   if (target == path || SameFile(target, path))
     return AskGoOn(doors, owner, msg::kSkippedSameFile, path);
+  if (struct stat st; lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    return TransferDirectory(doors, owner, move, path, target);
   if (request.confirm && access(target.c_str(), F_OK) == 0) {
     const Answer answer = Tell(doors.desktop, owner, msg::kTargetExists, target);
     if (answer != Answer::Yes) return StopOn(answer);
@@ -57,10 +90,8 @@ Step Transfer(MassDoors& doors, WindowId owner, const MassRequest& request,
   if (result == kTransferDone) return Step::Next;
   if (result == kTransferCancelled) return Step::Stop;
   const SystemError error{result > 0 ? result : ENOENT};
-  if (move) return AskGoOn(doors, owner, msg::kMassMoveFailed, error);
-  // The path was not found: both names are shown first.
-  if (error.code == ENOENT) Tell(doors.desktop, owner, msg::kPathNotFound, error, path, target);
-  return AskGoOn(doors, owner, msg::kMassCopyFailed, error);
+  return AskGoOn(doors, owner, move ? msg::kMassMoveFailed : msg::kMassCopyFailed, path, target,
+                 error);
 }
 
 Step Delete(MassDoors& doors, WindowId owner, const MassRequest& request, const std::string& path) {
@@ -69,7 +100,7 @@ Step Delete(MassDoors& doors, WindowId owner, const MassRequest& request, const 
     if (answer != Answer::Yes) return StopOn(answer);
   }
   if (unlink(path.c_str()) == 0) return Step::Next;
-  return AskGoOn(doors, owner, msg::kMassDeleteFailed, SystemError{errno});
+  return AskGoOn(doors, owner, msg::kMassDeleteFailed, path, SystemError{errno});
 }
 
 int CommandFlags(const MassRequest& request) {

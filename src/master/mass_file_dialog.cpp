@@ -1,5 +1,7 @@
 #include "master/mass_file_dialog.h"
 
+#include <sys/stat.h>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -275,8 +277,11 @@ void MassFileDialog::keyPressEvent(QKeyEvent* event) {
 // ---- The lists.
 
 void MassFileDialog::goTo(const std::string& directory) {
-  if (!IsDirectory(directory)) {
+  struct stat st;
+  const int error = stat(directory.c_str(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+  if (error != 0) {
     Sound(doors_.desktop, Tone::Refused);
+    Tell(doors_.desktop, IdOf(this), msg::kCantEnterDirectory, directory, SystemError{error});
     return;
   }
   directory_ = std::filesystem::path(directory).lexically_normal().string();
@@ -334,14 +339,18 @@ void MassFileDialog::selectAll(bool select) {
     lastList_->clearSelection();
 }
 
-// ">> Add >>": the selected files into "To be acted upon"; a file gone
-// meanwhile is not collected.
+// ">> Add >>": the selected files, and the directory selected in
+// "Directories" (to copy, move or delete it whole), into "To be acted upon";
+// a file gone meanwhile is not collected.
 void MassFileDialog::addSelected() {
   for (int row = 0; row < files_->count(); ++row) {
     QListWidgetItem* item = files_->item(row);
     if (item->isSelected())
       collection_.add(PathIn(directory_, item->data(kNameRole).toString().toStdString()));
   }
+  for (const QListWidgetItem* item : directories_->selectedItems())
+    if (item->text() != QStringLiteral(".."))
+      collection_.add(PathIn(directory_, item->text().toStdString()));
   collected_->clear();
   for (const std::string& path : collection_.paths())
     collected_->addItem(QString::fromStdString(path));

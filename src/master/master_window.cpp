@@ -409,11 +409,14 @@ void MasterWindow::fillMasks() {
 }
 
 void MasterWindow::changeDirectory(const std::string& directory) {
-  if (chdir(directory.c_str()) != 0) {
-    Tell(desktop_, id(), msg::kCantSwitchDir, directory);
+  // The path as the user went, links kept, so that ".." comes back the same way.
+  const bool absolute = !directory.empty() && directory[0] == '/';
+  const std::string logical = absolute ? LogicalDirectory(directory) : directory;
+  if (chdir(logical.c_str()) != 0) {
+    Tell(desktop_, id(), msg::kCantEnterDirectory, directory, SystemError{errno});
     return;
   }
-  record_.currentDirectory = CurrentDirectory();
+  record_.currentDirectory = absolute ? logical : CurrentDirectory();
   RememberVisited(record_.currentDirectory);
   refreshLists();
 }

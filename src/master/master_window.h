@@ -43,7 +43,7 @@ class MasterWindow : public CommandWindow {
     kCommand, kUnmarkAll, kMarkAll, kExecNow, kExecWithArgs, kExecWithOptions, kCreateObjects,
     // Dirs
     kDirDelete = 721, kDirMove, kDirMake, kTree, kDiskInfo, kSetTargetPath, kSwapDirs,
-    kCurrentToTarget, kTargetToCurrent, kRescan,
+    kCurrentToTarget, kTargetToCurrent, kRescan, kDirCopy,
     // Masks
     kAddMask = 741, kDeleteMask, kSaveMasks,
     // Config

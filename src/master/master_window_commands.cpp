@@ -106,6 +106,7 @@ void MasterWindow::runCommand(int command) {
       case kRename: operate(RenameFile); break;
       case kDirDelete: operate(DeleteDirectory); break;
       case kDirMove: operate(MoveDirectory); break;
+      case kDirCopy: operate(CopyDirectory); break;
       case kDirMake: operate(MakeDirectory); break;
       case kTree: operate(TreeCommand); break;
       case kSetTargetPath: operate(SetTargetPath); break;
@@ -375,7 +376,7 @@ void MasterWindow::createObjects() {
         folder.empty())
       return;
     if (!CreateFolderObject(folder, why)) {
-      Tell(desktop_, id(), msg::kFolderNotCreated, folder);
+      Tell(desktop_, id(), msg::kFolderNotCreated, folder, why);
       return;
     }
   }

@@ -25,10 +25,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // A desktop that, at its second message pump, presses Cancel in the progress
-// window that is open then and notes what the window showed.
+// window that is open then and notes what the window showed. Its pumps run
+// the waiting events, as the real desktop's do.
 struct CancellingDesktop : test::ScriptedDesktop {
   QString shownName, shownCounts;
   bool pumpMessages() override {
+    QCoreApplication::processEvents();
     if (++pumps != 2) return false;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* progress = qobject_cast<ProgressDialog*>(w); progress && progress->isVisible()) {

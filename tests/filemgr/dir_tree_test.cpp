@@ -220,11 +220,13 @@ TEST(DirTreeTest, TreeCommandChangesIntoTheChosenDirectory) {
   EXPECT_FALSE(out.currentDirectory);
   EXPECT_FALSE(out.rescanFiles);
 
-  // A directory gone since the tree was read: a tone, no change.
+  // A directory gone since the tree was read: a tone and the reason, no change.
   t.dialogs.treeChoice = root + "/gone";
   out = TreeCommand(t.doors, 1, request);
   EXPECT_FALSE(out.currentDirectory);
   EXPECT_EQ(t.desktop.tones.size(), 1u);
+  EXPECT_EQ(t.boxTexts(), std::vector<std::string>{"Can't switch to directory \"" + root +
+                                                   "/gone\":  No such file or directory"});
 }
 
 }  // namespace

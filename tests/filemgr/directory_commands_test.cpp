@@ -14,6 +14,7 @@
 
 #include "file_op_fixtures.h"
 #include "filemgr/directory_op.h"
+#include "support/ordinary_user.h"
 #include "support/temp_dir.h"
 
 namespace qx {
@@ -130,10 +131,30 @@ TEST(DirectoryCommandsTest, WipeStaysOnItsOwnFileSystem) {
     return seen;
   });
   if (result == "skip") GTEST_SKIP() << "no mount namespace for a test mount here";
-  EXPECT_EQ(result,
-            "Unable to remove directory \"" + box.dir.str() +
-                "/tree\":  Directory not empty\nfile wiped\nkeep\n");
+  EXPECT_EQ(result, "Unable to remove directory \"" + box.dir.str() + "/tree\":  \"" +
+                        mount.string() + "\" could not be deleted:  Device or resource busy\n" +
+                        "file wiped\nkeep\n");
   EXPECT_EQ(test::ReadFile(mount / "under.txt"), "hidden by the mount");
+}
+
+// An entry the wipe could not delete is named with the reason, not only the
+// directory left "not empty".
+TEST(DirectoryCommandsTest, AWipeThatFailsNamesTheEntry) {
+  test::Sandbox box;
+  box.dir.write("tree/gone.txt", "x");
+  box.dir.write("tree/locked/stays.txt", "x");
+  test::HandOver({box.dir.path()});
+  chmod((box.dir.path() / "tree/locked").c_str(), 0555);
+  test::TestDoors t;
+  ASSERT_TRUE(test::RunAsOrdinaryUser([&] {
+    DeleteAnswering(t, box.dir.str(), "tree", {Answer::Yes});
+  }));
+  EXPECT_EQ(t.boxTexts().back(), "Unable to remove directory \"" + box.dir.str() +
+                                     "/tree\":  \"" + box.dir.str() +
+                                     "/tree/locked/stays.txt\" could not be deleted:  " +
+                                     "Permission denied");
+  EXPECT_FALSE(fs::exists(box.dir.path() / "tree/gone.txt"));
+  chmod((box.dir.path() / "tree/locked").c_str(), 0755);
 }
 
 TEST(DirectoryCommandsTest, MakeCreatesEveryLevelAndDropsTheTreeCache) {
@@ -196,6 +217,20 @@ TEST(DirectoryCommandsTest, MoveRenamesAndMovesAcrossFileSystems) {
   MoveDirectory(t.doors, 1, request);
   ASSERT_EQ(t.desktop.tones.size(), 1u);
   EXPECT_EQ(t.desktop.tones[0].hz, 25);
+}
+
+// A link entered stays in the path, so ".." goes back where the user came
+// from, not to the parent of the link's target.
+TEST(DirectoryCommandsTest, DotDotAfterALinkGoesBack) {
+  test::TempDir dir;
+  fs::create_directories(dir.path() / "far/away/target");
+  fs::create_directories(dir.path() / "here");
+  fs::create_symlink("../far/away/target", dir.path() / "here/link");
+  std::string in, back;
+  ASSERT_EQ(DirectoryOp(DirOperation::Change, dir.str() + "/here", "link", &in), 0);
+  EXPECT_EQ(in, dir.str() + "/here/link");
+  ASSERT_EQ(DirectoryOp(DirOperation::Change, in, "..", &back), 0);
+  EXPECT_EQ(back, dir.str() + "/here");
 }
 
 TEST(DirectoryCommandsTest, TargetAndCurrent) {

@@ -122,7 +122,8 @@ TEST_F(FileInfoTest, HiddenRenamesAndNeverReplaces) {
   const OperationOutcome out = attribs("plain");
   EXPECT_FALSE(out.rescanFiles);
   ASSERT_EQ(t.desktop.boxes.size(), 1u);
-  EXPECT_EQ(t.desktop.boxes[0].text, "Can't set attributes.");
+  EXPECT_EQ(t.desktop.boxes[0].text,
+            "Can't set attributes of \"" + dir.str() + "/plain\":  File exists");
   EXPECT_EQ(t.desktop.boxes[0].buttons, Buttons::Cancel);
   EXPECT_EQ(t.desktop.boxes[0].icon, Icon::Warning);
   EXPECT_EQ(test::ReadFile(dir.path() / ".plain"), "other");
@@ -179,7 +180,8 @@ TEST_F(FileInfoTest, FailuresAndNothingToActOn) {
   t.dialogs.onFileInfo = nullptr;  // Cancel
   attribs("f");
   EXPECT_EQ(t.boxTexts(),
-            (std::vector<std::string>{"Can't set attributes.",
+            (std::vector<std::string>{"Can't set attributes of \"" + dir.str() +
+                                          "/f\":  the calendar has no such date",
                                       "Can't read attributes of \"" + dir.str() +
                                           "/missing\":  No such file or directory"}));
   EXPECT_EQ(Stat(dir.path() / "f").st_mtime, before);

@@ -2,7 +2,9 @@
 // single-mask search, the filters, hidden and special files, information lines
 // and sorting.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -206,6 +208,38 @@ TEST(FileListTest, SizesWithSeparatorsOrUnits) {
                                          {std::uintmax_t{3} << 40, true, "3.0 TiB"},
                                          {std::uintmax_t{5} << 50, true, "5120.0 TiB"}})
     EXPECT_EQ(SizeText(c.size, c.units), c.text) << c.size;
+}
+
+// FIFOs, sockets and links that lead nowhere are marked after their names
+// as `ls -F` marks them, and such a link shows no size of its own.
+TEST(FileListTest, SpecialFilesAndDanglingLinksAreMarked) {
+  test::TempDir dir;
+  dir.write("plain", "12345");
+  fs::create_symlink("plain", dir.path() / "good-link");
+  fs::create_symlink(std::string(1234, 'x'), dir.path() / "dangling");
+  mkfifo((dir.path() / "fifo").c_str(), 0600);
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  (dir.path() / "socket").string().copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(fd);
+
+  FileListOptions options;
+  options.System = true;
+  const std::vector<std::string> names = {"dangling", "fifo", "good-link", "plain", "socket"};
+  for (const bool info : {false, true}) {
+    options.showInfo = info;
+    const FileLines lines = ListDirectory(dir.str(), options).value().files;
+    ASSERT_EQ(lines.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(lines.name(i), names[i]);
+    const std::string marked[] = {"dangling@", "fifo|", "good-link", "plain", "socket="};
+    for (std::size_t i = 0; i < names.size(); ++i)
+      EXPECT_EQ(lines.text(i).substr(0, info ? marked[i].size() + 1 : std::string::npos),
+                info ? marked[i] + " " : marked[i]);
+    // The link's own size would be its target's length.
+    if (info) EXPECT_EQ(lines.text(0).find("1234"), std::string::npos) << lines.text(0);
+  }
 }
 
 }  // namespace

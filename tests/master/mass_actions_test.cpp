@@ -139,26 +139,52 @@ TEST_F(MassActionsTest, DeleteAsksForEachFileWithConfirm) {
   EXPECT_TRUE(fs::exists(b));
   EXPECT_FALSE(fs::exists(c));
 
-  // A file gone meanwhile: "Delete failed" with the reason, and Cancel there stops.
+  // A file gone meanwhile: its delete failed, with the reason; Cancel there stops.
   t.desktop.boxes.clear();
   t.desktop.answers = {Answer::Cancel};
   act(MassAction::Delete, {a, b});
-  EXPECT_EQ(t.boxTexts(), std::vector<std::string>{"Delete failed: No such file or directory"});
+  EXPECT_EQ(t.boxTexts(), std::vector<std::string>{"Delete of \"" + a +
+                                                   "\" failed:  No such file or directory"});
   EXPECT_TRUE(fs::exists(b));
 }
 
 TEST_F(MassActionsTest, FailedTransfersAreReported) {
   const std::string gone = dir.str() + "/one/gone";
   fs::create_directories(dir.path() / "third");
-  t.desktop.answers = {Answer::Enter, Answer::Ok, Answer::Ok};
+  t.desktop.answers = {Answer::Ok, Answer::Ok};
   act(MassAction::Copy, {gone});
   act(MassAction::Move, {gone});
+  const std::string names = "\"" + gone + "\" to \"" + dir.str() + "/third/gone\"";
   EXPECT_EQ(t.boxTexts(),
-            (std::vector<std::string>{"No such file or directory:  \"" + gone + "\"  \"" +
-                                          dir.str() + "/third/gone\"",
-                                      "Copy failed: No such file or directory",
-                                      "Move failed: No such file or directory"}));
+            (std::vector<std::string>{"Copy of " + names + " failed:  No such file or directory",
+                                      "Move of " + names + " failed:  No such file or directory"}));
   EXPECT_EQ(t.desktop.boxes[1].icon, Icon::Warning);
+}
+
+// A collected directory is copied or moved whole, its FIFO and link too; its
+// size is that of its files, and a name in the way is not merged into.
+TEST_F(MassActionsTest, DirectoriesAreCopiedAndMovedWhole) {
+  file("one/tree/a", "abc");
+  file("one/tree/sub/b", "de");
+  const fs::path tree = dir.path() / "one/tree";
+  ASSERT_EQ(mkfifo((tree / "fifo").c_str(), 0600), 0);
+  fs::create_symlink("a", tree / "link");
+  fs::create_directories(dir.path() / "third");
+  CollectedFiles collected(false);
+  ASSERT_TRUE(collected.add(tree));
+  EXPECT_EQ(collected.totalSize(), 5u);
+
+  const std::vector<std::string> copied = {"a", "fifo", "link", "sub/", "sub/b"};
+  act(MassAction::Copy, {tree});
+  EXPECT_EQ(test::TreeUnder(dir.path() / "third/tree"), copied);
+  EXPECT_TRUE(fs::is_fifo(dir.path() / "third/tree/fifo"));
+  act(MassAction::Move, {tree});
+  EXPECT_EQ(t.boxTexts(),
+            std::vector<std::string>{"Pathname \"" + dir.str() + "/third/tree\" exists."});
+  fs::remove_all(dir.path() / "third/tree");
+  act(MassAction::Move, {tree});
+  EXPECT_FALSE(fs::exists(tree));
+  EXPECT_EQ(test::TreeUnder(dir.path() / "third/tree"), copied);
 }
 
 // 1Command runs one command with every path after the command text;

@@ -1,5 +1,7 @@
 // The master window driven as a user would, in a sandbox with real files, the
 // shipped ARCHIVER.BB2 and real archives.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QItemSelectionModel>
@@ -11,6 +13,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QTextBrowser>
 #include <QtTest>
 #include <filesystem>
@@ -159,7 +162,8 @@ class MasterWindowTest : public QObject {
       int items;
       const char* first;
     };
-    for (const Popup& p : {Popup{M::kDirectoryPopup, 4, "&Delete"}, Popup{M::kFilePopup, 14, "&View"},
+    for (const Popup& p : {Popup{M::kDirectoryPopup, 5, "&Delete"},
+                           Popup{M::kFilePopup, 14, "&View"},
                            Popup{M::kMaskPopup, 3, "&Add Mask"}, Popup{M::kDrivePopup, 1, "Disk &Info"}}) {
       QCOMPARE(w->popupMenu(p.list)->actions().size(), p.items);
       QCOMPARE(w->popupMenu(p.list)->actions().first()->text(), QString::fromUtf8(p.first));
@@ -648,6 +652,46 @@ class MasterWindowTest : public QObject {
     QTest::keyClick(w->directoryList(), Qt::Key_Backspace);
     QVERIFY(refilled(*w));
     QCOMPARE(current(*w), QString::fromStdString(dir().string()));
+  }
+
+  // The Dirs menu's Copy of the highlighted directory into the target: the
+  // copy holds the same link, FIFO and 0600 file, as `diff -r` and `stat`
+  // see them.
+  void directoryCopyKeepsLinksFifosAndModes() {
+    write("tree/secret", "only mine\n");
+    write("tree/sub/file", "below\n");
+    fs::permissions(dir() / "tree/secret", fs::perms(0600));
+    fs::create_symlink("sub/file", dir() / "tree/link");
+    QCOMPARE(mkfifo((dir() / "tree/fifo").c_str(), 0640), 0);
+    fs::create_directories(root() / "copies");
+    TheFrame().settings.targetPath = (root() / "copies").string();
+    auto w = open();
+    QVERIFY(w);
+    const auto items = w->directoryList()->findItems(QStringLiteral("tree"), Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    w->directoryList()->setCurrentItem(items.first());
+    w->runCommand(M::kDirCopy);
+
+    QProcess diff;
+    diff.start(QStringLiteral("diff"), {QStringLiteral("-r"), QStringLiteral("--no-dereference"),
+                                        QString::fromStdString((dir() / "tree").string()),
+                                        QString::fromStdString((root() / "copies/tree").string())});
+    QVERIFY(diff.waitForFinished());
+    // diff tells only that both are FIFOs, which it does not compare.
+    QCOMPARE(QString::fromUtf8(diff.readAllStandardOutput()),
+             QStringLiteral("File %1/fifo is a fifo while file %2/fifo is a fifo\n")
+                 .arg(QString::fromStdString((dir() / "tree").string()),
+                      QString::fromStdString((root() / "copies/tree").string())));
+    for (const char* entry : {"secret", "link", "fifo", "sub", "sub/file"}) {
+      struct stat ours, theirs;
+      QCOMPARE(lstat((dir() / "tree" / entry).c_str(), &theirs), 0);
+      QCOMPARE(lstat((root() / "copies/tree" / entry).c_str(), &ours), 0);
+      QCOMPARE(ours.st_mode, theirs.st_mode);
+      QCOMPARE(ours.st_mtim.tv_sec, theirs.st_mtim.tv_sec);
+      QCOMPARE(ours.st_mtim.tv_nsec, theirs.st_mtim.tv_nsec);
+    }
+    QCOMPARE(fs::read_symlink(root() / "copies/tree/link"), fs::path("sub/file"));
+    TheFrame().settings.targetPath.clear();
   }
 
   // The right button marks the file under the pointer when it is not marked

@@ -102,7 +102,7 @@ std::string ReadFile(const fs::path& path) {
 std::vector<std::string> TreeUnder(const fs::path& dir) {
   std::vector<std::string> tree;
   for (const auto& e : fs::recursive_directory_iterator(dir)) {
-    std::string name = fs::relative(e.path(), dir).string();
+    std::string name = e.path().lexically_relative(dir).string();  // a link by its own name
     if (e.is_directory() && !e.is_symlink()) name += '/';
     tree.push_back(name);
   }
