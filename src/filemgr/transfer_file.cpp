@@ -271,22 +271,32 @@ int MoveAcross(const std::string& source, const std::string& destination, const 
 
 }  // namespace
 
+// A copy to a name not yet taken is written to an unnamed file beside it and
+// linked in under the name at the end, so a copy cut short (even by a kill)
+// never shows as a whole file; linkat refuses a name taken meanwhile. Where
+// the file system has no unnamed files the copy is written under the name
+// and removed on failure, as `cp` does.
 int CopyNewFile(const std::string& source, const std::string& destination,
                 TransferWatch* watch) {
   UniqueFd in;
   struct stat st;
   if (const int e = OpenSource(source, in, st)) return e;
-  const UniqueFd out(
-      open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  UniqueFd out(open(ParentDirectory(destination).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  const bool unnamed = out.valid();
+  if (!unnamed)
+    out = UniqueFd(
+        open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!out.valid()) return errno;
   Copying copying{in.get(), out.get(), static_cast<std::uint64_t>(st.st_size), watch, false};
-  const int result = CopyData(copying, st);
-  if (result != 0) {
-    unlink(destination.c_str());
-    return result;
+  int result = CopyData(copying, st);
+  if (result == 0) CopyMetadata(in.get(), out.get(), st);
+  if (result == 0 && unnamed) {
+    const std::string self = "/proc/self/fd/" + std::to_string(out.get());
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, destination.c_str(), AT_SYMLINK_FOLLOW) != 0)
+      result = errno;
   }
-  CopyMetadata(in.get(), out.get(), st);
-  return 0;
+  if (result != 0 && !unnamed) unlink(destination.c_str());
+  return result;
 }
 
 // Owner where permitted, then the mode (a change of owner clears set-id bits),

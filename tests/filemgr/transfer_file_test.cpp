@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -209,6 +211,32 @@ TEST(TransferFileTest, AStoppedCopyLeavesNoPartAndTheOldDestination) {
   EXPECT_EQ(TransferFile(TransferMode::Copy, source, destination, &stop), kTransferCancelled);
   EXPECT_EQ(test::ReadFile(destination), "old");
   EXPECT_EQ(test::Names(dir.path() / "dst"), std::vector<std::string>{"big.bin"});
+}
+
+// A copy to a new name killed part way leaves nothing under that name, so a
+// cut-short copy is never taken for a whole one.
+TEST(TransferFileTest, ACopyToANewNameKilledPartWayLeavesNoFile) {
+  test::TempDir dir;
+  const fs::path source = dir.write("big.bin", std::string(40 << 20, 'z'));
+  const fs::path destination = dir.path() / "dst" / "big.bin";
+  fs::create_directory(destination.parent_path());
+  struct Die : TransferWatch {
+    bool copied(std::uint64_t done, std::uint64_t) override {
+      if (done > 0) raise(SIGKILL);
+      return true;
+    }
+  };
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Die die;
+    TransferFile(TransferMode::Copy, source, destination, &die);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_TRUE(test::Names(destination.parent_path()).empty());
 }
 
 }  // namespace
