@@ -269,10 +269,11 @@ void DropPartners(const ContentsRecord& record, const std::vector<std::string>& 
 
 // Runs `runs` in a staging directory of `target`, waiting for each (a member
 // that wants a password would fail unseen in the background), and moves what
-// they made into place once all have ended well, `partners` left out. A
-// failure, said in the archiver's words, leaves nothing behind.
+// they made into place once all have ended well, `partners` left out, device
+// nodes and set-id bits only when the user keeps them. A failure, said in the
+// archiver's words, leaves nothing behind.
 void ExtractStaged(const ContentsRecord& record, const std::vector<ShellCommand>& runs,
-                   const std::vector<std::string>& partners, bool withDirs,
+                   const std::vector<std::string>& partners, bool withDirs, bool keepSpecial,
                    const std::string& target, Desktop& desktop, WindowId owner) {
   const std::string what = record.markedCount() == 1
                                ? "\"" + MemberName(record, record.marked.front()) + "\""
@@ -298,7 +299,7 @@ void ExtractStaged(const ContentsRecord& record, const std::vector<ShellCommand>
     break;
   }
   DropPartners(record, partners, *staging, withDirs);
-  const PlacedFiles placed = MoveIntoPlace(*staging, target);
+  const PlacedFiles placed = MoveIntoPlace(*staging, target, keepSpecial);
   RemoveStagingDirectory(*staging);
   if (failed)
     Tell(desktop, owner, msg::kExtractedPartly, failed->exitCode, placed.moved,
@@ -486,7 +487,8 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, const Settings& set
     for (const ShellCommand& run : runs)
       if (!CommandFits(desktop, owner, run)) return false;
     if (existing != 0 && AskExtractOver(desktop, owner, existing) != Answer::Yes) return false;
-    ExtractStaged(record, runs, partners, withDirs, *target, desktop, owner);
+    ExtractStaged(record, runs, partners, withDirs, settings.keepSpecialFiles, *target, desktop,
+                  owner);
     return true;
   }
   ShellCommand line = ArchiverCommand(*command, record.archivePath, names);

@@ -64,6 +64,7 @@ constexpr SwitchKey kSwitchKeys[] = {
     {"ConfirmConvert", &Settings::confirmConvert},
     {"ConvertKeepOld", &Settings::keepConvertedArchive},
     {"ClassicKeys", &Settings::classicKeys},
+    {"KeepSpecial", &Settings::keepSpecialFiles},
     {"ConfirmView", &Settings::confirmView},
     {"ConfirmDelete", &Settings::confirmDelete},
     {"ExitDammit", &Settings::dontConfirmExit},

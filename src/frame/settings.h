@@ -67,6 +67,7 @@ struct Settings {
   bool launchMinimized = false;
   bool launchKeepOpen = false;
   bool classicKeys = false;  // F2 rescans; the editor's Ctrl+X/C/Y export, rename, delete a line
+  bool keepSpecialFiles = false;  // Extract keeps the device nodes and set-id bits an archive holds
 
   // Numbers.
   std::int32_t editorFontHeight = 16;

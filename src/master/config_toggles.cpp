@@ -47,6 +47,7 @@ constexpr ToggleRow kRows[] = {
     {Toggle::ConvertKeepOld, "ConvertKeepOld", &Settings::keepConvertedArchive, false, false, false,
      false},
     {Toggle::ClassicKeys, "ClassicKeys", &Settings::classicKeys, false, false, false, false},
+    {Toggle::KeepSpecial, "KeepSpecial", &Settings::keepSpecialFiles, false, false, false, false},
 };
 constexpr bool RowsInToggleOrder() {
   for (int i = 0; i < kToggleCount; ++i)

@@ -270,7 +270,8 @@ void MasterWindow::refreshChecks() {
       {kUseForeground, s.useForeground},    {kExtendedSelect, s.extendedSelection},
       {kSaveTrees, s.saveTrees != 0},    {kUseAnyArchiver, s.useAnyArchiver},
       {kInfoInFileBoxes, s.showFileInfo},    {kAutosave, s.autoSave},
-      {kConvertKeepsOld, s.keepConvertedArchive}, {kClassicKeys, s.classicKeys}};
+      {kConvertKeepsOld, s.keepConvertedArchive}, {kClassicKeys, s.classicKeys},
+      {kKeepSpecialFiles, s.keepSpecialFiles}};
   for (const auto& [command, on] : checks)
     for (QAction* item : menus_.items(command)) item->setChecked(on);
   useKeys(s.classicKeys ? classicKeys() : KeyOverrides{});

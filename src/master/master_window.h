@@ -54,7 +54,7 @@ class MasterWindow : public CommandWindow {
     kConfirmConvert, kConfirmView, kConfirmDelete, kDontConfirmExit,
     kRunImmediate, kRunWithArgs, kRunWithOptions,
     kDescending, kSmallFont, kUseForeground, kExtendedSelect, kSaveTrees, kUseAnyArchiver,
-    kInfoInFileBoxes, kAutosave, kConvertKeepsOld, kClassicKeys,
+    kInfoInFileBoxes, kAutosave, kConvertKeepsOld, kClassicKeys, kKeepSpecialFiles,
     // Misc
     kBuildArchive = 791, kGroupManager, kMassFileMgmt, kCommandPrompt, kClone, kGrep, kAbout,
     // Misc, System Commands

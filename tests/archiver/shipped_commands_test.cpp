@@ -326,6 +326,36 @@ INSTANTIATE_TEST_SUITE_P(
                       Replacing{"TAR.ZST", "t.tar.zst", "tar --zstd -tf A", false}),
     test::IdAsTestName());
 
+// bsdtar never ends extracting a xar that holds two members of one name: the
+// XAR commands end it by their own timeout (shortened here from its 10
+// minutes) as a failure.
+class XarLoop : public ::testing::Test, protected test::ShippedArchive {
+ protected:
+  XarLoop() : ShippedArchive("XAR", "x.xar") {}
+};
+
+TEST_F(XarLoop, EndsByItsOwnTimeout) {
+  ASSERT_TRUE(type);
+  box.dir.write("a/-dash", "1");
+  box.dir.write("b/-dash", "2");
+  ASSERT_EQ(std::system(("cd " + ShellCommand().addWord(box.dir.str()).text() +
+                         " && bsdtar --format xar -cf x.xar -s ',^[ab]/,,' a/-dash b/-dash")
+                            .c_str()),
+            0);
+  const auto shortened = [](std::string command) {
+    for (std::size_t at; (at = command.find("timeout -v 600 ")) != std::string::npos;)
+      command.replace(at, 15, "timeout -v 1 ");
+    return std::optional<std::string>(command);
+  };
+  int n = 0;
+  for (const auto& [command, names] :
+       {std::pair{type->extractCmd, std::vector<std::string>{"-dash"}},
+        std::pair{type->extractDirsCmd, std::vector<std::string>{}},
+        std::pair{type->testCmd, std::vector<std::string>{}}}) {
+    EXPECT_NE(run(shortened(*command), names, box.dir.path() / "x" / std::to_string(n++)), 0) << n;
+  }
+}
+
 // arj keeps each member's time and mode; extraction gives them back.
 class ArjExtraction : public ::testing::Test, protected test::ShippedArchive {
  protected:

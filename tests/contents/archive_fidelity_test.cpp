@@ -246,7 +246,8 @@ TEST_F(Fidelity, MarkAllExtractsThousandsOfMembers) {
   EXPECT_EQ(std::distance(fs::directory_iterator(out()), fs::directory_iterator()), 1499);
 }
 
-// Extracting as root: no device node is made and no set-user-id bit kept.
+// Extracting as root: no device node is made and no set-user-id bit kept,
+// unless the user asked for them.
 TEST_F(Fidelity, DeviceNodesAndSetIdBitsAreDropped) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can make the device node of the fixture";
   box.dir.write("t/tool", "#!/bin/sh\n");
@@ -260,6 +261,15 @@ TEST_F(Fidelity, DeviceNodesAndSetIdBitsAreDropped) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(out() / "null")));
   ASSERT_EQ(desktop.boxes.size(), 1u) << boxTexts();
   EXPECT_NE(desktop.boxes[0].text.find("device"), std::string::npos);
+
+  settings.keepSpecialFiles = true;
+  fs::remove(out() / "tool");
+  EXPECT_TRUE(ExtractMarked(record, desktop, settings, 1, true));
+  ASSERT_EQ(lstat((out() / "tool").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 04755u);
+  ASSERT_EQ(lstat((out() / "null").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_EQ(desktop.boxes.size(), 1u) << boxTexts();
 }
 
 // A zip member named with "\" that unzip turns into folders is still viewed.
