@@ -151,10 +151,22 @@ class Kinds {
     return "ok";
   }
 
+  // A fresh archive of the kind in `dir`, listed into the record, and the
+  // member `name` found exactly; the archive, or empty after `why`.
+  std::string listedWith(const Kind& k, const std::string& dir, const std::string& name,
+                         std::optional<std::size_t>& index, std::string& why) {
+    const std::string archive = make(k, dir);
+    if (archive.empty() || !list(archive, dir)) return why = "cannot list", std::string();
+    index = find(name);
+    if (!index) return why = "no exact " + name, std::string();
+    return archive;
+  }
+
   std::string extractCell(const Kind& k) {
     const std::string dir = std::string("x-") + k.id;
-    const std::string archive = make(k, dir);
-    if (archive.empty() || !list(archive, dir)) return "cannot list";
+    std::optional<std::size_t> index;
+    std::string why;
+    if (listedWith(k, dir, "a.txt", index, why).empty()) return why;
     record_.marked.clear();
     for (std::size_t i = 0; i < record_.entries.size(); ++i) record_.marked.push_back(i);
     qx::ExtractMarked(record_, desktop_, settings_, 1, true);
@@ -167,10 +179,10 @@ class Kinds {
   std::string deleteCell(const Kind& k) {
     if (qx::CommandMissing(entry(k.id)->deleteCmd)) return "none";
     const std::string dir = std::string("d-") + k.id;
-    const std::string archive = make(k, dir);
-    if (archive.empty() || !list(archive, dir)) return "cannot list";
-    const auto a = find("a.txt");
-    if (!a) return "no exact a.txt";
+    std::optional<std::size_t> a;
+    std::string why;
+    const std::string archive = listedWith(k, dir, "a.txt", a, why);
+    if (archive.empty()) return why;
     record_.marked = {*a};
     if (!qx::DeleteMarked(record_, desktop_, settings_, 1)) return "fails: " + said("refused");
     if (!list(archive, dir) || rows("a.txt") != 0 || rows(second(k)) != 1)
@@ -181,10 +193,10 @@ class Kinds {
   std::string refreshCell(const Kind& k) {
     if (qx::CommandMissing(entry(k.id)->addCmd)) return "none";
     const std::string dir = std::string("r-") + k.id;
-    const std::string archive = make(k, dir);
-    if (archive.empty() || !list(archive, dir)) return "cannot list";
-    const auto b = find(second(k));
-    if (!b) return "no exact " + second(k);
+    std::optional<std::size_t> b;
+    std::string why;
+    const std::string archive = listedWith(k, dir, second(k), b, why);
+    if (archive.empty()) return why;
     record_.current = *b;
     const std::optional<std::string> copy = qx::FetchCurrent(record_, desktop_, 1);
     if (!copy) return "fails: " + said("not viewed");
