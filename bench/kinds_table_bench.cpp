@@ -141,7 +141,9 @@ class Kinds {
   }
 
   // The stored name of d/b.txt in an archive of the kind.
-  static std::string second(const Kind& k) { return k.id == std::string("AR") ? "b.txt" : "d/b.txt"; }
+  static std::string second(const Kind& k) {
+    return k.id == std::string("AR") ? "b.txt" : "d/b.txt";
+  }
 
   std::string listCell(const Kind& k) {
     const std::string archive = make(k, std::string("l-") + k.id);
@@ -256,7 +258,8 @@ class Kinds {
       if (rows("a.txt") == 1 && (rows("d/b.txt") == 1 || record_.arcType.id == "AR")) return "ok";
       if (rows("a.txt") == 1 && rows("b.txt") == 1) return "ok (flat)";
     }
-    return "fails: " + said("names not kept in" + made + (fs::exists(archive) ? " (source kept)" : " (source gone)"));
+    made += fs::exists(archive) ? " (source kept)" : " (source gone)";
+    return "fails: " + said("names not kept in" + made);
   }
 
   // The other side of a conversion: a zip, or a 7z for a zip.

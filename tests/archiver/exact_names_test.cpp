@@ -183,8 +183,9 @@ TEST_F(LhaWildcards, ANameHoldingAWildcardIsNotActedOn) {
 
 // A member whose name holds line feeds, beside a twin whose name shows the
 // same once the line feed is printed as "_" or "?": the twin is acted on by
-// its name where the listing tells it from them; the line-feed names are one row each, marked not exact (no
-// command names a line feed), never taken for another name.
+// its name where the listing tells it from them; the line-feed names are one
+// row each, marked not exact (no command names a line feed), never taken for
+// another name.
 struct Made {
   const char* id;
   const char* archive;
@@ -226,8 +227,9 @@ TEST_P(LineFeedNames, NoRowActsOnTheTwin) {
   std::vector<std::string> exact, inexact;
   for (const ArcEntry e : listing->entries) (e.exact ? exact : inexact).emplace_back(e.name);
   std::sort(exact.begin(), exact.end());
-  const std::vector<std::string> expected =
-      k.twinExact ? std::vector<std::string>{"new_line", "z.txt"} : std::vector<std::string>{"z.txt"};
+  const std::vector<std::string> expected = k.twinExact
+                                                ? std::vector<std::string>{"new_line", "z.txt"}
+                                                : std::vector<std::string>{"z.txt"};
   EXPECT_EQ(exact, expected);
   EXPECT_EQ(inexact.size(), k.twinExact ? 2u : 3u);
   EXPECT_NE(std::find(inexact.begin(), inexact.end(), k.shownInexact), inexact.end());
