@@ -13,8 +13,9 @@ packages=(
   openbox xdotool
   zip unzip p7zip-full tar gzip bzip2 xz-utils zstd lhasa arj
   libarchive-tools cabextract
-  # Tools the tests make archives with: cabinets, cpio, ar, RPM packages, LHA.
-  gcab cpio binutils rpm jlha-utils
+  # Tools the tests make archives with: cabinets, cpio, ar, RPM packages, LHA,
+  # ISO images; and the RAR lister the RAR entry is checked against.
+  gcab cpio binutils rpm jlha-utils xorriso unar python3
   # Printing: lp and lpstat; the tests run a scheduler of their own with a
   # file-device printer and the pass-through filter.
   cups-client cups-daemon cups-core-drivers

@@ -225,6 +225,8 @@ ListingWords ListingCutter::cut(std::string_view line) {
   }
   if (type_.lossyNames && words.name && words.name->find_first_of("?*") != std::string_view::npos)
     words.nameExact = false;
+  if (type_.markedNames && words.name && words.name->find('\xff') != std::string_view::npos)
+    words.nameExact = false;
   return words;
 }
 

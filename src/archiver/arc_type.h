@@ -50,6 +50,10 @@ struct ArcType {
   // show, so a name holding "?" is not exact; nor is one holding "*", as
   // such an archiver reads both as wildcards and has no way to escape them.
   bool lossyNames = false;
+  // "marked" after the rule: the list command writes a byte 0xff, which the
+  // archiver's UTF-8 output never holds, into a name it cannot carry
+  // faithfully (7z prints a line feed as "_"): such a name is not exact.
+  bool markedNames = false;
 
   bool operator==(const ArcType&) const = default;
 };

@@ -10,6 +10,7 @@
 
 #include "archiver/archiver_said.h"
 #include "contents/command_lines.h"
+#include "contents/hard_links.h"
 #include "contents/open_request.h"
 #include "contents/password_extract.h"
 #include "contents/staged_extract.h"
@@ -220,8 +221,11 @@ bool FetchCopy(const ContentsRecord& record, const std::string& member, const st
     return false;
   }
   const std::string what = "\"" + member + "\"";
+  std::vector<std::string> names = {member};
+  for (std::string& partner : HardLinkPartners(record.entries, {*record.current}))
+    names.push_back(std::move(partner));
   const ExtractRun run = ExtractWithPassword(
-      desktop, owner, ArchiverCommand(*record.arcType.extractCmd, record.archivePath, {member}),
+      desktop, owner, ArchiverCommand(*record.arcType.extractCmd, record.archivePath, names),
       *staging, OutputFile(record), what, dir);
   std::optional<std::string> made;
   if (run.succeeded()) made = ExtractedCopy(*staging, MemberFileName(member));
@@ -247,11 +251,29 @@ bool RefuseThroughLinks(const ContentsRecord& record, const std::string& target,
   return false;
 }
 
+// Removes from `staging` the hard links extracted only to carry the data of
+// marked members, unless a marked member lands at the same place.
+void DropPartners(const ContentsRecord& record, const std::vector<std::string>& partners,
+                  const std::string& staging, bool withDirs) {
+  std::unordered_set<std::string> asked;
+  for (std::size_t index : record.marked)
+    asked.insert(ExtractedName(record.entries[index].name, withDirs));
+  for (const std::string& partner : partners) {
+    const std::string landed = ExtractedName(partner, withDirs);
+    std::error_code ec;
+    if (!landed.empty() && !asked.contains(landed) &&
+        !fs::is_directory(fs::symlink_status(fs::path(staging) / landed, ec)))
+      fs::remove(fs::path(staging) / landed, ec);
+  }
+}
+
 // Runs `runs` in a staging directory of `target`, waiting for each (a member
 // that wants a password would fail unseen in the background), and moves what
-// they made into place once all have ended well. A failure, said in the
+// they made into place once all have ended well, `partners` left out, device
+// nodes and set-id bits only when the user keeps them. A failure, said in the
 // archiver's words, leaves nothing behind.
 void ExtractStaged(const ContentsRecord& record, const std::vector<ShellCommand>& runs,
+                   const std::vector<std::string>& partners, bool withDirs, bool keepSpecial,
                    const std::string& target, Desktop& desktop, WindowId owner) {
   const std::string what = record.markedCount() == 1
                                ? "\"" + MemberName(record, record.marked.front()) + "\""
@@ -276,7 +298,8 @@ void ExtractStaged(const ContentsRecord& record, const std::vector<ShellCommand>
     failed = run;  // the members it did extract go into place, and its words say which not
     break;
   }
-  const PlacedFiles placed = MoveIntoPlace(*staging, target);
+  DropPartners(record, partners, *staging, withDirs);
+  const PlacedFiles placed = MoveIntoPlace(*staging, target, keepSpecial);
   RemoveStagingDirectory(*staging);
   if (failed)
     Tell(desktop, owner, msg::kExtractedPartly, failed->exitCode, placed.moved,
@@ -456,11 +479,16 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, const Settings& set
       if (!landed.empty() && Occupied(fs::path(*target) / landed)) ++existing;
     }
   if (!session) {
+    // Hard links that carry a marked member's data go along (a name run only).
+    std::vector<std::string> partners;
+    if (!names.empty()) partners = HardLinkPartners(record.entries, members);
+    names.insert(names.end(), partners.begin(), partners.end());
     const std::vector<ShellCommand> runs = ArchiverRuns(*command, record.archivePath, names);
     for (const ShellCommand& run : runs)
       if (!CommandFits(desktop, owner, run)) return false;
     if (existing != 0 && AskExtractOver(desktop, owner, existing) != Answer::Yes) return false;
-    ExtractStaged(record, runs, *target, desktop, owner);
+    ExtractStaged(record, runs, partners, withDirs, settings.keepSpecialFiles, *target, desktop,
+                  owner);
     return true;
   }
   ShellCommand line = ArchiverCommand(*command, record.archivePath, names);

@@ -201,6 +201,7 @@ std::string ConversionScript(const ConversionFiles& files, const std::string& ar
       "}",
       "trap ended TERM HUP INT",
       "cd " + Quoted(files.directory) + " || exit 1",
+      "was=$(stat -c %i.%s.%Y -- " + archive + ")",
       "{ " + extract,
       "} &",
       "wait $!",
@@ -218,6 +219,10 @@ std::string ConversionScript(const ConversionFiles& files, const std::string& ar
       "    if [ $? -ge 1 ]" + madeNew + "; then ok=no; else ok=yes; fi",
       "  fi",
       "fi",
+      // An archiver that adds its own extension to a name without one (zip
+      // makes "x.zip" of "x") may have written into the old archive itself,
+      // which is then neither erased nor taken for a new one.
+      "if [ \"$(stat -c %i.%s.%Y -- " + archive + ")\" != \"$was\" ]; then ok=no; fi",
       "if [ \"$ok\" = no ]; then",
       "  " + eraseNew,
       "else",

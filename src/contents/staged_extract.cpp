@@ -32,6 +32,8 @@ std::vector<std::string> NamesIn(const std::string& dir) {
 
 class Placer {
  public:
+  explicit Placer(bool keepSpecial) : keepSpecial_(keepSpecial) {}
+
   PlacedFiles placed;
 
   // Moves the entries of `from` into `to`, where `relative` names `to` below the target.
@@ -51,12 +53,12 @@ class Placer {
   void moveOne(const std::string& source, const std::string& dest, const std::string& relative) {
     struct stat st;
     if (lstat(source.c_str(), &st) != 0) return fail(relative, errno);
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+    if (!keepSpecial_ && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))) {
       ++placed.devicesDropped;
       return;
     }
     if (S_ISDIR(st.st_mode)) return moveFolder(source, dest, relative, st);
-    if (S_ISREG(st.st_mode) && (st.st_mode & (S_ISUID | S_ISGID)))
+    if (!keepSpecial_ && S_ISREG(st.st_mode) && (st.st_mode & (S_ISUID | S_ISGID)))
       chmod(source.c_str(), st.st_mode & 0777 & ~(S_ISUID | S_ISGID));
     struct stat there;
     if (lstat(dest.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) return fail(relative, EISDIR);
@@ -80,11 +82,13 @@ class Placer {
     moveEntries(source, dest, relative);
     if (!made) return;
     // The folder gets its mode and time from the archive once its files are in.
-    chmod(dest.c_str(), st.st_mode & 0777);
+    chmod(dest.c_str(), st.st_mode & (keepSpecial_ ? 07777 : 0777));
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     utimensat(AT_FDCWD, dest.c_str(), times, AT_SYMLINK_NOFOLLOW);
     ++placed.moved;
   }
+
+  bool keepSpecial_;
 };
 
 void RegularFilesBelow(const std::string& dir, std::vector<std::string>& files) {
@@ -111,8 +115,9 @@ void RemoveStagingDirectory(const std::string& staging) {
   RemoveDirectoryTree(staging);
 }
 
-PlacedFiles MoveIntoPlace(const std::string& staging, const std::string& target) {
-  Placer placer;
+PlacedFiles MoveIntoPlace(const std::string& staging, const std::string& target,
+                          bool keepSpecial) {
+  Placer placer(keepSpecial);
   placer.moveEntries(staging, target, "");
   return placer.placed;
 }

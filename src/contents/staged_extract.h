@@ -28,8 +28,10 @@ struct PlacedFiles {
 
 // Moves everything in `staging` to the same place below `target`, replacing
 // files there; folders already there are entered, unless they are links.
-// Set-user-id and set-group-id bits are cleared, device nodes dropped.
-PlacedFiles MoveIntoPlace(const std::string& staging, const std::string& target);
+// Set-user-id and set-group-id bits are cleared and device nodes dropped,
+// unless the user asked to keep them (`keepSpecial`).
+PlacedFiles MoveIntoPlace(const std::string& staging, const std::string& target,
+                          bool keepSpecial = false);
 
 // The path of the one file that an extraction of a member named `fileName`
 // made in `staging`: the file of that name at its top, else the only regular

@@ -478,7 +478,9 @@ inline constexpr Message<Number, Count, Text> kExtractedPartly{
 inline constexpr Message<Text> kNothingExtracted{
     "{} was not extracted: the archiver ended well but made no file.", kCancel, kWarn};
 inline constexpr Message<Count> kDevicesDropped{
-    "{} device nodes in the archive were not extracted.", kCancel, kInfo};
+    "{} device nodes in the archive were not extracted (Config, Toggles, Modus Operandi, "
+    "Keep Devices and Set-ID Bits keeps them).",
+    kCancel, kInfo};
 inline constexpr Message<Text> kMemberThroughLink{
     "\"{}\" was not extracted: its place in the extraction directory is a symbolic link or "
     "lies below one, which could lead it outside.  Nothing was extracted.",

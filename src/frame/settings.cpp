@@ -66,6 +66,7 @@ constexpr SwitchKey kSwitchKeys[] = {
     {"ClassicKeys", &Settings::classicKeys},
     {"ClassicInfo", &Settings::classicInfoLines},
     {"SizeUnits", &Settings::sizeUnits},
+    {"KeepSpecial", &Settings::keepSpecialFiles},
     {"ConfirmView", &Settings::confirmView},
     {"ConfirmDelete", &Settings::confirmDelete},
     {"ExitDammit", &Settings::dontConfirmExit},

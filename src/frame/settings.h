@@ -69,6 +69,7 @@ struct Settings {
   bool classicKeys = false;  // F2 rescans; the editor's Ctrl+X/C/Y export, rename, delete a line
   bool classicInfoLines = false;  // information lines of fixed widths, not columns with a header
   bool sizeUnits = false;    // the information columns' sizes in KiB, MiB..., not in bytes
+  bool keepSpecialFiles = false;  // Extract keeps the device nodes and set-id bits an archive holds
 
   // Numbers.
   std::int32_t editorFontHeight = 16;

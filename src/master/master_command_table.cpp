@@ -76,6 +76,8 @@ const CommandTable& MasterWindow::commandTable() {
                   .named("master.extractFollows"),
               Item("~Start Minimized", kStartMinimized, {}, kCheckable)
                   .named("master.startMinimized"),
+              Item("Keep ~Devices and Set-ID Bits", kKeepSpecialFiles, {}, kCheckable)
+                  .named("master.keepSpecialFiles"),
             EndSubmenu(),
             Submenu("~Confirmations"),
               Item("Confirm ~Convert", kConfirmConvert, {}, kCheckable)

@@ -271,7 +271,8 @@ void MasterWindow::refreshChecks() {
       {kSaveTrees, s.saveTrees != 0},    {kUseAnyArchiver, s.useAnyArchiver},
       {kInfoInFileBoxes, s.showFileInfo},    {kAutosave, s.autoSave},
       {kConvertKeepsOld, s.keepConvertedArchive}, {kClassicKeys, s.classicKeys},
-      {kClassicInfo, s.classicInfoLines},    {kSizeUnits, s.sizeUnits}};
+      {kClassicInfo, s.classicInfoLines},    {kSizeUnits, s.sizeUnits},
+      {kKeepSpecialFiles, s.keepSpecialFiles}};
   for (const auto& [command, on] : checks)
     for (QAction* item : menus_.items(command)) item->setChecked(on);
   useKeys(s.classicKeys ? classicKeys() : KeyOverrides{});

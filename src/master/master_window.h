@@ -56,6 +56,7 @@ class MasterWindow : public CommandWindow {
     kRunImmediate, kRunWithArgs, kRunWithOptions,
     kDescending, kSmallFont, kUseForeground, kExtendedSelect, kSaveTrees, kUseAnyArchiver,
     kInfoInFileBoxes, kAutosave, kConvertKeepsOld, kClassicKeys, kClassicInfo, kSizeUnits,
+    kKeepSpecialFiles,
     // Misc
     kBuildArchive = 791, kGroupManager, kMassFileMgmt, kCommandPrompt, kClone, kGrep, kAbout,
     // Misc, System Commands

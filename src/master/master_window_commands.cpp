@@ -68,7 +68,7 @@ OperationOutcome Unowned(FileOpDoors& doors, WindowId, const OperationRequest& r
   return command(doors, request);
 }
 
-static_assert(MasterWindow::kSizeUnits - MasterWindow::kArchivesOnly + 1 == kToggleCount,
+static_assert(MasterWindow::kKeepSpecialFiles - MasterWindow::kArchivesOnly + 1 == kToggleCount,
               "the Toggles submenu's commands run in the order of Toggle");
 
 ExecLevel LevelOf(int command) {

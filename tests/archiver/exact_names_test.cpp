@@ -183,13 +183,15 @@ TEST_F(LhaWildcards, ANameHoldingAWildcardIsNotActedOn) {
 
 // A member whose name holds line feeds, beside a twin whose name shows the
 // same once the line feed is printed as "_" or "?": the twin is acted on by
-// its name; the line-feed names are one row each, marked not exact (no
-// command names a line feed), never taken for another name.
+// its name where the listing tells it from them; the line-feed names are one
+// row each, marked not exact (no command names a line feed), never taken for
+// another name.
 struct Made {
   const char* id;
   const char* archive;
   const char* make;               // run in the tree: "A" is the archive
   const char* shownInexact = "";  // how a name is shown that is not exact; empty: none
+  bool twinExact = true;          // false: the listing cannot tell the twin from the others
 };
 
 void PrintTo(const Made& kind, std::ostream* out) { *out << kind.id; }
@@ -205,6 +207,8 @@ const Made kLineFeedKinds[] = {
     {"CAB", "n.cab", "gcab -c A -- *", "new\nline"},
     // lhasa prints "?" for every control character.
     {"LZH", "n.lzh", "jlha a A * >/dev/null", "new?line"},
+    // 7z prints a line feed as "_", the same as the twin's.
+    {"7Z", "n.7z", "7z a -bd A -- * >/dev/null", "new\xffline", false},
 };
 
 class LineFeedNames : public MadeArchive {};
@@ -223,8 +227,11 @@ TEST_P(LineFeedNames, NoRowActsOnTheTwin) {
   std::vector<std::string> exact, inexact;
   for (const ArcEntry e : listing->entries) (e.exact ? exact : inexact).emplace_back(e.name);
   std::sort(exact.begin(), exact.end());
-  EXPECT_EQ(exact, (std::vector<std::string>{"new_line", "z.txt"}));
-  EXPECT_EQ(inexact.size(), 2u);
+  const std::vector<std::string> expected = k.twinExact
+                                                ? std::vector<std::string>{"new_line", "z.txt"}
+                                                : std::vector<std::string>{"z.txt"};
+  EXPECT_EQ(exact, expected);
+  EXPECT_EQ(inexact.size(), k.twinExact ? 2u : 3u);
   EXPECT_NE(std::find(inexact.begin(), inexact.end(), k.shownInexact), inexact.end());
   const std::map<std::string, std::string> content = {{"new_line", "twin"}, {"z.txt", "last"}};
   for (const std::string& name : exact) {
@@ -233,6 +240,16 @@ TEST_P(LineFeedNames, NoRowActsOnTheTwin) {
     EXPECT_EQ(test::ReadFile(into / name), content.at(name));
   }
   EXPECT_TRUE(desktop.boxes.empty()) << desktop.boxes[0].text;
+  if (k.twinExact) return;
+  // Without a line-feed name beside it, the twin's name is exact again.
+  box.dir.write("alone/new_line", "twin");
+  archive = (box.dir.path() / "alone" / "a.7z").string();
+  ASSERT_EQ(MakeArchive(k.make, box.dir.path() / "alone", archive), 0);
+  const std::optional<ArchiveListing> alone = listArchive();
+  ASSERT_TRUE(alone);
+  ASSERT_EQ(alone->entries.size(), 1u);
+  EXPECT_EQ(alone->entries[0].name, "new_line");
+  EXPECT_TRUE(alone->entries[0].exact);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LineFeedNames, ::testing::ValuesIn(kLineFeedKinds),

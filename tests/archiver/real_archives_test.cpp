@@ -56,7 +56,9 @@ const Format kFormats[] = {
     {"TAR.XZ", "t.tar.xz", "tar -cJf A -- M", "tar -tf A"},
     {"TAR.ZST", "t.tar.zst", "tar --zstd -cf A -- M", "tar -tf A"},
     {"ARJ", "t.arj", "arj a -r A -- '*' >/dev/null", "arj v A | sed -n 's/^[0-9]*) //p'"},
-    {"ISO", "t.iso", "bsdtar --format iso9660 -cf A -- M", "bsdtar -tf A"},
+    // bsdtar prints an image's folders without the "/" that marks them in QX.
+    {"ISO", "t.iso", "bsdtar --format iso9660 -cf A -- M",
+     "bsdtar -tf A | while IFS= read -r n; do [ -d \"$n\" ] && n=$n/; echo \"$n\"; done"},
 };
 
 void PrintTo(const Format& format, std::ostream* out) { *out << format.id; }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include "archiver/arc_listing.h"
 #include "archiver/archiver_file.h"
@@ -264,34 +265,51 @@ TEST(ShippedCommandsEncrypted, ExtractAndTestFailRatherThanWait) {
 }
 
 
-// Adding (or moving) a name a plain tar already holds replaces the stored
-// copy, a folder's files included, instead of appending a second one.
-class TarAddReplaces : public ::testing::Test, protected test::ShippedArchive {
+// Adding (or moving) a name a tar already holds replaces the stored copy
+// instead of appending a second one: a plain tar's folder files included, a
+// compressed tar's named files. The copy a compressed tar is changed in keeps
+// the archive's mode; a new one gets the user's.
+struct Replacing {
+  const char* id;
+  const char* archive;
+  const char* lister;    // the real program's listing of "A"
+  bool foldersToo;       // a folder added again replaces the files below it
+};
+void PrintTo(const Replacing& r, std::ostream* out) { *out << r.id; }
+
+class TarAddReplaces : public ::testing::TestWithParam<Replacing>,
+                       protected test::ShippedArchive {
  protected:
-  TarAddReplaces() : ShippedArchive("TAR", "t.tar") {}
+  TarAddReplaces() : ShippedArchive(GetParam().id, GetParam().archive) {}
 
   std::string realListing() {
     const fs::path out = box.dir.path() / "tf.txt";
-    EXPECT_EQ(std::system(("tar -tf " + ShellCommand().addWord(archive).text() + " >" +
-                           ShellCommand().addWord(out.string()).text())
-                              .c_str()),
-              0);
+    std::string line = GetParam().lister;
+    line.replace(line.find('A'), 1, ShellCommand().addWord(archive).text());
+    EXPECT_EQ(std::system((line + " >" + ShellCommand().addWord(out.string()).text()).c_str()), 0);
     return test::ReadFile(out);
   }
 };
 
-TEST_F(TarAddReplaces, NoSecondCopyOfAName) {
+TEST_P(TarAddReplaces, NoSecondCopyOfAName) {
   ASSERT_TRUE(type);
   const fs::path src = box.dir.path() / "src";
   for (const char* name : {"a.txt", "-dash.txt", "dir/in.txt", "gone.txt"})
     box.dir.write(std::string("src/") + name, "one");
+  ::umask(022);
   ASSERT_EQ(run(type->addCmd, {"a.txt", "-dash.txt", "dir", "gone.txt"}, src), 0);
+  EXPECT_EQ(fs::status(archive).permissions(), fs::perms(0644));
+  fs::permissions(archive, fs::perms(0640));
   for (const char* name : {"a.txt", "-dash.txt", "dir/in.txt"})
     box.dir.write(std::string("src/") + name, "two");
-  ASSERT_EQ(run(type->addCmd, {"a.txt", "dir"}, src), 0);
+  const std::vector<std::string> again = {"a.txt", GetParam().foldersToo ? "dir" : "dir/in.txt"};
+  ASSERT_EQ(run(type->addCmd, again, src), 0);
   ASSERT_EQ(run(type->moveCmd, {"-dash.txt"}, src), 0);
   EXPECT_FALSE(fs::exists(src / "-dash.txt"));
-  EXPECT_EQ(realListing(), "gone.txt\na.txt\ndir/\ndir/in.txt\n-dash.txt\n");
+  EXPECT_EQ(fs::status(archive).permissions(), fs::perms(0640));
+  const char* listing = GetParam().foldersToo ? "gone.txt\na.txt\ndir/\ndir/in.txt\n-dash.txt\n"
+                                              : "dir/\ngone.txt\na.txt\ndir/in.txt\n-dash.txt\n";
+  EXPECT_EQ(realListing(), listing);
   const fs::path out = box.dir.path() / "out";
   ASSERT_EQ(run(type->extractDirsCmd, {}, out), 0);
   for (const char* name : {"a.txt", "-dash.txt", "dir/in.txt"})
@@ -299,6 +317,44 @@ TEST_F(TarAddReplaces, NoSecondCopyOfAName) {
   EXPECT_EQ(test::ReadFile(out / "gone.txt"), "one");
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TarAddReplaces,
+    ::testing::Values(Replacing{"TAR", "t.tar", "tar -tf A", true},
+                      Replacing{"TAR.GZ", "t.tar.gz", "tar -tzf A", false},
+                      Replacing{"TAR.BZ2", "t.tar.bz2", "tar -tjf A", false},
+                      Replacing{"TAR.XZ", "t.tar.xz", "tar -tJf A", false},
+                      Replacing{"TAR.ZST", "t.tar.zst", "tar --zstd -tf A", false}),
+    test::IdAsTestName());
+
+// bsdtar never ends extracting a xar that holds two members of one name: the
+// XAR commands end it by their own timeout (shortened here from its 10
+// minutes) as a failure.
+class XarLoop : public ::testing::Test, protected test::ShippedArchive {
+ protected:
+  XarLoop() : ShippedArchive("XAR", "x.xar") {}
+};
+
+TEST_F(XarLoop, EndsByItsOwnTimeout) {
+  ASSERT_TRUE(type);
+  box.dir.write("a/-dash", "1");
+  box.dir.write("b/-dash", "2");
+  ASSERT_EQ(std::system(("cd " + ShellCommand().addWord(box.dir.str()).text() +
+                         " && bsdtar --format xar -cf x.xar -s ',^[ab]/,,' a/-dash b/-dash")
+                            .c_str()),
+            0);
+  const auto shortened = [](std::string command) {
+    for (std::size_t at; (at = command.find("timeout -v 600 ")) != std::string::npos;)
+      command.replace(at, 15, "timeout -v 1 ");
+    return std::optional<std::string>(command);
+  };
+  int n = 0;
+  for (const auto& [command, names] :
+       {std::pair{type->extractCmd, std::vector<std::string>{"-dash"}},
+        std::pair{type->extractDirsCmd, std::vector<std::string>{}},
+        std::pair{type->testCmd, std::vector<std::string>{}}}) {
+    EXPECT_NE(run(shortened(*command), names, box.dir.path() / "x" / std::to_string(n++)), 0) << n;
+  }
+}
 
 // arj keeps each member's time and mode; extraction gives them back.
 class ArjExtraction : public ::testing::Test, protected test::ShippedArchive {

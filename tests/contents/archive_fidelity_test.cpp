@@ -128,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, Twins,
     ::testing::Values(
         TwinCase{"t.zip", "zip -q ../t.zip -- *", "new_line", "zipinfo -1 t.zip"},
-        TwinCase{"t.7z", "7z a -bd ../t.7z -- * >/dev/null", "new_line",
+        // 7z prints the line feed as "_": both rows are marked, not exact.
+        TwinCase{"t.7z", "7z a -bd ../t.7z -- * >/dev/null", "new\xffline",
                  "7z l -slt t.7z | grep '^Path = ' | tail -n +2"},
         TwinCase{"d.tar",
                  "tar -cf ../d.tar dup.txt && echo second > dup.txt && tar -rf ../d.tar dup.txt "
@@ -206,6 +207,26 @@ TEST_F(Fidelity, AHardLinkAloneIsNotAnEmptyFile) {
   EXPECT_NE(desktop.boxes[0].text.find("exit code 2"), std::string::npos);
 }
 
+// A new-format cpio keeps a file's data with its last link ("d/g link to
+// d/f"): the first link, viewed or extracted alone, still gets its data, and
+// only the member asked for is put in place.
+TEST_F(Fidelity, ACpioFirstLinkBringsItsData) {
+  box.dir.write("t/d/f", "data\n");
+  run("cd t && ln d/f d/g && printf 'd/f\\nd/g\\n' | cpio -o -H newc >../n.cpio 2>/dev/null");
+  ASSERT_TRUE(list("n.cpio"));
+  markOnly("d/f");
+  const std::optional<std::string> copy = FetchCurrent(record, desktop, 1);
+  ASSERT_TRUE(copy) << boxTexts();
+  EXPECT_EQ(test::ReadFile(*copy), "data\n");
+  for (const bool withDirs : {false, true}) {
+    EXPECT_TRUE(ExtractMarked(record, desktop, settings, 1, withDirs));
+    const fs::path landed = out() / (withDirs ? "d" : "");
+    EXPECT_EQ(test::ReadFile(landed / "f"), "data\n") << withDirs;
+    EXPECT_FALSE(fs::exists(landed / "g")) << withDirs;
+  }
+  EXPECT_TRUE(desktop.boxes.empty()) << boxTexts();
+}
+
 // Every member marked: one run of the extract-all form, however long the names.
 TEST_F(Fidelity, MarkAllExtractsThousandsOfMembers) {
   run("mkdir t && cd t && for i in $(seq 1 1500); do : > "
@@ -225,7 +246,8 @@ TEST_F(Fidelity, MarkAllExtractsThousandsOfMembers) {
   EXPECT_EQ(std::distance(fs::directory_iterator(out()), fs::directory_iterator()), 1499);
 }
 
-// Extracting as root: no device node is made and no set-user-id bit kept.
+// Extracting as root: no device node is made and no set-user-id bit kept,
+// unless the user asked for them.
 TEST_F(Fidelity, DeviceNodesAndSetIdBitsAreDropped) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can make the device node of the fixture";
   box.dir.write("t/tool", "#!/bin/sh\n");
@@ -239,6 +261,15 @@ TEST_F(Fidelity, DeviceNodesAndSetIdBitsAreDropped) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(out() / "null")));
   ASSERT_EQ(desktop.boxes.size(), 1u) << boxTexts();
   EXPECT_NE(desktop.boxes[0].text.find("device"), std::string::npos);
+
+  settings.keepSpecialFiles = true;
+  fs::remove(out() / "tool");
+  EXPECT_TRUE(ExtractMarked(record, desktop, settings, 1, true));
+  ASSERT_EQ(lstat((out() / "tool").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 04755u);
+  ASSERT_EQ(lstat((out() / "null").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_EQ(desktop.boxes.size(), 1u) << boxTexts();
 }
 
 // A zip member named with "\" that unzip turns into folders is still viewed.

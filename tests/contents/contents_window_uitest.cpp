@@ -644,7 +644,7 @@ class ContentsWindowTest : public QObject {
   }
 
   // A compressed tar takes the edited member back, as a plain tar does: the
-  // copy appended last is the one extracted.
+  // old copy goes, the edited one is appended.
   void refreshPutsAMemberBackIntoACompressedTar() {
     const std::string path = archive("r.tar.xz", {"x.txt", "y.txt"}, "tar -cJf {A} x.txt y.txt");
     ContentsWindow* w = open(path, 2);
@@ -653,8 +653,7 @@ class ContentsWindowTest : public QObject {
     w->runCommand(ContentsWindow::kRefresh);
     QTRY_COMPARE_WITH_TIMEOUT(Run(root(), "tar -xOJf r.tar.xz x.txt | tail -1 | grep -qx edited"),
                               0, kWaitMs);
-    QCOMPARE(Run(root(), "test \"$(tar -tJf r.tar.xz | tr '\\n' ' ')\" = 'x.txt y.txt x.txt '"),
-             0);
+    QCOMPARE(Run(root(), "test \"$(tar -tJf r.tar.xz | tr '\\n' ' ')\" = 'y.txt x.txt '"), 0);
   }
 
   // An ISO image cannot take a member back: the user hears of it, also

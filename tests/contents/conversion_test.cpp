@@ -203,6 +203,21 @@ TEST_F(ConvertTest, AFailingArchiverLeavesTheOriginalUntouched) {
   EXPECT_FALSE(fs::exists(box.dir.path() / "damaged.7z"));
 }
 
+// A target without an extension whose archiver adds its own (zip makes
+// "old.zip" of "old") writes into the old archive: it is kept, not erased,
+// and the conversion fails.
+TEST_F(ConvertTest, AnArchiverWritingIntoTheOldArchiveDoesNotLoseIt) {
+  chooser.answer = test::EntryById(types, "ZIP.SFX");
+  const std::string archive = makeZip("old.zip");
+  ConversionStart start = convert(archive, *test::EntryById(types, "ZIP"));
+  ASSERT_TRUE(start.job);
+  ASSERT_TRUE(test::WaitForJob(*start.job));
+  EXPECT_NE(start.job->exitCode(), 0);
+  ASSERT_TRUE(fs::exists(archive));
+  const std::string listed = "unzip -Z1 " + ShellCommand().addWord(archive).text() + " | grep -q .";
+  EXPECT_EQ(std::system(listed.c_str()), 0);
+}
+
 TEST_F(ConvertTest, RefusalsBeforeAnythingIsMade) {
   const ArcType& zip = *test::EntryById(types, "ZIP");
   const std::string archive = makeZip("old.zip");
