@@ -225,6 +225,8 @@ ListingWords ListingCutter::cut(std::string_view line) {
   }
   if (type_.lossyNames && words.name && words.name->find_first_of("?*") != std::string_view::npos)
     words.nameExact = false;
+  if (type_.caretNames && words.name && words.name->find('^') != std::string_view::npos)
+    words.nameExact = false;
   return words;
 }
 
@@ -276,20 +278,36 @@ void ArcEntryList::reserve(std::size_t bytes) {
   blocks_.back().reserve(std::min(bytes, kBlockLimit));
 }
 
-void ArcEntryList::add(const ListingWords& words) {
+std::string& ArcEntryList::openBlock() {
   if (blocks_.empty() || blocks_.back().size() >= kBlockLimit) blocks_.emplace_back();
+  return blocks_.back();
+}
+
+void ArcEntryList::recordLine(std::size_t start, std::string_view name, bool exact) {
   std::string& text = blocks_.back();
-  const std::size_t start = text.size();
-  AppendArcEntry(text, words);
   Span span{static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(start),
             static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(text.size() - start),
-            static_cast<std::uint32_t>(words.name->size()), words.nameExact};
+            static_cast<std::uint32_t>(name.size()), exact};
   // The line begins with the whole name unless the name was cut for showing.
-  if (std::string_view(text).substr(start, span.nameLength) != *words.name) {
+  if (std::string_view(text).substr(start, span.nameLength) != name) {
     span.name = static_cast<std::uint32_t>(text.size());
-    text += *words.name;
+    text += name;
   }
   spans_.push_back(span);
+}
+
+void ArcEntryList::add(const ListingWords& words) {
+  std::string& text = openBlock();
+  const std::size_t start = text.size();
+  AppendArcEntry(text, words);
+  recordLine(start, *words.name, words.nameExact);
+}
+
+void ArcEntryList::addCopy(const ArcEntry& entry) {
+  std::string& text = openBlock();
+  const std::size_t start = text.size();
+  text += entry.line;
+  recordLine(start, entry.name, entry.exact);
 }
 
 void ArcEntryList::append(ArcEntryList&& more) {

@@ -50,6 +50,12 @@ struct ArcType {
   // show, so a name holding "?" is not exact; nor is one holding "*", as
   // such an archiver reads both as wildcards and has no way to escape them.
   bool lossyNames = false;
+  // "caret" after the rule: the listing shows a control character as "^"
+  // and a letter ("^A"), so a name holding "^" is not exact. Such members
+  // are listed again by the next entry of the same signature, which is
+  // taken to list the archive in the same order, and get their names from
+  // the member in the same place of its listing.
+  bool caretNames = false;
 
   bool operator==(const ArcType&) const = default;
 };

@@ -67,6 +67,7 @@ void SetFieldText(ArcType& type, ArcField field, const std::string& text) {
     type.namePos = ParseArchiverNumber(text);
     type.nameRule = NameRule::Words;
     type.lossyNames = false;
+    type.caretNames = false;
     ReadNamePosWords(text, type);
     return;
   }

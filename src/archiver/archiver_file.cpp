@@ -238,6 +238,7 @@ constexpr std::pair<NameRule, std::string_view> kNameRuleWords[] = {
     {NameRule::Columns, "columns"}};
 
 constexpr std::string_view kLossyWord = "lossy";
+constexpr std::string_view kCaretWord = "caret";
 
 }  // namespace
 
@@ -251,6 +252,7 @@ void ReadNamePosWords(std::string_view line, ArcType& t) {
     for (const auto& [rule, text] : kNameRuleWords)
       if (word == text) t.nameRule = rule;
     if (word == kLossyWord) t.lossyNames = true;
+    if (word == kCaretWord) t.caretNames = true;
     at = end;
   }
 }
@@ -260,6 +262,7 @@ std::string NamePosText(const ArcType& t) {
   for (const auto& [rule, text] : kNameRuleWords)
     if (rule == t.nameRule) (line += ' ') += text;
   if (t.lossyNames) (line += ' ') += kLossyWord;
+  if (t.caretNames) (line += ' ') += kCaretWord;
   return line;
 }
 

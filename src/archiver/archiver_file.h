@@ -40,7 +40,7 @@ std::int32_t ParseArchiverNumber(std::string_view text);
 // ("7 column lossy"); words this version does not know are ignored, and
 // files without words mean the plain rule.
 std::string NamePosText(const ArcType& type);
-// Sets the name rule and "lossy" from that line; the position itself is the
+// Sets the name rule, "lossy" and "caret" from that line; the position itself is the
 // line's number (ParseArchiverNumber).
 void ReadNamePosWords(std::string_view line, ArcType& type);
 

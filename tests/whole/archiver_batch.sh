@@ -30,7 +30,7 @@ ln -s missing.zip dangling.zip
 check_fails dangling.zip 1 'File ".*dangling.zip" not found.'
 check_fails '' 1 'needs the name of an archive'
 check_fails garbage.bin 1 'not a recognised archive'
-check_fails smell.zip 1 'The archiver could not list .*exit code 2'
+check_fails smell.zip 1 'The archiver could not list .*exit code 9'
 check_fails enc.7z 1 'could not be listed'
 check_fails . 1 'not a recognised archive'
 code=0; "$QX" --detect garbage.bin 2>err || code=$?
@@ -45,8 +45,8 @@ code=0; lone/bin/qx --list t.zip 2>err || code=$?
 
 # A lister that hangs ends with the batch run that is ended (timeout's SIGTERM).
 mkdir hung
-printf '#!/bin/sh\necho $$ > %s/hung/lister.pid\nexec sleep 1000\n' "$SANDBOX/start" > hung/7z
-chmod +x hung/7z
+printf '#!/bin/sh\necho $$ > %s/hung/lister.pid\nexec sleep 1000\n' "$SANDBOX/start" > hung/unzip
+chmod +x hung/unzip
 code=0; PATH="$SANDBOX/start/hung:$PATH" timeout -s TERM 3 "$QX" --list t.zip >/dev/null 2>&1 ||
   code=$?
 [ "$code" -eq 124 ] || fail "the hung listing ended with $code"
