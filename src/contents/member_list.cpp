@@ -9,7 +9,7 @@ namespace qx {
 
 namespace {
 
-constexpr std::size_t kEntriesBetweenPumps = 4096;
+constexpr std::size_t kEntriesBetweenChecks = 4096;
 
 // A mask without "/" is matched against the member's file name, so "*.txt"
 // shows the text files of every folder; one with "/" against the whole name.
@@ -50,12 +50,12 @@ std::vector<std::size_t> MatchingEntries(const ArcEntryList& entries, std::size_
 
 std::optional<std::vector<std::size_t>> ShownEntries(const ArcEntryList& entries,
                                                      std::string_view mask, bool descending,
-                                                     const std::function<bool()>& pump) {
+                                                     const std::function<bool()>& stop) {
   std::vector<std::size_t> shown;
   shown.reserve(entries.size());
   const MaskTest fits(mask);
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i % kEntriesBetweenPumps == kEntriesBetweenPumps - 1 && pump && pump()) return std::nullopt;
+    if (i % kEntriesBetweenChecks == kEntriesBetweenChecks - 1 && stop && stop()) return std::nullopt;
     if (fits(entries[i])) shown.push_back(i);
   }
   std::stable_sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
