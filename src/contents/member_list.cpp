@@ -1,6 +1,7 @@
 #include "contents/member_list.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_set>
 
 #include "frame/mask_match.h"
@@ -37,6 +38,34 @@ class MaskTest {
   bool byWholeName_;
 };
 
+// An entry to sort: the first bytes of its line as a number that orders as
+// they do, so that most comparisons need not reach the line's text.
+struct SortKey {
+  std::uint64_t prefix;
+  std::size_t entry;
+};
+
+std::uint64_t PrefixOf(std::string_view line) {
+  std::uint64_t prefix = 0;
+  for (std::size_t i = 0; i < sizeof prefix; ++i)
+    prefix = prefix << 8 | (i < line.size() ? static_cast<unsigned char>(line[i]) : 0);
+  return prefix;
+}
+
+// Orders the entries by their lines; equal lines keep the archiver's order.
+void SortByLines(const ArcEntryList& entries, std::vector<std::size_t>& shown, bool descending) {
+  std::vector<SortKey> keys;
+  keys.reserve(shown.size());
+  for (const std::size_t i : shown) keys.push_back({PrefixOf(entries[i].line), i});
+  std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
+    if (a.prefix != b.prefix) return descending ? b.prefix < a.prefix : a.prefix < b.prefix;
+    const int order = entries[a.entry].line.compare(entries[b.entry].line);
+    if (order != 0) return descending ? order > 0 : order < 0;
+    return a.entry < b.entry;
+  });
+  for (std::size_t k = 0; k < keys.size(); ++k) shown[k] = keys[k].entry;
+}
+
 }  // namespace
 
 std::vector<std::size_t> MatchingEntries(const ArcEntryList& entries, std::size_t from,
@@ -58,9 +87,7 @@ std::optional<std::vector<std::size_t>> ShownEntries(const ArcEntryList& entries
     if (i % kEntriesBetweenChecks == kEntriesBetweenChecks - 1 && stop && stop()) return std::nullopt;
     if (fits(entries[i])) shown.push_back(i);
   }
-  std::stable_sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
-    return descending ? entries[b].line < entries[a].line : entries[a].line < entries[b].line;
-  });
+  SortByLines(entries, shown, descending);
   return shown;
 }
 
