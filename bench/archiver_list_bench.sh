@@ -8,17 +8,8 @@
 # keeps in a memory file. QX_BEFORE names an older qx to run alongside.
 # Usage: bench/archiver_list_bench.sh [path/to/qx] [DATA]
 set -euo pipefail
-HERE="$(cd "$(dirname "$0")" && pwd)"
-QX="$(realpath "${1:-$HERE/../build/bin/qx}")"
-DATA="${2:-/tmp/qx-bench-data}"
-source "$HERE/bench_support.sh"
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
-# qx uses the ARCHIVER.BB2 shipped beside it (share/qx), none of the user's.
-export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" LC_ALL=C.UTF-8
-unset DPATH XPATH
-"$HERE/make_list_bench_data.sh" "$DATA" 100000 1000000 >/dev/null
-echo "Machine: $(machine); $PAIRS alternating pairs, medians"
+source "$(dirname "$0")/bench_support.sh"
+list_bench_setup "$@"
 
 report() {  # kind, members, own list command...
   local kind=$1 n=$2; shift 2

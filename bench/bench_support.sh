@@ -74,6 +74,23 @@ peak_kb() {
   echo $((peak + memfd))
 }
 
+# What the listing benches run in: a work directory removed at the end, qx
+# with the ARCHIVER.BB2 shipped beside it (share/qx) and none of the user's,
+# and the archives of make_list_bench_data.sh in DATA; says the machine.
+# Sets QX and DATA from the script's arguments: [path/to/qx] [DATA].
+list_bench_setup() {
+  local here
+  here="$(dirname "${BASH_SOURCE[0]}")"
+  QX="$(realpath "${1:-$here/../build/bin/qx}")"
+  DATA="${2:-/tmp/qx-bench-data}"
+  WORK="$(mktemp -d)"
+  trap 'rm -rf "$WORK"' EXIT
+  export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" LC_ALL=C.UTF-8
+  unset DPATH XPATH
+  "$here/make_list_bench_data.sh" "$DATA" 100000 1000000 >/dev/null
+  echo "Machine: $(machine); $PAIRS alternating pairs, medians"
+}
+
 # The machine the figures come from.
 machine() {
   printf '%s, %s cores, %s GB RAM, load %s\n' \

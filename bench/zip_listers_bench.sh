@@ -8,16 +8,8 @@
 # ask again), bsdtar turns "\" in a name into "/", 7z prints names as they are.
 # Usage: bench/zip_listers_bench.sh [path/to/qx] [DATA]
 set -euo pipefail
-HERE="$(cd "$(dirname "$0")" && pwd)"
-QX="$(realpath "${1:-$HERE/../build/bin/qx}")"
-DATA="${2:-/tmp/qx-bench-data}"
-source "$HERE/bench_support.sh"
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
-export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" LC_ALL=C.UTF-8
-unset DPATH XPATH
-"$HERE/make_list_bench_data.sh" "$DATA" 100000 1000000 >/dev/null
-echo "Machine: $(machine); $PAIRS alternating pairs, medians"
+source "$(dirname "$0")/bench_support.sh"
+list_bench_setup "$@"
 
 for n in 100000 1000000; do
   zip="$DATA/big-$n.zip"
