@@ -225,7 +225,8 @@ bool ListInTerminal(ListingContext& context, const ArcType& type, const std::str
 // Cuts the kept output with `type`, going on to entries of the same signature
 // when it yields no lines; `first` is the cut already made while the command
 // ran. The entry whose lines were delivered, or none; the members it set
-// aside go to `aside`. After the archiver's
+// aside go to `aside`; `runInstead` is the entry to run next, when one with
+// another list command may list what the archiver could not. After the archiver's
 // `complaint` an output without members or its end line is its doing: it is
 // said in its words, and the entry is not blamed.
 const ArcType* ParseListing(ListingContext& context, const ListOutput& output,
@@ -233,8 +234,9 @@ const ArcType* ParseListing(ListingContext& context, const ListOutput& output,
                             const ArcType* type, Delivery& delivery,
                             std::optional<CutResult> first,
                             const std::optional<ArchiverComplaint>& complaint,
-                            PlacedEntries& aside) {
+                            PlacedEntries& aside, const ArcType*& runInstead) {
   const ArcType* firstTried = nullptr;
+  const std::optional<std::string> ranCommand = type->listCmd;
   for (;;) {
     CutResult read;
     if (first) {
@@ -255,6 +257,12 @@ const ArcType* ParseListing(ListingContext& context, const ListOutput& output,
     if (read.outOfMemory) Tell(context.desktop, context.owner, msg::kOutOfMemory);
     if (read.count == 0) {
       if (const ArcType* next = context.list.NextSameSignature(type)) {
+        // Another archiver may read what this one could not (7z lists a zip
+        // whose central directory is cut off): it runs its own command.
+        if (complaint && next->listCmd != ranCommand) {
+          runInstead = next;
+          return nullptr;
+        }
         if (!firstTried) firstTried = type;
         type = next;
         continue;
@@ -397,13 +405,18 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
       }
       if (hasOutput) {
         PlacedEntries aside;
+        const ArcType* runInstead = nullptr;
         if (const ArcType* producer = ParseListing(context, output, listFile, fullName, type,
-                                                   delivery, first, complaint, aside)) {
+                                                   delivery, first, complaint, aside, runInstead)) {
           DeliverAside(context, *producer, fullName, workPath, std::move(aside), delivery);
           if (complaint)
             Tell(context.desktop, context.owner, msg::kListingIncomplete, fullName,
                  complaint->exitCode, AfterBlankLine(complaint->said));
           return ArchiveListing{delivery.take(), producer, complaint.has_value()};
+        }
+        if (runInstead) {
+          from = runInstead;
+          continue;
         }
         // The archiver has said what went wrong; the next entry would only say it again.
         if (context.quitSeen || complaint) return std::nullopt;

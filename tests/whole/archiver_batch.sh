@@ -30,7 +30,7 @@ ln -s missing.zip dangling.zip
 check_fails dangling.zip 1 'File ".*dangling.zip" not found.'
 check_fails '' 1 'needs the name of an archive'
 check_fails garbage.bin 1 'not a recognised archive'
-check_fails smell.zip 1 'The archiver could not list .*exit code 9'
+check_fails smell.zip 1 'The archiver could not list .*exit code 2'
 check_fails enc.7z 1 'could not be listed'
 check_fails . 1 'not a recognised archive'
 code=0; "$QX" --detect garbage.bin 2>err || code=$?
