@@ -21,9 +21,10 @@ report() {  # kind, members, own list command...
     before=$(printf ' | before %6.2fs = %s' "$SUBJECT" "$(ratio "$SUBJECT" "$FLOOR")")
     FLOOR=$floor SUBJECT=$subject
   fi
+  local peak
+  peak=$(($(peak_kb "$QX" --list "$archive") / 1024))
   printf '%-7s %8d: %-22s %6.2fs | qx %6.2fs = %-6s peak %4d MB%s\n' "$kind" "$n" "$1 $2" \
-    "$FLOOR" "$SUBJECT" "$(ratio "$SUBJECT" "$FLOOR")" $(($(peak_kb "$QX" --list "$archive") / 1024)) \
-    "$before"
+    "$FLOOR" "$SUBJECT" "$(ratio "$SUBJECT" "$FLOOR")" "$peak" "$before"
 }
 
 for n in 100000 1000000; do

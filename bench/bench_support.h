@@ -129,8 +129,8 @@ inline std::string MachineLine() {
   std::string load1, load5;
   loadavg >> load1 >> load5;
   char text[256];
-  std::snprintf(text, sizeof text, "%s, %ld cores, %.0f GB RAM, load %s %s; %d alternating "
-                "pairs, medians", model.c_str(), static_cast<long>(std::thread::hardware_concurrency()),
+  std::snprintf(text, sizeof text, "%s, %u cores, %.0f GB RAM, load %s %s; %d alternating pairs, "
+                "medians", model.c_str(), std::thread::hardware_concurrency(),
                 static_cast<double>(memKb) / 1048576, load1.c_str(), load5.c_str(), kPairs);
   return text;
 }

@@ -24,12 +24,16 @@ first_line_seconds() {  # text, command...
   mark=$(mktemp)
   start=$(now)
   { "$@" 2>/dev/null || true; } | { grep -a -m1 -q -F -- "$text" && now >"$mark"; cat >/dev/null; }
-  awk -v s="$start" -v e="$(cat "$mark")" 'BEGIN{ if (e == "") print "nan"; else printf "%.3f", e - s}'
+  awk -v s="$start" -v e="$(cat "$mark")" \
+    'BEGIN{ if (e == "") print "nan"; else printf "%.3f", e - s}'
   rm -f "$mark"
 }
 
 # The median of the numbers given.
-median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END{print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+median() {
+  printf '%s\n' "$@" | sort -g |
+    awk '{v[NR] = $1} END{print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
 
 # Runs MEASURE (a function printing seconds) on the floor command and on the
 # subject command in turn, PAIRS times; sets FLOOR and SUBJECT to the medians.

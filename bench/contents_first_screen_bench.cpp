@@ -62,8 +62,8 @@ double OpenOnce(const qx::ContentsDoors& doors, const std::string& archive, Run&
 
 // The window's whole fill in turn with "qx --list" of the same archive.
 void Measure(const qx::ContentsDoors& doors, const std::string& archive, const char* qx) {
-  const std::string list = qx::ShellCommand().addWord(qx).addWord("--list").addWord(archive).text() +
-                           " >/dev/null 2>&1";
+  const std::string list =
+      qx::ShellCommand().addWord(qx).addWord("--list").addWord(archive).text() + " >/dev/null 2>&1";
   std::vector<double> firstScreens;
   Run run;
   long memoryFilesKb = 0;

@@ -49,6 +49,9 @@ int main(int argc, char** argv) {
   }
   const fs::path zip = work / "big.zip";
   if (!Run("cd " + Word(work / "tree") + " && zip -q -r " + Word(zip) + " .")) return 1;
+  // Convert replaces the zip: it is put back from this copy after each one.
+  const fs::path original = work / "original.zip";
+  fs::copy_file(zip, original);
 
   // Each run starts from nothing made by the one before.
   const std::string direct = "rm -rf " + Word(work / "direct") + " " + Word(work / "direct.7z") +
@@ -77,7 +80,9 @@ int main(int argc, char** argv) {
         desktop, chooser, 1, zip.string(), *source, qx::ArcEntryList(), types, settings);
     ok = ok && conversion.job && qx::test::WaitForJob(*conversion.job, 3600) &&
          conversion.job->exitCode() == 0 && fs::exists(work / "big.7z");
-    return SecondsSince(start);
+    const double seconds = SecondsSince(start);
+    fs::copy_file(original, zip, fs::copy_options::overwrite_existing);
+    return seconds;
   };
   const qx::bench::Paired p =
       qx::bench::MeasurePaired([&] { return qx::bench::SecondsOfCommand(direct); }, convert);

@@ -50,9 +50,10 @@ int main(int argc, char** argv) {
       qx::ShellCommand().addWord("find").addWord(root.string()).addWord("-xdev").addWord("-type")
           .addWord("d").text() + " >/dev/null";
   std::size_t lines = 0;
-  const qx::bench::Paired tree = qx::bench::MeasurePaired(
-      [&] { return qx::bench::SecondsOfCommand(find); },
-      [&] { return qx::bench::SecondsOf([&] { lines = qx::BuildTree(root.string(), false).size(); }); });
+  const auto buildTree = [&] { lines = qx::BuildTree(root.string(), false).size(); };
+  const qx::bench::Paired tree =
+      qx::bench::MeasurePaired([&] { return qx::bench::SecondsOfCommand(find); },
+                               [&] { return qx::bench::SecondsOf(buildTree); });
   const double ratio = tree.ratio();
   std::printf("%s\n", qx::bench::MachineLine().c_str());
   std::printf("directories %zu (hierarchy %s)\n", lines - 1, root.c_str());

@@ -195,7 +195,8 @@ int main(int argc, char** argv) {
       });
   std::printf("%s\n", qx::bench::MachineLine().c_str());
   std::printf("tree %s: %u files, %llu MB\n", root.c_str(), request.filesSearched, megabytes);
-  std::printf("search thread:    %s (%.3f s processor), %lu files and %lu lines found, %u lines read\n",
+  std::printf("search thread:    %s (%.3f s processor), %lu files and %lu lines found, "
+              "%u lines read\n",
               qx::bench::PairedText(search, "grep -r -F -i -c").c_str(), qx::bench::Median(cpu),
               sink.files, sink.lines - sink.files, request.linesRead);
 
@@ -211,8 +212,8 @@ int main(int argc, char** argv) {
         longestGap = std::max(longestGap, whole.longestGap);
         return whole.seconds;
       });
-  std::printf("through the window: %s (%.3f s processor), %d files and %d lines listed; event loop busy at most "
-              "%.0f ms at a stretch, lines list painted %d times\n",
+  std::printf("through the window: %s (%.3f s processor), %d files and %d lines listed; "
+              "event loop busy at most %.0f ms at a stretch, lines list painted %d times\n",
               qx::bench::PairedText(inWindow, "grep -r -F -i -c").c_str(), whole.cpu, whole.files,
               whole.lines, longestGap * 1000, whole.paints);
   const int stopAfter = static_cast<int>(whole.seconds * 1000 / 2);

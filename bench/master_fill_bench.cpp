@@ -3,8 +3,9 @@
 // beside "ls -l" of the same directory in the same run; then the same for
 // 1,000,000 files with the growth from the one to the other. The targets: at
 // most 1.5x "ls -l", and at most 12x from 100,000 to 1,000,000. Each fill
-// and "ls -l" run in turn five times; the figures are medians; "stall" is the longest the window's event loop
-// went without turning during a fill (it repaints meanwhile). Run by hand:
+// and "ls -l" run in turn five times; the figures are medians; "stall" is
+// the longest the window's event loop went without turning during a fill
+// (it repaints meanwhile). Run by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/master_fill_bench [--no-million]
 #include <fcntl.h>
 #include <unistd.h>

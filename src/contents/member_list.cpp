@@ -1,7 +1,9 @@
 #include "contents/member_list.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <unordered_set>
 
 #include "frame/mask_match.h"
@@ -11,6 +13,8 @@ namespace qx {
 namespace {
 
 constexpr std::size_t kEntriesBetweenChecks = 4096;
+// From how many entries a sort is worth a second thread.
+constexpr std::size_t kSortInHalvesFrom = 50000;
 
 // A mask without "/" is matched against the member's file name, so "*.txt"
 // shows the text files of every folder; one with "/" against the whole name.
@@ -53,16 +57,27 @@ std::uint64_t PrefixOf(std::string_view line) {
 }
 
 // Orders the entries by their lines; equal lines keep the archiver's order.
+// A large list is sorted in two halves at once, then merged: the order is
+// total, so the result is the same.
 void SortByLines(const ArcEntryList& entries, std::vector<std::size_t>& shown, bool descending) {
   std::vector<SortKey> keys;
   keys.reserve(shown.size());
   for (const std::size_t i : shown) keys.push_back({PrefixOf(entries[i].line), i});
-  std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
+  const auto before = [&](const SortKey& a, const SortKey& b) {
     if (a.prefix != b.prefix) return descending ? b.prefix < a.prefix : a.prefix < b.prefix;
     const int order = entries[a.entry].line.compare(entries[b.entry].line);
     if (order != 0) return descending ? order > 0 : order < 0;
     return a.entry < b.entry;
-  });
+  };
+  if (keys.size() < kSortInHalvesFrom || std::thread::hardware_concurrency() < 2) {
+    std::sort(keys.begin(), keys.end(), before);
+  } else {
+    const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(keys.size() / 2);
+    std::thread firstHalf([&] { std::sort(keys.begin(), middle, before); });
+    std::sort(middle, keys.end(), before);
+    firstHalf.join();
+    std::inplace_merge(keys.begin(), middle, keys.end(), before);
+  }
   for (std::size_t k = 0; k < keys.size(); ++k) shown[k] = keys[k].entry;
 }
 
