@@ -99,7 +99,8 @@ std::optional<std::vector<std::size_t>> ShownEntries(const ArcEntryList& entries
   shown.reserve(entries.size());
   const MaskTest fits(mask);
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i % kEntriesBetweenChecks == kEntriesBetweenChecks - 1 && stop && stop()) return std::nullopt;
+    if (i % kEntriesBetweenChecks == kEntriesBetweenChecks - 1 && stop && stop())
+      return std::nullopt;
     if (fits(entries[i])) shown.push_back(i);
   }
   SortByLines(entries, shown, descending);

@@ -112,8 +112,8 @@ TEST_F(SpecialListings, ZipNamesUnzipEscapesComeFrom7z) {
   const std::vector<std::string> names = {"  lead.txt", "^A.txt", "mid.txt", "c\x01 d.txt",
                                           "last.txt"};
   for (const std::string& name : names) box.dir.write("z/" + name, "x");
-  ASSERT_EQ(std::system("cd z && zip -q ../t.zip -- '  lead.txt' '^A.txt' mid.txt c*d.txt last.txt"),
-            0);
+  ASSERT_EQ(
+      std::system("cd z && zip -q ../t.zip -- '  lead.txt' '^A.txt' mid.txt c*d.txt last.txt"), 0);
   fs::create_directories(box.dir.path() / "bin");
   for (const char* tool : {"unzip", "sed", "cut"})
     fs::create_symlink(*FindProgramOnPath(tool), box.dir.path() / "bin" / tool);
