@@ -1,6 +1,8 @@
 // Filling a contents window, Mark All and Unmark All, for 10,000 and 100,000
 // members in one run, with the growth from the one to the other (the target
-// is at most 12x each), each the best of five runs. Run by hand:
+// is at most 12x each). The fill runs in turn with "sort" of the same lines
+// (its floor: the fill's main work is the sort), five times; the figures
+// are medians. Run by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/contents_fill_bench
 #include <QApplication>
 #include <QElapsedTimer>
@@ -8,11 +10,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/qt_subsystem_wiring.h"
+#include "bench_support.h"
 #include "contents/contents_window.h"
 #include "frame/frame_state.h"
 #include "frame/work_directory.h"
@@ -21,6 +25,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using qx::ContentsWindow;
 
 struct Figures {
@@ -73,16 +78,30 @@ Figures Measure(const qx::ContentsDoors& doors, std::size_t count) {
   return figures;
 }
 
-// The best of a few runs: the machine is shared, and a slow run says more
-// about the neighbours than about the window.
-Figures Best(const qx::ContentsDoors& doors, std::size_t count) {
-  Figures best = Measure(doors, count);
-  for (int run = 1; run < 5; ++run) {
-    const Figures f = Measure(doors, count);
-    best = {std::min(best.fill, f.fill), std::min(best.markAll, f.markAll),
-            std::min(best.unmarkAll, f.unmarkAll)};
+struct PairedFigures {
+  Figures median;
+  double sortMs = 0;  // the floor
+};
+
+// The fill in turn with "sort" of the same lines: the machine is shared, and
+// a neighbour's load then falls on both alike.
+PairedFigures Paired(const qx::ContentsDoors& doors, std::size_t count, const fs::path& dir) {
+  const fs::path lines = dir / ("lines-" + std::to_string(count));
+  {
+    std::ofstream out(lines);
+    for (const qx::ArcEntry entry : Listing(count)) out << entry.line << '\n';
   }
-  return best;
+  const std::string sort = "LC_ALL=C sort " + lines.string() + " >/dev/null";
+  std::vector<double> marks, unmarks;
+  const qx::bench::Paired fill = qx::bench::MeasurePaired(
+      [&] { return 1000 * qx::bench::SecondsOfCommand(sort); },
+      [&] {
+        const Figures f = Measure(doors, count);
+        marks.push_back(f.markAll);
+        unmarks.push_back(f.unmarkAll);
+        return f.fill;
+      });
+  return {{fill.subject, qx::bench::Median(marks), qx::bench::Median(unmarks)}, fill.floor};
 }
 
 }  // namespace
@@ -95,14 +114,21 @@ int main(int argc, char** argv) {
   qx::QtDesktop desktop;
   const qx::SubsystemWiring wiring(desktop);
   Measure(wiring.doors(), 1000);  // warms up the font and style caches
-  const Figures small = Best(wiring.doors(), 10000);
-  const Figures large = Best(wiring.doors(), 100000);
+  const PairedFigures smallRun = Paired(wiring.doors(), 10000, box.dir.path());
+  const PairedFigures largeRun = Paired(wiring.doors(), 100000, box.dir.path());
+  const Figures& small = smallRun.median;
+  const Figures& large = largeRun.median;
+  std::printf("%s\n", qx::bench::MachineLine().c_str());
   std::printf("%-10s %12s %12s %8s\n", "", "10,000 (ms)", "100,000 (ms)", "ratio");
+  std::printf("%-10s %12.1f %12.1f %7.1fx\n", "sort", smallRun.sortMs, largeRun.sortMs,
+              largeRun.sortMs / smallRun.sortMs);
   std::printf("%-10s %12.1f %12.1f %7.1fx\n", "fill", small.fill, large.fill,
               large.fill / small.fill);
   std::printf("%-10s %12.1f %12.1f %7.1fx\n", "Mark All", small.markAll, large.markAll,
               large.markAll / small.markAll);
   std::printf("%-10s %12.1f %12.1f %7.1fx\n", "Unmark All", small.unmarkAll, large.unmarkAll,
               large.unmarkAll / small.unmarkAll);
+  std::printf("fill against sort: %.2fx at 10,000, %.2fx at 100,000\n",
+              small.fill / smallRun.sortMs, large.fill / largeRun.sortMs);
   return 0;
 }

@@ -1,6 +1,7 @@
 // Convert of a zip of many members (200,000 by default, in folders of 1,000)
 // into a 7z archive, beside extracting them with unzip and adding them with 7z
-// directly. Target: Convert takes at most 2x the direct time. Run by hand:
+// directly, in turn five times (medians). Target: Convert takes at most 2x the
+// direct time. Run by hand:
 //   build/bench/convert_bench [members] [directory]   (default: a temporary one)
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_support.h"
 #include "archiver/archiver_file.h"
 #include "contents/conversion.h"
 #include "platform/shell_command.h"
@@ -47,13 +49,15 @@ int main(int argc, char** argv) {
   }
   const fs::path zip = work / "big.zip";
   if (!Run("cd " + Word(work / "tree") + " && zip -q -r " + Word(zip) + " .")) return 1;
+  // Convert replaces the zip: it is put back from this copy after each one.
+  const fs::path original = work / "original.zip";
+  fs::copy_file(zip, original);
 
-  auto start = Clock::now();
-  if (!Run("unzip -q -o " + Word(zip) + " -d " + Word(work / "direct") + " && cd " +
-           Word(work / "direct") + " && 7z a -y -spd " + Word(work / "direct.7z") +
-           " -- * >/dev/null"))
-    return 1;
-  const double direct = SecondsSince(start);
+  // Each run starts from nothing made by the one before.
+  const std::string direct = "rm -rf " + Word(work / "direct") + " " + Word(work / "direct.7z") +
+                             " && unzip -q -o " + Word(zip) + " -d " + Word(work / "direct") +
+                             " && cd " + Word(work / "direct") + " && 7z a -y -spd " +
+                             Word(work / "direct.7z") + " -- * >/dev/null";
 
   qx::test::ScriptedDesktop desktop;
   qx::ArcTypeList types;
@@ -68,15 +72,22 @@ int main(int argc, char** argv) {
     if (type.id == "ZIP") source = &type;
   if (!source || !chooser.answer) return 1;
 
-  start = Clock::now();
-  qx::ConversionStart conversion = qx::ConvertArchive(
-      desktop, chooser, 1, zip.string(), *source, qx::ArcEntryList(), types, settings);
-  if (!conversion.job || !qx::test::WaitForJob(*conversion.job, 3600)) return 1;
-  const double converted = SecondsSince(start);
-  const bool ok = conversion.job->exitCode() == 0 && fs::exists(work / "big.7z");
-
-  std::printf("%ld members: extract + add directly %.1f s | Convert %.1f s = %.2fx (target "
-              "<= 2.00x)%s\n",
-              members, direct, converted, converted / direct, ok ? "" : " FAILED");
+  bool ok = true;
+  const auto convert = [&] {
+    fs::remove(work / "big.7z");
+    const auto start = Clock::now();
+    qx::ConversionStart conversion = qx::ConvertArchive(
+        desktop, chooser, 1, zip.string(), *source, qx::ArcEntryList(), types, settings);
+    ok = ok && conversion.job && qx::test::WaitForJob(*conversion.job, 3600) &&
+         conversion.job->exitCode() == 0 && fs::exists(work / "big.7z");
+    const double seconds = SecondsSince(start);
+    fs::copy_file(original, zip, fs::copy_options::overwrite_existing);
+    return seconds;
+  };
+  const qx::bench::Paired p =
+      qx::bench::MeasurePaired([&] { return qx::bench::SecondsOfCommand(direct); }, convert);
+  std::printf("%s\n", qx::bench::MachineLine().c_str());
+  std::printf("%ld members: Convert %s (target <= 2.00x)%s\n", members,
+              qx::bench::PairedText(p, "extract + add directly").c_str(), ok ? "" : " FAILED");
   return ok ? 0 : 1;
 }

@@ -5,8 +5,8 @@
 // to end after its Cancel (target: under a second). Run by hand:
 //   build/bench/dir_tree_bench [directories]
 // The hierarchy is made once under $TMPDIR (or /tmp) and kept for later runs.
-// Each figure is the best of five rounds on a warm cache, as the machine may
-// be shared.
+// Both run in turn five times on a warm cache (the machine may be shared);
+// the figures are medians.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_support.h"
 #include "filemgr/dir_tree.h"
 #include "platform/shell_command.h"
 
@@ -40,17 +41,6 @@ fs::path MakeHierarchy(unsigned directories) {
   }
   std::ofstream(root / ".complete");
   return root;
-}
-
-double BestOfFive(const std::function<void()>& run) {
-  double best = 1e9;
-  for (int round = 0; round < 5; ++round) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    best = std::min(best,
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
 }
 
 // Seconds from the cancel of a walk under way (once it has found a tenth of
@@ -79,14 +69,17 @@ int main(int argc, char** argv) {
       qx::ShellCommand().addWord("find").addWord(root.string()).addWord("-xdev").addWord("-type")
           .addWord("d").text() + " >/dev/null";
   std::size_t lines = 0;
-  const double findSeconds = BestOfFive([&] { (void)std::system(find.c_str()); });
-  const double treeSeconds =
-      BestOfFive([&] { lines = qx::BuildTree(root.string(), false).size(); });
-  const double ratio = treeSeconds / findSeconds;
+  const auto buildTree = [&] { lines = qx::BuildTree(root.string(), false).size(); };
+  const qx::bench::Paired tree =
+      qx::bench::MeasurePaired([&] { return qx::bench::SecondsOfCommand(find); },
+                               [&] { return qx::bench::SecondsOf(buildTree); });
+  const double ratio = tree.ratio();
   const double cancelSeconds = WorstCancel(root.string(), directories);
+  std::printf("%s\n", qx::bench::MachineLine().c_str());
   std::printf("directories %zu (hierarchy %s)\n", lines - 1, root.c_str());
-  std::printf("tree %.3f s, find -xdev -type d %.3f s: %.2fx (target at most 1.2x) %s\n",
-              treeSeconds, findSeconds, ratio, ratio <= 1.2 ? "ok" : "TOO SLOW");
+  std::printf("tree %s (target at most 1.2x) %s\n",
+              qx::bench::PairedText(tree, "find -xdev -type d").c_str(),
+              ratio <= 1.2 ? "ok" : "TOO SLOW");
   std::printf("cancel of a walk under way: ended after %.4f s (target under 1 s) %s\n",
               cancelSeconds, cancelSeconds < 1 ? "ok" : "TOO SLOW");
   return ratio <= 1.2 && cancelSeconds < 1 ? 0 : 1;

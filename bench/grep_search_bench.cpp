@@ -2,8 +2,9 @@
 // the file count and size scale with the arguments) for a fixed string
 // without case, beside `grep -r -F -i -c` on the same tree. Run by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/grep_search_bench [files [megabytes]]
-// The tree is made once under $TMPDIR (or /tmp) and kept for later runs. Each
-// figure is the best of three rounds, as the machine may be shared.
+// The tree is made once under $TMPDIR (or /tmp) and kept for later runs. grep
+// and QX run in turn five times (the machine may be shared); the figures are
+// medians.
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -21,6 +22,7 @@
 #include <string>
 #include <sys/resource.h>
 
+#include "bench_support.h"
 #include "grep/grep_search.h"
 #include "grep/grep_window.h"
 #include "grep/qt_grep_list_model.h"
@@ -180,31 +182,40 @@ int main(int argc, char** argv) {
   const unsigned long long megabytes = argc > 2 ? std::stoull(argv[2]) : 200;
   const fs::path root = MakeTree(files, megabytes << 20);
   TimeGrepTool(root);  // both start from a warm cache
-  double tool = 1e9, search = 1e9, searchCpu = 0;
   CountingSink sink;
   qx::GrepRequest request;
-  for (int round = 0; round < 3; ++round) {
-    tool = std::min(tool, TimeGrepTool(root));
-    sink = {};
-    if (const double s = TimeSearch(root, sink, request); s < search) {
-      search = s;
-      searchCpu = sink.cpu;
-    }
-  }
+  std::vector<double> cpu;
+  const qx::bench::Paired search = qx::bench::MeasurePaired(
+      [&] { return TimeGrepTool(root); },
+      [&] {
+        sink = {};
+        const double s = TimeSearch(root, sink, request);
+        cpu.push_back(sink.cpu);
+        return s;
+      });
+  std::printf("%s\n", qx::bench::MachineLine().c_str());
   std::printf("tree %s: %u files, %llu MB\n", root.c_str(), request.filesSearched, megabytes);
-  std::printf("grep -r -F -i -c: %.3f s\n", tool);
-  std::printf("search thread:    %.3f s (%.2fx, %.3f s processor), %lu files and %lu lines found, %u lines read\n",
-              search, search / tool, searchCpu, sink.files, sink.lines - sink.files, request.linesRead);
+  std::printf("search thread:    %s (%.3f s processor), %lu files and %lu lines found, "
+              "%u lines read\n",
+              qx::bench::PairedText(search, "grep -r -F -i -c").c_str(), qx::bench::Median(cpu),
+              sink.files, sink.lines - sink.files, request.linesRead);
 
   qx::QtDesktop desktop;
   qx::test::LaunchWindowsDouble launch;
   qx::GrepWindow* window = qx::OpenGrepWindow(desktop, launch, root.string());
-  WindowRun whole = RunInWindow(*window, root);
-  for (int round = 1; round < 3; ++round)
-    if (WindowRun again = RunInWindow(*window, root); again.seconds < whole.seconds) whole = again;
-  std::printf("through the window: %.3f s (%.2fx, %.3f s processor), %d files and %d lines listed; event loop busy at most "
-              "%.0f ms at a stretch, lines list painted %d times\n",
-              whole.seconds, whole.seconds / tool, whole.cpu, whole.files, whole.lines, whole.longestGap * 1000, whole.paints);
+  WindowRun whole;
+  double longestGap = 0;
+  const qx::bench::Paired inWindow = qx::bench::MeasurePaired(
+      [&] { return TimeGrepTool(root); },
+      [&] {
+        whole = RunInWindow(*window, root);
+        longestGap = std::max(longestGap, whole.longestGap);
+        return whole.seconds;
+      });
+  std::printf("through the window: %s (%.3f s processor), %d files and %d lines listed; "
+              "event loop busy at most %.0f ms at a stretch, lines list painted %d times\n",
+              qx::bench::PairedText(inWindow, "grep -r -F -i -c").c_str(), whole.cpu, whole.files,
+              whole.lines, longestGap * 1000, whole.paints);
   const int stopAfter = static_cast<int>(whole.seconds * 1000 / 2);
   const WindowRun stopped = RunInWindow(*window, root, stopAfter);
   std::printf("Escape after %d ms: the search ended %.1f ms later with %d files and %d lines "

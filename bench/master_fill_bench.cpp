@@ -2,9 +2,10 @@
 // with and without information lines, with one mask and with a list of three,
 // beside "ls -l" of the same directory in the same run; then the same for
 // 1,000,000 files with the growth from the one to the other. The targets: at
-// most 1.5x "ls -l", and at most 12x from 100,000 to 1,000,000. Each figure
-// is the best of five runs; "stall" is the longest the window's event loop
-// went without turning during a fill (it repaints meanwhile). Run by hand:
+// most 1.5x "ls -l", and at most 12x from 100,000 to 1,000,000. Each fill
+// and "ls -l" run in turn five times; the figures are medians; "stall" is
+// the longest the window's event loop went without turning during a fill
+// (it repaints meanwhile). Run by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/master_fill_bench [--no-million]
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "app/qt_subsystem_wiring.h"
+#include "bench_support.h"
 #include "frame/frame_state.h"
 #include "master/master_window.h"
 #include "platform/qt_desktop.h"
@@ -31,7 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 using qx::MasterWindow;
 
-constexpr int kRuns = 5;
 constexpr int kTickMs = 10;
 
 struct Fill {
@@ -56,17 +57,9 @@ void MakeFiles(const fs::path& dir, std::size_t count) {
   }
 }
 
-double LsLong(const fs::path& dir) {
-  const std::string command =
-      "ls -l " + qx::ShellCommand().addWord(dir.string()).text() + " > /dev/null";
-  double best = 1e12;
-  for (int run = 0; run < kRuns; ++run) {
-    QElapsedTimer timer;
-    timer.start();
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "ls -l failed\n");
-    best = std::min(best, Elapsed(timer));
-  }
-  return best;
+double LsLongMs(const fs::path& dir) {
+  return 1000 * qx::bench::SecondsOfCommand(
+                    "ls -l " + qx::ShellCommand().addWord(dir.string()).text() + " > /dev/null");
 }
 
 // Waits as the window would, idle between events.
@@ -95,13 +88,17 @@ Fill FillOnce(MasterWindow& window, std::size_t expected) {
   return fill;
 }
 
-Fill Best(MasterWindow& window, std::size_t expected) {
-  Fill best = FillOnce(window, expected);
-  for (int run = 1; run < kRuns; ++run) {
+// Fills in turn with "ls -l" of the same directory: the median fill, the
+// median "ls -l" and the longest stall.
+Fill Paired(MasterWindow& window, const fs::path& dir, std::size_t expected, double& lsMs) {
+  double stall = 0;
+  const qx::bench::Paired p = qx::bench::MeasurePaired([&] { return LsLongMs(dir); }, [&] {
     const Fill f = FillOnce(window, expected);
-    best = {std::min(best.ms, f.ms), std::max(best.stallMs, f.stallMs)};
-  }
-  return best;
+    stall = std::max(stall, f.stallMs);
+    return f.ms;
+  });
+  lsMs = p.floor;
+  return {p.subject, stall};
 }
 
 struct Case {
@@ -115,9 +112,8 @@ constexpr Case kCases[] = {{"names, one mask", false, "*"},
                            {"info, three masks", true, "*.txt;*.dat;*.log"}};
 
 void MeasureDirectory(const qx::MasterDoors& doors, const fs::path& dir, std::size_t count,
-                      double results[4], double stalls[4], double& ls) {
+                      double results[4], double stalls[4], double ls[4]) {
   fs::current_path(dir);
-  ls = LsLong(dir);
   qx::Settings& settings = qx::TheFrame().settings;
   for (int c = 0; c < 4; ++c) {
     settings.showFileInfo = kCases[c].info;
@@ -125,7 +121,7 @@ void MeasureDirectory(const qx::MasterDoors& doors, const fs::path& dir, std::si
     MasterWindow window(doors);
     window.show();
     WaitForFill(window);
-    const Fill fill = Best(window, count);
+    const Fill fill = Paired(window, dir, count, ls[c]);
     results[c] = fill.ms;
     stalls[c] = fill.stallMs;
   }
@@ -142,17 +138,19 @@ int main(int argc, char** argv) {
   qx::TheFrame().settings.archivesOnly = false;
 
   const std::size_t counts[2] = {100000, 1000000};
-  double fills[2][4] = {}, stalls[2][4] = {}, ls[2] = {};
+  double fills[2][4] = {}, stalls[2][4] = {}, ls[2][4] = {};
   for (int size = 0; size < (million ? 2 : 1); ++size) {
     const fs::path dir = box.dir.path() / ("files" + std::to_string(counts[size]));
     MakeFiles(dir, counts[size]);
     MeasureDirectory(wiring.doors(), dir, counts[size], fills[size], stalls[size], ls[size]);
   }
+  std::printf("%s\n", qx::bench::MachineLine().c_str());
   for (int size = 0; size < (million ? 2 : 1); ++size) {
-    std::printf("%zu files: ls -l %.0f ms\n", counts[size], ls[size]);
+    std::printf("%zu files:\n", counts[size]);
     for (int c = 0; c < 4; ++c)
-      std::printf("  %-20s %8.0f ms  %5.2fx ls -l  stall %4.0f ms\n", kCases[c].name,
-                  fills[size][c], fills[size][c] / ls[size], stalls[size][c]);
+      std::printf("  %-20s %8.0f ms against ls -l %6.0f ms = %5.2fx  stall %4.0f ms\n",
+                  kCases[c].name, fills[size][c], ls[size][c], fills[size][c] / ls[size][c],
+                  stalls[size][c]);
   }
   if (million) {
     std::printf("growth from 100,000 to 1,000,000:\n");

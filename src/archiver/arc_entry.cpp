@@ -227,6 +227,8 @@ ListingWords ListingCutter::cut(std::string_view line) {
     words.nameExact = false;
   if (type_.markedNames && words.name && words.name->find('\xff') != std::string_view::npos)
     words.nameExact = false;
+  if (type_.caretNames && words.name && words.name->find('^') != std::string_view::npos)
+    words.nameExact = false;
   return words;
 }
 
@@ -284,22 +286,38 @@ void ArcEntryList::reserve(std::size_t bytes) {
   blocks_.back().reserve(std::min(bytes, kBlockLimit));
 }
 
-void ArcEntryList::add(const ListingWords& words) {
+std::string& ArcEntryList::openBlock() {
   if (blocks_.empty() || blocks_.back().size() >= kBlockLimit) blocks_.emplace_back();
+  return blocks_.back();
+}
+
+void ArcEntryList::recordLine(std::size_t start, std::string_view name, bool exact,
+                              std::size_t shownName, std::size_t date) {
   std::string& text = blocks_.back();
-  const std::size_t start = text.size();
-  const std::size_t shown = AppendArcEntry(text, words);
   Span span{static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(start),
             static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(text.size() - start),
-            static_cast<std::uint32_t>(words.name->size()), static_cast<std::uint16_t>(shown),
-            static_cast<std::uint16_t>(std::min<std::size_t>(words.date.size(), UINT16_MAX)),
-            words.nameExact};
+            static_cast<std::uint32_t>(name.size()), static_cast<std::uint16_t>(shownName),
+            static_cast<std::uint16_t>(std::min<std::size_t>(date, UINT16_MAX)), exact};
   // The line begins with the whole name unless the name was cut for showing.
-  if (std::string_view(text).substr(start, span.nameLength) != *words.name) {
+  if (std::string_view(text).substr(start, span.nameLength) != name) {
     span.name = static_cast<std::uint32_t>(text.size());
-    text += *words.name;
+    text += name;
   }
   spans_.push_back(span);
+}
+
+void ArcEntryList::add(const ListingWords& words) {
+  std::string& text = openBlock();
+  const std::size_t start = text.size();
+  const std::size_t shown = AppendArcEntry(text, words);
+  recordLine(start, *words.name, words.nameExact, shown, words.date.size());
+}
+
+void ArcEntryList::addCopy(const ArcEntry& entry) {
+  std::string& text = openBlock();
+  const std::size_t start = text.size();
+  text += entry.line;
+  recordLine(start, entry.name, entry.exact, entry.shownName, entry.date);
 }
 
 void ArcEntryList::append(ArcEntryList&& more) {

@@ -47,6 +47,8 @@ class ArcEntryList {
   void reserve(std::size_t bytes);
   // Appends the display line of `words`, which must hold a name.
   void add(const ListingWords& words);
+  // Appends a copy of an entry of another list.
+  void addCopy(const ArcEntry& entry);
   // Appends the entries of `more`, taking over its text.
   void append(ArcEntryList&& more);
   // Gives back the room reserved beyond the text of the last block.
@@ -77,6 +79,13 @@ class ArcEntryList {
     std::uint16_t date;       // a longer date is cut to 65,535 bytes
     bool exact;
   };
+  // The block that takes the next line.
+  std::string& openBlock();
+  // Records the line that starts at `start` of the last block, with its name
+  // and the lengths of its shown name and date.
+  void recordLine(std::size_t start, std::string_view name, bool exact, std::size_t shownName,
+                  std::size_t date);
+
   // A block stays below 4 GiB, so that offsets fit in 32 bits.
   static constexpr std::size_t kBlockLimit = std::size_t{1} << 30;
   std::vector<std::string> blocks_;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "archiver/arc_detect.h"
 #include "archiver/archiver_file.h"
@@ -101,20 +102,29 @@ struct CutResult {
   bool endSeen = false;
   bool outOfMemory = false;
   std::size_t count = 0;
+  PlacedEntries aside;  // members whose names another listing is to give
 };
 
-CutResult ResultOf(const ListingParser& parser) {
+CutResult ResultOf(ListingParser& parser) {
   CutResult result;
   result.endSeen = parser.endSeen();
   result.outOfMemory = parser.outOfMemory();
   result.count = parser.count();
+  result.aside = parser.takeAside();
   return result;
+}
+
+// An entry whose listing cannot carry some names ("caret") leaves those
+// members to the next entry of its signature, when there is one.
+void SetAsideForNext(ListingParser& parser, const ListingContext& context, const ArcType& type) {
+  if (type.caretNames && context.list.NextSameSignature(&type)) parser.setAsideInexact();
 }
 
 // Cuts the kept output again with `type`, pumping messages between pieces.
 CutResult CutKeptOutput(ListingContext& context, const ListOutput& output, const ArcType& type,
                         Delivery& delivery) {
   ListingParser parser(type);
+  SetAsideForNext(parser, context, type);
   bool quit = false;
   const bool readable = output.read([&](std::string_view piece) {
     parser.feed(piece);
@@ -140,6 +150,7 @@ struct StreamedRun {
 StreamedRun RunAndCut(ListingContext& context, const ShellCommand& command, const ArcType& type,
                       ListOutput& output, const std::string& directory, Delivery& delivery) {
   ListingParser parser(type);
+  SetAsideForNext(parser, context, type);
   std::mutex mutex;
   ArcEntryList ready;
   const auto take = [&](std::string_view piece) {
@@ -213,15 +224,19 @@ bool ListInTerminal(ListingContext& context, const ArcType& type, const std::str
 
 // Cuts the kept output with `type`, going on to entries of the same signature
 // when it yields no lines; `first` is the cut already made while the command
-// ran. The entry whose lines were delivered, or none. After the archiver's
+// ran. The entry whose lines were delivered, or none; the members it set
+// aside go to `aside`; `runInstead` is the entry to run next, when one with
+// another list command may list what the archiver could not. After the archiver's
 // `complaint` an output without members or its end line is its doing: it is
 // said in its words, and the entry is not blamed.
 const ArcType* ParseListing(ListingContext& context, const ListOutput& output,
                             const std::string& listFile, const std::string& path,
                             const ArcType* type, Delivery& delivery,
                             std::optional<CutResult> first,
-                            const std::optional<ArchiverComplaint>& complaint) {
+                            const std::optional<ArchiverComplaint>& complaint,
+                            PlacedEntries& aside, const ArcType*& runInstead) {
   const ArcType* firstTried = nullptr;
+  const std::optional<std::string> ranCommand = type->listCmd;
   for (;;) {
     CutResult read;
     if (first) {
@@ -242,6 +257,12 @@ const ArcType* ParseListing(ListingContext& context, const ListOutput& output,
     if (read.outOfMemory) Tell(context.desktop, context.owner, msg::kOutOfMemory);
     if (read.count == 0) {
       if (const ArcType* next = context.list.NextSameSignature(type)) {
+        // Another archiver may read what this one could not (7z lists a zip
+        // whose central directory is cut off): it runs its own command.
+        if (complaint && next->listCmd != ranCommand) {
+          runInstead = next;
+          return nullptr;
+        }
         if (!firstTried) firstTried = type;
         type = next;
         continue;
@@ -267,6 +288,7 @@ const ArcType* ParseListing(ListingContext& context, const ListOutput& output,
       context.list.moveBefore(type, firstTried);
       SaveArchivers(context.list, context.desktop);
     }
+    aside = std::move(read.aside);
     return type;
   }
 }
@@ -279,6 +301,46 @@ std::optional<ArchiverComplaint> ComplaintOf(const CommandRun& run, const std::s
   if (!run.started || run.cancelled || run.quitRequested) return std::nullopt;
   if (run.exitCode == 0 && said.empty()) return std::nullopt;
   return ArchiverComplaint{run.exitCode, said};
+}
+
+// The members at `places` as the entry after `type` of the same signature
+// lists them; none when it cannot run or ends with an error.
+PlacedEntries ListAgainAt(ListingContext& context, const ArcType& type, const std::string& archive,
+                          const std::string& directory, std::vector<std::size_t> places) {
+  const ArcType* next = context.list.NextSameSignature(&type);
+  if (!next || !next->listCmd || !next->startList || next->namePos < 0 ||
+      !ArchiverProgramFound(*next->listCmd, directory))
+    return {};
+  ListingParser parser(*next);
+  parser.keepOnly(std::move(places));
+  const CommandRun run = RunCommandProcessorPiped(
+      ShellCommand::FromUser(*next->listCmd).addWord(archive).addUserText("2>/dev/null"),
+      context.desktop, directory,
+      [&](std::string_view piece) {
+        if (!parser.done()) parser.feed(piece);
+      },
+      [] {});
+  if (run.quitRequested) context.quitSeen = true;
+  if (!run.started || run.cancelled || run.quitRequested || run.exitCode != 0) return {};
+  parser.finish();
+  return parser.takeAside();
+}
+
+// Hands on the members set aside, named by the next entry's listing where it
+// names them exactly; the others as the first listing showed them.
+void DeliverAside(ListingContext& context, const ArcType& type, const std::string& archive,
+                  const std::string& directory, PlacedEntries aside, Delivery& delivery) {
+  if (aside.entries.empty()) return;
+  const PlacedEntries again = ListAgainAt(context, type, archive, directory, aside.places);
+  ArcEntryList named;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < aside.entries.size(); ++i) {
+    while (at < again.places.size() && again.places[at] < aside.places[i]) ++at;
+    const bool found = at < again.places.size() && again.places[at] == aside.places[i] &&
+                       again.entries[at].exact;
+    named.addCopy(found ? again.entries[at] : aside.entries[i]);
+  }
+  delivery.give(std::move(named));
 }
 
 }  // namespace
@@ -334,7 +396,7 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
       const bool hasOutput = run.started && !((run.exitCode == kCommandNotFound ||
                                                run.exitCode == kCommandNotRunnable) &&
                                               output.empty());
-      std::optional<CutResult> first = streamed.cut;
+      std::optional<CutResult> first = std::move(streamed.cut);
       if (hasOutput && streamed.cut.count == 0 && WantedPassword(output.head(kPasswordLook))) {
         if (!ListInTerminal(context, *type, fullName, listFile, workPath, output))
           return std::nullopt;
@@ -342,12 +404,19 @@ std::optional<ArchiveListing> ListArchive(ListingContext& context, const std::st
         complaint.reset();  // the list came in the terminal, with the password
       }
       if (hasOutput) {
+        PlacedEntries aside;
+        const ArcType* runInstead = nullptr;
         if (const ArcType* producer = ParseListing(context, output, listFile, fullName, type,
-                                                   delivery, first, complaint)) {
+                                                   delivery, first, complaint, aside, runInstead)) {
+          DeliverAside(context, *producer, fullName, workPath, std::move(aside), delivery);
           if (complaint)
             Tell(context.desktop, context.owner, msg::kListingIncomplete, fullName,
                  complaint->exitCode, AfterBlankLine(complaint->said));
           return ArchiveListing{delivery.take(), producer, complaint.has_value()};
+        }
+        if (runInstead) {
+          from = runInstead;
+          continue;
         }
         // The archiver has said what went wrong; the next entry would only say it again.
         if (context.quitSeen || complaint) return std::nullopt;

@@ -54,6 +54,12 @@ struct ArcType {
   // archiver's UTF-8 output never holds, into a name it cannot carry
   // faithfully (7z prints a line feed as "_"): such a name is not exact.
   bool markedNames = false;
+  // "caret" after the rule: the listing shows a control character as "^"
+  // and a letter ("^A"), so a name holding "^" is not exact. Such members
+  // are listed again by the next entry of the same signature, which is
+  // taken to list the archive in the same order, and get their names from
+  // the member in the same place of its listing.
+  bool caretNames = false;
 
   bool operator==(const ArcType&) const = default;
 };

@@ -56,22 +56,27 @@ void ReportUnrecognised(const std::string& file) {
   std::fprintf(stderr, "qx: %s: not a recognised archive\n", file.c_str());
 }
 
-// Writes the entries' lines to standard output, one a line, a large piece at a time.
-bool PrintLines(const ArcEntryList& entries) {
-  constexpr std::size_t kPiece = std::size_t{1} << 20;
-  std::string out;
-  out.reserve(kPiece + 4096);
-  bool written = true;
-  for (const ArcEntry entry : entries) {
-    out += entry.line;
-    out += '\n';
-    if (out.size() >= kPiece) {
-      written = written && WriteAll(STDOUT_FILENO, out);
-      out.clear();
+// Writes the members' lines to standard output, one a line, as the listing
+// cuts them: a batch at a time.
+class PrintingSink : public ListingSink {
+ public:
+  void listed(ArcEntryList&& batch) override {
+    out_.clear();
+    for (const ArcEntry entry : batch) {
+      out_ += entry.line;
+      out_ += '\n';
     }
+    written_ = WriteAll(STDOUT_FILENO, out_) && written_;
   }
-  return WriteAll(STDOUT_FILENO, out) && written;
-}
+  // A batch run answers No to every question, so a listing starts over only
+  // before its first member, with nothing written.
+  void restart() override {}
+  bool written() const { return written_; }
+
+ private:
+  std::string out_;
+  bool written_ = true;
+};
 
 }  // namespace
 
@@ -89,7 +94,9 @@ int RunListBatch(const std::string& archive) {
     return 1;
   }
   ArchiverDetails noEditor;
+  PrintingSink printer;
   ListingContext context{list, desktop, noEditor};
+  context.sink = &printer;
   const std::optional<ArchiveListing> listing = ListArchive(context, archive, work.name());
   if (!listing) {
     if (access(archive.c_str(), F_OK) != 0) return 1;  // "not found" has been said
@@ -100,7 +107,7 @@ int RunListBatch(const std::string& archive) {
     return 1;
   }
   std::fprintf(stderr, "%s\n", listing->type->id.c_str());
-  return PrintLines(listing->entries) ? 0 : 1;
+  return printer.written() ? 0 : 1;
 }
 
 int RunDetectBatch(const std::string& file) {

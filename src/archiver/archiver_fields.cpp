@@ -68,6 +68,7 @@ void SetFieldText(ArcType& type, ArcField field, const std::string& text) {
     type.nameRule = NameRule::Words;
     type.lossyNames = false;
     type.markedNames = false;
+    type.caretNames = false;
     ReadNamePosWords(text, type);
     return;
   }

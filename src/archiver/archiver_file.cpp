@@ -239,6 +239,7 @@ constexpr std::pair<NameRule, std::string_view> kNameRuleWords[] = {
 
 constexpr std::string_view kLossyWord = "lossy";
 constexpr std::string_view kMarkedWord = "marked";
+constexpr std::string_view kCaretWord = "caret";
 
 }  // namespace
 
@@ -253,6 +254,7 @@ void ReadNamePosWords(std::string_view line, ArcType& t) {
       if (word == text) t.nameRule = rule;
     if (word == kLossyWord) t.lossyNames = true;
     if (word == kMarkedWord) t.markedNames = true;
+    if (word == kCaretWord) t.caretNames = true;
     at = end;
   }
 }
@@ -263,6 +265,7 @@ std::string NamePosText(const ArcType& t) {
     if (rule == t.nameRule) (line += ' ') += text;
   if (t.lossyNames) (line += ' ') += kLossyWord;
   if (t.markedNames) (line += ' ') += kMarkedWord;
+  if (t.caretNames) (line += ' ') += kCaretWord;
   return line;
 }
 

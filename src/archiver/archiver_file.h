@@ -40,8 +40,8 @@ std::int32_t ParseArchiverNumber(std::string_view text);
 // ("7 column lossy"); words this version does not know are ignored, and
 // files without words mean the plain rule.
 std::string NamePosText(const ArcType& type);
-// Sets the name rule, "lossy" and "marked" from that line; the position itself is the
-// line's number (ParseArchiverNumber).
+// Sets the name rule, "lossy", "marked" and "caret" from that line; the
+// position itself is the line's number (ParseArchiverNumber).
 void ReadNamePosWords(std::string_view line, ArcType& type);
 
 }  // namespace qx

@@ -22,12 +22,32 @@ void ListingParser::takeLine(std::string_view line) {
   if (text.empty()) return;
   const ListingWords words = cutter_.cut(CutsUntrimmed(type_) ? line : text);
   if (!words.name) return;
+  const std::size_t place = count_++;
+  const std::optional<bool> aside = goesAside(words);
+  if (!aside) return;
   try {
-    entries_.add(words);
-    ++count_;
+    if (*aside) {
+      aside_.entries.add(words);
+      aside_.places.push_back(place);
+    } else {
+      entries_.add(words);
+    }
   } catch (const std::bad_alloc&) {
     outOfMemory_ = true;
   }
+}
+
+std::optional<bool> ListingParser::goesAside(const ListingWords& words) {
+  if (!kept_) return asideInexact_ && !words.nameExact;
+  const std::vector<std::size_t>& kept = *kept_;
+  if (nextKept_ >= kept.size() || kept[nextKept_] != count_ - 1) return std::nullopt;
+  ++nextKept_;
+  return true;
+}
+
+void ListingParser::keepOnly(std::vector<std::size_t> places) {
+  kept_ = std::move(places);
+  nextKept_ = 0;
 }
 
 void ListingParser::feed(std::string_view piece) {

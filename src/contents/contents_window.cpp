@@ -1,7 +1,9 @@
 #include "contents/contents_window.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <future>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -46,6 +48,8 @@ constexpr int kFieldLimit = 1024;
 // While a listing runs: rows shown at once, and how often more join after them.
 constexpr std::size_t kScreenful = 200;
 constexpr std::chrono::milliseconds kRowsInterval(300);
+// How often the window takes its input while the shown list is worked out.
+constexpr std::chrono::milliseconds kPumpInterval(5);
 
 QString FromBytes(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -259,6 +263,19 @@ void ContentsWindow::fill() {
     return;
   }
   record_.filling = true;
+  if (record_.entries.empty() && !record_.listingIncomplete) {
+    record_.selectSuspended = true;
+    model_->setShown({});
+    record_.selectSuspended = false;
+    record_.filling = false;
+    postCall(&ContentsWindow::rescan);
+    return;
+  }
+  // The rows shown so far (a listing's growing list) stay until the new
+  // ones replace them.
+  bool quit = false;
+  std::optional<std::vector<std::size_t>> shown = shownEntriesMeanwhile(quit);
+  if (quit) desktop_.requestQuit();
   record_.selectSuspended = true;
   DropCurrentCopy(record_);
   // The edited copy stays, its member found again by name: the editor may
@@ -266,19 +283,6 @@ void ContentsWindow::fill() {
   FindEditedAgain(record_);
   record_.current.reset();
   record_.marked.clear();
-  model_->setShown({});
-  record_.selectSuspended = false;
-  if (record_.entries.empty() && !record_.listingIncomplete) {
-    record_.filling = false;
-    postCall(&ContentsWindow::rescan);
-    return;
-  }
-  bool quit = false;
-  std::optional<std::vector<std::size_t>> shown = ShownEntries(
-      record_.entries, record_.fileMask, TheFrame().settings.descendingSort,
-      [this, &quit] { return quit = desktop_.pumpMessages(); });
-  if (quit) desktop_.requestQuit();
-  record_.selectSuspended = true;
   model_->setShown(shown.value_or(std::vector<std::size_t>{}));
   record_.selectSuspended = false;
   if (shown && shown->empty() && record_.fileMask != "*" &&
@@ -292,6 +296,21 @@ void ContentsWindow::fill() {
   find_->clear();
   record_.filling = false;
   runDeferred();
+}
+
+// Sorting a million members takes about a second: the window goes on
+// painting and taking keys meanwhile. The entries stay as they are, since a
+// listing or a rescan waits for the fill.
+std::optional<std::vector<std::size_t>> ContentsWindow::shownEntriesMeanwhile(bool& quit) {
+  std::atomic<bool> stop = false;
+  std::future<std::optional<std::vector<std::size_t>>> shown =
+      std::async(std::launch::async, [&entries = record_.entries, mask = record_.fileMask,
+                                      descending = TheFrame().settings.descendingSort, &stop] {
+        return ShownEntries(entries, mask, descending, [&stop] { return stop.load(); });
+      });
+  while (shown.wait_for(kPumpInterval) != std::future_status::ready)
+    if (!quit && desktop_.pumpMessages()) quit = stop = true;
+  return shown.get();
 }
 
 bool ContentsWindow::settleEditedCopy() {

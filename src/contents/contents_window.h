@@ -107,6 +107,9 @@ class ContentsWindow : public CommandWindow {
   void closeLater();
   // Runs the fill, the rescan and the commands that waited for a command.
   void runDeferred();
+  // The entries that fit the mask, in order, worked out on a thread of its
+  // own while the window takes input; `quit` tells of a quit request met.
+  std::optional<std::vector<std::size_t>> shownEntriesMeanwhile(bool& quit);
 
   // Notices of the controls.
   void selectionChanged();

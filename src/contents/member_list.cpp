@@ -1,6 +1,9 @@
 #include "contents/member_list.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <thread>
 #include <unordered_set>
 
 #include "frame/mask_match.h"
@@ -9,7 +12,9 @@ namespace qx {
 
 namespace {
 
-constexpr std::size_t kEntriesBetweenPumps = 4096;
+constexpr std::size_t kEntriesBetweenChecks = 4096;
+// From how many entries a sort is worth a second thread.
+constexpr std::size_t kSortInHalvesFrom = 50000;
 
 // A mask without "/" is matched against the member's file name, so "*.txt"
 // shows the text files of every folder; one with "/" against the whole name.
@@ -37,6 +42,45 @@ class MaskTest {
   bool byWholeName_;
 };
 
+// An entry to sort: the first bytes of its line as a number that orders as
+// they do, so that most comparisons need not reach the line's text.
+struct SortKey {
+  std::uint64_t prefix;
+  std::size_t entry;
+};
+
+std::uint64_t PrefixOf(std::string_view line) {
+  std::uint64_t prefix = 0;
+  for (std::size_t i = 0; i < sizeof prefix; ++i)
+    prefix = prefix << 8 | (i < line.size() ? static_cast<unsigned char>(line[i]) : 0);
+  return prefix;
+}
+
+// Orders the entries by their lines; equal lines keep the archiver's order.
+// A large list is sorted in two halves at once, then merged: the order is
+// total, so the result is the same.
+void SortByLines(const ArcEntryList& entries, std::vector<std::size_t>& shown, bool descending) {
+  std::vector<SortKey> keys;
+  keys.reserve(shown.size());
+  for (const std::size_t i : shown) keys.push_back({PrefixOf(entries[i].line), i});
+  const auto before = [&](const SortKey& a, const SortKey& b) {
+    if (a.prefix != b.prefix) return descending ? b.prefix < a.prefix : a.prefix < b.prefix;
+    const int order = entries[a.entry].line.compare(entries[b.entry].line);
+    if (order != 0) return descending ? order > 0 : order < 0;
+    return a.entry < b.entry;
+  };
+  if (keys.size() < kSortInHalvesFrom || std::thread::hardware_concurrency() < 2) {
+    std::sort(keys.begin(), keys.end(), before);
+  } else {
+    const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(keys.size() / 2);
+    std::thread firstHalf([&] { std::sort(keys.begin(), middle, before); });
+    std::sort(middle, keys.end(), before);
+    firstHalf.join();
+    std::inplace_merge(keys.begin(), middle, keys.end(), before);
+  }
+  for (std::size_t k = 0; k < keys.size(); ++k) shown[k] = keys[k].entry;
+}
+
 }  // namespace
 
 std::vector<std::size_t> MatchingEntries(const ArcEntryList& entries, std::size_t from,
@@ -50,17 +94,16 @@ std::vector<std::size_t> MatchingEntries(const ArcEntryList& entries, std::size_
 
 std::optional<std::vector<std::size_t>> ShownEntries(const ArcEntryList& entries,
                                                      std::string_view mask, bool descending,
-                                                     const std::function<bool()>& pump) {
+                                                     const std::function<bool()>& stop) {
   std::vector<std::size_t> shown;
   shown.reserve(entries.size());
   const MaskTest fits(mask);
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i % kEntriesBetweenPumps == kEntriesBetweenPumps - 1 && pump && pump()) return std::nullopt;
+    if (i % kEntriesBetweenChecks == kEntriesBetweenChecks - 1 && stop && stop())
+      return std::nullopt;
     if (fits(entries[i])) shown.push_back(i);
   }
-  std::stable_sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
-    return descending ? entries[b].line < entries[a].line : entries[a].line < entries[b].line;
-  });
+  SortByLines(entries, shown, descending);
   return shown;
 }
 

@@ -13,11 +13,12 @@ namespace qx {
 
 // The indexes of the entries whose member name fits `mask` (one pattern: its
 // file name for a mask without "/", else its whole name),
-// ordered by their lines ascending, or descending. `pump` runs every few
-// thousand entries; when it reports a quit the fill stops and nothing comes back.
+// ordered by their lines ascending, or descending. `stop` is asked every few
+// thousand entries (on the thread that works); when it says so the fill stops
+// and nothing comes back.
 std::optional<std::vector<std::size_t>> ShownEntries(const ArcEntryList& entries,
                                                      std::string_view mask, bool descending,
-                                                     const std::function<bool()>& pump);
+                                                     const std::function<bool()>& stop);
 
 // The indexes, from `from` on, of the entries whose member name fits `mask`
 // (as for ShownEntries), in the archiver's order: what a listing under way adds.

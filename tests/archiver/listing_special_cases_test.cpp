@@ -1,7 +1,10 @@
 // Listings the shipped entries once got wrong: 7z archives without times or
 // with an encrypted list, and archivers that are not installed.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -91,7 +94,7 @@ TEST_F(SpecialListings, MissingArchiverIsAFailedListAttempt) {
     // Both zip entries, so that no other lists it.
     ArcType& zip = types.edit(test::EntryById(types, "ZIP"));
     zip.listCmd = command;
-    types.edit(test::EntryById(types, "ZIP.UNZIP")).listCmd = command;
+    types.edit(test::EntryById(types, "ZIP.7Z")).listCmd = command;
     ASSERT_EQ(std::system("zip -q t.zip a.txt"), 0);
     desktop.boxes.clear();
     desktop.answers = {Answer::No};
@@ -102,20 +105,43 @@ TEST_F(SpecialListings, MissingArchiverIsAFailedListAttempt) {
   }
 }
 
-// Without 7z the next zip entry, unzip's, lists the archive.
-TEST_F(SpecialListings, ZipWithout7zIsListedByUnzip) {
-  box.dir.write("  lead.txt", "x");
-  ASSERT_EQ(std::system("zip -q t.zip '  lead.txt'"), 0);
+// unzip lists zips, but shows a control character as "^A": the names holding
+// "^" come from 7z's listing, by their place; without 7z they stay as unzip
+// shows them, not exact. The members in between keep their places.
+TEST_F(SpecialListings, ZipNamesUnzipEscapesComeFrom7z) {
+  const std::vector<std::string> names = {"  lead.txt", "^A.txt", "mid.txt", "c\x01 d.txt",
+                                          "last.txt"};
+  for (const std::string& name : names) box.dir.write("z/" + name, "x");
+  ASSERT_EQ(
+      std::system("cd z && zip -q ../t.zip -- '  lead.txt' '^A.txt' mid.txt c*d.txt last.txt"), 0);
   fs::create_directories(box.dir.path() / "bin");
   for (const char* tool : {"unzip", "sed", "cut"})
     fs::create_symlink(*FindProgramOnPath(tool), box.dir.path() / "bin" / tool);
-  box.env.set("PATH", (box.dir.path() / "bin").string());
-  auto listing = list("t.zip");
-  ASSERT_TRUE(listing);
-  EXPECT_EQ(listing->type->id, "ZIP.UNZIP");
-  ASSERT_EQ(listing->entries.size(), 1u);
-  EXPECT_EQ(listing->entries[0].name, "  lead.txt");
-  EXPECT_TRUE(desktop.boxes.empty());
+  const std::string withUnzipOnly = (box.dir.path() / "bin").string();
+  const char* path = std::getenv("PATH");
+  struct Case {
+    std::string path;
+    std::vector<std::pair<std::string, bool>> want;  // name, exact; sorted
+  };
+  const Case cases[] = {
+      {path ? path : "",
+       {{"  lead.txt", true}, {"^A.txt", true}, {"c\x01 d.txt", true}, {"last.txt", true},
+        {"mid.txt", true}}},
+      {withUnzipOnly,
+       {{"  lead.txt", true}, {"^A.txt", false}, {"c^A d.txt", false}, {"last.txt", true},
+        {"mid.txt", true}}},
+  };
+  for (const Case& c : cases) {
+    box.env.set("PATH", c.path);
+    auto listing = list("t.zip");
+    ASSERT_TRUE(listing) << c.path;
+    EXPECT_EQ(listing->type->id, "ZIP");
+    std::vector<std::pair<std::string, bool>> got;
+    for (const ArcEntry e : listing->entries) got.emplace_back(std::string(e.name), e.exact);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, c.want) << c.path;
+    EXPECT_TRUE(desktop.boxes.empty());
+  }
 }
 
 TEST(ArchiverProgramText, NamesTheProgramAShellRuns) {

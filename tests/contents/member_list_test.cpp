@@ -1,5 +1,9 @@
 // Which entries the member list shows, in what order, and which entry a
 // change of the selection makes current.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "contents/member_list.h"
@@ -22,6 +26,33 @@ TEST(MemberListTest, TheMaskIsOnePatternAndTheListIsSorted) {
   EXPECT_EQ(ShownEntries(entries, "*.zip", false, {}), std::vector<std::size_t>{});
   // With a "/" the mask is matched against the whole name.
   EXPECT_EQ(ShownEntries(entries, "dir/*", false, {}), (std::vector<std::size_t>{4}));
+}
+
+// The sort compares the lines' first bytes as a number before their text:
+// it must order as the lines do, with long shared beginnings, bytes past
+// 0x7f, lines that end inside the first bytes, and equal lines kept in the
+// archiver's order, both ways, also when a large list is sorted in halves.
+TEST(MemberListTest, TheSortOrdersAsTheLinesDo) {
+  ArcEntryList large;  // enough to be sorted in two halves, with many equal lines
+  for (unsigned i = 0; i < 60000; ++i)
+    large.add(ListingWords{"dir" + std::to_string(i * 7919 % 13) + "/member " +
+                               std::to_string(i * 104729 % 20000) + ".txt",
+                           std::nullopt, "d", "1"});
+  const ArcEntryList small =
+      EntriesNamed({"folder/sub/b.txt", "folder/sub/a.txt", "folder/sub/a.txt", "folder/su", "f",
+                    "folder/sub/\xc3\xa9.txt", "folder/sub/z.txt", "folder/sub/a.txt", "F",
+                    "folder/sub/", "\xc3\xa9t\xc3\xa9.txt", "zeta.txt"});
+  for (const ArcEntryList* entries : std::vector<const ArcEntryList*>{&small, &large})
+    for (const bool descending : {false, true}) {
+      std::vector<std::size_t> want(entries->size());
+      for (std::size_t i = 0; i < want.size(); ++i) want[i] = i;
+      std::stable_sort(want.begin(), want.end(), [&](std::size_t a, std::size_t b) {
+        const std::string_view lineA = (*entries)[a].line, lineB = (*entries)[b].line;
+        return descending ? lineB < lineA : lineA < lineB;
+      });
+      EXPECT_EQ(ShownEntries(*entries, "*", descending, {}), want)
+          << entries->size() << (descending ? " descending" : "");
+    }
 }
 
 TEST(MemberListTest, FoldersMatchByTheirNameAndABackslashIsOrdinary) {

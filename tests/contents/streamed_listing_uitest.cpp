@@ -133,6 +133,38 @@ class StreamedListingTest : public QObject {
     QVERIFY(painted);
   }
 
+  // The end of a listing sorts on a thread of its own: the growing list stays
+  // shown (never an empty list in between) and keeps taking keys.
+  void theEndKeepsTheListShownAndTakingKeys() {
+    const std::string path = archive("d.slw");
+    box_->dir.write("d.slw.many", "");
+    ContentsWindow* seen = nullptr;
+    std::vector<int> rowsAfterResets;
+    int endRowWhileSorting = -1;
+    QWidget* opened = openWatching(path, [&] {
+      ContentsWindow* w = test::ShownContentsWindow();
+      if (!w) return;
+      if (!seen) {
+        seen = w;
+        QAbstractItemModel* model = w->memberList()->model();
+        connect(model, &QAbstractItemModel::modelReset, model,
+                [&rowsAfterResets, model] { rowsAfterResets.push_back(model->rowCount()); });
+      }
+      if (endRowWhileSorting < 0 && w->record().filling && !w->record().listing) {
+        QTest::keyClick(w->memberList(), Qt::Key_End);
+        endRowWhileSorting = w->memberList()->currentIndex().row();
+      }
+    });
+    auto* w = qobject_cast<ContentsWindow*>(opened);
+    QVERIFY(w);
+    QCOMPARE(w->record().shownCount(), std::size_t{100040});
+    QVERIFY(!rowsAfterResets.empty());
+    for (const int rows : rowsAfterResets) QCOMPARE(rows, 100040);
+    QVERIFY(endRowWhileSorting > 0);
+    const ContentsRecord& r = w->record();
+    QCOMPARE(r.entries[r.shown[0]].name, std::string_view("m0"));
+  }
+
   void cancelEndsTheArchiversGroupAndSaysTheListingIsIncomplete() {
     const std::string path = archive("b.slw");
     box_->dir.write("b.slw.hang", "");

@@ -45,10 +45,29 @@ code=0; lone/bin/qx --list t.zip 2>err || code=$?
 
 # A lister that hangs ends with the batch run that is ended (timeout's SIGTERM).
 mkdir hung
-printf '#!/bin/sh\necho $$ > %s/hung/lister.pid\nexec sleep 1000\n' "$SANDBOX/start" > hung/7z
-chmod +x hung/7z
+printf '#!/bin/sh\necho $$ > %s/hung/lister.pid\nexec sleep 1000\n' "$SANDBOX/start" > hung/unzip
+chmod +x hung/unzip
 code=0; PATH="$SANDBOX/start/hung:$PATH" timeout -s TERM 3 "$QX" --list t.zip >/dev/null 2>&1 ||
   code=$?
 [ "$code" -eq 124 ] || fail "the hung listing ended with $code"
 [ -s hung/lister.pid ] || fail "the hung lister did not start"
 wait_for '! kill -0 "$(cat hung/lister.pid)" 2>/dev/null' 10 || fail "the hung lister outlived qx"
+
+# Members are written as they are cut, not when the lister has ended: this
+# lister writes its second member only once the first has reached the output.
+mkdir slow
+cat > slow/unzip <<SCRIPT
+#!/bin/sh
+echo '--------  ------  ------- ---- ---------- ----- --------  ----'
+echo '       1  Stored        1   0% 2026-12-13 22:22 00000000  first.txt'
+while [ ! -e "$SANDBOX/start/slow/go" ]; do sleep 0.05; done
+echo '       1  Stored        1   0% 2026-12-13 22:22 00000000  second.txt'
+echo '--------          -------  ---                            -------'
+SCRIPT
+chmod +x slow/unzip
+PATH="$SANDBOX/start/slow:$PATH" timeout 30 "$QX" --list t.zip >slow/out 2>slow/err &
+lister=$!
+wait_for 'grep -q first.txt slow/out' 10 || fail "the first member waited for the lister's end"
+touch slow/go
+wait "$lister" || fail "the slow listing failed: $(cat slow/err)"
+grep -q second.txt slow/out || fail "the second member is missing: $(cat slow/out)"
