@@ -209,6 +209,8 @@ const Made kLineFeedKinds[] = {
     {"LZH", "n.lzh", "jlha a A * >/dev/null", "new?line"},
     // 7z prints a line feed as "_", the same as the twin's.
     {"7Z", "n.7z", "7z a -bd A -- * >/dev/null", "new\xffline", false},
+    // unzip prints "^J", and 7z, asked for the names unzip cannot carry, "_".
+    {"ZIP", "n.zip", "zip -q A -- *", "new^Jline"},
 };
 
 class LineFeedNames : public MadeArchive {};
