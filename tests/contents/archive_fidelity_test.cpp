@@ -93,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A name holding a line feed that the lister prints as another member's name,
 // and two members of one name: neither View nor Delete may act on the wrong one.
+// (Zip's listing tells the two apart: see the line-feed names of exact_names_test.)
 struct TwinCase {
   const char* archive;
   const char* make;    // in the sandbox's "t" directory
@@ -127,7 +128,6 @@ TEST_P(Twins, ViewAndDeleteRefuseAndTheArchiveKeepsBoth) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Twins,
     ::testing::Values(
-        TwinCase{"t.zip", "zip -q ../t.zip -- *", "new_line", "zipinfo -1 t.zip"},
         // 7z prints the line feed as "_": both rows are marked, not exact.
         TwinCase{"t.7z", "7z a -bd ../t.7z -- * >/dev/null", "new\xffline",
                  "7z l -slt t.7z | grep '^Path = ' | tail -n +2"},
