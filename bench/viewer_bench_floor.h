@@ -3,23 +3,13 @@
 // the same run (`wc -l`, which reads the file and finds its lines), timed in
 // turn with the viewer's step, five pairs, and the medians of each side.
 #include <QElapsedTimer>
-#include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <vector>
+
+#include "bench_support.h"
 
 namespace qx::bench {
-
-inline constexpr int kPairs = 5;
-
-inline double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t mid = values.size() / 2;
-  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
 
 // Milliseconds the shell command takes; negative when it fails.
 inline double CommandMs(const std::string& command) {
@@ -46,12 +36,8 @@ struct Ratio {
 // Runs `floor` and `step` in turn kPairs times; each gives milliseconds.
 inline Ratio Alternate(const std::function<double()>& floor,
                        const std::function<double()>& step) {
-  std::vector<double> floors, steps;
-  for (int i = 0; i < kPairs; ++i) {
-    floors.push_back(floor());
-    steps.push_back(step());
-  }
-  return {Median(steps), Median(floors)};
+  const Paired paired = MeasurePaired(floor, step);
+  return {paired.subject, paired.floor};
 }
 
 }  // namespace qx::bench
