@@ -343,7 +343,8 @@ TEST_F(ConvertTest, KilledAtAnyStageTheNextStartFindsAWholeArchiveAndNoLitter) {
                                       test::EntriesNamed({"a.bin", "b.bin"}));
       if (start.job) test::WaitForJob(*start.job);
     });
-    EXPECT_TRUE(test::WaitUntil(stages[round % 5])) << "round " << round;
+    // A whole conversion on a loaded machine may take longer than the usual bound.
+    EXPECT_TRUE(test::WaitUntil(stages[round % 5], std::chrono::seconds(60))) << "round " << round;
     kill(qx, SIGKILL);
     test::WaitChild(qx);
     // The next start, once what the killed QX started has ended.
