@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -59,6 +60,36 @@ TEST(TransferRecordTest, OnlyAnEndedProcesssNamedPartsAreRemoved) {
   EXPECT_EQ(test::Names(dir), (std::vector<std::string>{own, ".qxpart-notes", "notes.txt"}));
   EXPECT_EQ(RecordsLeft(), 1u);  // this process's
   fs::remove(dir / own);
+}
+
+// A directory move's record left by an ended process, found after the user
+// finished or undid the move by hand: the side that is left stays.
+TEST(TransferRecordTest, AMoveFinishedByHandIsLeftAsItIs) {
+  test::Sandbox box;
+  box.env.set("XDG_STATE_HOME", box.dir.str() + "/state");
+  const fs::path from = box.dir.path() / "from", to = box.dir.path() / "to";
+  for (const bool copying : {true, false}) {
+    box.dir.write("from/a.txt", "source");
+    box.dir.write("to/a.txt", "copy");
+    const fs::path recorded = copying ? to : from;
+    struct stat st{};
+    ASSERT_EQ(lstat(recorded.c_str(), &st), 0);
+    // The process ended without removing its record, as a kill -9 leaves it.
+    ASSERT_EQ(test::RunInChild([&] {
+                auto* record = new DirectoryMoveRecord(from, to);
+                copying ? record->copying(st.st_dev, st.st_ino)
+                        : record->removing(st.st_dev, st.st_ino);
+                _exit(0);
+              }).exitCode,
+              0);
+    // Since then the user moved the tree by hand (copying) or put it back (removing).
+    fs::remove_all(copying ? from : to);
+    FinishInterruptedTransfers();
+    EXPECT_EQ(test::ReadFile(recorded / "a.txt"), copying ? "copy" : "source");
+    EXPECT_EQ(RecordsLeft(), 0u);
+    fs::remove_all(from);
+    fs::remove_all(to);
+  }
 }
 
 // How the rounds ended: the source alone whole, the destination alone, or both.
