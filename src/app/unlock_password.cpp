@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/exit_routines.h"
+
 namespace qx {
 
 namespace {
@@ -31,12 +33,17 @@ std::optional<std::string> AskOnTerminal() {
   termios before {};
   const bool quiet = tcgetattr(STDIN_FILENO, &before) == 0;
   if (quiet) {
+    // Echo comes back also when Ctrl+C or a kill ends QX at the prompt.
+    AddExitRoutine("TerminalEcho", [before] { tcsetattr(STDIN_FILENO, TCSAFLUSH, &before); });
     termios hidden = before;
     hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
   }
   std::optional<std::string> typed = ReadLine(STDIN_FILENO);
-  if (quiet) tcsetattr(STDIN_FILENO, TCSAFLUSH, &before);
+  if (quiet) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &before);
+    RemoveExitRoutine("TerminalEcho");
+  }
   std::fputc('\n', stderr);
   return typed;
 }
