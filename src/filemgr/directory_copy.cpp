@@ -31,7 +31,8 @@ void ListBelow(int dirFd, std::string relative, std::vector<TreeEntry>& entries,
     TreeEntry entry;
     entry.relative = relative.empty() ? name : relative + "/" + name;
     if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      entries[self].readError = errno;
+      // An entry gone since it was read (a temporary file) is simply not copied.
+      if (errno != ENOENT) entries[self].readError = errno;
       continue;
     }
     entry.mode = st.st_mode;

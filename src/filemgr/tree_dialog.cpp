@@ -164,7 +164,7 @@ void TreeDialog::walked(unsigned number, std::vector<std::string> lines, bool co
   status_->setText(complete ? QString()
                             : QStringLiteral("Stopped after %1 directories: the tree is "
                                              "incomplete, Rebld reads it again.")
-                                  .arg(QLocale().toString(qulonglong(lines.size() - 1))));
+                                  .arg(QLocale().toString(qulonglong(lines.empty() ? 0 : lines.size() - 1))));
   showLines(std::move(lines));
 }
 

@@ -43,10 +43,10 @@ LockupDialog::LockupDialog(QWidget* owner, const std::string& prompt)
 
 std::string LockupDialog::text() const { return entry_->text().toStdString(); }
 
-// The screen is held for this dialog: whatever took the focus, it goes back
-// to the entry field.
+// While the dialog is up, a window outside it that takes the focus gives it
+// back to the entry field; Tab still reaches the dialog's own buttons.
 void LockupDialog::keepFocus(QWidget*, QWidget* now) {
-  if (now == entry_ || !isVisible()) return;
+  if (now == entry_ || !isVisible() || (now && isAncestorOf(now))) return;
   activateWindow();
   entry_->setFocus();
 }

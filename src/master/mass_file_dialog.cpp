@@ -340,7 +340,9 @@ void MassFileDialog::selectAll(bool select) {
 }
 
 // ">> Add >>": the selected files, and the directory selected in
-// "Directories" (to copy, move or delete it whole), into "To be acted upon";
+// "Directories" (to copy or move it whole; Delete refuses a directory, which
+// only the Dirs menu's Delete wipes, with its own question), into "To be
+// acted upon";
 // a file gone meanwhile is not collected.
 void MassFileDialog::addSelected() {
   for (int row = 0; row < files_->count(); ++row) {

@@ -522,8 +522,6 @@ void MasterWindow::maskChosen(QListWidgetItem* item) {
   refreshLists();
 }
 
-// The menu's lower left corner goes the list's offset left of and below the
-// pointer; popup() keeps it on the screen.
 // The menu opens at the pointer, its usual item made the active one.
 void MasterWindow::showPopup(int list, const QPoint& pointer) {
   if (std::find(openPopups_.begin(), openPopups_.end(), list) != openPopups_.end()) return;
