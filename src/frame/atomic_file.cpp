@@ -28,11 +28,11 @@ constexpr std::size_t kRandomLength = 6;
 
 // Gives the new file the mode of the one it replaces, and its owner and group
 // as far as we may: both when privileged, else the group when we belong to
-// it. The mode comes last, as a change of owner clears the set-id bits. A new
-// file is the user's alone: control files hold commands and the password hash.
+// it. The mode comes last, as a change of owner clears the set-id bits. A file
+// that replaces none keeps the mode it was made with.
 bool TakeOverAttributes(int fd, const std::string& path) {
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return fchmod(fd, 0600) == 0;
+  if (stat(path.c_str(), &st) != 0) return true;
   static_cast<void>(fchown(fd, st.st_uid, st.st_gid) == 0 || fchown(fd, -1, st.st_gid) == 0);
   return fchmod(fd, st.st_mode & 07777) == 0;
 }
@@ -75,15 +75,15 @@ std::string NameUnnamed(int fd, const fs::path& target) {
 }
 
 // A new file in `dir` that has no name, or failing that a named temporary;
-// `name` tells which.
-int CreateTemporary(const fs::path& target, std::string& name) {
+// `name` tells which. It is made with `mode` less the umask.
+int CreateTemporary(const fs::path& target, mode_t mode, std::string& name) {
   const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
   name.clear();
-  const int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  const int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = TemporaryName(target);
-    const int named = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int named = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (named >= 0 || errno != EEXIST) return named;
   }
   return -1;
@@ -108,10 +108,11 @@ std::string WriteTarget(const std::string& path) {
   return ec ? path : target.string();
 }
 
-bool WriteFileAtomicWith(const std::string& path, const std::function<bool(int fd)>& fill) {
+bool WriteFileAtomicWith(const std::string& path, const std::function<bool(int fd)>& fill,
+                         mode_t newFileMode) {
   const fs::path target = WriteTarget(path);
   std::string name;
-  const int fd = CreateTemporary(target, name);
+  const int fd = CreateTemporary(target, newFileMode, name);
   if (fd < 0) return false;
   bool done = TakeOverAttributes(fd, target) && fill(fd) && fsync(fd) == 0;
   if (done && name.empty()) {

@@ -124,10 +124,15 @@ SaveResult SaveInPlace(const std::string& path, std::string_view bytes, bool app
     if (errno != ENOENT) return {SaveOutcome::CannotOpen, {}};
     // Nothing to keep: the new file is made whole or not at all.
     bool stopped = false;
-    const bool made = WriteFileAtomicWith(path, [&](int out) {
-      return WriteInPieces(out, bytes, [&](std::size_t done) { return going(done, bytes.size()); },
-                           stopped);
-    });
+    // A new document gets the mode the user's umask gives a new file.
+    const bool made = WriteFileAtomicWith(
+        path,
+        [&](int out) {
+          return WriteInPieces(out, bytes,
+                               [&](std::size_t done) { return going(done, bytes.size()); },
+                               stopped);
+        },
+        0666);
     if (stopped) return {SaveOutcome::Cancelled, {}};
     if (made) return {SaveOutcome::Saved, {}};
     const bool full = errno == ENOSPC || errno == EDQUOT;

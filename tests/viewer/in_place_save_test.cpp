@@ -74,10 +74,13 @@ TEST_F(InPlaceSaveTest, TheFileItselfIsWrittenAndKeepsWhatARenameWouldLose) {
   EXPECT_EQ(ReadFile(path), "new\nmore\n");
   EXPECT_EQ(EntriesIn(backups), 0u);
   EXPECT_EQ(StatOf(backups).st_mode & 0777, 0700u);
-  // A new file is made whole.
+  // A new file is made whole, with the mode the umask gives a new document.
+  const mode_t mask = umask(022);
   ASSERT_EQ(SaveInPlace(dir.path() / "shared" / "new.txt", "x", false, backups).outcome,
             SaveOutcome::Saved);
+  umask(mask);
   EXPECT_EQ(ReadFile(dir.path() / "shared" / "new.txt"), "x");
+  EXPECT_EQ(StatOf(dir.path() / "shared" / "new.txt").st_mode & 0777, 0644u);
   EXPECT_EQ(EntriesIn(dir.path() / "shared"), 3u);
 }
 
