@@ -407,6 +407,10 @@ inline constexpr Message<Text, Text> kAutosavedBeside{
     "\"{}\" was changed on disk since it was opened or saved here, so the automatic save "
     "went to \"{}\" instead.",
     kCancel, kWarn};
+inline constexpr Message<Text, Text> kAutosaveBesideRefused{
+    "\"{}\" was changed on disk, and \"{}\", where the automatic save would go, is a link or "
+    "not a file of yours: nothing was saved.",
+    kCancel, kWarn};
 inline constexpr Message<Text, SystemError> kNewFileNotSaved{
     "\"{}\" was not saved: {}.  Nothing was written.", kCancel, kWarn};
 inline constexpr Message<Text, SystemError> kSaveFailedPutBack{

@@ -3,6 +3,7 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "frame/file_search.h"
@@ -183,6 +184,15 @@ void ViewerWindow::rememberDisk() {
 // beside the file, and the user hears of it once.
 int ViewerWindow::saveBeside() {
   const std::string beside = AutosavePath(record_.name);
+  // The name is QX's choice, so what stands there must be QX's own earlier
+  // save: a link or another user's file planted there is not written through.
+  struct stat st {};
+  if (lstat(beside.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_uid != geteuid())) {
+    if (!toldSavedBeside_)  // once, not at each automatic save
+      Tell(desktop_, QtDesktop::idOf(this), msg::kAutosaveBesideRefused, record_.name, beside);
+    toldSavedBeside_ = true;
+    return kIoCancelled;
+  }
   const int result = writeTo(beside, false, false);
   if (result == kIoDone && !toldSavedBeside_) {
     toldSavedBeside_ = true;

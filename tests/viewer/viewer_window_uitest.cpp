@@ -467,6 +467,25 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(w->textBytes(), std::string("one\ntwo\nthree\n"));
   }
 
+  // A link planted where the automatic save of a changed file would go is not
+  // written through: nothing is saved, and the user hears of it once.
+  void anAutosaveDoesNotFollowAPlantedLink() {
+    TheFrame().settings.editorSaveInterval = 20;
+    const std::string path = file("planted.txt", "one\n");
+    const std::string victim = file("victim.txt", "mine\n");
+    ViewerWindow* w = Open(desktop_, features_, path, kViewerEdit);
+    std::ofstream(path, std::ios::app) << "two\n";
+    std::filesystem::create_symlink(victim, path + ".autosave");
+    Boxes boxes;
+    TypeText(w->editor(), QStringLiteral("X"));
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QVERIFY(boxes.texts[0].contains(QStringLiteral("is a link or not a file of yours")));
+    TheFrame().settings.editorSaveInterval = 0;
+    w->saveTimer()->stop();
+    QCOMPARE(ReadFile(victim), std::string("mine\n"));
+    QCOMPARE(ReadFile(path), std::string("one\ntwo\n"));
+  }
+
   // A file that an interrupted save left a backup of: opening it says where
   // the backup is and offers its text; saved, that text is the file's.
   void anInterruptedSavesBackupIsOfferedWhenTheFileIsOpened() {
