@@ -195,9 +195,16 @@ int RunQx(Desktop& desktop, StartupWindows& windows, std::vector<std::string> ar
   OpenProfile(frame.profile);
   AddExitRoutine(kReleaseFrame, ReleaseFrame);
   LoadSettings(frame.settings, frame.profile, desktop);
-  // The administrator's lock outweighs whatever the user's profile says.
-  if (const std::optional<SecurePolicy> policy = ReadSecurePolicy(SecurePolicyFile()))
+  // The administrator's lock outweighs whatever the user's profile says; a
+  // lock that is there but unusable keeps QX from starting unlocked.
+  std::string policyRefusal;
+  if (const std::optional<SecurePolicy> policy =
+          ReadSecurePolicy(SecurePolicyFile(), policyRefusal))
     ApplySecurePolicy(*policy, frame.settings, TheSecureMode());
+  if (!policyRefusal.empty()) {
+    Tell(desktop, kDesktopWindow, msg::kSecurePolicyRefused, SecurePolicyFile(), policyRefusal);
+    return Shutdown();
+  }
   TakeUnlockPassword(unlock, windows, frame.settings, arguments);
   TheSecureMode().lockoutUntil = StoredLockoutEnd();
   frame.objectClasses = QueryObjectClasses();

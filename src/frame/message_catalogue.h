@@ -407,6 +407,10 @@ inline constexpr Message<Text, Text> kAutosavedBeside{
     "\"{}\" was changed on disk since it was opened or saved here, so the automatic save "
     "went to \"{}\" instead.",
     kCancel, kWarn};
+inline constexpr Message<Text, Text> kSecurePolicyRefused{
+    "The administrator's lock \"{}\" cannot be used: {}.  QX does not start without it; "
+    "ask the administrator to make it a file owned by root, readable by all (mode 0644).",
+    kEnter, kError};
 inline constexpr Message<Text, Text> kAutosaveBesideRefused{
     "\"{}\" was changed on disk, and \"{}\", where the automatic save would go, is a link or "
     "not a file of yours: nothing was saved.",

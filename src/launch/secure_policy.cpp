@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 #include "frame/text_helpers.h"
@@ -15,13 +17,20 @@ namespace {
 
 constexpr std::size_t kPolicyMaxBytes = 64 * 1024;
 
-// The text of `path` when only root can have written it.
-std::optional<std::string> ReadRootsFile(const std::string& path) {
+// The text of `path` when only root can have written it. A file that is
+// there but cannot be read or trusted sets `refusal` to the reason.
+std::optional<std::string> ReadRootsFile(const std::string& path, std::string& refusal) {
   const UniqueFd fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-  struct stat st {};
-  if (!fd.valid() || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != 0 ||
-      (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+  if (!fd.valid()) {
+    if (errno != ENOENT) refusal = errno == ELOOP ? "it is a link" : std::strerror(errno);
     return std::nullopt;
+  }
+  struct stat st {};
+  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != 0 ||
+      (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    refusal = "it is not a regular file that only root can change";
+    return std::nullopt;
+  }
   return ReadAt(fd.get(), 0, kPolicyMaxBytes);
 }
 
@@ -29,8 +38,9 @@ std::optional<std::string> ReadRootsFile(const std::string& path) {
 
 const char* SecurePolicyFile() { return QX_SECURE_POLICY_FILE; }
 
-std::optional<SecurePolicy> ReadSecurePolicy(const std::string& path) {
-  const std::optional<std::string> text = ReadRootsFile(path);
+std::optional<SecurePolicy> ReadSecurePolicy(const std::string& path, std::string& refusal) {
+  refusal.clear();
+  const std::optional<std::string> text = ReadRootsFile(path, refusal);
   if (!text) return std::nullopt;
   SecurePolicy policy;
   std::istringstream lines(*text);

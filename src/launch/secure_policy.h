@@ -21,8 +21,10 @@ struct SecurePolicy {
 // The policy at `path`: lines "Key=value" (a "[QX]" line and lines starting
 // with "#" or ";" are skipped). Taken only from a regular file, not a link,
 // owned by root and writable by no one else, that names a password hash;
-// nothing otherwise.
-std::optional<SecurePolicy> ReadSecurePolicy(const std::string& path);
+// nothing otherwise. A file that is there but cannot be read or trusted sets
+// `refusal` to the reason (empty when there is no file): the caller then
+// refuses to start rather than run unlocked.
+std::optional<SecurePolicy> ReadSecurePolicy(const std::string& path, std::string& refusal);
 
 // The policy's hash replaces the user's, and its shutdown command the
 // profile's, for this process.

@@ -8,6 +8,7 @@
 
 #include "frame/password_hash.h"
 #include "launch/door_programs.h"
+#include "support/ordinary_user.h"
 #include "support/temp_dir.h"
 
 namespace qx {
@@ -41,22 +42,38 @@ TEST(SecurePolicy, OnlyARootOwnedFileNoOneElseWritesLocks) {
     const fs::path file = dir.write(c.name, c.text);
     ASSERT_EQ(chown(file.c_str(), c.owner, 0), 0);
     ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
-    const std::optional<SecurePolicy> policy = ReadSecurePolicy(file.string());
+    std::string refusal;
+    const std::optional<SecurePolicy> policy = ReadSecurePolicy(file.string(), refusal);
     ASSERT_EQ(policy.has_value(), c.locks) << c.name;
+    // A file QX may not trust is refused with a reason; one without a hash is no lock.
+    EXPECT_EQ(refusal.empty(), c.locks || c.text != text) << c.name;
     if (!policy) continue;
     EXPECT_EQ(policy->passwordHash, hash);
     EXPECT_EQ(policy->shutdownCommand, "/sbin/halt");
   }
   fs::create_symlink(dir.path() / "good", dir.path() / "link");
-  EXPECT_FALSE(ReadSecurePolicy((dir.path() / "link").string())) << "a link is not followed";
-  EXPECT_FALSE(ReadSecurePolicy((dir.path() / "missing").string()));
+  std::string refusal;
+  EXPECT_FALSE(ReadSecurePolicy((dir.path() / "link").string(), refusal))
+      << "a link is not followed";
+  EXPECT_EQ(refusal, "it is a link");
+  EXPECT_FALSE(ReadSecurePolicy((dir.path() / "missing").string(), refusal));
+  EXPECT_EQ(refusal, "") << "no file, no lock";
+  // Root's file that the user may not read: refused with the system's reason.
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod((dir.path() / "good").c_str(), 0600), 0);
+  ASSERT_TRUE(test::RunAsOrdinaryUser([&] {
+    EXPECT_FALSE(ReadSecurePolicy((dir.path() / "good").string(), refusal));
+  }));
+  if (geteuid() == 0) EXPECT_EQ(refusal, "Permission denied");
+  ASSERT_EQ(chmod((dir.path() / "good").c_str(), 0644), 0);
 
   // A profile without a password, or with another one, does not undo the lock.
   for (const std::string& own : {std::string(), MakePasswordHash("mine").value()}) {
     Settings settings;
     settings.passwordHash = own;
     SecureModeState secure;
-    ApplySecurePolicy(*ReadSecurePolicy((dir.path() / "good").string()), settings, secure);
+    ApplySecurePolicy(*ReadSecurePolicy((dir.path() / "good").string(), refusal), settings,
+                      secure);
     EXPECT_TRUE(IsLocked(settings, secure));
     EXPECT_FALSE(PasswordMatches("mine", settings.passwordHash));
     EXPECT_TRUE(PasswordMatches("admin", settings.passwordHash));
