@@ -59,15 +59,21 @@ std::optional<int> HandOffToRunningInstance(Desktop& desktop, InstanceGuard& gua
   return 0;
 }
 
+// The hash that locks QX: the administrator's lock's, else the profile's.
+std::string LockHash() {
+  std::string refusal;
+  if (const std::optional<SecurePolicy> policy = ReadSecurePolicy(SecurePolicyFile(), refusal))
+    return policy->passwordHash;
+  Profile profile;
+  if (!profile.open(ProfileLocation())) return {};
+  return profile.readText("Password", "", kPasswordHashSize).value_or(std::string());
+}
+
 // The password as the first argument is never handed to the running
 // instance, which would show it as a file that does not exist.
 void DropPasswordArgument(std::vector<std::string>& arguments) {
-  if (arguments.empty()) return;
-  Profile profile;
-  if (!profile.open(ProfileLocation())) return;
-  const std::string hash =
-      profile.readText("Password", "", kPasswordHashSize).value_or(std::string());
-  if (PasswordMatches(arguments[0], hash)) arguments.erase(arguments.begin());
+  if (!arguments.empty() && PasswordMatches(arguments[0], LockHash()))
+    arguments.erase(arguments.begin());
 }
 
 // The password "qx --unlock" brought, or asks for now; put where the
