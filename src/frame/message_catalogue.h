@@ -407,6 +407,9 @@ inline constexpr Message<Text, Text> kAutosavedBeside{
     "\"{}\" was changed on disk since it was opened or saved here, so the automatic save "
     "went to \"{}\" instead.",
     kCancel, kWarn};
+inline constexpr Message<Text> kPasswordSetByPolicy{
+    "The password is set by the administrator in \"{}\" and cannot be changed here.",
+    kEnter, kInfo};
 inline constexpr Message<Text, Text> kSecurePolicyRefused{
     "The administrator's lock \"{}\" cannot be used: {}.  QX does not start without it; "
     "ask the administrator to make it a file owned by root, readable by all (mode 0644).",

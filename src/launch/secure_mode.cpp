@@ -18,6 +18,7 @@
 #include "frame/user_directories.h"
 #include "frame/work_directory.h"
 #include "launch/door_programs.h"
+#include "launch/secure_policy.h"
 #include "platform/child_watch.h"
 #include "platform/command_processor.h"
 #include "platform/file_descriptor.h"
@@ -110,6 +111,17 @@ void PasswordCommand(GroupContext& context, WindowId manager) {
   const bool matches = PasswordMatches(typed, context.settings.passwordHash);
   if (IsLocked(context.settings, context.secure) && !matches) {
     LockOut(context, manager, 5, kPasswordLockoutSeconds);
+    return;
+  }
+  // Under the administrator's lock the command only unlocks: the password is
+  // the lock file's, which the user's profile cannot change.
+  if (context.secure.policy && !matches) {
+    Tell(context.desktop, manager, msg::kPasswordSetByPolicy, SecurePolicyFile());
+    return;
+  }
+  if (context.secure.policy) {
+    context.secure.typedPassword = typed;
+    context.secure.unlocked = true;
     return;
   }
   if (!matches) {

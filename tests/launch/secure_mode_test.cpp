@@ -51,6 +51,21 @@ TEST_F(SecureModeTest, AWrongPasswordSoundsTheSirenAndLocksPasswordAndLockupFor4
   EXPECT_TRUE(secure.unlocked);
 }
 
+// Under the administrator's lock the command unlocks with the lock's password
+// and changes nothing: the user's profile cannot set another.
+TEST_F(SecureModeTest, UnderTheAdministratorsLockThePasswordOnlyUnlocks) {
+  secure.policy = true;
+  const std::string hash = settings.passwordHash;
+  windows.typed = {"Secret", "Other"};
+  PasswordCommand(context, 1);
+  EXPECT_TRUE(secure.unlocked);
+  PasswordCommand(context, 1);
+  EXPECT_EQ(settings.passwordHash, hash);
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_NE(desktop.boxes[0].text.find("set by the administrator"), std::string::npos);
+  EXPECT_EQ(profileText().find("Password"), std::string::npos);
+}
+
 TEST_F(SecureModeTest, UnlockingWritesNothingAndChangesReachTheProfileOnlyAsAHash) {
   const std::string hash = settings.passwordHash;
   windows.typed = {"Secret"};
