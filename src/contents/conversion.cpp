@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "contents/command_lines.h"
+#include "frame/atomic_file.h"
 #include "frame/case_fold.h"
 #include "frame/message_catalogue.h"
 #include "frame/private_directory.h"
@@ -34,10 +35,8 @@ UniqueFd PlaceLockedScript(const std::string& jobs, const std::string& path,
                            const std::string& text) {
   UniqueFd fd(open(jobs.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0700));
   if (fd.valid()) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
     const bool placed = WriteAll(fd.get(), text) && flock(fd.get(), LOCK_EX | LOCK_NB) == 0 &&
-                        linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(),
-                               AT_SYMLINK_FOLLOW) == 0;
+                        LinkUnnamed(fd.get(), path);
     return placed ? std::move(fd) : UniqueFd();
   }
   fd = UniqueFd(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700));

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>  // renameat2
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "filemgr/directory_op.h"
 #include "filemgr/transfer_record.h"
+#include "frame/atomic_file.h"
 #include "platform/file_descriptor.h"
 #include "platform/write_all.h"
 
@@ -52,13 +54,26 @@ class PartFile {
       path_ = MakeNamed(unused);
       if (path_.empty()) return errno;
       unlink(path_.c_str());
-      const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
-      if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (!LinkUnnamed(fd_.get(), path_)) {
         path_.clear();
         return errno;
       }
     }
     if (rename(path_.c_str(), destination.c_str()) != 0) return errno;
+    path_.clear();
+    return 0;
+  }
+  // Puts the part in place under the name `destination`, which must not be
+  // taken (EEXIST otherwise); 0 or errno.
+  int place(const std::string& destination) {
+    if (path_.empty()) return LinkUnnamed(fd_.get(), destination) ? 0 : errno;
+    if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) != 0) {
+      // A file system that cannot refuse in the rename itself: looked at first.
+      struct stat st;
+      if (errno != EINVAL) return errno;
+      if (lstat(destination.c_str(), &st) == 0) return EEXIST;
+      if (rename(path_.c_str(), destination.c_str()) != 0) return errno;
+    }
     path_.clear();
     return 0;
   }
@@ -271,32 +286,21 @@ int MoveAcross(const std::string& source, const std::string& destination, const 
 
 }  // namespace
 
-// A copy to a name not yet taken is written to an unnamed file beside it and
-// linked in under the name at the end, so a copy cut short (even by a kill)
-// never shows as a whole file; linkat refuses a name taken meanwhile. Where
-// the file system has no unnamed files the copy is written under the name
-// and removed on failure, as `cp` does.
+// A copy to a name not yet taken is written to a part file beside it (an
+// unnamed one where the file system allows) and put in place under the name
+// at the end, so a copy cut short, even by a kill, never shows as a whole
+// file; a name taken meanwhile is not replaced.
 int CopyNewFile(const std::string& source, const std::string& destination,
                 TransferWatch* watch) {
   UniqueFd in;
   struct stat st;
   if (const int e = OpenSource(source, in, st)) return e;
-  UniqueFd out(open(ParentDirectory(destination).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-  const bool unnamed = out.valid();
-  if (!unnamed)
-    out = UniqueFd(
-        open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (!out.valid()) return errno;
-  Copying copying{in.get(), out.get(), static_cast<std::uint64_t>(st.st_size), watch, false};
-  int result = CopyData(copying, st);
-  if (result == 0) CopyMetadata(in.get(), out.get(), st);
-  if (result == 0 && unnamed) {
-    const std::string self = "/proc/self/fd/" + std::to_string(out.get());
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, destination.c_str(), AT_SYMLINK_FOLLOW) != 0)
-      result = errno;
-  }
-  if (result != 0 && !unnamed) unlink(destination.c_str());
-  return result;
+  PartFile part(destination);
+  if (!part.valid()) return errno;
+  Copying copying{in.get(), part.fd(), static_cast<std::uint64_t>(st.st_size), watch, false};
+  if (const int e = CopyData(copying, st)) return e;
+  CopyMetadata(in.get(), part.fd(), st);
+  return part.place(destination);
 }
 
 // Owner where permitted, then the mode (a change of owner clears set-id bits),

@@ -56,14 +56,6 @@ std::string TemporaryName(const fs::path& target) {
   return (dir / name).string();
 }
 
-// Gives the unnamed file `fd` the name `name`: by the descriptor itself when
-// privileged, else through /proc.
-bool LinkUnnamed(int fd, const std::string& name) {
-  if (linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-}
-
 // Names the complete unnamed file `fd`, for as long as the rename takes.
 std::string NameUnnamed(int fd, const fs::path& target) {
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -100,6 +92,12 @@ bool IsLeftOver(std::string_view entry) {
 }
 
 }  // namespace
+
+bool LinkUnnamed(int fd, const std::string& name) {
+  if (linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
 
 std::string WriteTarget(const std::string& path) {
   std::error_code ec;

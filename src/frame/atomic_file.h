@@ -26,6 +26,11 @@ bool WriteFileAtomic(const std::string& path, std::string_view content);
 bool WriteFileAtomicWith(const std::string& path, const std::function<bool(int fd)>& fill,
                          mode_t newFileMode = 0600);
 
+// Gives the unnamed file `fd` (O_TMPFILE) the name `name`, which must not be
+// taken: by the descriptor itself when privileged, else through /proc. False
+// with errno set on failure.
+bool LinkUnnamed(int fd, const std::string& name);
+
 // The file a write of `path` goes to: the target of a symbolic link, so that
 // the link stays; `path` itself otherwise.
 std::string WriteTarget(const std::string& path);
