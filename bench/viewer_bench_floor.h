@@ -2,28 +2,19 @@
 // What the viewer's benches measure against: a command run on the same file in
 // the same run (`wc -l`, which reads the file and finds its lines), timed in
 // turn with the viewer's step, five pairs, and the medians of each side.
-#include <QElapsedTimer>
 #include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "bench_support.h"
+#include "platform/shell_command.h"
 
 namespace qx::bench {
 
-// Milliseconds the shell command takes; negative when it fails.
-inline double CommandMs(const std::string& command) {
-  QElapsedTimer timer;
-  timer.start();
-  const int status = std::system(command.c_str());
-  const double ms = timer.nsecsElapsed() / 1e6;
-  return status == 0 ? ms : -1;
-}
-
-inline std::string Quoted(const std::string& path) { return "'" + path + "'"; }
-
 inline double WcLinesMs(const std::string& path) {
-  return CommandMs("wc -l " + Quoted(path) + " > /dev/null");
+  return SecondsOfCommand(ShellCommand().addWord("wc").addWord("-l").addWord(path).text() +
+                          " >/dev/null") *
+         1e3;
 }
 
 // A step's median beside its floor's.
