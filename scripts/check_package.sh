@@ -15,9 +15,14 @@ fi
 user=nobody
 scratch="$(mktemp -d)"
 xvfb_pid=
+runner_pid=
+# Ends the qx this check started (a child of its runuser), no other.
+end_qx() {
+  [ -z "$runner_pid" ] || pkill -P "$runner_pid" -x qx 2>/dev/null || true
+}
 cleanup() {
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-  pkill -u "$user" -x qx 2>/dev/null || true
+  end_qx
   rm -rf "$scratch"
   "${as_root[@]}" apt-get purge -y -qq qx >/dev/null 2>&1 || true
 }
@@ -50,6 +55,7 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(tr -d '\n' < "$scratch/display")"
 as_user /usr/bin/qx "$home/sample.zip" >"$scratch/qx.log" 2>&1 &
+runner_pid=$!
 window=
 for _ in $(seq 150); do
   window="$(DISPLAY="$DISPLAY" xdotool search --name 'sample\.zip' 2>/dev/null | head -1)" || true
@@ -57,7 +63,7 @@ for _ in $(seq 150); do
   sleep 0.1  # polls for the window to appear
 done
 [ -n "$window" ] || fail "no window for sample.zip: $(cat "$scratch/qx.log")"
-pkill -u "$user" -x qx || true
+end_qx
 
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get purge -y -qq qx >/dev/null
 for f in "${files[@]}"; do [ ! -e "$f" ] || fail "left after purge: $f"; done
