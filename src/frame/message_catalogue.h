@@ -448,11 +448,13 @@ inline constexpr Message<> kReadError{"Read error.", kEnter, kWarn};
 inline constexpr Message<> kNotAllImported{"Entire file not imported.", kEnter, kWarn};
 inline constexpr Message<Text> kCantOpenForOutput{"Unable to open file \"{}\" for output.",
                                                   kCancel, kWarn};
-inline constexpr Message<Text> kNoBackupMade{
-    "Write error\n\nNo backup copy could be made in \"{}\"; the file is as it was.", kEnter,
-    kPlain};
-inline constexpr Message<Text> kWriteFailedBackupKept{
-    "Write error\n\nThe file's old contents are in \"{}\".", kEnter, kPlain};
+inline constexpr Message<Text, Text, SystemError> kNoBackupMade{
+    "Write error\n\n\"{}\" was not saved: no backup copy could be made in \"{}\": {}.  The "
+    "file is as it was.",
+    kEnter, kPlain};
+inline constexpr Message<Text, SystemError, Text> kWriteFailedBackupKept{
+    "Write error\n\n\"{}\" could not be written: {}.  The file's old contents are in \"{}\".",
+    kEnter, kPlain};
 
 // ---- Archives: the contents window, Build Archive and Convert
 

@@ -148,8 +148,8 @@ SaveResult SaveInPlace(const std::string& path, std::string_view bytes, bool app
   int copy = 0;
   while (copy < kBackupNumbers - 1 && Exists(NumberedBackup(backupDirectory, path, copy))) ++copy;
   const std::string backup = NumberedBackup(backupDirectory, path, copy);
-  if (Exists(backup) || !EnsurePrivateDirectory(backupDirectory))
-    return {SaveOutcome::NoBackup, backup};
+  if (Exists(backup)) return {SaveOutcome::NoBackup, backup, EEXIST};
+  if (!EnsurePrivateDirectory(backupDirectory)) return {SaveOutcome::NoBackup, backup, errno};
   RemoveLeftOverTemporaries(backup);
   const std::size_t total = std::size_t(st.st_size) + bytes.size();
   bool stopped = false;
@@ -157,7 +157,7 @@ SaveResult SaveInPlace(const std::string& path, std::string_view bytes, bool app
     return CopyAll(file.get(), out, [&](std::size_t done) { return going(done, total); }, stopped);
   });
   if (stopped) return {SaveOutcome::Cancelled, {}};
-  if (!backedUp) return {SaveOutcome::NoBackup, backup};
+  if (!backedUp) return {SaveOutcome::NoBackup, backup, errno};
 
   const off_t start = append ? st.st_size : 0;
   const bool written =

@@ -27,7 +27,7 @@ enum class SaveOutcome {
 struct SaveResult {
   SaveOutcome outcome;
   std::string backup;  // with WriteFailed: where the old contents are
-  int error = 0;       // with PutBack and WriteFailed: why the write failed
+  int error = 0;       // with PutBack, WriteFailed and NoBackup: the system's reason
 };
 
 // The directory the backups go to: $XDG_STATE_HOME/qx/backup (or

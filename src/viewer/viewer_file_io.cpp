@@ -114,10 +114,11 @@ int WriteViewerFile(Desktop& desktop, WindowId owner, const std::string& path,
       Tell(desktop, owner, msg::kSaveFailedPutBack, path, SystemError{result.error});
       return kIoFailed;
     case SaveOutcome::NoBackup:
-      Tell(desktop, owner, msg::kNoBackupMade, BackupDirectory());
+      Tell(desktop, owner, msg::kNoBackupMade, path, BackupDirectory(), SystemError{result.error});
       return kIoFailed;
     case SaveOutcome::WriteFailed:
-      Tell(desktop, owner, msg::kWriteFailedBackupKept, result.backup);
+      Tell(desktop, owner, msg::kWriteFailedBackupKept, path, SystemError{result.error},
+           result.backup);
       return kIoFailed;
   }
   return kIoFailed;

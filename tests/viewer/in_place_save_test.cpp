@@ -154,6 +154,8 @@ TEST_F(InPlaceSaveTest, NoBackupNoSave) {
     if (where.starts_with(full.string()) && !disk.mounted()) continue;  // disk.why
     const SaveResult r = SaveInPlace(path, "new\n", false, where);
     EXPECT_EQ(r.outcome, SaveOutcome::NoBackup);
+    // The reason goes with it: a file in the way, or the full disk.
+    EXPECT_EQ(r.error, where.starts_with(full.string()) ? ENOSPC : ENOTDIR) << r.error;
     EXPECT_TRUE(ReadFile(path) == old);
   }
 }
