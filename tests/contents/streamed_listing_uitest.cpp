@@ -53,6 +53,17 @@ bool RowsPainted(ContentsWindow* w) {
   return false;
 }
 
+// A desktop that runs a check each time a window pumps its messages while it
+// waits, as the end of a listing does while it sorts.
+class WatchedDesktop : public QtDesktop {
+ public:
+  std::function<void()> onPump;
+  bool pumpMessages() override {
+    if (onPump) onPump();
+    return QtDesktop::pumpMessages();
+  }
+};
+
 }  // namespace
 
 class StreamedListingTest : public QObject {
@@ -60,7 +71,7 @@ class StreamedListingTest : public QObject {
 
  private:
   std::unique_ptr<test::Sandbox> box_;
-  QtDesktop desktop_;
+  WatchedDesktop desktop_;
   test::TestContentsDoors doors_{desktop_};
   std::unique_ptr<test::MessageBoxAnswers> boxes_;
 
@@ -134,27 +145,30 @@ class StreamedListingTest : public QObject {
   }
 
   // The end of a listing sorts on a thread of its own: the growing list stays
-  // shown (never an empty list in between) and keeps taking keys.
+  // shown (never an empty list in between) and keeps taking keys. The keys
+  // are pressed from the window's own pumping while it sorts.
   void theEndKeepsTheListShownAndTakingKeys() {
     const std::string path = archive("d.slw");
     box_->dir.write("d.slw.many", "");
     ContentsWindow* seen = nullptr;
     std::vector<int> rowsAfterResets;
     int endRowWhileSorting = -1;
-    QWidget* opened = openWatching(path, [&] {
+    desktop_.onPump = [&] {
       ContentsWindow* w = test::ShownContentsWindow();
-      if (!w) return;
-      if (!seen) {
-        seen = w;
-        QAbstractItemModel* model = w->memberList()->model();
-        connect(model, &QAbstractItemModel::modelReset, model,
-                [&rowsAfterResets, model] { rowsAfterResets.push_back(model->rowCount()); });
-      }
-      if (endRowWhileSorting < 0 && w->record().filling && !w->record().listing) {
+      if (w && endRowWhileSorting < 0 && w->record().filling && !w->record().listing) {
         QTest::keyClick(w->memberList(), Qt::Key_End);
         endRowWhileSorting = w->memberList()->currentIndex().row();
       }
+    };
+    QWidget* opened = openWatching(path, [&] {
+      ContentsWindow* w = test::ShownContentsWindow();
+      if (!w || seen) return;
+      seen = w;
+      QAbstractItemModel* model = w->memberList()->model();
+      connect(model, &QAbstractItemModel::modelReset, model,
+              [&rowsAfterResets, model] { rowsAfterResets.push_back(model->rowCount()); });
     });
+    desktop_.onPump = nullptr;
     auto* w = qobject_cast<ContentsWindow*>(opened);
     QVERIFY(w);
     QCOMPARE(w->record().shownCount(), std::size_t{100040});
