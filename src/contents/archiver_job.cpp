@@ -7,14 +7,12 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "frame/private_directory.h"
 #include "frame/user_directories.h"
+#include "platform/ended_process.h"
 #include "platform/exit_routines.h"
 #include "platform/process_spawn.h"
 
@@ -24,13 +22,6 @@ namespace {
 
 constexpr auto kGraceTime = std::chrono::seconds(3);
 constexpr const char* kOutputPrefix = "output.";
-
-std::string ReadStat(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::string line;
-  std::getline(in, line);
-  return line;
-}
 
 bool IsDirectoryItself(const std::string& path) {
   struct stat st;
@@ -46,28 +37,12 @@ bool PathTaken(const std::string& path) {
 
 namespace {
 
-// Whether a process of the group `group` still runs (zombies aside).
-bool GroupRunning(pid_t group) {
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-    const std::string stat = ReadStat(entry.path() / "stat");
-    const std::size_t paren = stat.rfind(')');
-    if (paren == std::string::npos) continue;
-    char state = 0;
-    long parent = 0, processGroup = 0;
-    if (std::sscanf(stat.c_str() + paren + 1, " %c %ld %ld", &state, &parent, &processGroup) == 3 &&
-        processGroup == group && state != 'Z')
-      return true;
-  }
-  return false;
-}
-
 // Asks the archivers of the group to end and gives them the time to remove
 // their own temporary files, as zip does on SIGTERM; EndGroup then makes sure.
 void EndGroupGracefully(const ChildWatch& child) {
   kill(-child.pid(), SIGTERM);
   const auto until = std::chrono::steady_clock::now() + kGraceTime;
-  while (GroupRunning(child.pid()) && std::chrono::steady_clock::now() < until)
+  while (ProcessGroupRunning(child.pid()) && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EndGroup(child);
 }

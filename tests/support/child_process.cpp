@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/ended_process.h"
 #include "support/temp_dir.h"
 #include "support/wait_until.h"
 
@@ -58,22 +59,8 @@ bool ProcessEnded(pid_t pid) {
   return close != std::string::npos && stat.compare(close + 2, 1, "Z") == 0;
 }
 
-bool GroupAlive(pid_t pgid) {
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string stat = ReadFile(entry.path() / "stat");
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    char state = 0;
-    int ppid = 0, group = 0;
-    if (std::sscanf(stat.c_str() + close + 2, "%c %d %d", &state, &ppid, &group) == 3 &&
-        group == pgid && state != 'Z' && state != 'X')
-      return true;
-  }
-  return false;
-}
-
 bool GroupGone(pid_t pgid) {
-  return WaitUntil([pgid] { return !GroupAlive(pgid); });
+  return WaitUntil([pgid] { return !ProcessGroupRunning(pgid); });
 }
 
 }  // namespace qx::test

@@ -26,9 +26,6 @@ ChildEnd WaitChild(pid_t pid);
 // gone, or a zombie nobody has reaped yet.
 bool ProcessEnded(pid_t pid);
 
-// Whether a process of the group `pgid` is alive, zombies aside (init reaps those).
-bool GroupAlive(pid_t pgid);
-
 // Whether the group `pgid` is gone within ten seconds.
 bool GroupGone(pid_t pgid);
 
