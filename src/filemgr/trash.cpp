@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <ctime>
 #include <set>
 #include <utility>
@@ -18,6 +17,8 @@
 #include "filemgr/trash_directory.h"
 #include "filemgr/trash_info.h"
 #include "frame/atomic_file.h"
+#include "platform/file_descriptor.h"
+#include "platform/write_all.h"
 
 namespace qx {
 namespace {
@@ -30,12 +31,8 @@ std::string LastName(const std::string& path) { return path.substr(path.rfind('/
 // `path` with its directory's links resolved, so that the trash records
 // where the entry really lies (the entry itself, a link maybe, stays).
 std::string RealLocation(const std::string& path) {
-  const std::string parent = ParentDirectory(path);
-  char* real = realpath(parent.c_str(), nullptr);
-  if (!real) return path;
-  std::string result = real;
-  std::free(real);
-  return (result == "/" ? "" : result) + "/" + LastName(path);
+  const std::string parent = CanonicalPath(ParentDirectory(path));
+  return (parent == "/" ? "" : parent) + "/" + LastName(path);
 }
 
 bool Inside(const std::string& path, const std::string& directory) {
@@ -61,25 +58,12 @@ std::string TrashName(const std::string& base, int attempt) {
   return base.substr(0, room) + suffix;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
+// The trash's own small files (a .trashinfo, directorysizes); empty when unreadable.
 std::string ReadAll(const std::string& path) {
-  std::string text;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return text;
-  char buffer[4096];
-  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-  close(fd);
-  return text;
+  const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  struct stat st;
+  if (!fd.valid() || fstat(fd.get(), &st) != 0) return {};
+  return ReadAt(fd.get(), 0, static_cast<std::size_t>(st.st_size)).value_or(std::string());
 }
 
 // Renames without replacing anything; a file system that cannot promise

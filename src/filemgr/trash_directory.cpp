@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 
 #include "filemgr/directory_op.h"
@@ -77,14 +76,6 @@ UniqueFd OpenTrashDirectory(const TrashPlace& place) {
   return trash;
 }
 
-std::string RealPath(const std::string& path) {
-  char* real = realpath(path.c_str(), nullptr);
-  if (!real) return path;
-  std::string result = real;
-  std::free(real);
-  return result;
-}
-
 }  // namespace
 
 std::string HomeTrashPath() {
@@ -119,7 +110,7 @@ bool OpenTrashAt(const TrashPlace& place, OpenTrash& trash, int& error) {
     return false;
   }
   trash.place = place;
-  trash.realPath = RealPath(place.path);
+  trash.realPath = CanonicalPath(place.path);
   return true;
 }
 
