@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/text_lines.h"
+
 namespace qx {
 namespace {
 
@@ -18,17 +20,6 @@ int HexValue(char c) {
 }
 
 constexpr std::string_view kPathKey = "Path=";
-
-// The lines of `text` in turn, without their line ends.
-template <class Visit>
-void ForEachLine(std::string_view text, Visit visit) {
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    visit(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-}
 
 }  // namespace
 
