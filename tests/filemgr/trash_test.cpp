@@ -311,6 +311,23 @@ TEST_F(TrashTest, AnotherFileSystemUsesItsOwnTrash) {
   }
 }
 
+// A trash directory planted under the user's name by another user is not
+// used: whoever owns it could read what goes there.
+TEST_F(TrashTest, AnotherUsersTrashDirectoryIsNotUsed) {
+  const fs::path top = dir.path() / "mnt";
+  test::SmallTmpfs tmpfs(top, "1m");
+  if (!tmpfs.mounted()) GTEST_SKIP() << tmpfs.why;
+  const fs::path planted = top / (".Trash-" + std::to_string(geteuid()));
+  fs::create_directory(planted);
+  ASSERT_EQ(chown(planted.c_str(), test::kOrdinaryId, test::kOrdinaryId), 0);
+  std::ofstream(top / "f") << "x";
+  const TrashOutcome out = MoveToTrash((top / "f").string());
+  EXPECT_EQ(out.result, TrashResult::NoTrash);
+  EXPECT_EQ(out.error, EPERM);
+  EXPECT_TRUE(fs::exists(top / "f"));
+  EXPECT_TRUE(fs::is_empty(planted));
+}
+
 // A user who may not make a trash at the top of the file system is asked,
 // and the file is deleted for good only after Yes.
 TEST_F(TrashTest, WithoutAUsableTrashItAsksThenDeletesForGood) {
