@@ -14,6 +14,7 @@
 #include "filemgr/transfer_asking.h"
 #include "filemgr/transfer_file.h"
 #include "filemgr/transfer_record.h"
+#include "filemgr/trash_asking.h"
 #include "frame/message_catalogue.h"
 #include "frame/settings.h"
 #include "frame/work_directory.h"
@@ -132,6 +133,60 @@ void DeleteLink(Desktop& desktop, WindowId owner, const std::string& full,
   if (unlink(full.c_str()) != 0) Tell(desktop, owner, msg::kDeleteFailed, name, SystemError{errno});
 }
 
+bool IsLink(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Deletes the directory `parent`/`name` for good: a link as the link, else
+// after the question whether to wipe what it holds first. False when that
+// question was cancelled.
+bool DeleteDirectoryForGood(Desktop& desktop, WindowId owner, const std::string& parent,
+                            const std::string& name) {
+  const std::string full = parent + "/" + name;
+  if (IsLink(full)) {
+    DeleteLink(desktop, owner, full, name);
+    return true;
+  }
+  const Answer wipe = Tell(desktop, owner, msg::kWipeDirectory, parent, name);
+  if (wipe != Answer::Yes && wipe != Answer::No) return false;
+  WipeFailure failed;
+  if (wipe == Answer::Yes) {
+    const PointerGuard wiping(desktop, Pointer::Wait);
+    WipeDirectory(full, &desktop, &failed);
+    DeleteTreeCacheOf(full);
+  }
+  const int error = DirectoryOp(DirOperation::Remove, "/", full);
+  if (error != 0 && !failed.path.empty())
+    Tell(desktop, owner, msg::kDirectoryStaysFor, parent, name, failed.path,
+         SystemError{failed.error});
+  else if (error != 0)
+    Tell(desktop, owner, msg::kDirectoryStays, parent, name, SystemError{error});
+  return true;
+}
+
+// Moves the directory (or the link to one) to the trash whole, after the
+// question while ConfirmDelete is on; without a trash, the delete for good.
+// False when a question was not answered Yes.
+bool TrashDirectory(FileOpDoors& doors, WindowId owner, const std::string& parent,
+                    const std::string& name) {
+  Desktop& desktop = doors.desktop;
+  const std::string full = parent + "/" + name;
+  if (doors.settings.confirmDelete) {
+    const Answer answer = IsLink(full) ? Tell(desktop, owner, msg::kConfirmTrash, name)
+                                       : Tell(desktop, owner, msg::kConfirmTrashDirectory,
+                                              parent, name);
+    if (answer != Answer::Yes) return false;
+  }
+  DeleteBatch batch;
+  const DeleteStep step = TrashAsking(desktop, owner, full, full, batch, [&] {
+    return DeleteDirectoryForGood(desktop, owner, parent, name) ? DeleteStep::Done
+                                                                : DeleteStep::Stop;
+  });
+  DeleteTreeCacheOf(full);
+  return step != DeleteStep::Stop;
+}
+
 }  // namespace
 
 OperationOutcome DeleteDirectory(FileOpDoors& doors, WindowId owner,
@@ -158,25 +213,10 @@ OperationOutcome DeleteDirectory(FileOpDoors& doors, WindowId owner,
     Tell(desktop, owner, msg::kIDontThinkSo);
     return out;
   }
-  if (struct stat st; lstat(full.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    DeleteLink(desktop, owner, full, name);
-    return out;
-  }
-  const Answer wipe = Tell(desktop, owner, msg::kWipeDirectory, parent, name);
-  if (wipe != Answer::Yes && wipe != Answer::No) return {};
-  WipeFailure failed;
-  if (wipe == Answer::Yes) {
-    const PointerGuard wiping(desktop, Pointer::Wait);
-    WipeDirectory(full, &desktop, &failed);
-    DeleteTreeCacheOf(full);
-  }
-  const int error = DirectoryOp(DirOperation::Remove, "/", full);
-  if (error != 0 && !failed.path.empty())
-    Tell(desktop, owner, msg::kDirectoryStaysFor, parent, name, failed.path,
-         SystemError{failed.error});
-  else if (error != 0)
-    Tell(desktop, owner, msg::kDirectoryStays, parent, name, SystemError{error});
-  return out;
+  const bool acted = DeletesToTrash(doors.settings, request)
+                        ? TrashDirectory(doors, owner, parent, name)
+                        : DeleteDirectoryForGood(desktop, owner, parent, name);
+  return acted ? out : OperationOutcome{};
 }
 
 OperationOutcome MoveDirectory(FileOpDoors& doors, WindowId owner,

@@ -54,14 +54,6 @@ void WipeAt(int dirfd, const std::string& path, const MountIdentity& mount, Desk
   closedir(dir);
 }
 
-std::string CanonicalPath(const std::string& path) {
-  char* real = realpath(path.c_str(), nullptr);
-  if (!real) return path;
-  std::string result = real;
-  std::free(real);
-  return result;
-}
-
 // `path` with "." and ".." taken away by its words, as a shell's `cd` does,
 // so that ".." after a link goes back where the link was.
 std::string Lexical(const std::string& path) {
@@ -96,6 +88,14 @@ std::map<std::string, std::string>& VisitedByMount() {
 }
 
 }  // namespace
+
+std::string CanonicalPath(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return path;
+  std::string result = real;
+  std::free(real);
+  return result;
+}
 
 std::string LogicalDirectory(const std::string& path) {
   const std::string lexical = Lexical(path);

@@ -51,6 +51,9 @@ int WipeDirectory(const std::string& directory, Desktop* desktop = nullptr,
 // names no directory, the path with every link resolved.
 std::string LogicalDirectory(const std::string& path);
 
+// `path` with every link resolved; `path` itself where it cannot be.
+std::string CanonicalPath(const std::string& path);
+
 // The directory part of `path`: "/" for a name right below the root, "." for
 // a path without "/".
 std::string ParentDirectory(const std::string& path);

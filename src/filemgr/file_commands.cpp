@@ -10,6 +10,7 @@
 #include "filemgr/file_op_shared.h"
 #include "filemgr/operation_progress.h"
 #include "filemgr/transfer_asking.h"
+#include "filemgr/trash_asking.h"
 #include "filemgr/transfer_file.h"
 #include "frame/message_catalogue.h"
 #include "frame/settings.h"
@@ -63,30 +64,41 @@ OperationOutcome TransferMarked(FileOpDoors& doors, WindowId owner,
   return out;
 }
 
+// Deletes the file for good; a failure is said with the system's reason.
+DeleteStep UnlinkTelling(Desktop& desktop, WindowId owner, const std::string& path,
+                         const std::string& name) {
+  if (unlink(path.c_str()) == 0) return DeleteStep::Done;
+  Tell(desktop, owner, msg::kDeleteFailed, name, SystemError{errno});
+  return DeleteStep::Skipped;
+}
+
 }  // namespace
 
 OperationOutcome DeleteMarked(FileOpDoors& doors, WindowId owner,
                               const OperationRequest& request) {
   if (request.marked.empty()) return DeleteDirectory(doors, owner, request);
   OperationOutcome out;
+  const bool toTrash = DeletesToTrash(doors.settings, request);
   const std::vector<std::string> paths = FullPaths(request);
   OperationProgress progress(doors.dialogs, owner, "QX: Delete", paths);
+  DeleteBatch batch;
   for (std::size_t i = 0; i < paths.size() && NextFile(doors.desktop, progress); ++i) {
     const std::string& name = request.marked[i];
     progress.startFile(i, name);
     if (doors.settings.confirmDelete) {
-      const Answer answer = Tell(doors.desktop, owner, msg::kConfirmDelete, name);
+      const Answer answer = ConfirmDeleteOf(doors.desktop, owner, name, toTrash);
       if (answer != Answer::Yes && answer != Answer::No) break;
       if (answer == Answer::No) {
         progress.fileDone();
         continue;
       }
     }
-    const int failed = unlink(paths[i].c_str()) == 0 ? 0 : errno;
-    if (failed == 0)
-      out.unlisted.push_back(name);
-    else
-      Tell(doors.desktop, owner, msg::kDeleteFailed, name, SystemError{failed});
+    const auto forGood = [&] { return UnlinkTelling(doors.desktop, owner, paths[i], name); };
+    const DeleteStep step = toTrash ? TrashAsking(doors.desktop, owner, paths[i], name, batch,
+                                                  forGood)
+                                    : forGood();
+    if (step == DeleteStep::Stop) break;
+    if (step == DeleteStep::Done) out.unlisted.push_back(name);
     progress.fileDone();
   }
   out.unmarkAll = true;

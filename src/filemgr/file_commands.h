@@ -8,9 +8,10 @@
 
 namespace qx {
 
-// "Delete*": deletes the marked files, asking for each when ConfirmDelete is
-// on (Cancel spares this and every later file). With none marked it is the
-// directory Delete. Deleted files leave the file list.
+// "Delete*": moves the marked files to the trash, or deletes them for good
+// (the "Delete for Good" toggle, Shift+Delete), asking for each when
+// ConfirmDelete is on (Cancel spares this and every later file). With none
+// marked it is the directory Delete. Deleted files leave the file list.
 OperationOutcome DeleteMarked(FileOpDoors& doors, WindowId owner, const OperationRequest& request);
 
 // "Copy*" and "Move*": the marked files into the target directory (asking for

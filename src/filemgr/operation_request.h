@@ -17,6 +17,7 @@ struct OperationRequest {
   std::string highlighted;          // the directory list's selected item; empty for none
   std::string drive;                // the drive list's selected mount point; empty for none
   std::vector<std::string> drives;  // the drive list's mount points, for the Copy/Move dialog
+  bool deleteForGood = false;       // Shift+Delete: Delete removes at once, not to the trash
 };
 
 struct OperationOutcome {

@@ -313,6 +313,27 @@ inline constexpr Message<Text> kConfirmDelete{"Confirm: Do you really want to de
                                               kYesNoCancel, kPlain};
 inline constexpr Message<Text, SystemError> kDeleteFailed{"Delete of \"{}\" failed: {}",
                                                           kCancel, kPlain};
+// Deleting to the trash: the same questions, and what the trash answers.
+inline constexpr Message<Text> kConfirmTrash{
+    "Confirm: Do you really want to move \"{}\" to the trash?", kYesNoCancel, kPlain};
+inline constexpr Message<Text, Text> kConfirmTrashDirectory{
+    "Move directory \"{}/{}\" with all it holds to the trash?", kYesNo, kPlain};
+inline constexpr Message<Text, SystemError> kNoTrash{
+    "\"{}\" cannot go to the trash: its file system has no trash you may use ({}).\n\n"
+    "Delete it for good?",
+    kYesNoCancel, kWarn};
+inline constexpr Message<Text> kAlreadyInTrash{
+    "\"{}\" is in the trash already.\n\nDelete it for good?", kYesNoCancel, kWarn};
+inline constexpr Message<Text, SystemError> kTrashFailed{
+    "Move of \"{}\" to the trash failed:  {}", kOkCancel, kWarn};
+inline constexpr Message<> kNothingToUndo{"There is no delete to undo.", kCancel, kPlain};
+inline constexpr Message<Text> kRestoreNameTaken{
+    "\"{}\" was not restored: something of that name is there now.  It stays in the trash.",
+    kOkCancel, kWarn};
+inline constexpr Message<Text> kRestoreGone{"\"{}\" is no longer in the trash.", kOkCancel,
+                                            kWarn};
+inline constexpr Message<Text, SystemError> kRestoreFailed{
+    "Restoring \"{}\" from the trash failed:  {}", kOkCancel, kWarn};
 inline constexpr Message<Text, Text, SystemError> kDirectoryMoveFailed{
     "Move of \"{}\" to \"{}\" failed: {}", kCancel, kWarn};
 inline constexpr Message<Text, SystemError> kDirectoryNotRemoved{

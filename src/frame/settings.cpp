@@ -67,6 +67,7 @@ constexpr SwitchKey kSwitchKeys[] = {
     {"ClassicInfo", &Settings::classicInfoLines},
     {"SizeUnits", &Settings::sizeUnits},
     {"KeepSpecial", &Settings::keepSpecialFiles},
+    {"DeleteForGood", &Settings::deleteForGood},
     {"ConfirmView", &Settings::confirmView},
     {"ConfirmDelete", &Settings::confirmDelete},
     {"ExitDammit", &Settings::dontConfirmExit},

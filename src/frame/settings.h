@@ -70,6 +70,7 @@ struct Settings {
   bool classicInfoLines = false;  // information lines of fixed widths, not columns with a header
   bool sizeUnits = false;    // the information columns' sizes in KiB, MiB..., not in bytes
   bool keepSpecialFiles = false;  // Extract keeps the device nodes and set-id bits an archive holds
+  bool deleteForGood = false;  // deletes remove at once instead of moving to the trash
 
   // Numbers.
   std::int32_t editorFontHeight = 16;

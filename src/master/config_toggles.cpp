@@ -50,6 +50,7 @@ constexpr ToggleRow kRows[] = {
     {Toggle::ClassicInfo, "ClassicInfo", &Settings::classicInfoLines, false, true, false, false},
     {Toggle::SizeUnits, "SizeUnits", &Settings::sizeUnits, false, true, false, false},
     {Toggle::KeepSpecial, "KeepSpecial", &Settings::keepSpecialFiles, false, false, false, false},
+    {Toggle::DeleteForGood, "DeleteForGood", &Settings::deleteForGood, false, false, false, false},
 };
 constexpr bool RowsInToggleOrder() {
   for (int i = 0; i < kToggleCount; ++i)

@@ -16,9 +16,9 @@ enum class Toggle {
   ConfirmConvert, ConfirmView, ConfirmDelete, ExitDammit,
   ExecNow, ExecWith, ExecOpts,
   Descending, SmallFont, Foreground, Extended, SaveTrees, UseAny, ShowInfo, AutoSave,
-  ConvertKeepOld, ClassicKeys, ClassicInfo, SizeUnits, KeepSpecial,
+  ConvertKeepOld, ClassicKeys, ClassicInfo, SizeUnits, KeepSpecial, DeleteForGood,
 };
-inline constexpr int kToggleCount = static_cast<int>(Toggle::KeepSpecial) + 1;
+inline constexpr int kToggleCount = static_cast<int>(Toggle::DeleteForGood) + 1;
 
 // What a toggle leaves the window to do.
 struct ToggleOutcome {

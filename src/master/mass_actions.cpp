@@ -15,6 +15,7 @@
 #include "filemgr/operation_progress.h"
 #include "filemgr/transfer_asking.h"
 #include "filemgr/transfer_file.h"
+#include "filemgr/trash_asking.h"
 #include "frame/window_features.h"
 #include "frame/message_catalogue.h"
 #include "launch/execute.h"
@@ -94,13 +95,21 @@ Step Transfer(MassDoors& doors, WindowId owner, const MassRequest& request,
                  error);
 }
 
-Step Delete(MassDoors& doors, WindowId owner, const MassRequest& request, const std::string& path) {
+Step Delete(MassDoors& doors, WindowId owner, const MassRequest& request, const std::string& path,
+            DeleteBatch& batch) {
   if (request.confirm) {
-    const Answer answer = Tell(doors.desktop, owner, msg::kConfirmDelete, path);
+    const Answer answer = ConfirmDeleteOf(doors.desktop, owner, path, request.toTrash);
     if (answer != Answer::Yes) return StopOn(answer);
   }
-  if (unlink(path.c_str()) == 0) return Step::Next;
-  return AskGoOn(doors, owner, msg::kMassDeleteFailed, path, SystemError{errno});
+  const auto forGood = [&] {
+    if (unlink(path.c_str()) == 0) return DeleteStep::Done;
+    return AskGoOn(doors, owner, msg::kMassDeleteFailed, path, SystemError{errno}) == Step::Stop
+               ? DeleteStep::Stop
+               : DeleteStep::Skipped;
+  };
+  const DeleteStep step =
+      request.toTrash ? TrashAsking(doors.desktop, owner, path, path, batch, forGood) : forGood();
+  return step == DeleteStep::Stop ? Step::Stop : Step::Next;
 }
 
 int CommandFlags(const MassRequest& request) {
@@ -126,11 +135,11 @@ void Extract(MassDoors& doors, WindowId owner, const MassRequest& request, const
 }
 
 Step ActOn(MassDoors& doors, WindowId owner, const MassRequest& request, const std::string& path,
-           ShellCommand& oneCommand, TransferWatch* watch) {
+           ShellCommand& oneCommand, TransferWatch* watch, DeleteBatch& deletes) {
   switch (request.action) {
     case MassAction::Copy: case MassAction::Move:
       return Transfer(doors, owner, request, path, watch);
-    case MassAction::Delete: return Delete(doors, owner, request, path);
+    case MassAction::Delete: return Delete(doors, owner, request, path, deletes);
     case MassAction::Exec: RunCommand(doors, owner, request, ShellCommand::Program(path)); break;
     case MassAction::Command:
       RunCommand(doors, owner, request, ShellCommand::FromUser(request.command).addWord(path));
@@ -195,6 +204,7 @@ void ActOnCollected(MassDoors& doors, WindowId owner, const MassRequest& request
   if (const char* title = ProgressTitle(request.action))
     progress = std::make_unique<OperationProgress>(doors.dialogs, owner, title, request.paths);
   ShellCommand oneCommand = ShellCommand::FromUser(request.command);
+  DeleteBatch deletes;
   for (std::size_t i = 0; i < request.paths.size(); ++i) {
     if (doors.desktop.pumpMessages()) {
       doors.desktop.requestQuit();
@@ -204,7 +214,7 @@ void ActOnCollected(MassDoors& doors, WindowId owner, const MassRequest& request
     const std::string& path = request.paths[i];
     if (path.empty()) continue;
     if (progress) progress->startFile(i, LastName(path));
-    const Step step = ActOn(doors, owner, request, path, oneCommand, progress.get());
+    const Step step = ActOn(doors, owner, request, path, oneCommand, progress.get(), deletes);
     if (progress) progress->fileDone();
     if (step == Step::Stop) break;
   }

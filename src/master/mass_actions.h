@@ -55,6 +55,7 @@ struct MassRequest {
   std::vector<std::string> paths;  // the collected files, in list order
   std::string directory;           // the directory shown: Copy and Move go there, commands run there
   bool confirm = false;            // ask before overwriting and deleting
+  bool toTrash = false;            // Delete moves to the trash instead of deleting for good
   std::string command;             // Command and 1Command: the user's command text
   LaunchFlags commandFlags;        // how commands are started
   std::string extractDirectory;    // Extr: where archives are extracted

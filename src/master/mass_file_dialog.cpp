@@ -340,9 +340,9 @@ void MassFileDialog::selectAll(bool select) {
 }
 
 // ">> Add >>": the selected files, and the directory selected in
-// "Directories" (to copy or move it whole; Delete refuses a directory, which
-// only the Dirs menu's Delete wipes, with its own question), into "To be
-// acted upon";
+// "Directories" (to copy or move it whole, or move it to the trash; Delete
+// for good refuses a directory, which only the Dirs menu's Delete wipes,
+// with its own question), into "To be acted upon";
 // a file gone meanwhile is not collected.
 void MassFileDialog::addSelected() {
   for (int row = 0; row < files_->count(); ++row) {
@@ -412,6 +412,7 @@ void MassFileDialog::act() {
   request.paths = collection_.paths();
   request.directory = directory_;
   request.confirm = confirm_->isChecked();
+  request.toTrash = !TheFrame().settings.deleteForGood;
   request.commandFlags = TheCommandFlags();
   request.extractDirectory = TheExtractDirectory();
   acting_ = true;

@@ -10,6 +10,8 @@ const CommandTable& MasterWindow::commandTable() {
           Item("~View*", kView, {Qt::Key_F4, ctrl | Qt::Key_V}).named("master.view"),
           Item("~ArcView", kArcView, Qt::Key_F6).named("master.arcView"),
           Item("~Delete*", kDelete, ctrl | Qt::Key_D).named("master.delete"),
+          Item("Undo ~last delete", kUndoDelete, alt | Qt::Key_Backspace)
+              .named("master.undoDelete"),
           Item("~Copy*", kCopy, ctrl | Qt::Key_C).named("master.copy"),
           Item("~Move*", kMove, ctrl | Qt::Key_M).named("master.move"),
           Item("~Rename", kRename, {Qt::Key_F2, ctrl | shift | Qt::Key_R}).named("master.rename"),
@@ -84,6 +86,8 @@ const CommandTable& MasterWindow::commandTable() {
                   .named("master.confirmConvert"),
               Item("Confirm ~View", kConfirmView, {}, kCheckable).named("master.confirmView"),
               Item("Confirm ~Delete", kConfirmDelete, {}, kCheckable).named("master.confirmDelete"),
+              Item("Delete for ~Good", kDeleteForGood, {}, kCheckable)
+                  .named("master.deleteForGood"),
               Item("Don't Confirm ~Exit", kDontConfirmExit, {}, kCheckable)
                   .named("master.dontConfirmExit"),
               Item("~Keep Archive after Convert", kConvertKeepsOld, {}, kCheckable)
@@ -152,6 +156,7 @@ const CommandTable& MasterWindow::commandTable() {
           Item("~View", kView),
           Item("~ArcView", kArcView),
           Item("~Delete", kDelete),
+          Item("~Undo last delete", kUndoDelete),
           Item("~Copy", kCopy),
           Item("~Move", kMove),
           Item("~Rename", kRename),
@@ -177,6 +182,8 @@ const CommandTable& MasterWindow::commandTable() {
         Keys(kEnter, {Qt::Key_Return, Qt::Key_Enter}).named("master.enter"),
         Keys(kEscape, Qt::Key_Escape).named("master.escape"),
         Keys(kListDelete, Qt::Key_Delete, kListOnly).named("master.listDelete"),
+        Keys(kListDeleteForGood, shift | Qt::Key_Delete, kListOnly)
+            .named("master.listDeleteForGood"),
         Keys(kToggleMark, {Qt::Key_Insert, Qt::Key_Space}, kListOnly).named("master.toggleMark"),
         Keys(kParentDirectory, Qt::Key_Backspace, kListOnly).named("master.parentDirectory"),
     };

@@ -272,7 +272,7 @@ void MasterWindow::refreshChecks() {
       {kInfoInFileBoxes, s.showFileInfo},    {kAutosave, s.autoSave},
       {kConvertKeepsOld, s.keepConvertedArchive}, {kClassicKeys, s.classicKeys},
       {kClassicInfo, s.classicInfoLines},    {kSizeUnits, s.sizeUnits},
-      {kKeepSpecialFiles, s.keepSpecialFiles}};
+      {kKeepSpecialFiles, s.keepSpecialFiles}, {kDeleteForGood, s.deleteForGood}};
   for (const auto& [command, on] : checks)
     for (QAction* item : menus_.items(command)) item->setChecked(on);
   useKeys(s.classicKeys ? classicKeys() : KeyOverrides{});

@@ -41,6 +41,7 @@ class MasterWindow : public CommandWindow {
     // Files
     kView = 701, kArcView, kDelete, kCopy, kMove, kRename, kPrint, kAttribs, kDesktop, kEdit,
     kCommand, kUnmarkAll, kMarkAll, kExecNow, kExecWithArgs, kExecWithOptions, kCreateObjects,
+    kUndoDelete,
     // Dirs
     kDirDelete = 721, kDirMove, kDirMake, kTree, kDiskInfo, kSetTargetPath, kSwapDirs,
     kCurrentToTarget, kTargetToCurrent, kRescan, kDirCopy,
@@ -56,7 +57,7 @@ class MasterWindow : public CommandWindow {
     kRunImmediate, kRunWithArgs, kRunWithOptions,
     kDescending, kSmallFont, kUseForeground, kExtendedSelect, kSaveTrees, kUseAnyArchiver,
     kInfoInFileBoxes, kAutosave, kConvertKeepsOld, kClassicKeys, kClassicInfo, kSizeUnits,
-    kKeepSpecialFiles,
+    kKeepSpecialFiles, kDeleteForGood,
     // Misc
     kBuildArchive = 791, kGroupManager, kMassFileMgmt, kCommandPrompt, kClone, kGrep, kAbout,
     // Misc, System Commands
@@ -65,8 +66,8 @@ class MasterWindow : public CommandWindow {
     kEnd = 811, kResume, kHelp, kKeysHelp,
     // The file pop-up's exec at the default level (Ctrl+x) and the window's own keys
     kExec = 821, kEnter, kNextControl, kPreviousControl, kEscape,
-    // The lists' own keys: Delete, Insert/Space, Backspace
-    kListDelete, kToggleMark, kParentDirectory,
+    // The lists' own keys: Delete, Insert/Space, Backspace, Shift+Delete
+    kListDelete, kToggleMark, kParentDirectory, kListDeleteForGood,
     kMacro = 3304,  // + 0 to 23
   };
   // The pop-ups of the directory, file, mask and drive lists.
@@ -171,7 +172,7 @@ class MasterWindow : public CommandWindow {
   void markAll();
   void rescan();
   void enter();
-  void listDelete();
+  void listDelete(bool forGood);
   void toggleMark();
   void addMask();
   void deleteMask();

@@ -28,6 +28,7 @@
 #include "filemgr/file_info.h"
 #include "filemgr/go_to_path.h"
 #include "filemgr/mask_slots.h"
+#include "filemgr/trash_undo.h"
 #include "frame/file_search.h"
 #include "frame/frame_state.h"
 #include "frame/message_catalogue.h"
@@ -68,7 +69,7 @@ OperationOutcome Unowned(FileOpDoors& doors, WindowId, const OperationRequest& r
   return command(doors, request);
 }
 
-static_assert(MasterWindow::kKeepSpecialFiles - MasterWindow::kArchivesOnly + 1 == kToggleCount,
+static_assert(MasterWindow::kDeleteForGood - MasterWindow::kArchivesOnly + 1 == kToggleCount,
               "the Toggles submenu's commands run in the order of Toggle");
 
 ExecLevel LevelOf(int command) {
@@ -101,6 +102,7 @@ void MasterWindow::runCommand(int command) {
     switch (command) {
       case kView: viewSelected(); break;
       case kDelete: operate(DeleteMarked); break;
+      case kUndoDelete: operate(UndoLastDelete); break;
       case kCopy: operate(CopyMarked); break;
       case kMove: operate(MoveMarked); break;
       case kRename: operate(RenameFile); break;
@@ -171,7 +173,8 @@ void MasterWindow::runCommand(int command) {
       case kHelp: desktop_.showHelp(kHelpPanelMaster); break;
       case kKeysHelp: desktop_.showHelp(kHelpPanelKeys); break;
       case kEnter: enter(); break;
-      case kListDelete: listDelete(); break;
+      case kListDelete: listDelete(false); break;
+      case kListDeleteForGood: listDelete(true); break;
       case kToggleMark: toggleMark(); break;
       case kParentDirectory:
         changeDirectory(std::filesystem::path(record_.currentDirectory).parent_path().string());
@@ -485,10 +488,17 @@ void MasterWindow::enter() {
 }
 
 // Delete in the directory list deletes its highlighted directory; elsewhere the
-// marked files.
-void MasterWindow::listDelete() {
-  if (focusControl_ == directoryList_) return operate(DeleteDirectory);
-  if (focusControl_ == fileList_) operate(DeleteMarked);
+// marked files. Shift+Delete deletes them for good instead of to the trash.
+void MasterWindow::listDelete(bool forGood) {
+  const Operation command = focusControl_ == directoryList_ ? Operation(DeleteDirectory)
+                            : focusControl_ == fileList_    ? Operation(DeleteMarked)
+                                                            : Operation();
+  if (!command) return;
+  operate([&](FileOpDoors& doors, WindowId owner, const OperationRequest& request) {
+    OperationRequest withKey = request;
+    withKey.deleteForGood = forGood;
+    return command(doors, owner, withKey);
+  });
 }
 
 // Insert and Space mark or unmark the file under the cursor and step to the next.

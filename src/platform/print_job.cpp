@@ -12,6 +12,7 @@
 
 #include "platform/file_descriptor.h"
 #include "platform/process_spawn.h"
+#include "platform/text_lines.h"
 
 namespace qx {
 namespace {
@@ -19,16 +20,6 @@ namespace {
 constexpr int kFailHz = 25;
 constexpr int kFailMs = 1000;
 
-// The lines of `text`, one at a time.
-template <class Each>
-void ForEachLine(std::string_view text, Each each) {
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    each(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-}
 
 constexpr std::size_t kErrorsKept = 2048;
 

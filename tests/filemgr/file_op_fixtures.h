@@ -97,7 +97,8 @@ class FileOpDialogsDouble : public FileOpDialogs {
 };
 
 // The doors of one test: a scripted desktop, the dialogs double, the base
-// WindowFeatures and fresh settings (ConfirmDelete off unless a test turns it on).
+// WindowFeatures and fresh settings (ConfirmDelete off, and deletes for good
+// rather than to the trash, unless a test turns them on).
 struct TestDoors {
   ScriptedDesktop desktop;
   FileOpDialogsDouble dialogs;
@@ -105,6 +106,7 @@ struct TestDoors {
   Settings settings = [] {
     Settings s;
     s.confirmDelete = false;
+    s.deleteForGood = true;
     return s;
   }();
   FileOpDoors doors{desktop, dialogs, features, settings, nullptr};

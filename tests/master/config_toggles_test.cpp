@@ -63,6 +63,7 @@ TEST_F(ConfigTogglesTest, EveryToggleFlipsAndAutoSavesItsKey) {
       {Toggle::Extended, "Extended", &Settings::extendedSelection},
       {Toggle::UseAny, "UseAny", &Settings::useAnyArchiver},
       {Toggle::ShowInfo, "ShowInfo", &Settings::showFileInfo},
+      {Toggle::DeleteForGood, "DeleteForGood", &Settings::deleteForGood},
   };
   settings.autoSave = true;
   for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "filemgr/file_op_fixtures.h"
+#include "filemgr/trash_undo.h"
 #include "support/temp_dir.h"
 #include "support/wait_until.h"
 
@@ -125,6 +126,29 @@ TEST_F(MassActionsTest, CancelInTheProgressWindowStopsBeforeTheNextFile) {
   act(MassAction::Delete, {a, b});
   EXPECT_FALSE(fs::exists(a));
   EXPECT_TRUE(fs::exists(b));
+}
+
+// To the trash a collected directory goes whole too, and one Undo brings
+// back everything the walk moved there.
+TEST_F(MassActionsTest, DeleteToTheTrashIsOneBatchForUndo) {
+  const std::string a = file("one/a", "a"), tree = file("one/tree/b", "b");
+  const std::string folder = fs::path(tree).parent_path().string();
+  MassRequest request;
+  request.action = MassAction::Delete;
+  request.paths = {a, folder};
+  request.toTrash = true;
+  request.confirm = true;
+  t.desktop.answers = {Answer::Yes, Answer::Yes};
+  ActOnCollected(doors, 4, request);
+  EXPECT_EQ(t.boxTexts(), (std::vector<std::string>{
+                              "Confirm: Do you really want to move \"" + a + "\" to the trash?",
+                              "Confirm: Do you really want to move \"" + folder +
+                                  "\" to the trash?"}));
+  EXPECT_FALSE(fs::exists(a));
+  EXPECT_FALSE(fs::exists(folder));
+  UndoLastDelete(t.doors, 4, {});
+  EXPECT_EQ(test::ReadFile(a), "a");
+  EXPECT_EQ(test::ReadFile(tree), "b");
 }
 
 TEST_F(MassActionsTest, DeleteAsksForEachFileWithConfirm) {

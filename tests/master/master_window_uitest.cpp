@@ -163,7 +163,7 @@ class MasterWindowTest : public QObject {
       const char* first;
     };
     for (const Popup& p : {Popup{M::kDirectoryPopup, 5, "&Delete"},
-                           Popup{M::kFilePopup, 14, "&View"},
+                           Popup{M::kFilePopup, 15, "&View"},
                            Popup{M::kMaskPopup, 3, "&Add Mask"}, Popup{M::kDrivePopup, 1, "Disk &Info"}}) {
       QCOMPARE(w->popupMenu(p.list)->actions().size(), p.items);
       QCOMPARE(w->popupMenu(p.list)->actions().first()->text(), QString::fromUtf8(p.first));
@@ -550,6 +550,37 @@ class MasterWindowTest : public QObject {
     w->runCommand(M::kCurrentToTarget);
     QCOMPARE(w->targetField()->text(), current(*w));
     QCOMPARE(TheFrame().settings.targetPath, dir().string());
+  }
+
+  // Delete in the file list moves the file to the trash, Alt+Backspace (Undo
+  // last delete) brings it back, and Shift+Delete deletes it for good.
+  void deleteKeyTrashesAndUndoBringsItBack() {
+    write("keep");
+    write("gone", "precious\n");
+    auto w = open();
+    QVERIFY(w);
+    TheFrame().settings.confirmDelete = false;
+    TheFrame().settings.deleteForGood = false;
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QListView* list = w->fileList();
+    list->setFocus();
+    select(*w, rowOf(*w, "gone"));
+    QTest::keyClick(list, Qt::Key_Delete);
+    QTRY_COMPARE(w->listedNames(), std::vector<std::string>{"keep"});
+    const fs::path trashed = fs::path(std::getenv("XDG_DATA_HOME")) / "Trash/files/gone";
+    QCOMPARE(test::ReadFile(trashed), std::string("precious\n"));
+
+    QTest::keyClick(list, Qt::Key_Backspace, Qt::AltModifier);
+    QTRY_COMPARE(w->listedNames(), (std::vector<std::string>{"gone", "keep"}));
+    QCOMPARE(test::ReadFile(dir() / "gone"), std::string("precious\n"));
+    QVERIFY(!fs::exists(trashed));
+
+    select(*w, rowOf(*w, "gone"));
+    QTest::keyClick(list, Qt::Key_Delete, Qt::ShiftModifier);
+    QTRY_COMPARE(w->listedNames(), std::vector<std::string>{"keep"});
+    QVERIFY(!fs::exists(dir() / "gone"));
+    QVERIFY(!fs::exists(trashed));
   }
 
   void execLevelsAskWhatTheyNeed() {
