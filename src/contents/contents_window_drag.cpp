@@ -7,7 +7,6 @@
 #include <QMimeData>
 
 #include "contents/archiver_progress_window.h"
-#include "contents/build_archive.h"
 #include "contents/contents_commands.h"
 #include "contents/contents_window.h"
 #include "contents/qt_member_model.h"
@@ -83,18 +82,12 @@ void ContentsWindow::addDropped(const DroppedUris& dropped) {
   const std::optional<BuildPlan> plan =
       PrepareAdd(desktop_, id(), record_.arcType, record_.archivePath, files);
   if (!plan) return;
-  int error = 0;
-  std::unique_ptr<ArchiverJob> job = StartBuild(*plan, error);
-  if (!job) {
-    Tell(desktop_, id(), msg::kArchiverNotStarted, SystemError{error});
-    return;
-  }
-  auto* progress = new ArchiverProgressWindow(
-      desktop_, std::move(job), QStringLiteral("QX:  Add"),
-      QStringLiteral("Adding to %1").arg(QString::fromStdString(record_.archivePath)));
-  connect(progress, &ArchiverProgressWindow::finished, this,
-          [this] { postCall(&ContentsWindow::rescan); });
-  progress->show();
+  // The archive is listed again once its archiver has finished.
+  if (ArchiverProgressWindow* progress = ShowBuildJob(
+          desktop_, id(), *plan, QStringLiteral("QX:  Add"),
+          QStringLiteral("Adding to %1").arg(QString::fromStdString(record_.archivePath))))
+    connect(progress, &ArchiverProgressWindow::finished, this,
+            [this] { postCall(&ContentsWindow::rescan); });
 }
 
 }  // namespace qx

@@ -3,8 +3,6 @@
 // afterwards, and so does the window); members dragged out are extracted
 // first and handed over as the URIs of the extracted files.
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QMimeData>
@@ -20,6 +18,7 @@
 #include "frame/qt_file_drag.h"
 #include "platform/shell_command.h"
 #include "support/contents_windows.h"
+#include "support/drops.h"
 #include "support/message_box_answers.h"
 #include "support/recording_desktop.h"
 #include "support/settle_events.h"
@@ -41,17 +40,6 @@ std::string Output(const fs::path& dir, const std::string& command) {
       "cd " + Word(dir.string()) + " && LC_ALL=C.UTF-8 " + command + " > " + Word(out.string());
   if (std::system(line.c_str()) != 0) return "(failed)";
   return test::ReadFile(out);
-}
-
-bool Drop(QWidget* window, QMimeData* data) {
-  const QPoint at = window->rect().center();
-  QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton,
-                        Qt::NoModifier);
-  QApplication::sendEvent(window, &enter);
-  if (!enter.isAccepted()) return false;
-  QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(window, &drop);
-  return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
 }
 
 bool ProgressWindowShown() {
@@ -133,7 +121,8 @@ class ContentsDragDropTest : public QObject {
     const fs::path added = box_->dir.write("outside/it's new $(x).txt", "added\n");
     ContentsWindow* w = test::OpenContentsWindow(doors_.doors, archive, 2);
     QVERIFY(w);
-    QVERIFY(Drop(w, FileDragData({added.string()})));
+    const std::unique_ptr<QMimeData> data(FileDragData({added.string()}));
+    QCOMPARE(test::DropOn(w, data.get(), Qt::ShiftModifier), Qt::CopyAction);
     QTRY_VERIFY_WITH_TIMEOUT(rowOf(w, "it's new $(x).txt") >= 0, kWaitMs);
     QTRY_VERIFY(!ProgressWindowShown());  // it closes itself after a success
     QCOMPARE(w->record().shownCount(), std::size_t{3});

@@ -2,8 +2,6 @@
 // files' URIs byte-exact; files dropped on the window are copied, or moved
 // with Shift, into its directory; its own files and other hosts' are refused.
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QMimeData>
@@ -16,6 +14,7 @@
 #include "frame/qt_file_drag.h"
 #include "master/master_window.h"
 #include "support/contents_windows.h"
+#include "support/drops.h"
 #include "support/message_box_answers.h"
 #include "support/recording_desktop.h"
 #include "support/settle_events.h"
@@ -32,18 +31,6 @@ const std::string kOdd = "odd \xff\xfe%41.bin";  // a blank, "%" and bytes that 
 
 std::vector<std::string> PathsOf(const QMimeData* data) {
   return ParseUriList(data->data(QStringLiteral("text/uri-list")).toStdString()).paths;
-}
-
-// The drag's data entering the window at its middle and dropped there.
-bool Drop(QWidget* window, QMimeData* data, Qt::KeyboardModifiers keys = Qt::NoModifier) {
-  const QPoint at = window->rect().center();
-  const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-  QDragEnterEvent enter(at, actions, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(window, &enter);
-  if (!enter.isAccepted()) return false;
-  QDropEvent drop(at, actions, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(window, &drop);
-  return drop.isAccepted();
 }
 
 }  // namespace
@@ -76,6 +63,11 @@ class MasterDragDropTest : public QObject {
   void mark(MasterWindow& w, const std::string& name) {
     w.fileList()->selectionModel()->select(w.fileList()->model()->index(rowOf(w, name), 0),
                                            QItemSelectionModel::Select);
+  }
+  // Drops `data` (taken over) on `w`.
+  Qt::DropAction Drop(MasterWindow* w, QMimeData* data, Qt::KeyboardModifiers keys = {}) {
+    const std::unique_ptr<QMimeData> owned(data);
+    return test::DropOn(w, data, keys);
   }
   bool listed(MasterWindow& w, const std::string& name) {
     return QTest::qWaitFor([&] { return !w.filling() && rowOf(w, name) >= 0; }, kWaitMs);
@@ -125,11 +117,11 @@ class MasterDragDropTest : public QObject {
     const fs::path b = box_->dir.write("elsewhere/moved.txt", "moved\n");
     MasterWindow* w = open();
     QVERIFY(w);
-    QVERIFY(Drop(w, FileDragData({a.string()})));
+    QCOMPARE(Drop(w, FileDragData({a.string()})), Qt::CopyAction);
     QVERIFY(listed(*w, kOdd));
     QCOMPARE(test::ReadFile(dir() / kOdd), bytes);
     QVERIFY(fs::exists(a));
-    QVERIFY(Drop(w, FileDragData({b.string()}), Qt::ShiftModifier));
+    QCOMPARE(Drop(w, FileDragData({b.string()}), Qt::ShiftModifier), Qt::MoveAction);
     QVERIFY(listed(*w, "moved.txt"));
     QCOMPARE(test::ReadFile(dir() / "moved.txt"), std::string("moved\n"));
     QVERIFY(!fs::exists(b));
@@ -141,10 +133,10 @@ class MasterDragDropTest : public QObject {
     MasterWindow* w = open();
     QVERIFY(w);
     // A drag within the file list would land the files on themselves.
-    QVERIFY(!Drop(w, FileDragData({(dir() / "mine.txt").string()})));
+    QCOMPARE(Drop(w, FileDragData({(dir() / "mine.txt").string()})), Qt::IgnoreAction);
     auto* remote = new QMimeData;
     remote->setData(QStringLiteral("text/uri-list"), "sftp://host.example/tmp/x\r\n");
-    QVERIFY(Drop(w, remote));
+    QVERIFY(Drop(w, remote) != Qt::IgnoreAction);
     QTRY_COMPARE(boxes_->texts.size(), 1);
     QCOMPARE(boxes_->texts[0], QStringLiteral("\"sftp://host.example/tmp/x\" is not a file of "
                                               "this computer.  Only local files can be dropped "
