@@ -41,22 +41,23 @@ FileEnd TransferDirectory(FileOpDoors& doors, TransferAsking& asking, bool copy,
     return FileEnd::Skipped;
   }
   if (RefusedIntoItself(asking, from, to)) return FileEnd::Skipped;
-  DeleteTreeCacheOf(to);
   if (copy) {
-    switch (CopyTreeAsking(asking, doors.dialogs, "QX: Copy", from, to)) {
-      case TreeEnd::Complete: return FileEnd::Done;
-      case TreeEnd::Partial: return FileEnd::Skipped;
-      case TreeEnd::Stopped: return FileEnd::Stop;
-    }
+    const TreeEnd end = CopyTreeAsking(asking, doors.dialogs, "QX: Copy", from, to);
+    DeleteTreeCacheOf(to);
+    return end == TreeEnd::Complete  ? FileEnd::Done
+           : end == TreeEnd::Partial ? FileEnd::Skipped
+                                     : FileEnd::Stop;
   }
-  DeleteTreeCacheOf(from);
-  return AttemptAsking(asking, name, shown, [&] {
+  const FileEnd end = AttemptAsking(asking, name, shown, [&] {
     if (rename(from.c_str(), to.c_str()) == 0) return 0;
     if (errno != EXDEV) return errno;
     // Says itself what went wrong, and takes a failed copy away again.
     MoveDirectoryAcross(doors.desktop, doors.dialogs, asking.owner, from, to);
     return 0;
   });
+  DeleteTreeCacheOf(from);
+  DeleteTreeCacheOf(to);
+  return end;
 }
 
 // The name `source` keeps in `into`; none when it is there already.
@@ -96,8 +97,9 @@ void TransferInto(FileOpDoors& doors, WindowId owner, const std::vector<std::str
 }
 
 bool AllIn(const std::vector<std::string>& sources, const std::string& into) {
-  return std::none_of(sources.begin(), sources.end(),
-                      [&](const std::string& source) { return NameInto(source, into); });
+  return std::none_of(sources.begin(), sources.end(), [&](const std::string& source) {
+    return NameInto(source, into).has_value();
+  });
 }
 
 OperationOutcome TransferDropped(FileOpDoors& doors, WindowId owner,

@@ -14,7 +14,8 @@ namespace {
 
 std::vector<int> Marked(const QListView& view) {
   std::vector<int> rows;
-  for (const QModelIndex& index : view.selectionModel()->selectedRows()) rows.push_back(index.row());
+  for (const QModelIndex& index : view.selectionModel()->selectedRows())
+    rows.push_back(index.row());
   std::sort(rows.begin(), rows.end());
   return rows;
 }
