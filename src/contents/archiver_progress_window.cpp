@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frame/message_catalogue.h"
 #include "frame/qt_button_row.h"
 
 namespace qx {
@@ -97,6 +98,19 @@ void ArchiverProgressWindow::closeEvent(QCloseEvent* event) {
     job_->cancel();
   }
   event->accept();
+}
+
+ArchiverProgressWindow* ShowBuildJob(Desktop& desktop, WindowId owner, const BuildPlan& plan,
+                                     const QString& title, const QString& what) {
+  int error = 0;
+  std::unique_ptr<ArchiverJob> job = StartBuild(plan, error);
+  if (!job) {
+    Tell(desktop, owner, msg::kArchiverNotStarted, SystemError{error});
+    return nullptr;
+  }
+  auto* progress = new ArchiverProgressWindow(desktop, std::move(job), title, what);
+  progress->show();
+  return progress;
 }
 
 }  // namespace qx

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "contents/archiver_job.h"
+#include "contents/build_archive.h"
 #include "frame/qt_command_window.h"
 
 class QLabel;
@@ -57,5 +58,11 @@ class ArchiverProgressWindow : public CommandWindow {
   QPushButton* button_;
   QTimer timer_;
 };
+
+// Starts the plan's archiver (StartBuild) and shows its progress in a window
+// titled `title` under the heading `what`; none after the message that says
+// why it did not start.
+ArchiverProgressWindow* ShowBuildJob(Desktop& desktop, WindowId owner, const BuildPlan& plan,
+                                     const QString& title, const QString& what);
 
 }  // namespace qx

@@ -87,6 +87,14 @@ std::optional<std::pair<std::string, std::string>> SameStoredName(
   return std::nullopt;
 }
 
+// Says so and gives true when two of `files` would be stored under one name.
+bool RefuseSameStoredName(Desktop& desktop, WindowId owner, const std::vector<std::string>& files,
+                          bool includeDirectories) {
+  const auto same = SameStoredName(files, includeDirectories);
+  if (same) Tell(desktop, owner, msg::kSameStoredName, same->first, same->second);
+  return same.has_value();
+}
+
 // The add (or move) command once per group, each run in its group's directory.
 ShellCommand GroupsCommand(const std::string& command, const std::string& archive,
                            const std::vector<StoreGroup>& groups) {
@@ -133,10 +141,8 @@ std::optional<BuildPlan> PrepareBuild(Desktop& desktop, ArchiverChooser& chooser
     return std::nullopt;
   }
   const std::vector<StoreGroup> groups = StoreGroups(queue.items(), inputs.includeDirectories);
-  if (const auto same = SameStoredName(queue.items(), inputs.includeDirectories)) {
-    Tell(desktop, owner, msg::kSameStoredName, same->first, same->second);
+  if (RefuseSameStoredName(desktop, owner, queue.items(), inputs.includeDirectories))
     return std::nullopt;
-  }
   std::string name = inputs.archiveField;
   if (name.empty() && inputs.proposedName) name = *inputs.proposedName;
   if (name.empty()) {
@@ -159,6 +165,21 @@ std::optional<BuildPlan> PrepareBuild(Desktop& desktop, ArchiverChooser& chooser
     if (!launch.askProgramInput(owner, edited) || edited.empty()) return std::nullopt;
     plan.command = ShellCommand::FromUser(edited);
   }
+  if (!CommandFits(desktop, owner, plan.command)) return std::nullopt;
+  return plan;
+}
+
+std::optional<BuildPlan> PrepareAdd(Desktop& desktop, WindowId owner, const ArcType& type,
+                                    const std::string& archive,
+                                    const std::vector<std::string>& files) {
+  if (files.empty() || RefuseSameStoredName(desktop, owner, files, false)) return std::nullopt;
+  if (CommandMissing(type.addCmd)) {
+    Tell(desktop, owner, msg::kInsufficientArchiverInfo);
+    return std::nullopt;
+  }
+  const std::vector<StoreGroup> groups = StoreGroups(files, false);
+  BuildPlan plan{GroupsCommand(*type.addCmd, archive, groups), groups.front().directory, archive,
+                 files, type.extension, false};
   if (!CommandFits(desktop, owner, plan.command)) return std::nullopt;
   return plan;
 }

@@ -69,6 +69,15 @@ std::optional<BuildPlan> PrepareBuild(Desktop& desktop, ArchiverChooser& chooser
                                       const ArcTypeList& list, const BuildQueue& queue,
                                       const BuildInputs& inputs);
 
+// Files dropped on a contents window: the add command of the archive's
+// archiver `type` with `files` (full paths), each stored by its name in its
+// own directory as Build stores them, the archive being `archive`. Nothing,
+// after its message, when the archiver cannot add, two files would be stored
+// under the same name or the command line is too long to start.
+std::optional<BuildPlan> PrepareAdd(Desktop& desktop, WindowId owner, const ArcType& type,
+                                    const std::string& archive,
+                                    const std::vector<std::string>& files);
+
 // Starts the plan's command (its error output joined to its output, for the
 // progress). A Cancel removes the archive, also under the name with the
 // archiver's extension added, unless it was there before the build; after a

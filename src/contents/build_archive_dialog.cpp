@@ -301,17 +301,9 @@ void BuildArchiveDialog::build() {
   const std::optional<BuildPlan> plan =
       PrepareBuild(desktop_, chooser_, launch_, id(), TheArchivers().arcTypes, queue_, inputs);
   if (!plan) return;
-  int error = 0;
-  std::unique_ptr<ArchiverJob> job = StartBuild(*plan, error);
-  if (!job) {
-    Tell(desktop_, id(), msg::kArchiverNotStarted, SystemError{error});
-    return;
-  }
-  progress_ =
-      new ArchiverProgressWindow(desktop_, std::move(job), QStringLiteral("QX:  Build Archive"),
-                                 QStringLiteral("Building %1").arg(Q(plan->archive)));
-  progress_->show();
-  done(1);
+  progress_ = ShowBuildJob(desktop_, id(), *plan, QStringLiteral("QX:  Build Archive"),
+                           QStringLiteral("Building %1").arg(Q(plan->archive)));
+  if (progress_) done(1);
 }
 
 void BuildArchiveDialog::saveMask() {

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <unordered_map>
@@ -508,6 +510,34 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, const Settings& set
     return false;
   }
   return true;
+}
+
+std::optional<std::vector<std::string>> ExtractForDrag(ContentsRecord& record, Desktop& desktop,
+                                                       const Settings& settings, WindowId owner,
+                                                       const std::vector<std::size_t>& members) {
+  std::string dir = record.windowDir + "/drag.XXXXXX";
+  if (record.windowDir.empty() || !mkdtemp(dir.data())) {
+    Tell(desktop, owner, msg::kCantExtractInto, dir, SystemError{errno});
+    return std::nullopt;
+  }
+  // Extract's own way, waited for, into the new directory, on these members.
+  Settings waited = settings;
+  waited.useForeground = false;
+  std::vector<std::size_t> marked = std::exchange(record.marked, members);
+  std::string extractDir = std::exchange(record.extractDir, dir);
+  const bool ran = ExtractMarked(record, desktop, waited, owner, settings.extractWithDirectories);
+  record.marked = std::move(marked);
+  record.extractDir = std::move(extractDir);
+  std::vector<std::string> made;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; ran && !ec && it != end; it.increment(ec))
+    made.push_back(it->path().string());
+  if (made.empty()) {
+    fs::remove(dir, ec);  // only when empty: a failure leaves nothing behind
+    return std::nullopt;
+  }
+  std::sort(made.begin(), made.end());
+  return made;
 }
 
 void ExecCurrent(ContentsRecord& record, Desktop& desktop, LaunchWindows& windows,

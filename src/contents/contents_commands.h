@@ -55,6 +55,16 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
 bool ExtractMarked(ContentsRecord& record, Desktop& desktop, const Settings& settings,
                    WindowId owner, bool withDirs);
 
+// A drag of `members` out of the window: they are extracted as Extract
+// extracts them (with their folders when Exwdirs is on), waited for, into a
+// new directory "drag.XXXXXX" of the window directory, which stays until the
+// window goes, since the drop target copies or moves from it after the drag.
+// The full paths of what the extraction made at the top of that directory,
+// in name order; none after a message, or when it made nothing.
+std::optional<std::vector<std::string>> ExtractForDrag(ContentsRecord& record, Desktop& desktop,
+                                                       const Settings& settings, WindowId owner,
+                                                       const std::vector<std::size_t>& members);
+
 // Exec: extracts the marked members (with their folders when Exwdirs is on)
 // into the window directory, asks for arguments and launch options, and
 // starts the current member there.

@@ -78,6 +78,7 @@ ContentsWindow::ContentsWindow(const ContentsDoors& doors, OpenRequest& request,
 
   buildControls();
   buildMenus();
+  setUpDragAndDrop();
   resize(640, 420);
   keepPosition(kContentsPosKey, true);
   restoreSize();

@@ -11,12 +11,14 @@
 #include "contents/open_request.h"
 #include "frame/qt_command_window.h"
 #include "frame/qt_headed_list_view.h"
+#include "frame/uri_list.h"
 
 class QAction;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
+class QMimeData;
 class QPushButton;
 
 namespace qx {
@@ -81,6 +83,11 @@ class ContentsWindow : public CommandWindow {
   QLabel* markedLabel() const { return markedLabel_; }
   QMenu* popupMenu() const { return menus_.popup(kPopup); }
 
+  // A drag from the list's line `row`: the marked members when it was
+  // marked, else its member, extracted into a directory of their own; the
+  // drag's data (taken over by the caller), or nothing after a message.
+  QMimeData* dragData(int row, bool wasMarked);
+
  public slots:
   // UM_FILL: shows the entries that fit the mask.
   void fill();
@@ -96,9 +103,13 @@ class ContentsWindow : public CommandWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void buildControls();
+  void setUpDragAndDrop();
   void beginListing();
   void endListing(const ArcType* type, bool complete);
   void showTitle();
@@ -132,6 +143,10 @@ class ContentsWindow : public CommandWindow {
   void copyTargetDir();
   void runMacro(int slot);
   void showExtractDir();
+
+  // Drag and drop.
+  bool takesDrop(const QDropEvent* event) const;
+  void addDropped(const DroppedUris& dropped);
 
   ContentsDoors doors_;
   ContentsRecord record_;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "filemgr/copy_into.h"
 #include "filemgr/copy_move_request.h"
 #include "filemgr/directory_commands.h"
 #include "filemgr/directory_op.h"
@@ -42,24 +43,7 @@ OperationOutcome TransferMarked(FileOpDoors& doors, WindowId owner,
   }
   const std::string into = ResolvePath(request.currentDirectory, target);
   const std::string shownInto = target.back() == '/' ? target : target + "/";
-  const std::vector<std::string> sources = FullPaths(request);
-  OperationProgress progress(doors.dialogs, owner, copy ? "QX: Copy" : "QX: Move", sources);
-  TransferAsking asking{doors.desktop, owner, copy ? "Copy" : "Move", sources.size() > 1};
-  for (std::size_t i = 0; i < sources.size() && NextFile(doors.desktop, progress); ++i) {
-    const std::string& name = request.marked[i];
-    const std::string destination = ResolvePath(into, name);
-    progress.startFile(i, name);
-    if (MayReplace(doors.desktop, owner, sources[i], destination)) {
-      const FileEnd end =
-          AttemptAsking(asking, name, shownInto + name, [&] {
-            const PointerGuard busy(doors.desktop, Pointer::Busy);
-            return TransferFile(mode, sources[i], destination, &progress);
-          });
-      if (end == FileEnd::Stop) break;
-      if (end == FileEnd::Done && !copy) out.unlisted.push_back(name);
-    }
-    progress.fileDone();
-  }
+  TransferInto(doors, owner, FullPaths(request), request.marked, into, shownInto, mode, out);
   out.unmarkAll = true;
   return out;
 }

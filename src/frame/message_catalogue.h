@@ -308,6 +308,9 @@ inline constexpr Message<Text, Text, Text, Text> kTransferFailedRetry{
 inline constexpr Message<> kSelectionNotNormalFile{"Selection exists and is not a normal file",
                                                    kCancel, kWarn};
 inline constexpr Message<Text> kPathnameExists{"Pathname \"{}\" exists.", kCancel, kWarn};
+inline constexpr Message<Text> kDropNotLocal{
+    "\"{}\" is not a file of this computer.  Only local files can be dropped here.", kCancel,
+    kWarn};
 inline constexpr Message<> kConfirmEndQx{"End QX?", kYesNo, kPlain};
 inline constexpr Message<Text> kConfirmDelete{"Confirm: Do you really want to delete \"{}\"?",
                                               kYesNoCancel, kPlain};

@@ -125,6 +125,7 @@ MasterWindow::MasterWindow(const MasterDoors& doors, const std::vector<std::stri
 
   buildControls();
   buildMenus();
+  setUpDragAndDrop();
   resize(780, 560);
   keepPosition(kMainPosKey, record_.mainWindow);
   restorePosition();

@@ -11,8 +11,10 @@
 
 #include "filemgr/operation_request.h"
 #include "filemgr/qt_file_op_dialogs.h"
+#include "filemgr/transfer_file.h"
 #include "frame/qt_command_window.h"
 #include "frame/qt_headed_list_view.h"
+#include "frame/uri_list.h"
 #include "master/master_doors.h"
 #include "master/master_record.h"
 
@@ -23,6 +25,7 @@ class QListView;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QMimeData;
 class QPoint;
 class QPushButton;
 
@@ -101,6 +104,9 @@ class MasterWindow : public CommandWindow {
   QMenu* popupMenu(int list) const { return menus_.popup(list); }
   // The names of the file list, in list order.
   std::vector<std::string> listedNames() const;
+  // A drag from the file list's line `row`: the marked files when it was
+  // marked, else its file. The drag's data, taken over by the caller.
+  QMimeData* dragData(int row, bool wasMarked) const;
 
  public slots:
   // UM_OPENPATH: a path handed over by a later start (relative names are meant
@@ -114,6 +120,9 @@ class MasterWindow : public CommandWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // Construction.
@@ -127,6 +136,7 @@ class MasterWindow : public CommandWindow {
   void restoreSavedSize(const FramePosition& saved);
   void showLauncherMode();
   void handleArguments(const std::vector<std::string>& arguments);
+  void setUpDragAndDrop();
 
   // Filling the lists.
   void refreshLists();
@@ -192,6 +202,10 @@ class MasterWindow : public CommandWindow {
   std::string fullPath(const std::string& name) const;
   void scrollToItemStartingWith(const std::string& prefix);
 
+  // Drag and drop.
+  bool takesDrop(const QDropEvent* event) const;
+  void dropFiles(const DroppedUris& dropped, TransferMode mode);
+
   MasterDoors doors_;
   MasterRecord record_;
   FileListModel* model_;
@@ -217,6 +231,7 @@ class MasterWindow : public CommandWindow {
   QLabel* selectedLabel_ = nullptr;
   std::optional<PointerGuard> busy_;
   std::vector<int> openPopups_;
+  bool dropTaken_ = false;  // the drag over the window may be dropped
 };
 
 }  // namespace qx

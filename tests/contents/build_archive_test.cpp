@@ -325,5 +325,31 @@ TEST_F(BuildTest, MaskAddSoundsForARepeatAndFillsTheFirstEmptySlot) {
   EXPECT_TRUE(desktop.boxes.empty());
 }
 
+TEST_F(BuildTest, DroppedFilesAreAddedWithTheAddCommandOrRefused) {
+  const std::string dir = box.dir.str();
+  box.dir.write("other/a.txt", "another a");
+  box.dir.write("-n", "");
+  const ArcType& zip = *test::EntryById(types, "ZIP");
+  const std::string archive = dir + "/it's.zip";
+  // Each file by its name, the archiver run in its directory, as Build does.
+  const std::optional<BuildPlan> plan =
+      PrepareAdd(desktop, 1, zip, archive, {dir + "/src/a.txt", dir + "/-n"});
+  ASSERT_TRUE(plan);
+  const std::string add = "sh -c 'f=$1 && shift && exec zip -r -y \"$f\" -- \"$@\"' zip '" + dir +
+                          "/it'\\''s.zip' ";
+  EXPECT_EQ(plan->command.text(), add + "'a.txt' && cd '" + dir + "' && " + add + "'./-n'");
+  EXPECT_EQ(plan->directory, dir + "/src");
+  EXPECT_TRUE(desktop.boxes.empty());
+
+  EXPECT_FALSE(PrepareAdd(desktop, 1, zip, archive, {dir + "/src/a.txt", dir + "/other/a.txt"}));
+  EXPECT_TRUE(lastBox().starts_with("\"" + dir + "/src/a.txt\" and \"" + dir +
+                                     "/other/a.txt\" would be stored in the archive under the "
+                                     "same name."));
+  ArcType noAdd = zip;
+  noAdd.addCmd.reset();
+  EXPECT_FALSE(PrepareAdd(desktop, 1, noAdd, archive, {dir + "/src/a.txt"}));
+  EXPECT_EQ(lastBox(), "Insufficient archiver info to perform task.");
+}
+
 }  // namespace
 }  // namespace qx

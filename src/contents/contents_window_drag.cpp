@@ -1,0 +1,93 @@
+// Drag and drop on the contents window: members dragged out are extracted
+// first and handed over as files; files dropped on it are added to the
+// archive with its archiver's add command, as Build Archive adds them.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QListView>
+#include <QMimeData>
+
+#include "contents/archiver_progress_window.h"
+#include "contents/contents_commands.h"
+#include "contents/contents_window.h"
+#include "contents/qt_member_model.h"
+#include "filemgr/transfer_file.h"
+#include "frame/frame_state.h"
+#include "frame/message_catalogue.h"
+#include "frame/qt_file_drag.h"
+
+namespace qx {
+
+void ContentsWindow::setUpDragAndDrop() {
+  setAcceptDrops(true);
+  new ListDragStart(list_, [this](int row, bool wasMarked) {
+    if (QMimeData* data = dragData(row, wasMarked)) RunFileDrag(list_, data);
+  });
+}
+
+// Qt's drag runs its own loop until the drop and hands over data that is
+// there already: the members are extracted before the drag begins, the only
+// moment the window can wait for the archiver.
+QMimeData* ContentsWindow::dragData(int row, bool wasMarked) {
+  if (record_.busy || running_ || row < 0 || row >= model_->rowCount()) {
+    Sound(desktop_, Tone::Busy);
+    return nullptr;
+  }
+  const std::vector<std::size_t> members =
+      wasMarked ? record_.marked : std::vector<std::size_t>{model_->entryAt(row)};
+  running_ = true;
+  if (ArchiveChanged(record_)) rescanDeferred_ = true;
+  const std::optional<std::vector<std::string>> files =
+      ExtractForDrag(record_, desktop_, TheFrame().settings, id(), members);
+  running_ = false;
+  runDeferred();
+  return files ? FileDragData(*files) : nullptr;
+}
+
+// Drops come from elsewhere: a drag out of this window's own list would add
+// its members to the archive again.
+bool ContentsWindow::takesDrop(const QDropEvent* event) const {
+  const auto* source = qobject_cast<const QWidget*>(event->source());
+  return CarriesFiles(event->mimeData()) && !(source && isAncestorOf(source)) &&
+         !record_.busy && !record_.listing;
+}
+
+void ContentsWindow::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void ContentsWindow::dragMoveEvent(QDragMoveEvent* event) {
+  if (!takesDrop(event)) return event->ignore();
+  // Files are added, never taken away from where they came from.
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+// The drop's sender waits until the drop is taken: the adding starts after.
+void ContentsWindow::dropEvent(QDropEvent* event) {
+  if (!takesDrop(event)) return event->ignore();
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  DroppedUris dropped = DroppedFiles(event->mimeData());
+  QMetaObject::invokeMethod(
+      this, [this, dropped = std::move(dropped)] { addDropped(dropped); }, Qt::QueuedConnection);
+}
+
+void ContentsWindow::addDropped(const DroppedUris& dropped) {
+  if (running_ || record_.busy) return Sound(desktop_, Tone::Busy);
+  if (!dropped.foreign.empty()) {
+    Tell(desktop_, id(), msg::kDropNotLocal, dropped.foreign.front());
+    return;
+  }
+  std::vector<std::string> files;
+  for (const std::string& path : dropped.paths)
+    if (!SameFile(path, record_.archivePath)) files.push_back(path);
+  const std::optional<BuildPlan> plan =
+      PrepareAdd(desktop_, id(), record_.arcType, record_.archivePath, files);
+  if (!plan) return;
+  // The archive is listed again once its archiver has finished.
+  if (ArchiverProgressWindow* progress = ShowBuildJob(
+          desktop_, id(), *plan, QStringLiteral("QX:  Add"),
+          QStringLiteral("Adding to %1").arg(QString::fromStdString(record_.archivePath))))
+    connect(progress, &ArchiverProgressWindow::finished, this,
+            [this] { postCall(&ContentsWindow::rescan); });
+}
+
+}  // namespace qx

@@ -1,0 +1,165 @@
+// Drag and drop on the contents window of real archives: files dropped on it
+// are added with the archiver's add command (the real archiver lists them
+// afterwards, and so does the window); members dragged out are extracted
+// first and handed over as the URIs of the extracted files.
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QtTest>
+#include <cstdlib>
+#include <filesystem>
+
+#include "archiver/archivers.h"
+#include "archiver/shipped_archivers.h"
+#include "contents/archiver_progress_window.h"
+#include "contents/contents_window.h"
+#include "frame/frame_state.h"
+#include "frame/qt_file_drag.h"
+#include "platform/shell_command.h"
+#include "support/contents_windows.h"
+#include "support/drops.h"
+#include "support/message_box_answers.h"
+#include "support/recording_desktop.h"
+#include "support/settle_events.h"
+#include "support/temp_dir.h"
+
+namespace qx {
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kWaitMs = 20000;
+
+std::string Word(const std::string& text) { return ShellCommand().addWord(text).text(); }
+
+// The output of shell text run in `dir`.
+std::string Output(const fs::path& dir, const std::string& command) {
+  const fs::path out = dir / "output.txt";
+  const std::string line =
+      "cd " + Word(dir.string()) + " && LC_ALL=C.UTF-8 " + command + " > " + Word(out.string());
+  if (std::system(line.c_str()) != 0) return "(failed)";
+  return test::ReadFile(out);
+}
+
+bool ProgressWindowShown() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<ArchiverProgressWindow*>(w) && w->isVisible()) return true;
+  return false;
+}
+
+struct Kind {
+  const char* archive;
+  const char* make;  // run in the tree of members, "{A}" the archive
+  const char* list;  // the real archiver's list of the archive's names
+};
+
+const Kind kKinds[] = {
+    {"k.zip", "zip -q {A} -- 'dir/m e.txt' dir/100%.txt", "unzip -Z1 {A}"},
+    {"k.tar.xz", "tar -cJf {A} -- 'dir/m e.txt' dir/100%.txt", "tar -tJf {A}"},
+};
+
+}  // namespace
+
+class ContentsDragDropTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<test::Sandbox> box_;
+  test::RecordingDesktop desktop_;
+  test::TestContentsDoors doors_{desktop_};
+  std::unique_ptr<test::MessageBoxAnswers> boxes_;
+
+  fs::path root() const { return box_->dir.path(); }
+
+  std::string command(std::string text, const std::string& archive) {
+    text.replace(text.find("{A}"), 3, Word(archive));
+    return text;
+  }
+  // The archive of `kind` holding "dir/m e.txt" and "dir/100%.txt".
+  std::string make(const Kind& kind) {
+    box_->dir.write("tree/dir/m e.txt", "member one\n");
+    box_->dir.write("tree/dir/100%.txt", "member two\n");
+    const std::string archive = (root() / kind.archive).string();
+    Output(root() / "tree", command(kind.make, archive));
+    return archive;
+  }
+  int rowOf(ContentsWindow* w, const std::string& member) {
+    const ContentsRecord& r = w->record();
+    for (std::size_t row = 0; row < r.shown.size(); ++row)
+      if (r.entries[r.shown[row]].name == member) return static_cast<int>(row);
+    return -1;
+  }
+  void mark(ContentsWindow* w, const std::string& member) {
+    w->memberList()->selectionModel()->select(
+        w->memberList()->model()->index(rowOf(w, member), 0), QItemSelectionModel::Select);
+  }
+
+ private slots:
+  void init() {
+    box_ = std::make_unique<test::Sandbox>();
+    test::UseShippedArchivers(*box_);
+    test::PrepareContentsWork(root());
+    QVERIFY(LoadArchivers(TheArchivers().arcTypes, desktop_) == 0);
+    boxes_ = std::make_unique<test::MessageBoxAnswers>(QMessageBox::Yes, QMessageBox::Ok);
+  }
+
+  void cleanup() {
+    test::CloseAllWindows();
+    boxes_.reset();
+    box_.reset();
+  }
+
+  void droppedFilesAreAddedToTheArchive_data() {
+    QTest::addColumn<int>("kind");
+    for (int i = 0; i < static_cast<int>(std::size(kKinds)); ++i)
+      QTest::newRow(kKinds[i].archive) << i;
+  }
+  void droppedFilesAreAddedToTheArchive() {
+    QFETCH(int, kind);
+    const std::string archive = make(kKinds[kind]);
+    const fs::path added = box_->dir.write("outside/it's new $(x).txt", "added\n");
+    ContentsWindow* w = test::OpenContentsWindow(doors_.doors, archive, 2);
+    QVERIFY(w);
+    const std::unique_ptr<QMimeData> data(FileDragData({added.string()}));
+    QCOMPARE(test::DropOn(w, data.get(), Qt::ShiftModifier), Qt::CopyAction);
+    QTRY_VERIFY_WITH_TIMEOUT(rowOf(w, "it's new $(x).txt") >= 0, kWaitMs);
+    QTRY_VERIFY(!ProgressWindowShown());  // it closes itself after a success
+    QCOMPARE(w->record().shownCount(), std::size_t{3});
+    const std::string names = Output(root(), command(kKinds[kind].list, archive));
+    QVERIFY2(names.find("it's new $(x).txt\n") != std::string::npos, names.c_str());
+    QVERIFY(fs::exists(added));  // added, never moved away
+    QVERIFY(boxes_->texts.isEmpty());
+  }
+
+  void draggedMembersAreExtractedFirst_data() { droppedFilesAreAddedToTheArchive_data(); }
+  void draggedMembersAreExtractedFirst() {
+    QFETCH(int, kind);
+    ContentsWindow* w = test::OpenContentsWindow(doors_.doors, make(kKinds[kind]), 2);
+    QVERIFY(w);
+    // From an unmarked line: that member alone.
+    std::unique_ptr<QMimeData> one(w->dragData(rowOf(w, "dir/m e.txt"), false));
+    QVERIFY(one);
+    std::vector<std::string> paths = DroppedFiles(one.get()).paths;
+    QCOMPARE(paths.size(), std::size_t{1});
+    QCOMPARE(fs::path(paths[0]).filename().string(), std::string("m e.txt"));
+    QCOMPARE(test::ReadFile(paths[0]), std::string("member one\n"));
+    QVERIFY(paths[0].starts_with(w->record().windowDir + "/"));
+    // From a marked line: every marked member.
+    mark(w, "dir/m e.txt");
+    mark(w, "dir/100%.txt");
+    std::unique_ptr<QMimeData> both(w->dragData(rowOf(w, "dir/100%.txt"), true));
+    QVERIFY(both);
+    paths = DroppedFiles(both.get()).paths;
+    QCOMPARE(paths.size(), std::size_t{2});
+    QCOMPARE(test::ReadFile(paths[0]), std::string("member two\n"));
+    QCOMPARE(test::ReadFile(paths[1]), std::string("member one\n"));
+    QCOMPARE(w->record().markedCount(), std::size_t{2});
+    QVERIFY(boxes_->texts.isEmpty());
+  }
+};
+
+}  // namespace qx
+
+QTEST_MAIN(qx::ContentsDragDropTest)
+#include "contents_drag_drop_uitest.moc"
