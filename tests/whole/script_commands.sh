@@ -117,8 +117,10 @@ qx_exits 1 --extract link.tar -d safe/dest
 grep -q "symbolic link" "$err" || fail "link not refused: $(cat "$err")"
 echo up > up && tar -cPf escape.tar --transform "s,^up,../up,;s,^src,$SANDBOX/start/safe/outside," \
   up src/d/inner
-"$QX" --extract escape.tar -d safe/dest >/dev/null 2>&1 || true  # tar warns, exit irrelevant
-[ -z "$(ls -A safe/outside)" ] && [ ! -e safe/up ] || fail "written outside: $(ls -A safe safe/outside)"
+"$QX" --extract escape.tar -d safe/dest >/dev/null 2>&1 || true  # tar's warnings may fail it
+[ -z "$(ls -A safe/outside)" ] && [ ! -e safe/up ] ||
+  fail "written outside: $(ls -A safe safe/outside)"
+[ -f "safe/dest/$SANDBOX/start/safe/outside/d/inner" ] || fail "absolute member: $(find safe)"
 
 # Wrong command lines exit 2 at once, with the reason and a pointer to --help.
 for args in "--list --bogus a.zip" "--bogus" "-x" "--extract" "--extract a.zip -d" \
