@@ -5,16 +5,26 @@
 #include <string>
 #include <vector>
 
+#include "archiver/machine_listing.h"
+
 namespace qx {
 
 struct CommandLine {
-  enum class Action { Windows, Help, Version, List, Detect };
+  enum class Action {
+    Windows, Help, Version, List, Detect, Extract, Test, Add, Convert,
+    Wrong,  // the command line is wrong: `problem` says why
+  };
   Action action = Action::Windows;
   // For Windows: QX's own arguments (files, directories, "WINDOW", the
-  // password); for List and Detect: the one file.
+  // password); for the batch entry points: the archive or file, then the
+  // members (Extract), the files (Add) or the archiver's name (Convert).
   std::vector<std::string> arguments;
   // "--unlock" came first: the password is to be asked for.
   bool unlock = false;
+  ListFormat listFormat = ListFormat::Lines;  // --list --null, --list --json
+  std::string directory;                      // --extract -d DIR; empty: not given
+  bool keepOld = false;                       // --convert --keep
+  std::string problem;
 };
 
 // How the password of "qx --unlock" was given: read before the windows open
@@ -25,10 +35,12 @@ struct Unlock {
   std::optional<std::string> typed;
 };
 
-// Reads the arguments after the program name. "--help", "--version", "--list
-// ARCHIVE", "--detect FILE" and "--unlock" are options only as the first argument; a
-// first argument "--" is dropped and everything after it is QX's own, so a
-// file may be named "--help".
+// Reads the arguments after the program name. An option is known as such only
+// as the first argument: there a word that starts with "-" (but "-" alone) is
+// one of QX's options or a mistake. A first argument "--" is dropped and
+// everything after it is QX's own, so a file may be named "--help"; the
+// arguments of the windows after the first are never options. A batch entry
+// point reads its own options among its arguments until a "--".
 CommandLine ReadCommandLine(const std::vector<std::string>& arguments);
 
 // The usage text "qx --help" prints.

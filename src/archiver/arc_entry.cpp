@@ -274,11 +274,48 @@ std::string FormatArcEntry(const ListingWords& words) {
   return out;
 }
 
+namespace {
+
+// Where a column that starts at `at` and shows `shown`, `characters` wide and
+// padded to at least `least`, ends, with the blank after it.
+std::size_t ColumnEnd(std::size_t at, std::string_view shown, std::size_t characters,
+                      std::size_t least) {
+  return at + shown.size() + (characters < least ? least - characters : 0) + 1;
+}
+
+}  // namespace
+
+ArcEntryColumns ColumnsOf(const ArcEntry& entry) {
+  const std::string_view line = entry.line;
+  ArcEntryColumns c;
+  c.name = line.substr(0, entry.shownName);
+  c.nameWidth = CountCharacters(c.name);
+  const std::size_t dateAt =
+      std::min(line.size(), ColumnEnd(0, c.name, c.nameWidth, kNameColumn));
+  c.date = line.substr(dateAt, entry.date);
+  c.dateWidth = CountCharacters(c.date);
+  c.sizes = line.substr(std::min(line.size(), ColumnEnd(dateAt, c.date, c.dateWidth,
+                                                        kDateColumn)));
+  return c;
+}
+
+ArcEntrySizes SizesOf(const ArcEntry& entry) {
+  std::string_view sizes = ColumnsOf(entry).sizes;
+  if (!entry.exact && sizes.ends_with(kNameNotExact))
+    sizes.remove_suffix(kNameNotExact.size());
+  ArcEntrySizes result{sizes.substr(0, entry.oldSize), std::nullopt};
+  // The old size is padded to its column; a new size follows one blank after.
+  const std::size_t newAt = ColumnEnd(0, result.oldSize, CountCharacters(result.oldSize),
+                                      kSizeColumn);
+  if (newAt <= sizes.size()) result.newSize = sizes.substr(newAt);
+  return result;
+}
+
 ArcEntry ArcEntryList::operator[](std::size_t i) const {
   const Span& s = spans_[i];
   const std::string_view text(blocks_[s.block]);
   return {text.substr(s.line, s.lineLength), text.substr(s.name, s.nameLength), s.exact,
-          s.shownName, s.date};
+          s.shownName, s.date, s.oldSize};
 }
 
 void ArcEntryList::reserve(std::size_t bytes) {
@@ -292,12 +329,13 @@ std::string& ArcEntryList::openBlock() {
 }
 
 void ArcEntryList::recordLine(std::size_t start, std::string_view name, bool exact,
-                              std::size_t shownName, std::size_t date) {
+                              std::size_t shownName, std::size_t date, std::size_t oldSize) {
   std::string& text = blocks_.back();
   Span span{static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(start),
             static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(text.size() - start),
             static_cast<std::uint32_t>(name.size()), static_cast<std::uint16_t>(shownName),
-            static_cast<std::uint16_t>(std::min<std::size_t>(date, UINT16_MAX)), exact};
+            static_cast<std::uint16_t>(std::min<std::size_t>(date, UINT16_MAX)),
+            static_cast<std::uint16_t>(std::min<std::size_t>(oldSize, UINT16_MAX)), exact};
   // The line begins with the whole name unless the name was cut for showing.
   if (std::string_view(text).substr(start, span.nameLength) != name) {
     span.name = static_cast<std::uint32_t>(text.size());
@@ -310,14 +348,15 @@ void ArcEntryList::add(const ListingWords& words) {
   std::string& text = openBlock();
   const std::size_t start = text.size();
   const std::size_t shown = AppendArcEntry(text, words);
-  recordLine(start, *words.name, words.nameExact, shown, words.date.size());
+  recordLine(start, *words.name, words.nameExact, shown, words.date.size(),
+             words.oldSize.size());
 }
 
 void ArcEntryList::addCopy(const ArcEntry& entry) {
   std::string& text = openBlock();
   const std::size_t start = text.size();
   text += entry.line;
-  recordLine(start, entry.name, entry.exact, entry.shownName, entry.date);
+  recordLine(start, entry.name, entry.exact, entry.shownName, entry.date, entry.oldSize);
 }
 
 void ArcEntryList::append(ArcEntryList&& more) {

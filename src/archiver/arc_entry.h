@@ -28,6 +28,7 @@ struct ArcEntry {
   bool exact = true;      // false: the listing did not carry the name faithfully
   std::size_t shownName = 0;  // bytes of the name as the line shows it, at its start
   std::size_t date = 0;       // bytes of the date, in the line's second column
+  std::size_t oldSize = 0;    // bytes of the old size, in the line's third column
 };
 
 // Said at the end of the line of a member whose name is not exact.
@@ -77,6 +78,7 @@ class ArcEntryList {
     std::uint32_t nameLength;
     std::uint16_t shownName;  // a shown name holds at most 256 characters
     std::uint16_t date;       // a longer date is cut to 65,535 bytes
+    std::uint16_t oldSize;    // and so is a longer size
     bool exact;
   };
   // The block that takes the next line.
@@ -84,7 +86,7 @@ class ArcEntryList {
   // Records the line that starts at `start` of the last block, with its name
   // and the lengths of its shown name and date.
   void recordLine(std::size_t start, std::string_view name, bool exact, std::size_t shownName,
-                  std::size_t date);
+                  std::size_t date, std::size_t oldSize);
 
   // A block stays below 4 GiB, so that offsets fit in 32 bits.
   static constexpr std::size_t kBlockLimit = std::size_t{1} << 30;
@@ -143,5 +145,22 @@ inline constexpr std::size_t kArcDateColumn = 15;
 
 // The display line alone.
 std::string FormatArcEntry(const ListingWords& words);
+
+// The columns of an entry's display line, as AppendArcEntry laid them out.
+struct ArcEntryColumns {
+  std::string_view name;   // as shown
+  std::string_view date;
+  std::string_view sizes;  // the rest of the line: the sizes, then kNameNotExact if said
+  std::size_t nameWidth = 0;  // characters
+  std::size_t dateWidth = 0;
+};
+ArcEntryColumns ColumnsOf(const ArcEntry& entry);
+
+// An entry's sizes as the archiver listed them; no new size when it lists none.
+struct ArcEntrySizes {
+  std::string_view oldSize;
+  std::optional<std::string_view> newSize;
+};
+ArcEntrySizes SizesOf(const ArcEntry& entry);
 
 }  // namespace qx

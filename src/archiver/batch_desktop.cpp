@@ -5,7 +5,8 @@
 namespace qx {
 
 Answer BatchDesktop::messageBox(WindowId, const std::string& text, Buttons buttons, Icon) {
-  std::fprintf(stderr, "qx: %s\n", text.c_str());
+  // A question shows the answer given in the user's place.
+  std::fprintf(stderr, "qx: %s%s\n", text.c_str(), buttons == Buttons::YesNo ? " [No]" : "");
   switch (buttons) {
     case Buttons::YesNo:
       return Answer::No;

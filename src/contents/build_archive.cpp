@@ -132,15 +132,17 @@ const ArcType* ArchiverForName(const ArcTypeList& list, std::string_view name) {
   return nullptr;
 }
 
-std::optional<BuildPlan> PrepareBuild(Desktop& desktop, ArchiverChooser& chooser,
-                                      LaunchWindows& launch, WindowId owner,
-                                      const ArcTypeList& list, const BuildQueue& queue,
-                                      const BuildInputs& inputs) {
+namespace {
+
+// The checks that come before the archiver is chosen; the archive's name as
+// given, or nothing after the message.
+std::optional<std::string> CheckedArchiveName(Desktop& desktop, WindowId owner,
+                                              const BuildQueue& queue,
+                                              const BuildInputs& inputs) {
   if (queue.count() == 0) {
     Tell(desktop, owner, msg::kSelectFilesFirst);
     return std::nullopt;
   }
-  const std::vector<StoreGroup> groups = StoreGroups(queue.items(), inputs.includeDirectories);
   if (RefuseSameStoredName(desktop, owner, queue.items(), inputs.includeDirectories))
     return std::nullopt;
   std::string name = inputs.archiveField;
@@ -149,15 +151,20 @@ std::optional<BuildPlan> PrepareBuild(Desktop& desktop, ArchiverChooser& chooser
     Tell(desktop, owner, msg::kNeedArchiveName);
     return std::nullopt;
   }
-  const ArcType* type = ChooseArchiver(desktop, chooser, owner, list, name);
-  if (!type) return std::nullopt;
+  return name;
+}
+
+std::optional<BuildPlan> PlanBuild(Desktop& desktop, LaunchWindows& launch, WindowId owner,
+                                   const ArcType& type, const BuildQueue& queue,
+                                   const BuildInputs& inputs, const std::string& name) {
+  const std::vector<StoreGroup> groups = StoreGroups(queue.items(), inputs.includeDirectories);
   BuildPlan plan{{},
                  groups.front().directory,
                  ResolvePath(inputs.directory, name),
                  queue.items(),
-                 type->extension,
+                 type.extension,
                  false};
-  const std::string* command = BuildCommand(desktop, owner, *type, inputs.move, plan.move);
+  const std::string* command = BuildCommand(desktop, owner, type, inputs.move, plan.move);
   if (!command) return std::nullopt;
   plan.command = GroupsCommand(*command, plan.archive, groups);
   if (inputs.editCmd) {
@@ -167,6 +174,27 @@ std::optional<BuildPlan> PrepareBuild(Desktop& desktop, ArchiverChooser& chooser
   }
   if (!CommandFits(desktop, owner, plan.command)) return std::nullopt;
   return plan;
+}
+
+}  // namespace
+
+std::optional<BuildPlan> PrepareBuild(Desktop& desktop, ArchiverChooser& chooser,
+                                      LaunchWindows& launch, WindowId owner,
+                                      const ArcTypeList& list, const BuildQueue& queue,
+                                      const BuildInputs& inputs) {
+  const std::optional<std::string> name = CheckedArchiveName(desktop, owner, queue, inputs);
+  if (!name) return std::nullopt;
+  const ArcType* type = ChooseArchiver(desktop, chooser, owner, list, *name);
+  if (!type) return std::nullopt;
+  return PlanBuild(desktop, launch, owner, *type, queue, inputs, *name);
+}
+
+std::optional<BuildPlan> PrepareBuildWith(Desktop& desktop, LaunchWindows& launch,
+                                          WindowId owner, const ArcType& type,
+                                          const BuildQueue& queue, const BuildInputs& inputs) {
+  const std::optional<std::string> name = CheckedArchiveName(desktop, owner, queue, inputs);
+  if (!name) return std::nullopt;
+  return PlanBuild(desktop, launch, owner, type, queue, inputs, *name);
 }
 
 std::optional<BuildPlan> PrepareAdd(Desktop& desktop, WindowId owner, const ArcType& type,

@@ -78,6 +78,12 @@ std::optional<BuildPlan> PrepareAdd(Desktop& desktop, WindowId owner, const ArcT
                                     const std::string& archive,
                                     const std::vector<std::string>& files);
 
+// Build with the archiver `type` (qx --add, into an archive that is there or
+// one its name gives the archiver of): the same checks and command line.
+std::optional<BuildPlan> PrepareBuildWith(Desktop& desktop, LaunchWindows& launch,
+                                          WindowId owner, const ArcType& type,
+                                          const BuildQueue& queue, const BuildInputs& inputs);
+
 // Starts the plan's command (its error output joined to its output, for the
 // progress). A Cancel removes the archive, also under the name with the
 // archiver's extension added, unless it was there before the build; after a

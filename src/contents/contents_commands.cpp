@@ -273,8 +273,9 @@ void DropPartners(const ContentsRecord& record, const std::vector<std::string>& 
 // that wants a password would fail unseen in the background), and moves what
 // they made into place once all have ended well, `partners` left out, device
 // nodes and set-id bits only when the user keeps them. A failure, said in the
-// archiver's words, leaves nothing behind.
-void ExtractStaged(const ContentsRecord& record, const std::vector<ShellCommand>& runs,
+// archiver's words, leaves nothing behind. True when every run ended well and
+// everything it made went into place.
+bool ExtractStaged(const ContentsRecord& record, const std::vector<ShellCommand>& runs,
                    const std::vector<std::string>& partners, bool withDirs, bool keepSpecial,
                    const std::string& target, Desktop& desktop, WindowId owner) {
   const std::string what = record.markedCount() == 1
@@ -283,7 +284,7 @@ void ExtractStaged(const ContentsRecord& record, const std::vector<ShellCommand>
   const std::optional<std::string> staging = MakeStagingDirectory(target);
   if (!staging) {
     Tell(desktop, owner, msg::kCantExtractInto, target, SystemError{errno});
-    return;
+    return false;
   }
   bool inTerminal = false;  // a run went on in a terminal, straight into the target
   std::optional<ExtractRun> failed;
@@ -295,7 +296,8 @@ void ExtractStaged(const ContentsRecord& record, const std::vector<ShellCommand>
     // A Cancel, or the one member's copy cut short: nothing is put in place.
     if (!run.finished || record.markedCount() == 1) {
       RemoveStagingDirectory(*staging);
-      return SayFailure(run, what, desktop, owner);
+      SayFailure(run, what, desktop, owner);
+      return false;
     }
     failed = run;  // the members it did extract go into place, and its words say which not
     break;
@@ -315,6 +317,8 @@ void ExtractStaged(const ContentsRecord& record, const std::vector<ShellCommand>
     Tell(desktop, owner, msg::kNotPutInPlace, placed.failed, SystemError{placed.error},
          placed.moved);
   if (placed.devicesDropped != 0) Tell(desktop, owner, msg::kDevicesDropped, placed.devicesDropped);
+  return !failed && placed.failed.empty() && placed.devicesDropped == 0 &&
+         (placed.moved != 0 || inTerminal);
 }
 
 }  // namespace
@@ -442,7 +446,7 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
 }
 
 bool ExtractMarked(ContentsRecord& record, Desktop& desktop, const Settings& settings,
-                   WindowId owner, bool withDirs) {
+                   WindowId owner, bool withDirs, bool* whole) {
   const std::optional<std::string>& command =
       withDirs ? record.arcType.extractDirsCmd : record.arcType.extractCmd;
   if (!MarkedCanBeNamed(record, command, desktop, owner, !record.execExtract)) return false;
@@ -489,8 +493,9 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, const Settings& set
     for (const ShellCommand& run : runs)
       if (!CommandFits(desktop, owner, run)) return false;
     if (existing != 0 && AskExtractOver(desktop, owner, existing) != Answer::Yes) return false;
-    ExtractStaged(record, runs, partners, withDirs, settings.keepSpecialFiles, *target, desktop,
-                  owner);
+    const bool placed = ExtractStaged(record, runs, partners, withDirs, settings.keepSpecialFiles,
+                                      *target, desktop, owner);
+    if (whole) *whole = placed;
     return true;
   }
   ShellCommand line = ArchiverCommand(*command, record.archivePath, names);

@@ -51,9 +51,10 @@ std::optional<std::string> FetchCurrent(ContentsRecord& record, Desktop& desktop
 // extraction directory, or into the window directory on behalf of Exec; in a
 // session of its own with Foreground. In the background it is waited for, so
 // that a member wanting a password can be extracted in a terminal instead.
-// False when nothing was started.
+// False when nothing was started. A waited extraction sets `whole` to whether
+// every run ended well and what it made was put in place.
 bool ExtractMarked(ContentsRecord& record, Desktop& desktop, const Settings& settings,
-                   WindowId owner, bool withDirs);
+                   WindowId owner, bool withDirs, bool* whole = nullptr);
 
 // A drag of `members` out of the window: they are extracted as Extract
 // extracts them (with their folders when Exwdirs is on), waited for, into a

@@ -28,7 +28,7 @@ check_fails() {  # file, expected exit code, text expected on stderr
 check_fails missing.zip 1 'File ".*missing.zip" not found.'
 ln -s missing.zip dangling.zip
 check_fails dangling.zip 1 'File ".*dangling.zip" not found.'
-check_fails '' 1 'needs the name of an archive'
+check_fails '' 2 'needs a name that is not empty'
 check_fails garbage.bin 1 'not a recognised archive'
 check_fails smell.zip 1 'The archiver could not list .*exit code 2'
 check_fails enc.7z 1 'could not be listed'
