@@ -8,6 +8,7 @@
 #include "app/gui_module.h"
 #include "app/unlock_password.h"
 #include "archiver/archiver_batch.h"
+#include "frame/file_search.h"
 #include "platform/display_check.h"
 #include "platform/exit_routines.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
   // A batch listing ends its archiver's process group when it is ended itself
   // (SIGTERM, SIGINT, SIGHUP), as the windows do.
   qx::InstallExitHandlers();
+  qx::ExportShareDirectory();
   switch (command.action) {
     case Action::Help: std::fputs(qx::UsageText(), stdout); return 0;
     case Action::Version: std::puts(QX_VERSION_TEXT); return 0;
