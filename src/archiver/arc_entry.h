@@ -19,6 +19,7 @@ struct ListingWords {
   std::string_view date;
   std::string_view oldSize;
   bool nameExact = true;  // false: shown, but never handed to a command
+  std::string_view hardLinkTarget = {};  // the member a hard link names; empty for others
 };
 
 // A view of one entry, valid while its ArcEntryList lives and is not added to.
@@ -28,6 +29,7 @@ struct ArcEntry {
   bool exact = true;      // false: the listing did not carry the name faithfully
   std::size_t shownName = 0;  // bytes of the name as the line shows it, at its start
   std::size_t date = 0;       // bytes of the date, in the line's second column
+  std::string_view hardLinkTarget = {};  // the member a hard link names; empty for others
 };
 
 // Said at the end of the line of a member whose name is not exact.
@@ -78,13 +80,16 @@ class ArcEntryList {
     std::uint16_t shownName;  // a shown name holds at most 256 characters
     std::uint16_t date;       // a longer date is cut to 65,535 bytes
     bool exact;
+    // A hard link's target stands right after the name in the block; one
+    // longer than 65,535 bytes is left out.
+    std::uint16_t targetLength;
   };
   // The block that takes the next line.
   std::string& openBlock();
   // Records the line that starts at `start` of the last block, with its name
   // and the lengths of its shown name and date.
   void recordLine(std::size_t start, std::string_view name, bool exact, std::size_t shownName,
-                  std::size_t date);
+                  std::size_t date, std::string_view hardLinkTarget);
 
   // A block stays below 4 GiB, so that offsets fit in 32 bits.
   static constexpr std::size_t kBlockLimit = std::size_t{1} << 30;
@@ -124,6 +129,7 @@ class ListingCutter {
   std::optional<std::size_t> nameColumn_;  // NameRule::Column
   std::vector<std::size_t> fieldStarts_;   // NameRule::Columns
   std::string decoded_;
+  std::string decodedTarget_;
 };
 
 // One line cut with a cutter of its own; a decoded name stays valid until the

@@ -17,6 +17,7 @@
 
 #include "contents/contents_commands.h"
 #include "support/listed_record.h"
+#include "support/wait_until.h"
 
 namespace qx {
 namespace {
@@ -195,16 +196,34 @@ TEST_F(Fidelity, AFailedExtractionIsSaidAndLeavesNoCopy) {
   EXPECT_EQ(fs::directory_iterator(out()), fs::directory_iterator());  // no staging left
 }
 
-// A hard link extracted alone fails in the archiver: said, not an empty file.
-TEST_F(Fidelity, AHardLinkAloneIsNotAnEmptyFile) {
-  box.dir.write("t/target.txt", "content\n");
-  run("cd t && ln target.txt hard.txt && tar -cf ../h.tar target.txt hard.txt");
+// A tar keeps a file's data with its first link; a later link names it
+// ("hard.txt" link to "d/target.txt"): viewed or extracted alone, in a staged
+// run or in a terminal, the link still gets its data, and in a staged run
+// only the member asked for is put in place.
+TEST_F(Fidelity, ATarHardLinkAloneBringsItsData) {
+  box.dir.write("t/d/target.txt", "content\n");
+  run("cd t && ln d/target.txt hard.txt && tar -cf ../h.tar d/target.txt hard.txt");
   ASSERT_TRUE(list("h.tar"));
   markOnly("hard.txt");
+  const std::optional<std::string> copy = FetchCurrent(record, desktop, 1);
+  ASSERT_TRUE(copy) << boxTexts();
+  EXPECT_EQ(test::ReadFile(*copy), "content\n");
+  for (const bool withDirs : {false, true}) {
+    EXPECT_TRUE(ExtractMarked(record, desktop, settings, 1, withDirs));
+    EXPECT_EQ(test::TreeUnder(out()), std::vector<std::string>{"hard.txt"}) << withDirs;
+    EXPECT_EQ(test::ReadFile(out() / "hard.txt"), "content\n") << withDirs;
+    fs::remove(out() / "hard.txt");
+  }
+  EXPECT_TRUE(desktop.boxes.empty()) << boxTexts();
+  // A terminal's run names the target too, which lands beside the link.
+  const fs::path terminal = box.dir.write(
+      "terminal", "#!/bin/sh\n[ \"$1\" = -e ] && shift\nexec \"$@\" >/dev/null 2>&1 </dev/null\n");
+  fs::permissions(terminal, fs::perms(0755));
+  box.env.set("TERMINAL", terminal.string());
+  settings.useForeground = true;
   EXPECT_TRUE(ExtractMarked(record, desktop, settings, 1, true));
-  EXPECT_FALSE(fs::exists(out() / "hard.txt"));
-  ASSERT_EQ(desktop.boxes.size(), 1u) << boxTexts();
-  EXPECT_NE(desktop.boxes[0].text.find("exit code 2"), std::string::npos);
+  EXPECT_TRUE(test::WaitUntil([&] { return test::ReadFile(out() / "hard.txt") == "content\n"; }));
+  EXPECT_TRUE(desktop.boxes.empty()) << boxTexts();
 }
 
 // A new-format cpio keeps a file's data with its last link ("d/g link to
