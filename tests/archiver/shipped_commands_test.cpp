@@ -39,20 +39,20 @@ struct Format {
   const char* id;
   const char* archive;
   const char* make;  // the tool's own way to make it from the tree, or null: the add command
-  bool addsToExisting;
 };
 
 const Format kFormats[] = {
-    {"ZIP", "t.zip", nullptr, true},
-    {"7Z", "t.7z", nullptr, true},
-    {"TAR", "t.tar", nullptr, true},
-    {"TAR.GZ", "t.tar.gz", nullptr, true},
-    {"TAR.BZ2", "t.tar.bz2", nullptr, true},
-    {"TAR.XZ", "t.tar.xz", nullptr, true},
-    {"TAR.ZST", "t.tar.zst", nullptr, true},
+    {"ZIP", "t.zip", nullptr},
+    {"7Z", "t.7z", nullptr},
+    {"TAR", "t.tar", nullptr},
+    {"TAR.GZ", "t.tar.gz", nullptr},
+    {"TAR.BZ2", "t.tar.bz2", nullptr},
+    {"TAR.XZ", "t.tar.xz", nullptr},
+    {"TAR.ZST", "t.tar.zst", nullptr},
     // arj reads "[" as a wildcard when adding; its add command refuses such names.
-    {"ARJ", "t.arj", "arj a -r -y -- A '*' >/dev/null", true},
-    {"ISO", "t.iso", nullptr, false},
+    {"ARJ", "t.arj", "arj a -r -y -- A '*' >/dev/null"},
+    // bsdtar writes a new image with the old one's members and the added files.
+    {"ISO", "t.iso", nullptr},
 };
 
 void PrintTo(const Format& format, std::ostream* out) { *out << format.id; }
@@ -129,14 +129,10 @@ TEST_P(ShippedCommands, ActOnExactlyTheNamedMembers) {
     all.insert(std::upper_bound(all.begin(), all.end(), "-moved m.txt"), "-moved m.txt");
     EXPECT_EQ(listed(), all);
   }
-  if (f.addsToExisting) {
-    box.dir.write("more/-added.txt", "a");
-    EXPECT_EQ(run(type->addCmd, {"-added.txt"}, box.dir.path() / "more"), 0) << "add";
-    all.insert(std::upper_bound(all.begin(), all.end(), "-added.txt"), "-added.txt");
-    EXPECT_EQ(listed(), all);
-  } else {
-    EXPECT_NE(run(type->addCmd, {"a.txt"}, tree), 0) << "an add that cannot add must fail";
-  }
+  box.dir.write("more/-added.txt", "a");
+  EXPECT_EQ(run(type->addCmd, {"-added.txt"}, box.dir.path() / "more"), 0) << "add";
+  all.insert(std::upper_bound(all.begin(), all.end(), "-added.txt"), "-added.txt");
+  EXPECT_EQ(listed(), all);
   EXPECT_TRUE(desktop.boxes.empty()) << desktop.boxes[0].text;
   for (const auto& e : fs::recursive_directory_iterator(box.dir.path()))
     EXPECT_NE(e.path().filename(), "pwned") << e.path();
