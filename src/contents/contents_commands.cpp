@@ -206,8 +206,10 @@ ShellCommand KeptOpenAfterFailure(const ShellCommand& line) {
 // or quit run says nothing more.
 void SayFailure(const ExtractRun& run, const std::string& what, Desktop& desktop,
                 WindowId owner) {
-  if (run.finished) Tell(desktop, owner, msg::kExtractFailed, what, run.exitCode,
-                         AfterBlankLine(run.said));
+  if (!run.finished) return;
+  const auto& message =
+      SaysSpecialFileFailed(run.said) ? msg::kSpecialFileFailed : msg::kExtractFailed;
+  Tell(desktop, owner, message, what, run.exitCode, AfterBlankLine(run.said));
 }
 
 // Extracts `member` into a staging directory of `dir` and moves the one file

@@ -478,6 +478,11 @@ inline constexpr Message<Text, Number, Text> kExtractFailed{
     "{} could not be extracted: the archiver ended with exit code {}.  Nothing was put in "
     "place.{}",
     kCancel, kWarn};
+inline constexpr Message<Text, Number, Text> kSpecialFileFailed{
+    "{} could not be extracted: the archiver ended with exit code {}.  It is a hard link (or "
+    "another special file), which the archiver makes only together with the file it links "
+    "to: mark that file as well.  Nothing was put in place.{}",
+    kCancel, kWarn};
 inline constexpr Message<Text, SystemError, Count> kNotPutInPlace{
     "\"{}\" was extracted but could not be put in place: {}.  It and the members after it "
     "were not extracted; {} were.",

@@ -226,6 +226,20 @@ TEST_F(Fidelity, ATarHardLinkAloneBringsItsData) {
   EXPECT_TRUE(desktop.boxes.empty()) << boxTexts();
 }
 
+// arj makes a hard link only with the file it links to, and its listing
+// does not say which: extracted alone, the failure says what to mark.
+TEST_F(Fidelity, AnArjHardLinkAloneSaysWhatItNeeds) {
+  box.dir.write("t/target.txt", "content\n");
+  run("cd t && ln target.txt hard.txt && arj a -y ../h.arj target.txt hard.txt >/dev/null");
+  ASSERT_TRUE(list("h.arj"));
+  markOnly("hard.txt");
+  EXPECT_TRUE(ExtractMarked(record, desktop, settings, 1, false));
+  EXPECT_FALSE(fs::exists(out() / "hard.txt"));
+  ASSERT_EQ(desktop.boxes.size(), 1u) << boxTexts();
+  EXPECT_NE(desktop.boxes[0].text.find("mark that file as well"), std::string::npos)
+      << desktop.boxes[0].text;
+}
+
 // A new-format cpio keeps a file's data with its last link ("d/g link to
 // d/f"): the first link, viewed or extracted alone, still gets its data, and
 // only the member asked for is put in place.
