@@ -157,7 +157,9 @@ class TarChange : public ::testing::TestWithParam<Changed>, protected test::Ship
   // Starts `command` on a.txt in a session of its own, so that a kill reaches
   // the whole pipeline, and waits until the stub stands still; its group.
   pid_t startStuck(const std::optional<std::string>& command) {
-    const auto word = [](const fs::path& path) { return ShellCommand().addWord(path.string()).text(); };
+    const auto word = [](const fs::path& path) {
+      return ShellCommand().addWord(path.string()).text();
+    };
     const fs::path mark = box.dir.path() / "mark";
     fs::remove(mark);
     const std::string line =
