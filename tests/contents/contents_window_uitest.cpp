@@ -675,7 +675,7 @@ class ContentsWindowTest : public QObject {
     w->runCommand(ContentsWindow::kRefresh);
     QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, kWaitMs);
     QVERIFY2(boxes.texts[0].startsWith(
-                 QStringLiteral("\"x.txt\" was not put back into the archive: the archiver "
+                 QStringLiteral("\"x[1].txt\" was not put back into the archive: the archiver "
                                 "ended with exit code ")),
              qPrintable(boxes.texts[0]));
     QVERIFY2(boxes.texts[0].contains(QStringLiteral("left out: arj reads")),
