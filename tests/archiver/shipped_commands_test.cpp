@@ -347,6 +347,31 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TarAddReplaces,
                                            Replacing{"TAR.ZST", "t.tar.zst", "tar --zstd -tf A"}),
                          test::IdAsTestName());
 
+// An image is added to by writing a new one, which holds the members alone:
+// one that boots is refused and kept as it was.
+class IsoAdd : public ::testing::Test, protected test::ShippedArchive {
+ protected:
+  IsoAdd() : ShippedArchive("ISO", "b.iso") {}
+};
+
+TEST_F(IsoAdd, ABootableImageIsRefusedAndKept) {
+  ASSERT_TRUE(type);
+  box.dir.write("src/f.txt", "f");
+  box.dir.write("src/boot.img", std::string(2048, '\0'));
+  ASSERT_EQ(std::system("xorriso -as mkisofs -R -b boot.img -c boot.cat -no-emul-boot "
+                        "-o b.iso src 2>/dev/null"),
+            0);
+  const std::string before = test::ReadFile(archive);
+  box.dir.write("more/new.txt", "n");
+  ShellCommand line = ShellCommand::FromUser(*type->addCmd).addWord(archive).addWord("new.txt");
+  line.addUserText("2>&1");
+  const CommandRun r = RunCommandProcessor(line, (box.dir.path() / "out.txt").string(), desktop,
+                                           (box.dir.path() / "more").string());
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(test::ReadFile(box.dir.path() / "out.txt").find("boot record"), std::string::npos);
+  EXPECT_EQ(test::ReadFile(archive), before);
+}
+
 // bsdtar never ends extracting a xar that holds two members of one name: the
 // XAR commands end it by their own timeout (shortened here from its 10
 // minutes) as a failure.
