@@ -18,9 +18,6 @@ if [ -e "$f" ]; then
   fi
   set -- "@$f" "$@"
 fi
-d=$(mktemp -d -- "$f.XXXXXX") || exit
-trap 'rm -rf -- "$d"' 0
-trap 'exit 129' 1
-trap 'exit 130' 2
-trap 'exit 143' 15
+. "${0%/*}/work_beside.sh"
+work_beside "$f"
 bsdtar --format iso9660 -cvf "$d/i" -- "$@" && mv -f -- "$d/i" "$f"

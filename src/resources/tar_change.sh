@@ -16,23 +16,8 @@
 prog=$1 op=$2 f=$3
 shift 3
 
-# A killed change leaves its directory beside the archive, named with its
-# process id: the next change of the archive removes those whose process
-# has ended.
-for old in "$f".qxtmp.*.~qx; do
-  pid=${old##*.qxtmp.}
-  pid=${pid%.~qx}
-  case $pid in '' | *[!0-9]*) continue ;; esac
-  [ -d "$old" ] || continue
-  [ "$pid" != $$ ] && [ -d "/proc/$pid" ] || rm -rf -- "$old"
-done
-
-d=$f.qxtmp.$$.~qx
-mkdir -m 700 -- "$d" || exit
-trap 'rm -rf -- "$d"' 0
-trap 'exit 129' 1
-trap 'exit 130' 2
-trap 'exit 143' 15
+. "${0%/*}/work_beside.sh"
+work_beside "$f"
 t=$d/t  # the tar that is changed
 n=$d/n  # the compressed result
 
