@@ -285,7 +285,8 @@ TEST_F(BuildTest, StoredNamesAsTheRealListerShowsThem) {
         const auto again = StartBuild(*plan, error);
         ASSERT_TRUE(again && test::WaitForJob(*again));
         EXPECT_NE(again->exitCode(), 0);
-        EXPECT_NE(again->progress().output().find("already in"), std::string::npos);
+        EXPECT_NE(again->progress().output().find("holds a name to be added already"),
+                  std::string::npos);
         EXPECT_EQ(test::ReadFile(plan->archive), before);
       }
       fs::remove(plan->archive);
