@@ -480,8 +480,8 @@ inline constexpr Message<Text, Number, Text> kExtractFailed{
     kCancel, kWarn};
 inline constexpr Message<Text, Number, Text> kSpecialFileFailed{
     "{} could not be extracted: the archiver ended with exit code {}.  It is a hard link (or "
-    "another special file), which the archiver makes only together with the file it links "
-    "to: mark that file as well.  Nothing was put in place.{}",
+    "another special file) that the archiver makes only where the file it links to lands: "
+    "extract it with its folders.  Nothing was put in place.{}",
     kCancel, kWarn};
 inline constexpr Message<Text, SystemError, Count> kNotPutInPlace{
     "\"{}\" was extracted but could not be put in place: {}.  It and the members after it "
