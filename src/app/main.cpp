@@ -10,6 +10,7 @@
 #include "archiver/archiver_batch.h"
 #include "archiver/batch_session.h"
 #include "contents/archive_batch.h"
+#include "frame/file_search.h"
 #include "platform/display_check.h"
 #include "platform/exit_routines.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
   // (SIGTERM, SIGINT, SIGHUP), as the windows do.
   qx::InstallExitHandlers();
   const std::vector<std::string>& args = command.arguments;
+  qx::ExportShareDirectory();
   switch (command.action) {
     case Action::Help: std::fputs(qx::UsageText(), stdout); return 0;
     case Action::Version: std::puts(QX_VERSION_TEXT); return 0;

@@ -66,8 +66,6 @@ std::vector<std::size_t> FieldStarts(const ArcType& type) {
   return starts;
 }
 
-constexpr std::string_view kHardLinkMarker = " link to ";
-
 // The name as the list shows it: control characters and bytes that are not
 // UTF-8 become "?", which takes one column as they would not.
 std::string ShownName(std::string_view name) {
@@ -131,6 +129,8 @@ void ListingCutter::setRuledName(ListingWords& words, std::string_view line, std
   decoded_ = std::move(listed.name);
   words.name = decoded_;
   words.nameExact = listed.exact;
+  decodedTarget_ = std::move(listed.hardLinkTarget);
+  words.hardLinkTarget = decodedTarget_;
 }
 
 // NameRule::Columns: word k is what stands under the start line's field k,
@@ -234,6 +234,7 @@ ListingWords ListingCutter::cut(std::string_view line) {
 
 ListingWords CutListingLine(std::string_view line, const ArcType& type) {
   thread_local std::string decoded;
+  thread_local std::string decodedTarget;
   ListingCutter cutter(type);
   ListingWords words = cutter.cut(line);
   if (words.name && !words.name->empty() &&
@@ -241,6 +242,8 @@ ListingWords CutListingLine(std::string_view line, const ArcType& type) {
     decoded = std::string(*words.name);
     words.name = decoded;
   }
+  decodedTarget = std::string(words.hardLinkTarget);
+  words.hardLinkTarget = decodedTarget;
   return words;
 }
 
@@ -315,7 +318,7 @@ ArcEntry ArcEntryList::operator[](std::size_t i) const {
   const Span& s = spans_[i];
   const std::string_view text(blocks_[s.block]);
   return {text.substr(s.line, s.lineLength), text.substr(s.name, s.nameLength), s.exact,
-          s.shownName, s.date, s.oldSize};
+          s.shownName, s.date, s.oldSize, text.substr(s.name + s.nameLength, s.targetLength)};
 }
 
 void ArcEntryList::reserve(std::size_t bytes) {
@@ -329,17 +332,22 @@ std::string& ArcEntryList::openBlock() {
 }
 
 void ArcEntryList::recordLine(std::size_t start, std::string_view name, bool exact,
-                              std::size_t shownName, std::size_t date, std::size_t oldSize) {
+                              std::size_t shownName, std::size_t date, std::size_t oldSize,
+                              std::string_view hardLinkTarget) {
   std::string& text = blocks_.back();
+  if (hardLinkTarget.size() > UINT16_MAX) hardLinkTarget = {};
   Span span{static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(start),
             static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(text.size() - start),
             static_cast<std::uint32_t>(name.size()), static_cast<std::uint16_t>(shownName),
             static_cast<std::uint16_t>(std::min<std::size_t>(date, UINT16_MAX)),
-            static_cast<std::uint16_t>(std::min<std::size_t>(oldSize, UINT16_MAX)), exact};
-  // The line begins with the whole name unless the name was cut for showing.
-  if (std::string_view(text).substr(start, span.nameLength) != name) {
+            static_cast<std::uint16_t>(std::min<std::size_t>(oldSize, UINT16_MAX)),
+            static_cast<std::uint16_t>(hardLinkTarget.size()), exact};
+  // The line begins with the whole name unless the name was cut for showing;
+  // a hard link's target follows a name of its own.
+  if (!hardLinkTarget.empty() || std::string_view(text).substr(start, span.nameLength) != name) {
     span.name = static_cast<std::uint32_t>(text.size());
     text += name;
+    text += hardLinkTarget;
   }
   spans_.push_back(span);
 }
@@ -349,14 +357,15 @@ void ArcEntryList::add(const ListingWords& words) {
   const std::size_t start = text.size();
   const std::size_t shown = AppendArcEntry(text, words);
   recordLine(start, *words.name, words.nameExact, shown, words.date.size(),
-             words.oldSize.size());
+             words.oldSize.size(), words.hardLinkTarget);
 }
 
 void ArcEntryList::addCopy(const ArcEntry& entry) {
   std::string& text = openBlock();
   const std::size_t start = text.size();
   text += entry.line;
-  recordLine(start, entry.name, entry.exact, entry.shownName, entry.date, entry.oldSize);
+  recordLine(start, entry.name, entry.exact, entry.shownName, entry.date, entry.oldSize,
+             entry.hardLinkTarget);
 }
 
 void ArcEntryList::append(ArcEntryList&& more) {

@@ -19,6 +19,7 @@ struct ListingWords {
   std::string_view date;
   std::string_view oldSize;
   bool nameExact = true;  // false: shown, but never handed to a command
+  std::string_view hardLinkTarget = {};  // the member a hard link names; empty for others
 };
 
 // A view of one entry, valid while its ArcEntryList lives and is not added to.
@@ -29,6 +30,7 @@ struct ArcEntry {
   std::size_t shownName = 0;  // bytes of the name as the line shows it, at its start
   std::size_t date = 0;       // bytes of the date, in the line's second column
   std::size_t oldSize = 0;    // bytes of the old size, in the line's third column
+  std::string_view hardLinkTarget = {};  // the member a hard link names; empty for others
 };
 
 // Said at the end of the line of a member whose name is not exact.
@@ -79,6 +81,9 @@ class ArcEntryList {
     std::uint16_t shownName;  // a shown name holds at most 256 characters
     std::uint16_t date;       // a longer date is cut to 65,535 bytes
     std::uint16_t oldSize;    // and so is a longer size
+    // A hard link's target stands right after the name in the block; one
+    // longer than 65,535 bytes is left out.
+    std::uint16_t targetLength;
     bool exact;
   };
   // The block that takes the next line.
@@ -86,7 +91,7 @@ class ArcEntryList {
   // Records the line that starts at `start` of the last block, with its name
   // and the lengths of its shown name and date.
   void recordLine(std::size_t start, std::string_view name, bool exact, std::size_t shownName,
-                  std::size_t date, std::size_t oldSize);
+                  std::size_t date, std::size_t oldSize, std::string_view hardLinkTarget);
 
   // A block stays below 4 GiB, so that offsets fit in 32 bits.
   static constexpr std::size_t kBlockLimit = std::size_t{1} << 30;
@@ -126,6 +131,7 @@ class ListingCutter {
   std::optional<std::size_t> nameColumn_;  // NameRule::Column
   std::vector<std::size_t> fieldStarts_;   // NameRule::Columns
   std::string decoded_;
+  std::string decodedTarget_;
 };
 
 // One line cut with a cutter of its own; a decoded name stays valid until the

@@ -50,4 +50,8 @@ std::string AfterBlankLine(const std::string& said) {
   return said.empty() ? said : "\n\n" + said;
 }
 
+bool SaysSpecialFileFailed(const std::string& said) {
+  return said.find("UNIX special file FAILED") != std::string::npos;
+}
+
 }  // namespace qx

@@ -11,6 +11,11 @@ namespace qx {
 // 600 bytes, the start cut off); empty when there are none.
 std::string LastLinesOf(const std::string& path, std::size_t count = 3);
 
+// Whether the archiver's words say it could not make a special file, as arj
+// says of a hard link extracted where the file it links to is not (arj's
+// extraction without folders keeps the folders of a link's target).
+bool SaysSpecialFileFailed(const std::string& said);
+
 // `said` set off from the sentence before it ("\n\n" + said), or nothing.
 std::string AfterBlankLine(const std::string& said);
 

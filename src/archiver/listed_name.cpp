@@ -49,32 +49,51 @@ void RefuseLineFeed(ListedName& listed) {
 
 }  // namespace
 
-ListedName DecodeQuotedName(std::string_view text) {
-  if (text.empty() || text[0] != '"') return Verbatim(text);
-  ListedName listed;
+namespace {
+
+// The C-quoted name at the start of `text`, and in `end` the index after its
+// closing quote; none when the quotes or an escape are broken.
+std::optional<std::string> QuotedAtStart(std::string_view text, std::size_t& end) {
+  if (text.empty() || text[0] != '"') return std::nullopt;
   // Most names hold no escape: taken whole up to the closing quote.
   const std::size_t special = text.find_first_of("\"\\", 1);
   if (special != std::string_view::npos && text[special] == '"') {
-    listed.name = std::string(text.substr(1, special - 1));
-    RefuseLineFeed(listed);
-    return listed;
+    end = special + 1;
+    return std::string(text.substr(1, special - 1));
   }
+  std::string name;
   for (std::size_t at = 1; at < text.size();) {
     const char c = text[at];
     if (c == '"') {
-      RefuseLineFeed(listed);
-      return listed;
+      end = at + 1;
+      return name;
     }
     if (c != '\\') {
-      listed.name += c;
+      name += c;
       ++at;
       continue;
     }
-    const std::optional<std::size_t> next = DecodeEscape(text, at + 1, listed.name);
-    if (!next) return Verbatim(text);
+    const std::optional<std::size_t> next = DecodeEscape(text, at + 1, name);
+    if (!next) return std::nullopt;
     at = *next;
   }
-  return Verbatim(text);  // no closing quote
+  return std::nullopt;  // no closing quote
+}
+
+}  // namespace
+
+ListedName DecodeQuotedName(std::string_view text) {
+  std::size_t end = 0;
+  std::optional<std::string> name = QuotedAtStart(text, end);
+  if (!name) return Verbatim(text);
+  ListedName listed{std::move(*name)};
+  RefuseLineFeed(listed);
+  const std::string_view rest = text.substr(end);
+  if (rest.starts_with(kHardLinkMarker)) {
+    const auto target = QuotedAtStart(rest.substr(kHardLinkMarker.size()), end);
+    if (target && target->find('\n') == std::string::npos) listed.hardLinkTarget = *target;
+  }
+  return listed;
 }
 
 ListedName DecodeEscapedName(std::string_view text, std::optional<std::string_view> linkMarker) {
@@ -82,7 +101,13 @@ ListedName DecodeEscapedName(std::string_view text, std::optional<std::string_vi
     const std::size_t marker = text.find(*linkMarker);
     if (marker != std::string_view::npos) {
       if (text.find(*linkMarker, marker + 1) != std::string_view::npos) return Verbatim(text);
-      text = text.substr(0, marker);
+      ListedName listed = DecodeEscapedName(text.substr(0, marker), std::nullopt);
+      if (*linkMarker == kHardLinkMarker) {
+        const ListedName target =
+            DecodeEscapedName(text.substr(marker + linkMarker->size()), std::nullopt);
+        if (target.exact) listed.hardLinkTarget = target.name;
+      }
+      return listed;
     }
   }
   ListedName listed;

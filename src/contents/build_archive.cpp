@@ -54,9 +54,11 @@ std::string CommonParent(const std::vector<std::string>& files) {
   return common;
 }
 
+// "./" keeps a name that starts with "-" from reading as an option, and one
+// that starts with "@" from naming an archive to copy members from (bsdtar).
 std::string NameBelow(const std::string& directory, const std::string& file) {
   const std::string rest = file.substr(directory == "/" ? 1 : directory.size() + 1);
-  return rest.starts_with('-') ? "./" + rest : rest;
+  return rest.starts_with('-') || rest.starts_with('@') ? "./" + rest : rest;
 }
 
 // Each file's directory to run in and the name it is stored under.

@@ -41,7 +41,7 @@ struct StoreGroup {
 // tree below it; with Include Directories, each by its path below the
 // directory that holds them all. One group per directory the archiver runs
 // in, in the order of the list. "./" keeps a name that starts with "-" from
-// reading as an option.
+// reading as an option, and one with "@" from naming an archive to copy from.
 std::vector<StoreGroup> StoreGroups(const std::vector<std::string>& files,
                                     bool includeDirectories);
 

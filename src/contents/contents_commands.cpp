@@ -208,8 +208,10 @@ ShellCommand KeptOpenAfterFailure(const ShellCommand& line) {
 // or quit run says nothing more.
 void SayFailure(const ExtractRun& run, const std::string& what, Desktop& desktop,
                 WindowId owner) {
-  if (run.finished) Tell(desktop, owner, msg::kExtractFailed, what, run.exitCode,
-                         AfterBlankLine(run.said));
+  if (!run.finished) return;
+  const auto& message =
+      SaysSpecialFileFailed(run.said) ? msg::kSpecialFileFailed : msg::kExtractFailed;
+  Tell(desktop, owner, message, what, run.exitCode, AfterBlankLine(run.said));
 }
 
 // Extracts `member` into a staging directory of `dir` and moves the one file
@@ -254,7 +256,8 @@ bool RefuseThroughLinks(const ContentsRecord& record, const std::string& target,
 }
 
 // Removes from `staging` the hard links extracted only to carry the data of
-// marked members, unless a marked member lands at the same place.
+// marked members, unless a marked member lands at the same place, and the
+// folders that only they made there.
 void DropPartners(const ContentsRecord& record, const std::vector<std::string>& partners,
                   const std::string& staging, bool withDirs) {
   std::unordered_set<std::string> asked;
@@ -263,9 +266,15 @@ void DropPartners(const ContentsRecord& record, const std::vector<std::string>& 
   for (const std::string& partner : partners) {
     const std::string landed = ExtractedName(partner, withDirs);
     std::error_code ec;
-    if (!landed.empty() && !asked.contains(landed) &&
-        !fs::is_directory(fs::symlink_status(fs::path(staging) / landed, ec)))
-      fs::remove(fs::path(staging) / landed, ec);
+    if (landed.empty() || asked.contains(landed) ||
+        fs::is_directory(fs::symlink_status(fs::path(staging) / landed, ec)))
+      continue;
+    fs::remove(fs::path(staging) / landed, ec);
+    // A folder still holding something, or asked for itself, stays.
+    for (fs::path folder = fs::path(landed).parent_path();
+         !folder.empty() && !asked.contains(folder.string() + "/");
+         folder = folder.parent_path())
+      if (rmdir((fs::path(staging) / folder).c_str()) != 0) break;
   }
 }
 
@@ -477,18 +486,22 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, const Settings& set
       (!AllNamesFaithful(record.entries) ||
        ArchiverCommand(*command, record.archivePath, names).size() >= kCommandBufferBytes))
     names.clear();
+  // Hard links that carry a marked member's data go along (a name run only).
+  // A staged run leaves them out of place; a session's lands them beside.
+  std::vector<std::string> partners;
+  if (!names.empty()) partners = HardLinkPartners(record.entries, members);
+  names.insert(names.end(), partners.begin(), partners.end());
   std::size_t existing = 0;
-  if (!record.execExtract)
-    for (std::size_t index : record.marked) {
+  if (!record.execExtract) {
+    std::vector<std::string> landing = MarkedNames(record.entries, record.marked);
+    if (session) landing.insert(landing.end(), partners.begin(), partners.end());
+    for (const std::string& name : landing) {
       // A folder member without its folders lands nowhere: no name to look at.
-      const std::string landed = ExtractedName(record.entries[index].name, withDirs);
+      const std::string landed = ExtractedName(name, withDirs);
       if (!landed.empty() && Occupied(fs::path(*target) / landed)) ++existing;
     }
+  }
   if (!session) {
-    // Hard links that carry a marked member's data go along (a name run only).
-    std::vector<std::string> partners;
-    if (!names.empty()) partners = HardLinkPartners(record.entries, members);
-    names.insert(names.end(), partners.begin(), partners.end());
     const std::vector<ShellCommand> runs = ArchiverRuns(*command, record.archivePath, names);
     for (const ShellCommand& run : runs)
       if (!CommandFits(desktop, owner, run)) return false;

@@ -48,6 +48,12 @@ std::string ProgramDirectory() {
   return ec ? std::string() : program.parent_path().string();
 }
 
+void ExportShareDirectory() {
+  const std::string programDirectory = ProgramDirectory();
+  if (programDirectory.empty()) return;
+  ::setenv("QX_SHARE", (programDirectory + "/" + QX_DATADIR_REL).c_str(), 1);
+}
+
 std::vector<std::string> QxFileDirectories() {
   std::vector<std::string> directories{UserConfigDirectory()};
   const std::string programDirectory = ProgramDirectory();

@@ -33,6 +33,11 @@ std::string QxFileLocation(const std::string& name);
 // The directory of the running program; empty when it cannot be read.
 std::string ProgramDirectory();
 
+// Names the program's own ../share/qx, where the scripts the shipped
+// archiver entries call lie, in $QX_SHARE for the commands QX starts. Run at
+// start, before any thread.
+void ExportShareDirectory();
+
 // The directories LocateFile searches after the environment's search paths.
 std::vector<std::string> QxFileDirectories();
 

@@ -502,6 +502,11 @@ inline constexpr Message<Text, Number, Text> kExtractFailed{
     "{} could not be extracted: the archiver ended with exit code {}.  Nothing was put in "
     "place.{}",
     kCancel, kWarn};
+inline constexpr Message<Text, Number, Text> kSpecialFileFailed{
+    "{} could not be extracted: the archiver ended with exit code {}.  It is a hard link (or "
+    "another special file) that the archiver makes only where the file it links to lands: "
+    "extract it with its folders.  Nothing was put in place.{}",
+    kCancel, kWarn};
 inline constexpr Message<Text, SystemError, Count> kNotPutInPlace{
     "\"{}\" was extracted but could not be put in place: {}.  It and the members after it "
     "were not extracted; {} were.",

@@ -70,14 +70,18 @@ TEST(CutListingLine, NameRules) {
     ArcType type;
     std::optional<std::string> name;
     bool exact;
+    std::string hardLinkTarget = {};
   } cases[] = {
-      // GNU tar, C-quoted: escapes decoded, a link's target dropped.
+      // GNU tar, C-quoted: escapes decoded, a symbolic link's target dropped, a
+      // hard link's kept apart.
       {R"(-rw-r--r-- u/g 1 2024-03-05 14:07 "a\tb \\ \351.txt")", Ruled(NameRule::Quoted, 5),
        "a\tb \\ \351.txt", true},
       {R"(lrwxrwxrwx u/g 0 2024-03-05 14:07 "./a -> b" -> "c")", Ruled(NameRule::Quoted, 5),
        "./a -> b", true},
-      {R"(hrw-r--r-- u/g 0 2024-03-05 14:07 "  x" link to "y")", Ruled(NameRule::Quoted, 5),
-       "  x", true},
+      {R"(hrw-r--r-- u/g 0 2024-03-05 14:07 "  x" link to "y\tz")", Ruled(NameRule::Quoted, 5),
+       "  x", true, "y\tz"},
+      {R"(hrw-r--r-- u/g 0 2024-03-05 14:07 "x" link to "a\nb")", Ruled(NameRule::Quoted, 5),
+       "x", true},
       {R"(-rw-r--r-- u/g 0 2024-03-05 14:07 "line\nfeed")", Ruled(NameRule::Quoted, 5),
        "line\nfeed", false},
       {R"(-rw-r--r-- u/g 0 2024-03-05 14:07 "broken)", Ruled(NameRule::Quoted, 5), "\"broken",
@@ -92,6 +96,8 @@ TEST(CutListingLine, NameRules) {
        "a -> b.txt", true},
       {R"(-rw-r--r--  0 u g 0 Mar  5 14:07 h link to f)", Ruled(NameRule::Escaped, 8),
        "h link to f", false},
+      {R"(hrw-r--r--  0 u g 0 Mar  5 14:07 h\\x link to f\\y)", Ruled(NameRule::Escaped, 8),
+       "h\\x", true, "f\\y"},
       // The column of the start line's last field, blanks kept.
       {"1   2024   lead  ", Ruled(NameRule::Column, 2, "-- ----- ------"), "  lead  ", true},
       {"1   20245xlead", Ruled(NameRule::Column, 2, "-- ----- ------"), "xlead", false},
@@ -110,6 +116,7 @@ TEST(CutListingLine, NameRules) {
     const ListingWords words = CutListingLine(c.line, c.type);
     EXPECT_EQ(words.name, c.name) << c.line;
     if (words.name) EXPECT_EQ(words.nameExact, c.exact) << c.line;
+    EXPECT_EQ(words.hardLinkTarget, c.hardLinkTarget) << c.line;
   }
 }
 

@@ -39,20 +39,20 @@ struct Format {
   const char* id;
   const char* archive;
   const char* make;  // the tool's own way to make it from the tree, or null: the add command
-  bool addsToExisting;
 };
 
 const Format kFormats[] = {
-    {"ZIP", "t.zip", nullptr, true},
-    {"7Z", "t.7z", nullptr, true},
-    {"TAR", "t.tar", nullptr, true},
-    {"TAR.GZ", "t.tar.gz", nullptr, true},
-    {"TAR.BZ2", "t.tar.bz2", nullptr, true},
-    {"TAR.XZ", "t.tar.xz", nullptr, true},
-    {"TAR.ZST", "t.tar.zst", nullptr, true},
+    {"ZIP", "t.zip", nullptr},
+    {"7Z", "t.7z", nullptr},
+    {"TAR", "t.tar", nullptr},
+    {"TAR.GZ", "t.tar.gz", nullptr},
+    {"TAR.BZ2", "t.tar.bz2", nullptr},
+    {"TAR.XZ", "t.tar.xz", nullptr},
+    {"TAR.ZST", "t.tar.zst", nullptr},
     // arj reads "[" as a wildcard when adding; its add command refuses such names.
-    {"ARJ", "t.arj", "arj a -r -y -- A '*' >/dev/null", true},
-    {"ISO", "t.iso", nullptr, false},
+    {"ARJ", "t.arj", "arj a -r -y -- A '*' >/dev/null"},
+    // bsdtar writes a new image with the old one's members and the added files.
+    {"ISO", "t.iso", nullptr},
 };
 
 void PrintTo(const Format& format, std::ostream* out) { *out << format.id; }
@@ -129,14 +129,10 @@ TEST_P(ShippedCommands, ActOnExactlyTheNamedMembers) {
     all.insert(std::upper_bound(all.begin(), all.end(), "-moved m.txt"), "-moved m.txt");
     EXPECT_EQ(listed(), all);
   }
-  if (f.addsToExisting) {
-    box.dir.write("more/-added.txt", "a");
-    EXPECT_EQ(run(type->addCmd, {"-added.txt"}, box.dir.path() / "more"), 0) << "add";
-    all.insert(std::upper_bound(all.begin(), all.end(), "-added.txt"), "-added.txt");
-    EXPECT_EQ(listed(), all);
-  } else {
-    EXPECT_NE(run(type->addCmd, {"a.txt"}, tree), 0) << "an add that cannot add must fail";
-  }
+  box.dir.write("more/-added.txt", "a");
+  EXPECT_EQ(run(type->addCmd, {"-added.txt"}, box.dir.path() / "more"), 0) << "add";
+  all.insert(std::upper_bound(all.begin(), all.end(), "-added.txt"), "-added.txt");
+  EXPECT_EQ(listed(), all);
   EXPECT_TRUE(desktop.boxes.empty()) << desktop.boxes[0].text;
   for (const auto& e : fs::recursive_directory_iterator(box.dir.path()))
     EXPECT_NE(e.path().filename(), "pwned") << e.path();
@@ -147,64 +143,91 @@ INSTANTIATE_TEST_SUITE_P(Formats, ShippedCommands, ::testing::ValuesIn(kFormats)
 
 // A compressed tar is changed through a copy beside it. A change killed while
 // the copy is being compressed leaves the archive as it was, and the copy goes.
-struct Compressed {
+struct Changed {
   const char* id;
   const char* archive;
-  const char* compressor;
+  const char* stubbed;  // the program that stands still part way
 };
-void PrintTo(const Compressed& c, std::ostream* out) { *out << c.id; }
+void PrintTo(const Changed& c, std::ostream* out) { *out << c.id; }
 
-class CompressedTarChange : public ::testing::TestWithParam<Compressed>,
-                            protected test::ShippedArchive {
+class TarChange : public ::testing::TestWithParam<Changed>, protected test::ShippedArchive {
  protected:
-  CompressedTarChange() : ShippedArchive(GetParam().id, GetParam().archive) {}
+  TarChange() : ShippedArchive(GetParam().id, GetParam().archive) {}
+
+  // Starts `command` on a.txt in a session of its own, so that a kill reaches
+  // the whole pipeline, and waits until the stub stands still; its group.
+  pid_t startStuck(const std::optional<std::string>& command) {
+    const auto word = [](const fs::path& path) {
+      return ShellCommand().addWord(path.string()).text();
+    };
+    const fs::path mark = box.dir.path() / "mark";
+    fs::remove(mark);
+    const std::string line =
+        ShellCommand::FromUser(command.value_or("false")).addWord(archive).addWord("a.txt").text();
+    const std::string start = "cd " + word(box.dir.path() / "tree") + " && STUB_MARK=" +
+                              word(mark) + " PATH=" + word(box.dir.path() / "stub") +
+                              ":$PATH setsid sh -c " + word(line) + " >/dev/null 2>&1 & echo $! >" +
+                              word(box.dir.path() / "pid");
+    EXPECT_EQ(std::system(start.c_str()), 0);
+    EXPECT_TRUE(test::WaitUntil([&] { return fs::exists(mark); })) << line;
+    return std::stoi(test::ReadFile(box.dir.path() / "pid"));
+  }
+
+  std::vector<std::string> leftBeside() {
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(box.dir.path()))
+      if (e.path().filename().string().starts_with(fs::path(archive).filename().string() + "."))
+        left.push_back(e.path().filename());
+    return left;
+  }
 };
 
-TEST_P(CompressedTarChange, KilledPartWayLeavesTheArchiveWhole) {
-  const Compressed& c = GetParam();
+TEST_P(TarChange, KilledPartWayLeavesTheArchiveWhole) {
+  const Changed& c = GetParam();
   ASSERT_TRUE(type);
   box.dir.write("tree/a.txt", "a");
   box.dir.write("tree/b.txt", "b");
   ASSERT_EQ(run(type->addCmd, {"a.txt", "b.txt"}, box.dir.path() / "tree"), 0);
   const std::string before = test::ReadFile(archive);
-  // The compressor stands still once it has written part of the new copy (a
-  // slow archiver is the thing under test); decompressing runs the real one.
-  const std::string real = "/usr/bin/" + std::string(c.compressor);
-  box.dir.write("stub/" + std::string(c.compressor),
-                "#!/bin/sh\ncase \" $* \" in *\" -d\"*) exec " + real +
-                    " \"$@\";; esac\nprintf partial\n: >\"$STUB_MARK\"\nexec sleep 600\n");
-  fs::permissions(box.dir.path() / "stub" / c.compressor, fs::perms::owner_all);
-  const fs::path mark = box.dir.path() / "mark";
-  const auto word = [](const fs::path& path) { return ShellCommand().addWord(path.string()).text(); };
+  // The stub writes part of its output and stands still (a slow archiver is
+  // the thing under test): tar while it deletes members, a compressor while
+  // it compresses; everything else runs the real program.
+  const std::string real = "/usr/bin/" + std::string(c.stubbed);
+  const std::string stuck = "printf partial >>\"$out\"\n: >\"$STUB_MARK\"\nexec sleep 600\n";
+  box.dir.write("stub/" + std::string(c.stubbed),
+                std::string(c.stubbed) == "tar"
+                    ? "#!/bin/sh\ncase \" $* \" in *\" --delete \"*) ;; *) exec " + real +
+                          " \"$@\";; esac\nfor a; do case $p in -f|-vf) out=$a;; esac; p=$a; "
+                          "done\n" + stuck
+                    : "#!/bin/sh\ncase \" $* \" in *\" -d\"*) exec " + real +
+                          " \"$@\";; esac\nout=/dev/stdout\n" + stuck);
+  fs::permissions(box.dir.path() / "stub" / c.stubbed, fs::perms::owner_all);
   for (const auto* command : {&type->deleteCmd, &type->addCmd, &type->moveCmd}) {
-    fs::remove(mark);
-    const std::string line =
-        ShellCommand::FromUser(**command).addWord(archive).addWord("a.txt").text();
-    // In a session of its own, so that the kill reaches the whole pipeline.
-    const std::string start = "cd " + word(box.dir.path() / "tree") + " && STUB_MARK=" +
-                              word(mark) + " PATH=" + word(box.dir.path() / "stub") +
-                              ":$PATH setsid sh -c " + word(line) + " >/dev/null 2>&1 & echo $! >" +
-                              word(box.dir.path() / "pid");
-    ASSERT_EQ(std::system(start.c_str()), 0);
-    ASSERT_TRUE(test::WaitUntil([&] { return fs::exists(mark); })) << line;
-    const pid_t group = std::stoi(test::ReadFile(box.dir.path() / "pid"));
+    const pid_t group = startStuck(*command);
     ASSERT_EQ(kill(-group, SIGTERM), 0);
-    EXPECT_TRUE(test::WaitUntil([&] { return kill(-group, 0) != 0; })) << line;
-    EXPECT_EQ(test::ReadFile(archive), before) << line;
+    EXPECT_TRUE(test::WaitUntil([&] { return kill(-group, 0) != 0; })) << **command;
+    EXPECT_EQ(test::ReadFile(archive), before) << **command;
     EXPECT_TRUE(fs::exists(box.dir.path() / "tree/a.txt")) << "a killed move keeps its file";
-    std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(box.dir.path()))
-      if (e.path().filename().string().starts_with(fs::path(archive).filename().string() + "."))
-        left.push_back(e.path().filename());
-    EXPECT_EQ(left, std::vector<std::string>{}) << line;
+    EXPECT_EQ(leftBeside(), std::vector<std::string>{}) << **command;
   }
+  // A kill that leaves no time to clean up leaves the copy, which the next
+  // change removes.
+  const pid_t group = startStuck(type->addCmd);
+  ASSERT_EQ(kill(-group, SIGKILL), 0);
+  EXPECT_TRUE(test::WaitUntil([&] { return kill(-group, 0) != 0; }));
+  EXPECT_EQ(test::ReadFile(archive), before);
+  EXPECT_EQ(leftBeside().size(), 1u);
+  fs::remove_all(box.dir.path() / "stub");
+  ASSERT_EQ(run(type->deleteCmd, {"b.txt"}, box.dir.path() / "tree"), 0);
+  EXPECT_EQ(leftBeside(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, CompressedTarChange,
-                         ::testing::Values(Compressed{"TAR.GZ", "t.tar.gz", "gzip"},
-                                           Compressed{"TAR.BZ2", "t.tar.bz2", "bzip2"},
-                                           Compressed{"TAR.XZ", "t.tar.xz", "xz"},
-                                           Compressed{"TAR.ZST", "t.tar.zst", "zstd"}),
+INSTANTIATE_TEST_SUITE_P(Kinds, TarChange,
+                         ::testing::Values(Changed{"TAR", "t.tar", "tar"},
+                                           Changed{"TAR.GZ", "t.tar.gz", "gzip"},
+                                           Changed{"TAR.BZ2", "t.tar.bz2", "bzip2"},
+                                           Changed{"TAR.XZ", "t.tar.xz", "xz"},
+                                           Changed{"TAR.ZST", "t.tar.zst", "zstd"}),
                          test::IdAsTestName());
 
 // Extracting without folders cuts the folders off the members' names only: a
@@ -266,14 +289,13 @@ TEST(ShippedCommandsEncrypted, ExtractAndTestFailRatherThanWait) {
 
 
 // Adding (or moving) a name a tar already holds replaces the stored copy
-// instead of appending a second one: a plain tar's folder files included, a
-// compressed tar's named files. The copy a compressed tar is changed in keeps
-// the archive's mode; a new one gets the user's.
+// instead of appending a second one, the files below a folder included. The
+// copy a tar is changed in keeps the archive's mode; a new one, made by add
+// or move, gets the user's.
 struct Replacing {
   const char* id;
   const char* archive;
-  const char* lister;    // the real program's listing of "A"
-  bool foldersToo;       // a folder added again replaces the files below it
+  const char* lister;  // the real program's listing of "A"
 };
 void PrintTo(const Replacing& r, std::ostream* out) { *out << r.id; }
 
@@ -297,19 +319,19 @@ TEST_P(TarAddReplaces, NoSecondCopyOfAName) {
   for (const char* name : {"a.txt", "-dash.txt", "dir/in.txt", "gone.txt"})
     box.dir.write(std::string("src/") + name, "one");
   ::umask(022);
-  ASSERT_EQ(run(type->addCmd, {"a.txt", "-dash.txt", "dir", "gone.txt"}, src), 0);
+  ASSERT_EQ(run(type->moveCmd, {"gone.txt"}, src), 0);
   EXPECT_EQ(fs::status(archive).permissions(), fs::perms(0644));
+  EXPECT_EQ(test::ReadFile(box.dir.path() / "out.txt").find("cannot"), std::string::npos)
+      << "a new archive is no error";
+  ASSERT_EQ(run(type->addCmd, {"a.txt", "-dash.txt", "dir"}, src), 0);
   fs::permissions(archive, fs::perms(0640));
   for (const char* name : {"a.txt", "-dash.txt", "dir/in.txt"})
     box.dir.write(std::string("src/") + name, "two");
-  const std::vector<std::string> again = {"a.txt", GetParam().foldersToo ? "dir" : "dir/in.txt"};
-  ASSERT_EQ(run(type->addCmd, again, src), 0);
+  ASSERT_EQ(run(type->addCmd, {"a.txt", "dir"}, src), 0);
   ASSERT_EQ(run(type->moveCmd, {"-dash.txt"}, src), 0);
   EXPECT_FALSE(fs::exists(src / "-dash.txt"));
   EXPECT_EQ(fs::status(archive).permissions(), fs::perms(0640));
-  const char* listing = GetParam().foldersToo ? "gone.txt\na.txt\ndir/\ndir/in.txt\n-dash.txt\n"
-                                              : "dir/\ngone.txt\na.txt\ndir/in.txt\n-dash.txt\n";
-  EXPECT_EQ(realListing(), listing);
+  EXPECT_EQ(realListing(), "gone.txt\na.txt\ndir/\ndir/in.txt\n-dash.txt\n");
   const fs::path out = box.dir.path() / "out";
   ASSERT_EQ(run(type->extractDirsCmd, {}, out), 0);
   for (const char* name : {"a.txt", "-dash.txt", "dir/in.txt"})
@@ -317,14 +339,38 @@ TEST_P(TarAddReplaces, NoSecondCopyOfAName) {
   EXPECT_EQ(test::ReadFile(out / "gone.txt"), "one");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, TarAddReplaces,
-    ::testing::Values(Replacing{"TAR", "t.tar", "tar -tf A", true},
-                      Replacing{"TAR.GZ", "t.tar.gz", "tar -tzf A", false},
-                      Replacing{"TAR.BZ2", "t.tar.bz2", "tar -tjf A", false},
-                      Replacing{"TAR.XZ", "t.tar.xz", "tar -tJf A", false},
-                      Replacing{"TAR.ZST", "t.tar.zst", "tar --zstd -tf A", false}),
-    test::IdAsTestName());
+INSTANTIATE_TEST_SUITE_P(Kinds, TarAddReplaces,
+                         ::testing::Values(Replacing{"TAR", "t.tar", "tar -tf A"},
+                                           Replacing{"TAR.GZ", "t.tar.gz", "tar -tzf A"},
+                                           Replacing{"TAR.BZ2", "t.tar.bz2", "tar -tjf A"},
+                                           Replacing{"TAR.XZ", "t.tar.xz", "tar -tJf A"},
+                                           Replacing{"TAR.ZST", "t.tar.zst", "tar --zstd -tf A"}),
+                         test::IdAsTestName());
+
+// An image is added to by writing a new one, which holds the members alone:
+// one that boots is refused and kept as it was.
+class IsoAdd : public ::testing::Test, protected test::ShippedArchive {
+ protected:
+  IsoAdd() : ShippedArchive("ISO", "b.iso") {}
+};
+
+TEST_F(IsoAdd, ABootableImageIsRefusedAndKept) {
+  ASSERT_TRUE(type);
+  box.dir.write("src/f.txt", "f");
+  box.dir.write("src/boot.img", std::string(2048, '\0'));
+  ASSERT_EQ(std::system("xorriso -as mkisofs -R -b boot.img -c boot.cat -no-emul-boot "
+                        "-o b.iso src 2>/dev/null"),
+            0);
+  const std::string before = test::ReadFile(archive);
+  box.dir.write("more/new.txt", "n");
+  ShellCommand line = ShellCommand::FromUser(*type->addCmd).addWord(archive).addWord("new.txt");
+  line.addUserText("2>&1");
+  const CommandRun r = RunCommandProcessor(line, (box.dir.path() / "out.txt").string(), desktop,
+                                           (box.dir.path() / "more").string());
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(test::ReadFile(box.dir.path() / "out.txt").find("boot record"), std::string::npos);
+  EXPECT_EQ(test::ReadFile(archive), before);
+}
 
 // bsdtar never ends extracting a xar that holds two members of one name: the
 // XAR commands end it by their own timeout (shortened here from its 10

@@ -17,6 +17,7 @@
 
 #include "contents/contents_commands.h"
 #include "support/listed_record.h"
+#include "support/wait_until.h"
 
 namespace qx {
 namespace {
@@ -195,16 +196,65 @@ TEST_F(Fidelity, AFailedExtractionIsSaidAndLeavesNoCopy) {
   EXPECT_EQ(fs::directory_iterator(out()), fs::directory_iterator());  // no staging left
 }
 
-// A hard link extracted alone fails in the archiver: said, not an empty file.
-TEST_F(Fidelity, AHardLinkAloneIsNotAnEmptyFile) {
-  box.dir.write("t/target.txt", "content\n");
-  run("cd t && ln target.txt hard.txt && tar -cf ../h.tar target.txt hard.txt");
-  ASSERT_TRUE(list("h.tar"));
+// A tar or arj archive keeps a file's data with its first link; a later
+// link names it ("hard.txt" link to "d/target.txt"): viewed or extracted
+// alone, in a staged run or in a terminal, the link still gets its data, and
+// in a staged run only the member asked for is put in place.
+struct HardLinkCase {
+  const char* archive;
+  const char* make;  // in the sandbox's "t" directory
+};
+
+class HardLinkAlone : public Fidelity, public ::testing::WithParamInterface<HardLinkCase> {};
+
+TEST_P(HardLinkAlone, BringsItsData) {
+  box.dir.write("t/d/target.txt", "content\n");
+  run(std::string("cd t && ln d/target.txt hard.txt && ") + GetParam().make);
+  ASSERT_TRUE(list(GetParam().archive));
   markOnly("hard.txt");
+  const std::optional<std::string> copy = FetchCurrent(record, desktop, 1);
+  ASSERT_TRUE(copy) << boxTexts();
+  EXPECT_EQ(test::ReadFile(*copy), "content\n");
+  for (const bool withDirs : {false, true}) {
+    EXPECT_TRUE(ExtractMarked(record, desktop, settings, 1, withDirs));
+    EXPECT_EQ(test::TreeUnder(out()), std::vector<std::string>{"hard.txt"}) << withDirs;
+    EXPECT_EQ(test::ReadFile(out() / "hard.txt"), "content\n") << withDirs;
+    fs::remove(out() / "hard.txt");
+  }
+  EXPECT_TRUE(desktop.boxes.empty()) << boxTexts();
+  // A terminal's run names the target too, which lands beside the link.
+  const fs::path terminal = box.dir.write(
+      "terminal", "#!/bin/sh\n[ \"$1\" = -e ] && shift\nexec \"$@\" >/dev/null 2>&1 </dev/null\n");
+  fs::permissions(terminal, fs::perms(0755));
+  box.env.set("TERMINAL", terminal.string());
+  settings.useForeground = true;
   EXPECT_TRUE(ExtractMarked(record, desktop, settings, 1, true));
+  EXPECT_TRUE(test::WaitUntil([&] { return test::ReadFile(out() / "hard.txt") == "content\n"; }));
+  EXPECT_TRUE(desktop.boxes.empty()) << boxTexts();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, HardLinkAlone,
+    ::testing::Values(HardLinkCase{"h.tar", "tar -cf ../h.tar d/target.txt hard.txt"},
+                      // arj without folders: the target in the link's own folder.
+                      HardLinkCase{"h.arj", "ln d/target.txt target.txt && "
+                                            "arj a -y ../h.arj target.txt hard.txt >/dev/null"}));
+
+// arj links a hard link to its target's stored path, folders and all, also
+// when it extracts without folders: there the link fails, and says so.
+TEST_F(Fidelity, AnArjHardLinkWithoutFoldersSaysToKeepThem) {
+  box.dir.write("t/d/target.txt", "content\n");
+  run("cd t && ln d/target.txt hard.txt && arj a -y ../h.arj d/target.txt hard.txt >/dev/null");
+  ASSERT_TRUE(list("h.arj"));
+  markOnly("hard.txt");
+  EXPECT_TRUE(ExtractMarked(record, desktop, settings, 1, false));
   EXPECT_FALSE(fs::exists(out() / "hard.txt"));
   ASSERT_EQ(desktop.boxes.size(), 1u) << boxTexts();
-  EXPECT_NE(desktop.boxes[0].text.find("exit code 2"), std::string::npos);
+  EXPECT_NE(desktop.boxes[0].text.find("extract it with its folders"), std::string::npos)
+      << desktop.boxes[0].text;
+  EXPECT_TRUE(ExtractMarked(record, desktop, settings, 1, true));
+  EXPECT_EQ(test::TreeUnder(out()), std::vector<std::string>{"hard.txt"});
+  EXPECT_EQ(test::ReadFile(out() / "hard.txt"), "content\n");
 }
 
 // A new-format cpio keeps a file's data with its last link ("d/g link to

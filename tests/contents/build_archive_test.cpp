@@ -246,7 +246,11 @@ TEST_F(BuildTest, StoredNamesAsTheRealListerShowsThem) {
       {"built two.zip", "unzip -Z1"},
       {"built two.7z", "7z l -ba -slt {} | sed -n 's/^Path = //p'; :"},
       {"built two.tar.gz", "tar -tzf"},
-      {"built two.tar.xz", "tar -tJf"}};
+      {"built two.tar.xz", "tar -tJf"},
+      // An image holds its root and every folder on the way as members.
+      {"built two.iso", "bsdtar -tf {} | grep -vxE '[.]|b1|b2 dir|b3'"},
+      {"built two.pax", "bsdtar -tf"}};  // no entry's extension: BSDTAR, chosen
+  chooser.answer = test::EntryById(types, "BSDTAR");
   const std::string plain =
       "blob.bin\none file.txt\nthree.txt\ntree/\ntree/in.txt\nzwei-\xc3\xa4.txt\n";
   const std::string withDirs =
@@ -275,6 +279,16 @@ TEST_F(BuildTest, StoredNamesAsTheRealListerShowsThem) {
                 0);
       EXPECT_EQ(test::ReadFile(box.dir.path() / "listed.txt"), include ? withDirs : plain)
           << kind.name << (include ? " with directories" : "");
+      if (kind.name == std::string("built two.pax")) {
+        // bsdtar would store every name a second time: refused, the archive kept.
+        const std::string before = test::ReadFile(plan->archive);
+        const auto again = StartBuild(*plan, error);
+        ASSERT_TRUE(again && test::WaitForJob(*again));
+        EXPECT_NE(again->exitCode(), 0);
+        EXPECT_NE(again->progress().output().find("holds a name to be added already"),
+                  std::string::npos);
+        EXPECT_EQ(test::ReadFile(plan->archive), before);
+      }
       fs::remove(plan->archive);
     }
 

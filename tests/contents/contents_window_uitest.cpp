@@ -656,8 +656,9 @@ class ContentsWindowTest : public QObject {
     QCOMPARE(Run(root(), "test \"$(tar -tJf r.tar.xz | tr '\\n' ' ')\" = 'y.txt x.txt '"), 0);
   }
 
-  // An ISO image cannot take a member back: the user hears of it, also
-  // when sessions run in front, and the edited copy stays for another try.
+  // An archiver that refuses to take a member back (arj reads "[" in a name
+  // as a wildcard): the user hears of it, also when sessions run in front,
+  // and the edited copy stays for another try.
   void aRefreshTheArchiverRefusesIsSaid_data() {
     QTest::addColumn<bool>("foreground");
     QTest::newRow("in front") << true;
@@ -667,17 +668,17 @@ class ContentsWindowTest : public QObject {
     QFETCH(bool, foreground);
     TheFrame().settings.useForeground = foreground;
     Boxes& boxes = *boxes_;
-    const std::string path = archive("r.iso", {"x.txt"}, "bsdtar --format iso9660 -cf {A} x.txt");
-    ContentsWindow* w = open(path, 2);  // "." and x.txt
+    const std::string path = archive("r.arj", {"x[1].txt"}, "arj a -y {A} '*' >/dev/null");
+    ContentsWindow* w = open(path, 1);
     QVERIFY(w);
-    const fs::path copy = editMember(w, "x.txt", "x.txt");
+    const fs::path copy = editMember(w, "x[1].txt", "x[1].txt");
     w->runCommand(ContentsWindow::kRefresh);
     QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, kWaitMs);
     QVERIFY2(boxes.texts[0].startsWith(
-                 QStringLiteral("\"x.txt\" was not put back into the archive: the archiver "
+                 QStringLiteral("\"x[1].txt\" was not put back into the archive: the archiver "
                                 "ended with exit code ")),
              qPrintable(boxes.texts[0]));
-    QVERIFY2(boxes.texts[0].contains(QStringLiteral("cannot add to an ISO image")),
+    QVERIFY2(boxes.texts[0].contains(QStringLiteral("left out: arj reads")),
              qPrintable(boxes.texts[0]));
     QCOMPARE(ReadFile(copy), std::string("edited\n"));
     boxes.answers = {QMessageBox::No};  // closing: let the copy go

@@ -73,6 +73,8 @@ Sandbox::Sandbox() : oldCwd_(fs::current_path()) {
   env.set("XDG_DATA_DIRS", (dir.path() / "data").string());
   env.set("XDG_RUNTIME_DIR", (dir.path() / "runtime").string());
   env.unset("DPATH");
+  // The scripts the shipped archiver entries call, as qx names them at start.
+  env.set("QX_SHARE", fs::absolute(ShippedArchiverFile().parent_path()).string());
   env.unset("XPATH");
   // The tests' displays are X servers of their own, whatever session runs them.
   env.unset("WAYLAND_DISPLAY");
