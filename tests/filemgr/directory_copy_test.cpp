@@ -56,9 +56,11 @@ void SetTime(const fs::path& path, time_t seconds) {
   utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
-// A tree of every kind of entry: files (one 0600, one empty), a read-only
-// directory holding a file, links (to a file, to a directory, leading
-// nowhere), a FIFO and a socket, each with its own time.
+// A tree of every kind of entry: files (one 0600, one empty, and those whose
+// copy needs its mode or owner changed once made: writable by all beyond the
+// umask, set-id, another user's), a read-only directory holding a file,
+// links (to a file, to a directory, leading nowhere), a FIFO and a socket,
+// each with its own time.
 void MakeTree(test::TempDir& dir, const std::string& name) {
   const fs::path top = dir.path() / name;
   // Directories side by side and below one another, listed in turn.
@@ -68,6 +70,11 @@ void MakeTree(test::TempDir& dir, const std::string& name) {
   dir.write(name + "/secret", "only mine\n");
   chmod((top / "secret").c_str(), 0600);
   dir.write(name + "/empty", "");
+  for (const auto& [file, mode] : {std::pair{"shared", 0666}, {"set-id", 06755}, {"theirs", 0644}}) {
+    dir.write(name + "/" + file, file);
+    chmod((top / file).c_str(), mode);
+  }
+  if (geteuid() == 0) chown((top / "theirs").c_str(), test::kOrdinaryId, test::kOrdinaryId);
   dir.write(name + "/locked/inside", "in a read-only directory\n");
   fs::create_symlink("secret", top / "to-file");
   fs::create_symlink("locked", top / "to-dir");
@@ -75,8 +82,8 @@ void MakeTree(test::TempDir& dir, const std::string& name) {
   ASSERT_EQ(mkfifo((top / "fifo").c_str(), 0640), 0);
   MakeSocket(top / "socket");
   time_t when = 1'600'000'000;
-  for (const char* entry : {"secret", "empty", "locked/inside", "to-file", "to-dir", "dangling",
-                            "fifo", "socket", "locked", "."})
+  for (const char* entry : {"secret", "empty", "shared", "set-id", "theirs", "locked/inside",
+                            "to-file", "to-dir", "dangling", "fifo", "socket", "locked", "."})
     SetTime(top / entry, when += 1000);
   chmod((top / "locked").c_str(), 0555);
   chmod(top.c_str(), 0751);
