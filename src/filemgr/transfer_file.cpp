@@ -328,13 +328,15 @@ int CopyNewFile(const std::string& source, const std::string& destination,
 
 // Owner where permitted, then the mode (a change of owner clears set-id bits),
 // the attributes and last the times. A copy made with the owner and mode it
-// is to have (the common case) is spared the two changes.
+// is to have (the common case) is spared the two changes, and one whose
+// owner could not be changed keeps the mode it was made with where that is right.
 void CopyMetadata(int in, int out, const struct stat& st) {
-  struct stat now;
-  const bool known = fstat(out, &now) == 0;
-  const bool owned = known && now.st_uid == st.st_uid && now.st_gid == st.st_gid;
-  if (!owned && fchown(out, st.st_uid, st.st_gid) != 0) (void)fchown(out, -1, st.st_gid);
-  if (!owned || (now.st_mode & 07777) != (st.st_mode & 07777)) fchmod(out, st.st_mode & 07777);
+  struct stat made;
+  const bool known = fstat(out, &made) == 0;
+  bool setMode = !known || (made.st_mode & 07777) != (st.st_mode & 07777);
+  if (!known || made.st_uid != st.st_uid || made.st_gid != st.st_gid)
+    setMode |= fchown(out, st.st_uid, st.st_gid) == 0 || fchown(out, -1, st.st_gid) == 0;
+  if (setMode) fchmod(out, st.st_mode & 07777);
   CopyAttributes(in, out);
   const struct timespec times[2] = {st.st_atim, st.st_mtim};
   futimens(out, times);

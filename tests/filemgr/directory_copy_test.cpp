@@ -188,6 +188,36 @@ TEST(DirectoryCopyTest, AFailureNamesTheEntryAndAsks) {
   }
 }
 
+// An ordinary user's copy of another user's files is the user's own, with
+// the modes of the originals, also where the umask takes bits away.
+TEST(DirectoryCopyTest, AnOrdinaryUsersCopyOfOthersFilesKeepsTheirModes) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make another user's files";
+  test::TempDir dir;
+  const std::pair<const char*, mode_t> files[] = {{"shared", 0666}, {"plain", 0644},
+                                                  {"odd", 0705}};
+  for (const auto& [name, mode] : files) dir.write(std::string("tree/") + name, name);
+  fs::create_directories(dir.path() / "into");
+  test::HandOver({dir.path()});
+  for (const auto& [name, mode] : files) {
+    const fs::path file = dir.path() / "tree" / name;
+    ASSERT_EQ(chown(file.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(file.c_str(), mode), 0);
+  }
+  const mode_t mask = umask(022);
+  test::TestDoors t;
+  ASSERT_TRUE(test::RunAsOrdinaryUser([&] {
+    CopyDirectory(t.doors, 1, Highlighting(dir.path() / "tree", dir.str() + "/into"));
+  }));
+  umask(mask);
+  EXPECT_EQ(t.boxTexts(), std::vector<std::string>{});
+  for (const auto& [name, mode] : files) {
+    struct stat st{};
+    ASSERT_EQ(lstat((dir.path() / "into/tree" / name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 07777, mode) << name;
+    EXPECT_EQ(st.st_uid, test::kOrdinaryId) << name;
+  }
+}
+
 // A move to another file system takes FIFOs, sockets and links along; one
 // that fails names the entry that failed and leaves the source whole and
 // nothing on the other side.
