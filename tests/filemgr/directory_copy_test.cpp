@@ -70,7 +70,9 @@ void MakeTree(test::TempDir& dir, const std::string& name) {
   dir.write(name + "/secret", "only mine\n");
   chmod((top / "secret").c_str(), 0600);
   dir.write(name + "/empty", "");
-  for (const auto& [file, mode] : {std::pair{"shared", 0666}, {"set-id", 06755}, {"theirs", 0644}}) {
+  const std::pair<const char*, mode_t> files[] = {{"shared", 0666}, {"set-id", 06755},
+                                                  {"theirs", 0644}};
+  for (const auto& [file, mode] : files) {
     dir.write(name + "/" + file, file);
     chmod((top / file).c_str(), mode);
   }
