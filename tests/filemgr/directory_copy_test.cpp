@@ -184,7 +184,9 @@ TEST(DirectoryCopyTest, AFailureNamesTheEntryAndAsks) {
           << box.text;
       EXPECT_EQ(box.buttons, Buttons::RetrySkipAbort);
     }
-    if (!c.copied.empty()) EXPECT_EQ(test::TreeUnder(dir.path() / "into/tree"), c.copied);
+    if (!c.copied.empty()) {
+      EXPECT_EQ(test::TreeUnder(dir.path() / "into/tree"), c.copied);
+    }
     EXPECT_EQ(Kept(dir.path() / "into/tree"), Kept(dir.path() / "tree"));
     ASSERT_TRUE(test::RunAsOrdinaryUser([&] { fs::remove_all(dir.path() / "into/tree"); }));
   }
