@@ -26,7 +26,9 @@ bool RetryMayHelp(int result) {
 }
 
 // NextFile for thousands of small entries: the window messages run every
-// few milliseconds rather than before each entry, Cancel is seen at once.
+// tenth of a second rather than before each entry (the progress window runs
+// them between, and repaints each time: many repaints cost the copy time);
+// Cancel is seen at once as the next entry starts.
 class PumpEvery {
  public:
   bool next(Desktop& desktop, OperationProgress& progress) {
@@ -37,7 +39,7 @@ class PumpEvery {
   }
 
  private:
-  static constexpr std::chrono::milliseconds kEvery{20};
+  static constexpr std::chrono::milliseconds kEvery{100};
   std::chrono::steady_clock::time_point last_{};
 };
 
