@@ -193,12 +193,13 @@ TEST(DirectoryCopyTest, AFailureNamesTheEntryAndAsks) {
 }
 
 // An ordinary user's copy of another user's files is the user's own, with
-// the modes of the originals, also where the umask takes bits away.
+// the modes of the originals, also where the umask takes bits away or the
+// copy may not be written once made.
 TEST(DirectoryCopyTest, AnOrdinaryUsersCopyOfOthersFilesKeepsTheirModes) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to make another user's files";
   test::TempDir dir;
   const std::pair<const char*, mode_t> files[] = {{"shared", 0666}, {"plain", 0644},
-                                                  {"odd", 0705}};
+                                                  {"odd", 0705}, {"read-only", 0444}};
   for (const auto& [name, mode] : files) dir.write(std::string("tree/") + name, name);
   fs::create_directories(dir.path() / "into");
   test::HandOver({dir.path()});
