@@ -87,23 +87,17 @@ bool GoToDialogDirectory(CopyMoveRequest& request, const std::string& directory)
 namespace {
 
 // A directory copied or moved by the dialog: the tree as `cp -a` copies it,
-// or a rename (a copy and removal across file systems).
+// or MoveDirectoryTo.
 void TransferDirectory(Desktop& desktop, FileOpDialogs& dialogs, WindowId owner, bool move,
                        const std::string& source, const std::string& destination) {
   TransferAsking asking{desktop, owner, move ? "Move" : "Copy", !move};
   if (RefusedIntoItself(asking, source, destination)) return;
   if (!move) {
     CopyTreeAsking(asking, dialogs, "QX: Copy", source, destination);
-  } else if (rename(source.c_str(), destination.c_str()) == 0) {
-    DeleteTreeCacheOf(source);
-  } else if (errno == EXDEV) {
-    MoveDirectoryAcross(desktop, dialogs, owner, source, destination);
-  } else {
-    const int error = errno;
+    DeleteTreeCacheOf(destination);
+  } else if (const int error = MoveDirectoryTo(desktop, dialogs, owner, source, destination)) {
     AttemptAsking(asking, source, destination, [error] { return error; });
-    return;
   }
-  DeleteTreeCacheOf(destination);
 }
 
 }  // namespace

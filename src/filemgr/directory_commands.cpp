@@ -70,10 +70,9 @@ int Identify(const std::string& path, struct stat& st) {
   return lstat(path.c_str(), &st) == 0 ? 0 : errno;
 }
 
-}  // namespace
-
-// Each stage is recorded, so that the next start undoes a copy cut short or
-// finishes a removal: never two half trees.
+// A directory moved to another file system. Each stage is recorded, so that
+// the next start undoes a copy cut short or finishes a removal: never two
+// half trees.
 void MoveDirectoryAcross(Desktop& desktop, FileOpDialogs& dialogs, WindowId owner,
                          const std::string& from, const std::string& to) {
   DirectoryMoveRecord record(from, to);
@@ -105,6 +104,21 @@ void MoveDirectoryAcross(Desktop& desktop, FileOpDialogs& dialogs, WindowId owne
          SystemError{failed.error});
   else if (error != 0)
     Tell(desktop, owner, msg::kDirectoryNotRemoved, from, SystemError{error});
+}
+
+}  // namespace
+
+int MoveDirectoryTo(Desktop& desktop, FileOpDialogs& dialogs, WindowId owner,
+                    const std::string& from, const std::string& to) {
+  if (rename(from.c_str(), to.c_str()) == 0) {
+    DeleteTreeCacheOf(from);
+    DeleteTreeCacheOf(to);
+    return 0;
+  }
+  if (errno != EXDEV) return errno;
+  MoveDirectoryAcross(desktop, dialogs, owner, from, to);
+  DeleteTreeCacheOf(to);
+  return 0;
 }
 
 namespace {
@@ -234,17 +248,8 @@ OperationOutcome MoveDirectory(FileOpDoors& doors, WindowId owner,
   }
   out.rescanDirectories = true;
   const PointerGuard busy(doors.desktop, Pointer::Busy);
-  const int renamed = rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-  if (renamed == 0) {
-    DeleteTreeCacheOf(from);
-    DeleteTreeCacheOf(to);
-  } else if (renamed == EXDEV) {
-    MoveDirectoryAcross(doors.desktop, doors.dialogs, owner, from, to);
-  } else {
-    // Only another file system calls for a copy: any other failure (a
-    // directory into itself, no permission) would fail or recurse the same way.
-    Tell(doors.desktop, owner, msg::kDirectoryMoveFailed, from, to, SystemError{renamed});
-  }
+  if (const int error = MoveDirectoryTo(doors.desktop, doors.dialogs, owner, from, to))
+    Tell(doors.desktop, owner, msg::kDirectoryMoveFailed, from, to, SystemError{error});
   return out;
 }
 

@@ -25,12 +25,16 @@ OperationOutcome MoveDirectory(FileOpDoors& doors, WindowId owner,
 OperationOutcome CopyDirectory(FileOpDoors& doors, WindowId owner,
                                const OperationRequest& request);
 
-// A directory moved to another file system: copied whole (entries as
-// `cp -a` copies them) into `to`, made for it, and flushed; then the original
-// is wiped and removed. A copy that fails, said naming the entry that failed,
-// or is cancelled is taken away again.
-void MoveDirectoryAcross(Desktop& desktop, FileOpDialogs& dialogs, WindowId owner,
-                         const std::string& from, const std::string& to);
+// Moves the directory `from` to the new name `to`: a rename; to another file
+// system, copied whole (entries as `cp -a` copies them) into `to`, made for
+// it, and flushed, then the original wiped and removed; a copy that fails
+// (said naming the entry that failed, as any failure of that move is said
+// here) or is cancelled is taken away again. The tree caches that the move
+// makes stale go. 0, or the errno of a rename that failed for another reason
+// (a copy would fail or recurse the same way), for the caller to say in its
+// own words.
+int MoveDirectoryTo(Desktop& desktop, FileOpDialogs& dialogs, WindowId owner,
+                    const std::string& from, const std::string& to);
 
 // "Make": asks for a name and makes the directory with all missing levels.
 OperationOutcome MakeDirectory(FileOpDoors& doors, WindowId owner,

@@ -6,9 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <vector>
-
-#include "platform/file_descriptor.h"
 
 namespace qx {
 namespace {
@@ -121,28 +120,52 @@ std::vector<TreeEntry> ListTree(const std::string& top, int& error) {
   return entries;
 }
 
-int CopyTreeEntry(const std::string& fromTop, const std::string& toTop, const TreeEntry& entry,
-                  TransferWatch* watch) {
-  const std::string from = EntryPath(fromTop, entry.relative);
-  const std::string to = EntryPath(toTop, entry.relative);
+TreeCopy::TreeCopy(std::string fromTop, std::string toTop)
+    : fromTop_(std::move(fromTop)), toTop_(std::move(toTop)) {}
+
+int TreeCopy::copy(const TreeEntry& entry, TransferWatch* watch) {
   // A file listed as regular is opened as it is now; anything else is looked at again.
-  if (S_ISREG(entry.mode)) return CopyNewFile(from, to, watch);
+  if (S_ISREG(entry.mode)) return copyFile(entry, watch);
+  const std::string from = EntryPath(fromTop_, entry.relative);
+  const std::string to = EntryPath(toTop_, entry.relative);
   struct stat st;
   if (lstat(from.c_str(), &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return entry.readError ? entry.readError : MakeDirectory(to);
-  if (S_ISREG(st.st_mode)) return CopyNewFile(from, to, watch);
+  if (S_ISREG(st.st_mode)) return copyFile(entry, watch);
   const int made = S_ISLNK(st.st_mode) ? CopyLink(from, to) : MakeSpecial(to, st);
   if (made == 0) CopyPathMetadata(to, st);
   return made;
 }
 
-void FinishCopiedDirectory(const std::string& fromTop, const std::string& toTop,
-                           const TreeEntry& entry) {
+void TreeCopy::finish(const TreeEntry& entry) const {
   const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-  const UniqueFd in(open(EntryPath(fromTop, entry.relative).c_str(), flags));
-  const UniqueFd out(open(EntryPath(toTop, entry.relative).c_str(), flags));
+  const UniqueFd in(open(EntryPath(fromTop_, entry.relative).c_str(), flags));
+  const UniqueFd out(open(EntryPath(toTop_, entry.relative).c_str(), flags));
   struct stat st;
   if (in.valid() && out.valid() && fstat(in.get(), &st) == 0) CopyMetadata(in.get(), out.get(), st);
+}
+
+int TreeCopy::copyFile(const TreeEntry& entry, TransferWatch* watch) {
+  const std::string& relative = entry.relative;
+  if (relative.empty()) return CopyNewFile(fromTop_, toTop_, watch);  // the top itself
+  const std::size_t slash = relative.rfind('/');
+  const std::string name = relative.substr(slash + 1);
+  if (const int e = openDirectories(slash == std::string::npos ? "" : relative.substr(0, slash)))
+    return e;
+  return CopyNewFileAt(from_.get(), name, {to_.get(), toPath_}, name, watch);
+}
+
+int TreeCopy::openDirectories(const std::string& relative) {
+  if (from_.valid() && relative == openRelative_) return 0;
+  const int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  from_ = UniqueFd();
+  to_ = UniqueFd(open(EntryPath(toTop_, relative).c_str(), flags));
+  if (!to_.valid()) return errno;
+  from_ = UniqueFd(open(EntryPath(fromTop_, relative).c_str(), flags));
+  if (!from_.valid()) return errno;
+  toPath_ = EntryPath(toTop_, relative);
+  openRelative_ = relative;
+  return 0;
 }
 
 }  // namespace qx

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "filemgr/transfer_file.h"
+#include "platform/file_descriptor.h"
 
 namespace qx {
 
@@ -28,18 +29,33 @@ std::vector<TreeEntry> ListTree(const std::string& top, int& error);
 // `relative` below `top` ("" is the top itself).
 std::string EntryPath(const std::string& top, const std::string& relative);
 
-// Makes the copy of `entry` (of the tree at `fromTop`) below `toTop`: a
-// directory is made (its attributes come with FinishCopiedDirectory; one
-// already there is filled), a regular file copied with CopyNewFile (a name
-// in the way is not replaced: EEXIST), any other entry made anew with its
-// attributes. 0, an errno, or a TransferFile result.
-int CopyTreeEntry(const std::string& fromTop, const std::string& toTop, const TreeEntry& entry,
-                  TransferWatch* watch);
+// Copies the entries of the tree at `fromTop` below `toTop`, one at a time in
+// the order ListTree gives them. The directories of the last file copied stay
+// open for the next one, so that a file's whole path is not looked up again.
+class TreeCopy {
+ public:
+  TreeCopy(std::string fromTop, std::string toTop);
 
-// Gives a copied directory its owner, mode, extended attributes and times,
-// once its contents are in.
-void FinishCopiedDirectory(const std::string& fromTop, const std::string& toTop,
-                           const TreeEntry& entry);
+  // Makes the copy of `entry`: a directory is made (its attributes come with
+  // finish(); one already there is filled), a regular file copied with
+  // CopyNewFile (a name in the way is not replaced: EEXIST), any other entry
+  // made anew with its attributes. 0, an errno, or a TransferFile result.
+  int copy(const TreeEntry& entry, TransferWatch* watch);
+
+  // Gives a copied directory its owner, mode, extended attributes and times,
+  // once its contents are in.
+  void finish(const TreeEntry& entry) const;
+
+ private:
+  int copyFile(const TreeEntry& entry, TransferWatch* watch);
+  // Holds the directory `relative` of both trees open; 0 or errno.
+  int openDirectories(const std::string& relative);
+
+  std::string fromTop_, toTop_;
+  std::string openRelative_;  // the directory held open, while `from_` is valid
+  std::string toPath_;        // its path in the copy
+  UniqueFd from_, to_;
+};
 
 // Whether `relative` lies below the directory `directory` (relative too).
 bool IsBelow(const std::string& relative, const std::string& directory);

@@ -26,7 +26,9 @@ bool RetryMayHelp(int result) {
 }
 
 // NextFile for thousands of small entries: the window messages run every
-// few milliseconds rather than before each entry, Cancel is seen at once.
+// tenth of a second rather than before each entry (the progress window runs
+// them between, and repaints each time: many repaints cost the copy time);
+// Cancel is seen at once as the next entry starts.
 class PumpEvery {
  public:
   bool next(Desktop& desktop, OperationProgress& progress) {
@@ -37,7 +39,7 @@ class PumpEvery {
   }
 
  private:
-  static constexpr std::chrono::milliseconds kEvery{20};
+  static constexpr std::chrono::milliseconds kEvery{100};
   std::chrono::steady_clock::time_point last_{};
 };
 
@@ -120,6 +122,7 @@ TreeEnd CopyTreeAsking(TransferAsking& asking, FileOpDialogs& dialogs, const std
   const PointerGuard busy(asking.desktop, Pointer::Busy);
   TreeEnd end = TreeEnd::Complete;
   PumpEvery pump;
+  TreeCopy tree(from, to);
   std::vector<const TreeEntry*> made;  // the directories made, to finish last
   const std::string* skipped = nullptr;  // the directory passed over with its contents
   for (std::size_t i = 0; i < entries.size() && end != TreeEnd::Stopped; ++i) {
@@ -132,7 +135,7 @@ TreeEnd CopyTreeAsking(TransferAsking& asking, FileOpDialogs& dialogs, const std
     progress.startFile(i, entry.relative.empty() ? from : entry.relative);
     const FileEnd step = AttemptAsking(asking, EntryPath(from, entry.relative),
                                        EntryPath(to, entry.relative),
-                                       [&] { return CopyTreeEntry(from, to, entry, &progress); });
+                                       [&] { return tree.copy(entry, &progress); });
     progress.fileDone();
     if (step != FileEnd::Done) asking.desktop.setPointer(Pointer::Busy);  // after a question
     if (step == FileEnd::Stop) end = TreeEnd::Stopped;
@@ -142,7 +145,7 @@ TreeEnd CopyTreeAsking(TransferAsking& asking, FileOpDialogs& dialogs, const std
     if (directory && step == FileEnd::Done) made.push_back(&entry);
   }
   // Also after a stop: what was made gets its modes and times.
-  for (auto at = made.rbegin(); at != made.rend(); ++at) FinishCopiedDirectory(from, to, **at);
+  for (auto at = made.rbegin(); at != made.rend(); ++at) tree.finish(**at);
   return end;
 }
 

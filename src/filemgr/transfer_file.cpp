@@ -23,19 +23,20 @@ namespace {
 
 constexpr std::size_t kChunk = 16u << 20;      // bytes per copy call: the watch hears often enough
 constexpr std::size_t kBufferSize = 1u << 20;      // read/write buffer
+constexpr off_t kSequentialFrom = 128 << 10;       // files read with a larger read-ahead
 
 bool SameInode(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The copy under way, beside the destination: an unnamed file (O_TMPFILE)
-// where the file system allows, which a crash cannot leave behind; else a
-// file named by PartFileName(pid), which a later start recognises.
-// Removed unless committed.
+// The copy under way, in the directory `where`: an unnamed file (O_TMPFILE,
+// made with `mode` less the umask) where the file system allows, which a
+// crash cannot leave behind; else a file named by PartFileName(pid), which a
+// later start recognises. Removed unless committed.
 class PartFile {
  public:
-  explicit PartFile(const std::string& destination) : dir_(ParentDirectory(destination)) {
-    fd_ = UniqueFd(open(dir_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  PartFile(const TargetDirectory& where, mode_t mode) : where_(where) {
+    fd_ = UniqueFd(openat(where.fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
     if (!fd_.valid()) path_ = MakeNamed(fd_);
   }
   ~PartFile() {
@@ -63,16 +64,17 @@ class PartFile {
     path_.clear();
     return 0;
   }
-  // Puts the part in place under the name `destination`, which must not be
+  // Puts the part in place under `name` in its directory, which must not be
   // taken (EEXIST otherwise); 0 or errno.
-  int place(const std::string& destination) {
-    if (path_.empty()) return LinkUnnamed(fd_.get(), destination) ? 0 : errno;
-    if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) != 0) {
+  int place(const std::string& name) {
+    const int dir = where_.fd;
+    if (path_.empty()) return LinkUnnamedAt(fd_.get(), dir, name) ? 0 : errno;
+    if (renameat2(AT_FDCWD, path_.c_str(), dir, name.c_str(), RENAME_NOREPLACE) != 0) {
       // A file system that cannot refuse in the rename itself: looked at first.
       struct stat st;
       if (errno != EINVAL) return errno;
-      if (lstat(destination.c_str(), &st) == 0) return EEXIST;
-      if (rename(path_.c_str(), destination.c_str()) != 0) return errno;
+      if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+      if (renameat(AT_FDCWD, path_.c_str(), dir, name.c_str()) != 0) return errno;
     }
     path_.clear();
     return 0;
@@ -81,15 +83,15 @@ class PartFile {
  private:
   // A fresh named part file opened into `fd`; its path, or empty.
   std::string MakeNamed(UniqueFd& fd) const {
-    NotePartDirectory(dir_);  // for the next start, should this process be killed
-    const std::string pattern = dir_ + "/" + PartFileName(getpid()) + "XXXXXX";
+    NotePartDirectory(where_.path);  // for the next start, should this process be killed
+    const std::string pattern = where_.path + "/" + PartFileName(getpid()) + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     fd = UniqueFd(mkostemp(name.data(), O_CLOEXEC));
     return fd.valid() ? std::string(name.data()) : std::string();
   }
 
-  std::string dir_;
+  TargetDirectory where_;
   std::string path_;  // empty while the part has no name
   UniqueFd fd_;
 };
@@ -218,16 +220,27 @@ int SyncDirectoryOf(const std::string& path) {
 
 enum class Check { None, Compare };
 
-// Opens the regular file `source` for copying; 0 or errno.
-int OpenSource(const std::string& source, UniqueFd& in, struct stat& st) {
-  in = UniqueFd(open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+// Opens the regular file `name` (in the open directory `dir`) for copying;
+// 0 or errno.
+int OpenSource(int dir, const std::string& name, UniqueFd& in, struct stat& st) {
+  in = UniqueFd(openat(dir, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!in.valid()) return errno;
   if (fstat(in.get(), &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;
   if (!S_ISREG(st.st_mode)) return EINVAL;
-  posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  // A small file is read whole by the first read-ahead anyway.
+  if (st.st_size >= kSequentialFrom) posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   return 0;
 }
+
+// The open directory of `path` for a part file beside it, into `dir`; 0 or errno.
+int OpenParent(const std::string& path, UniqueFd& dir) {
+  dir = UniqueFd(open(ParentDirectory(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  return dir.valid() ? 0 : errno;
+}
+
+// The name of `path` in its directory.
+std::string NameIn(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // Whether the source changed while it was copied: its size or last write.
 bool ChangedMeanwhile(int in, const struct stat& before) {
@@ -243,10 +256,12 @@ bool ChangedMeanwhile(int in, const struct stat& before) {
 // written, and a source changed meanwhile fails the copy.
 int CopyOver(const std::string& source, const std::string& destination, bool durable, Check check,
              TransferWatch* watch) {
-  UniqueFd in;
+  UniqueFd in, dir;
   struct stat st;
-  if (const int e = OpenSource(source, in, st)) return e;
-  PartFile part(destination);
+  if (const int e = OpenSource(AT_FDCWD, source, in, st)) return e;
+  if (const int e = OpenParent(destination, dir)) return e;
+  const std::string dirPath = ParentDirectory(destination);
+  PartFile part({dir.get(), dirPath}, st.st_mode & 0777);
   if (!part.valid()) return errno;
   Copying copying{in.get(), part.fd(), static_cast<std::uint64_t>(st.st_size), watch,
                   check == Check::Compare};
@@ -290,24 +305,38 @@ int MoveAcross(const std::string& source, const std::string& destination, const 
 // unnamed one where the file system allows) and put in place under the name
 // at the end, so a copy cut short, even by a kill, never shows as a whole
 // file; a name taken meanwhile is not replaced.
-int CopyNewFile(const std::string& source, const std::string& destination,
-                TransferWatch* watch) {
+int CopyNewFileAt(int sourceDir, const std::string& sourceName, const TargetDirectory& target,
+                  const std::string& name, TransferWatch* watch) {
   UniqueFd in;
   struct stat st;
-  if (const int e = OpenSource(source, in, st)) return e;
-  PartFile part(destination);
+  if (const int e = OpenSource(sourceDir, sourceName, in, st)) return e;
+  PartFile part(target, st.st_mode & 0777);
   if (!part.valid()) return errno;
   Copying copying{in.get(), part.fd(), static_cast<std::uint64_t>(st.st_size), watch, false};
   if (const int e = CopyData(copying, st)) return e;
   CopyMetadata(in.get(), part.fd(), st);
-  return part.place(destination);
+  return part.place(name);
+}
+
+int CopyNewFile(const std::string& source, const std::string& destination,
+                TransferWatch* watch) {
+  UniqueFd dir;
+  if (const int e = OpenParent(destination, dir)) return e;
+  const std::string dirPath = ParentDirectory(destination);
+  return CopyNewFileAt(AT_FDCWD, source, {dir.get(), dirPath}, NameIn(destination), watch);
 }
 
 // Owner where permitted, then the mode (a change of owner clears set-id bits),
-// the attributes and last the times.
+// the attributes and last the times. A copy made with the owner and mode it
+// is to have (the common case) is spared the two changes, and one whose
+// owner could not be changed keeps the mode it was made with where that is right.
 void CopyMetadata(int in, int out, const struct stat& st) {
-  if (fchown(out, st.st_uid, st.st_gid) != 0) (void)fchown(out, -1, st.st_gid);
-  fchmod(out, st.st_mode & 07777);
+  struct stat made;
+  const bool known = fstat(out, &made) == 0;
+  bool setMode = !known || (made.st_mode & 07777) != (st.st_mode & 07777);
+  if (!known || made.st_uid != st.st_uid || made.st_gid != st.st_gid)
+    setMode |= fchown(out, st.st_uid, st.st_gid) == 0 || fchown(out, -1, st.st_gid) == 0;
+  if (setMode) fchmod(out, st.st_mode & 07777);
   CopyAttributes(in, out);
   const struct timespec times[2] = {st.st_atim, st.st_mtim};
   futimens(out, times);

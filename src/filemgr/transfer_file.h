@@ -44,12 +44,25 @@ std::string PartFileName(int pid);
 // attributes and times `st` of the open file `in`.
 void CopyMetadata(int in, int out, const struct stat& st);
 
+// The directory a copy is made in: open (O_PATH will do) and its path, which
+// a part file needs where the file system takes no unnamed file.
+struct TargetDirectory {
+  int fd;
+  const std::string& path;
+};
+
 // Copies the regular file `source` to `destination`, which must not exist
 // yet (EEXIST, nothing written): in place, removed again when the copy
 // fails or is cancelled, with the source's attributes. What TransferFile
 // does for a copy to a new name.
 int CopyNewFile(const std::string& source, const std::string& destination,
                 TransferWatch* watch = nullptr);
+
+// CopyNewFile of the file `sourceName` in the open directory `sourceDir` to
+// `name` in `target`: a tree copy keeps its directories open, so that no
+// file's whole path is looked up again.
+int CopyNewFileAt(int sourceDir, const std::string& sourceName, const TargetDirectory& target,
+                  const std::string& name, TransferWatch* watch);
 
 // Copies or moves the file `source` to `destination` (both full paths).
 // A copy to a new name is written in place and removed again when it fails.

@@ -167,6 +167,9 @@ void FinishInterruptedTransfers() {
       FinishMove(record);
     unlink(record.c_str());
   }
+  // A move killed while it wrote its record's next stage leaves the new text
+  // named beside the record.
+  RemoveLeftOverTemporaries(RecordPath(kMoveRecord, 0));
 }
 
 }  // namespace qx

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <random>
@@ -93,10 +94,21 @@ bool IsLeftOver(std::string_view entry) {
 
 }  // namespace
 
-bool LinkUnnamed(int fd, const std::string& name) {
-  if (linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+bool LinkUnnamed(int fd, const std::string& name) { return LinkUnnamedAt(fd, AT_FDCWD, name); }
+
+bool LinkUnnamedAt(int fd, int dir, const std::string& name) {
+  // An unprivileged process is refused the link by descriptor (ENOENT) every
+  // time: once /proc has served instead, later links go there at once.
+  static std::atomic<bool> refusedByDescriptor{false};
+  const bool tryDescriptor = !refusedByDescriptor.load(std::memory_order_relaxed);
+  if (tryDescriptor) {
+    if (linkat(fd, "", dir, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != ENOENT) return false;
+  }
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  if (linkat(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
+  if (tryDescriptor) refusedByDescriptor.store(true, std::memory_order_relaxed);
+  return true;
 }
 
 std::string WriteTarget(const std::string& path) {

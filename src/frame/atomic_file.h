@@ -31,6 +31,9 @@ bool WriteFileAtomicWith(const std::string& path, const std::function<bool(int f
 // with errno set on failure.
 bool LinkUnnamed(int fd, const std::string& name);
 
+// The same with `name` taken in the open directory `dir`.
+bool LinkUnnamedAt(int fd, int dir, const std::string& name);
+
 // The file a write of `path` goes to: the target of a symbolic link, so that
 // the link stays; `path` itself otherwise.
 std::string WriteTarget(const std::string& path);

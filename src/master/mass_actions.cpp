@@ -62,13 +62,9 @@ Step TransferDirectory(MassDoors& doors, WindowId owner, bool move, const std::s
     return CopyTreeAsking(asking, doors.dialogs, "QX: Copy", path, target) == TreeEnd::Stopped
                ? Step::Stop
                : Step::Next;
-  if (rename(path.c_str(), target.c_str()) == 0) return Step::Next;
-  const int error = errno;
-  if (error == EXDEV) {
-    MoveDirectoryAcross(doors.desktop, doors.dialogs, owner, path, target);
-    return Step::Next;
-  }
-  return AskGoOn(doors, owner, msg::kMassMoveFailed, path, target, SystemError{error});
+  if (const int error = MoveDirectoryTo(doors.desktop, doors.dialogs, owner, path, target))
+    return AskGoOn(doors, owner, msg::kMassMoveFailed, path, target, SystemError{error});
+  return Step::Next;
 }
 
 Step Transfer(MassDoors& doors, WindowId owner, const MassRequest& request,

@@ -56,9 +56,11 @@ void SetTime(const fs::path& path, time_t seconds) {
   utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
-// A tree of every kind of entry: files (one 0600, one empty), a read-only
-// directory holding a file, links (to a file, to a directory, leading
-// nowhere), a FIFO and a socket, each with its own time.
+// A tree of every kind of entry: files (one 0600, one empty, and those whose
+// copy needs its mode or owner changed once made: writable by all beyond the
+// umask, set-id, another user's), a read-only directory holding a file,
+// links (to a file, to a directory, leading nowhere), a FIFO and a socket,
+// each with its own time.
 void MakeTree(test::TempDir& dir, const std::string& name) {
   const fs::path top = dir.path() / name;
   // Directories side by side and below one another, listed in turn.
@@ -68,6 +70,13 @@ void MakeTree(test::TempDir& dir, const std::string& name) {
   dir.write(name + "/secret", "only mine\n");
   chmod((top / "secret").c_str(), 0600);
   dir.write(name + "/empty", "");
+  const std::pair<const char*, mode_t> files[] = {{"shared", 0666}, {"set-id", 06755},
+                                                  {"theirs", 0644}};
+  for (const auto& [file, mode] : files) {
+    dir.write(name + "/" + file, file);
+    chmod((top / file).c_str(), mode);
+  }
+  if (geteuid() == 0) chown((top / "theirs").c_str(), test::kOrdinaryId, test::kOrdinaryId);
   dir.write(name + "/locked/inside", "in a read-only directory\n");
   fs::create_symlink("secret", top / "to-file");
   fs::create_symlink("locked", top / "to-dir");
@@ -75,8 +84,8 @@ void MakeTree(test::TempDir& dir, const std::string& name) {
   ASSERT_EQ(mkfifo((top / "fifo").c_str(), 0640), 0);
   MakeSocket(top / "socket");
   time_t when = 1'600'000'000;
-  for (const char* entry : {"secret", "empty", "locked/inside", "to-file", "to-dir", "dangling",
-                            "fifo", "socket", "locked", "."})
+  for (const char* entry : {"secret", "empty", "shared", "set-id", "theirs", "locked/inside",
+                            "to-file", "to-dir", "dangling", "fifo", "socket", "locked", "."})
     SetTime(top / entry, when += 1000);
   chmod((top / "locked").c_str(), 0555);
   chmod(top.c_str(), 0751);
@@ -175,9 +184,42 @@ TEST(DirectoryCopyTest, AFailureNamesTheEntryAndAsks) {
           << box.text;
       EXPECT_EQ(box.buttons, Buttons::RetrySkipAbort);
     }
-    if (!c.copied.empty()) EXPECT_EQ(test::TreeUnder(dir.path() / "into/tree"), c.copied);
+    if (!c.copied.empty()) {
+      EXPECT_EQ(test::TreeUnder(dir.path() / "into/tree"), c.copied);
+    }
     EXPECT_EQ(Kept(dir.path() / "into/tree"), Kept(dir.path() / "tree"));
     ASSERT_TRUE(test::RunAsOrdinaryUser([&] { fs::remove_all(dir.path() / "into/tree"); }));
+  }
+}
+
+// An ordinary user's copy of another user's files is the user's own, with
+// the modes of the originals, also where the umask takes bits away or the
+// copy may not be written once made.
+TEST(DirectoryCopyTest, AnOrdinaryUsersCopyOfOthersFilesKeepsTheirModes) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make another user's files";
+  test::TempDir dir;
+  const std::pair<const char*, mode_t> files[] = {{"shared", 0666}, {"plain", 0644},
+                                                  {"odd", 0705}, {"read-only", 0444}};
+  for (const auto& [name, mode] : files) dir.write(std::string("tree/") + name, name);
+  fs::create_directories(dir.path() / "into");
+  test::HandOver({dir.path()});
+  for (const auto& [name, mode] : files) {
+    const fs::path file = dir.path() / "tree" / name;
+    ASSERT_EQ(chown(file.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(file.c_str(), mode), 0);
+  }
+  const mode_t mask = umask(022);
+  test::TestDoors t;
+  ASSERT_TRUE(test::RunAsOrdinaryUser([&] {
+    CopyDirectory(t.doors, 1, Highlighting(dir.path() / "tree", dir.str() + "/into"));
+  }));
+  umask(mask);
+  EXPECT_EQ(t.boxTexts(), std::vector<std::string>{});
+  for (const auto& [name, mode] : files) {
+    struct stat st{};
+    ASSERT_EQ(lstat((dir.path() / "into/tree" / name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 07777, mode) << name;
+    EXPECT_EQ(st.st_uid, test::kOrdinaryId) << name;
   }
 }
 

@@ -62,6 +62,22 @@ TEST(TransferRecordTest, OnlyAnEndedProcesssNamedPartsAreRemoved) {
   fs::remove(dir / own);
 }
 
+// A move killed while it wrote its record's next stage leaves that text in a
+// named temporary file beside the record; the next start removes it too.
+TEST(TransferRecordTest, ARecordWriteKilledPartWayLeavesNothing) {
+  test::Sandbox box;
+  box.env.set("XDG_STATE_HOME", box.dir.str() + "/state");
+  ASSERT_EQ(test::RunInChild([] {
+              new DirectoryMoveRecord("/nowhere/from", "/nowhere/to");
+              const std::string pid = std::to_string(getpid());
+              std::ofstream(TransferRecordDirectory() + "/.qxtmp." + pid + ".aB3xYz.~qx") << "x";
+              _exit(0);
+            }).exitCode,
+            0);
+  FinishInterruptedTransfers();
+  EXPECT_EQ(RecordsLeft(), 0u);
+}
+
 // A directory move's record left by an ended process, found after the user
 // finished or undid the move by hand: the side that is left stays.
 TEST(TransferRecordTest, AMoveFinishedByHandIsLeftAsItIs) {
