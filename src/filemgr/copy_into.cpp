@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <optional>
 
 #include "filemgr/directory_commands.h"
@@ -48,16 +46,11 @@ FileEnd TransferDirectory(FileOpDoors& doors, TransferAsking& asking, bool copy,
            : end == TreeEnd::Partial ? FileEnd::Skipped
                                      : FileEnd::Stop;
   }
-  const FileEnd end = AttemptAsking(asking, name, shown, [&] {
-    if (rename(from.c_str(), to.c_str()) == 0) return 0;
-    if (errno != EXDEV) return errno;
-    // Says itself what went wrong, and takes a failed copy away again.
-    MoveDirectoryAcross(doors.desktop, doors.dialogs, asking.owner, from, to);
-    return 0;
+  // Across file systems the move says itself what went wrong and takes a
+  // failed copy away again; it also drops the tree caches it made stale.
+  return AttemptAsking(asking, name, shown, [&] {
+    return MoveDirectoryTo(doors.desktop, doors.dialogs, asking.owner, from, to);
   });
-  DeleteTreeCacheOf(from);
-  DeleteTreeCacheOf(to);
-  return end;
 }
 
 // The name `source` keeps in `into`; none when it is there already.

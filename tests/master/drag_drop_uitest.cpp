@@ -92,7 +92,7 @@ class MasterDragDropTest : public QObject {
   }
 
   void aDragCarriesTheMarkedFilesOrTheOneUnderThePointer() {
-    for (const std::string name : {std::string("a b.txt"), std::string("100%.txt"), kOdd})
+    for (const std::string& name : {std::string("a b.txt"), std::string("100%.txt"), kOdd})
       box_->dir.write("w/" + name, name);
     MasterWindow* w = open();
     QVERIFY(w);
