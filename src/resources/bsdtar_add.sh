@@ -14,6 +14,8 @@
 
 format=$1 f=$2
 shift 2
+. "${0%/*}/work_beside.sh"
+follow_archive_link
 if [ -e "$f" ]; then
   if [ "$format" = iso ]; then
     if head -c 36864 -- "$f" | tail -c 2048 | grep -q 'EL TORITO'; then
@@ -26,7 +28,6 @@ if [ -e "$f" ]; then
   fi
   set -- "@$f" "$@"
 fi
-. "${0%/*}/work_beside.sh"
 work_beside "$f"
 # The new archive's name keeps the extension, by which bsdtar tells the format.
 n=$d/${f##*/}

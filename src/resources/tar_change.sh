@@ -17,6 +17,7 @@ prog=$1 op=$2 f=$3
 shift 3
 
 . "${0%/*}/work_beside.sh"
+follow_archive_link
 work_beside "$f"
 t=$d/t  # the tar that is changed
 n=$d/n  # the compressed result

@@ -1,4 +1,14 @@
-# Sourced by the scripts that change an archive through a copy beside it:
+# Sourced by the scripts that change an archive through a copy beside it.
+#
+# `follow_archive_link` sets f to the file the archive $f names through a
+# link, so that the change reaches that file, as an archiver writing in place
+# reaches it, and the link stays a link.
+follow_archive_link() {
+  [ -L "$f" ] || return 0
+  f=$(readlink -f -- "$f" && echo /) || exit
+  f=${f%?/}
+}
+
 # `work_beside ARCHIVE` makes the directory the copy is written in, $d, named
 # with the process id, and removes it when the script ends or is ended. A
 # directory that a killed change left beside the archive is removed by the

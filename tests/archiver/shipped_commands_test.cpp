@@ -339,6 +339,28 @@ TEST_P(TarAddReplaces, NoSecondCopyOfAName) {
   EXPECT_EQ(test::ReadFile(out / "gone.txt"), "one");
 }
 
+// A change through a link to the archive reaches the file the link names, as
+// an archiver writing in place reaches it, and the link stays a link.
+TEST_P(TarAddReplaces, ThroughALinkTheFileItNamesChanges) {
+  ASSERT_TRUE(type);
+  const fs::path src = box.dir.path() / "src";
+  box.dir.write("src/a.txt", "one");
+  box.dir.write("src/b.txt", "two");
+  fs::create_directory(box.dir.path() / "real");
+  const fs::path real = box.dir.path() / "real" / fs::path(archive).filename();
+  fs::create_symlink(real, archive);
+  ASSERT_EQ(run(type->addCmd, {"a.txt"}, src), 0);  // a new archive behind a dangling link
+  ASSERT_EQ(run(type->addCmd, {"b.txt"}, src), 0);
+  ASSERT_EQ(run(type->deleteCmd, {"a.txt"}, src), 0);
+  EXPECT_TRUE(fs::is_symlink(archive));
+  EXPECT_EQ(fs::read_symlink(archive), real);
+  EXPECT_EQ(realListing(), "b.txt\n");
+  std::vector<fs::path> beside;  // the archive alone: no working copy left
+  for (const auto& entry : fs::directory_iterator(box.dir.path() / "real"))
+    beside.push_back(entry.path());
+  EXPECT_EQ(beside, std::vector<fs::path>{real});
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, TarAddReplaces,
                          ::testing::Values(Replacing{"TAR", "t.tar", "tar -tf A"},
                                            Replacing{"TAR.GZ", "t.tar.gz", "tar -tzf A"},
