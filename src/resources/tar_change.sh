@@ -18,27 +18,33 @@ shift 3
 
 . "${0%/*}/work_beside.sh"
 follow_archive_link
-work_beside "$f"
+work_beside
 t=$d/t  # the tar that is changed
 n=$d/n  # the compressed result
 
 if [ -e "$f" ]; then
   if [ "$prog" = tar ]; then
-    cp -p -- "$f" "$t" || exit
+    cp -- "$f" "$t" || exit
   else
-    cp -p --attributes-only -- "$f" "$n" && "$prog" -d <"$f" >"$t" || exit
+    "$prog" -d <"$f" >"$t" || exit
   fi
 fi
 
 case $op in
   add | move)
     # find names each file once, a folder's own files included, and follows
-    # no link; a name the archive does not hold is no failure.
+    # no link; a name the archive does not hold is no failure. What is added
+    # may hold the working copy and the archive: neither goes in, as tar
+    # leaves out the archive it writes in place. The archive is left out by
+    # the names find gives it ($x), never by a pattern.
+    x=$d/x
+    : >"$x"
     if [ -e "$t" ]; then
-      printf '%s\0' "$@" | find -files0-from - -print0 2>/dev/null |
+      printf '%s\0' "$@" | find -files0-from - -print0 -samefile "$f" -fprint0 "$x" 2>/dev/null |
         xargs -0r tar --delete --no-recursion -f "$t" -- 2>/dev/null
     fi
-    tar -rvf "$t" -- "$@" || exit
+    tar -rvf "$t" --exclude="$w" --no-wildcards --anchored --null --exclude-from="$x" -- "$@" ||
+      exit
     ;;
   delete)
     tar --delete --no-recursion -vf "$t" -- "$@" || exit
@@ -50,8 +56,8 @@ case $op in
 esac
 
 if [ "$prog" = tar ]; then
-  mv -f -- "$t" "$f" || exit
+  put_in_place "$t" || exit
 else
-  "$prog" <"$t" >"$n" && mv -f -- "$n" "$f" || exit
+  "$prog" <"$t" >"$n" && put_in_place "$n" || exit
 fi
 [ "$op" != move ] || rm -r -- "$@"

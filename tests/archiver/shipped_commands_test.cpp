@@ -175,9 +175,12 @@ class TarChange : public ::testing::TestWithParam<Changed>, protected test::Ship
 
   std::vector<std::string> leftBeside() {
     std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(box.dir.path()))
-      if (e.path().filename().string().starts_with(fs::path(archive).filename().string() + "."))
-        left.push_back(e.path().filename());
+    const std::string name = fs::path(archive).filename().string();
+    for (const auto& e : fs::directory_iterator(box.dir.path())) {
+      const std::string beside = e.path().filename().string();
+      if (beside.starts_with(name + ".") || beside.starts_with("." + name + "."))
+        left.push_back(beside);
+    }
     return left;
   }
 };
@@ -361,6 +364,22 @@ TEST_P(TarAddReplaces, ThroughALinkTheFileItNamesChanges) {
   EXPECT_EQ(beside, std::vector<fs::path>{real});
 }
 
+// A folder added that holds the archive adds neither the archive nor the
+// copy it is changed in, as tar writing in place leaves out its archive.
+TEST_P(TarAddReplaces, AFolderHoldingTheArchiveLeavesItOut) {
+  ASSERT_TRUE(type);
+  const fs::path src = box.dir.path() / "src";
+  archive = (src / fs::path(archive).filename()).string();
+  box.dir.write("src/a.txt", "one");
+  ASSERT_EQ(run(type->addCmd, {"."}, src), 0);
+  box.dir.write("src/b.txt", "two");
+  ASSERT_EQ(run(type->addCmd, {"."}, src), 0);
+  const std::string listed = realListing();
+  EXPECT_NE(listed.find("./b.txt\n"), std::string::npos) << listed;
+  EXPECT_EQ(listed.find(fs::path(archive).filename().string()), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("qxtmp"), std::string::npos) << listed;
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, TarAddReplaces,
                          ::testing::Values(Replacing{"TAR", "t.tar", "tar -tf A"},
                                            Replacing{"TAR.GZ", "t.tar.gz", "tar -tzf A"},
@@ -392,6 +411,49 @@ TEST_F(IsoAdd, ABootableImageIsRefusedAndKept) {
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(test::ReadFile(box.dir.path() / "out.txt").find("boot record"), std::string::npos);
   EXPECT_EQ(test::ReadFile(archive), before);
+}
+
+// An image added to keeps its label, mode and the files it holds, and one
+// lying in what is added is refused.
+TEST_F(IsoAdd, TheImageKeepsItsLabelAndModeAndIsNotAddedToItself) {
+  ASSERT_TRUE(type);
+  const fs::path d = box.dir.path() / "d";
+  archive = (d / "b.iso").string();
+  box.dir.write("d/f.txt", "f");
+  ASSERT_EQ(std::system("cd d && bsdtar --format iso9660 --options iso9660:volume-id=MYDISK "
+                        "-cf b.iso f.txt && chmod 600 b.iso"),
+            0);
+  box.dir.write("d/g.txt", "g");
+  ASSERT_EQ(run(type->addCmd, {"g.txt"}, d), 0);
+  EXPECT_EQ(fs::status(archive).permissions(), fs::perms(0600));
+  EXPECT_EQ(test::ReadFile(archive).substr(32768 + 40, 6), "MYDISK");
+  const std::string before = test::ReadFile(archive);
+  EXPECT_NE(run(type->addCmd, {"."}, d), 0);
+  EXPECT_EQ(test::ReadFile(archive), before);
+}
+
+// An add to an archive of another kind than bsdtar would write anew is
+// refused; a name is looked for as itself, not as a pattern; the archive
+// keeps its mode.
+class BsdtarAdd : public ::testing::Test, protected test::ShippedArchive {
+ protected:
+  BsdtarAdd() : ShippedArchive("BSDTAR", "k.bin") {}
+};
+
+TEST_F(BsdtarAdd, KeepsTheKindTheModeAndTakesNamesAsThemselves) {
+  ASSERT_TRUE(type);
+  box.dir.write("ab", "ab");
+  box.dir.write("a*", "star");
+  ASSERT_EQ(std::system("bsdtar --format newc -cf k.bin ab && bsdtar --format zip -cf z.zip ab && "
+                        "chmod 600 z.zip"),
+            0);
+  const std::string before = test::ReadFile(archive);
+  EXPECT_NE(run(type->addCmd, {"a*"}, box.dir.path()), 0);
+  EXPECT_EQ(test::ReadFile(archive), before);
+  archive = (box.dir.path() / "z.zip").string();
+  ASSERT_EQ(run(type->addCmd, {"a*"}, box.dir.path()), 0);
+  EXPECT_EQ(fs::status(archive).permissions(), fs::perms(0600));
+  EXPECT_EQ(std::system("test \"$(bsdtar -tf z.zip | sort | tr '\\n' ' ')\" = 'a* ab '"), 0);
 }
 
 // bsdtar never ends extracting a xar that holds two members of one name: the
