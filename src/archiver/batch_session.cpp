@@ -4,12 +4,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "archiver/arc_detect.h"
 #include "archiver/archiver_file.h"
 #include "frame/private_directory.h"
+#include "platform/exit_routines.h"
 #include "platform/file_descriptor.h"
 
 namespace qx {
@@ -27,9 +27,10 @@ void ReportUnrecognised(const std::string& file) {
 
 }  // namespace
 
-BatchSession::~BatchSession() {
-  if (!workDirectory_.empty()) RemoveDirectoryTree(workDirectory_);
-}
+// The work directory goes however the batch run ends, also by a signal.
+constexpr const char* kRemoveWorkDirectory = "batch-work-directory";
+
+BatchSession::~BatchSession() { RunExitRoutine(kRemoveWorkDirectory); }
 
 int BatchSession::open() {
   const int loaded = LoadArchivers(archivers, desktop);
@@ -37,13 +38,14 @@ int BatchSession::open() {
     std::fprintf(stderr, "qx: can't find %s on PATH, DPATH, XPATH or the QX data directories\n",
                  kArchiverFileName);
   if (loaded != 0) return kBatchUsage;
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qx-batch.XXXXXX";
-  if (!mkdtemp(pattern.data())) {
+  workDirectory_ = MakeFreshPrivateDirectory();
+  if (workDirectory_.empty()) {
     std::fprintf(stderr, "qx: can't make a work directory: %s\n", std::strerror(errno));
     return kBatchFailed;
   }
-  workDirectory_ = pattern;
+  AddExitRoutine(kRemoveWorkDirectory, [directory = workDirectory_] {
+    RemoveDirectoryTree(directory);
+  });
   return kBatchDone;
 }
 

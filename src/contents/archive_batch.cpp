@@ -165,8 +165,10 @@ int RunExtractBatch(const std::string& archive, const std::vector<std::string>& 
   if (marked->empty()) return listing->incomplete ? kBatchFailed : kBatchDone;  // nothing in it
   record.marked = *marked;
   record.extractDir = directory;
-  std::error_code ec;
-  std::filesystem::create_directories(directory, ec);
+  if (std::error_code ec; !std::filesystem::create_directories(directory, ec) && ec) {
+    SayFileError(directory, ec.value());
+    return kBatchFailed;
+  }
   // The archiver's messages of a waited extraction are kept beside the window directory.
   record.windowDir = session.workDirectory() + "/members";
   Settings settings;

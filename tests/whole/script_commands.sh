@@ -108,6 +108,20 @@ done
 qx_exits 1 --list bad.tar.xz
 grep -q "incomplete" "$err" || fail "--list bad.tar.xz said: $(cat "$err")"
 
+# A directory that cannot be made is said with the system's reason.
+qx_exits 1 --extract a.tar.xz -d a.zip/sub
+grep -q 'Not a directory' "$err" || fail "-d under a file said: $(cat "$err")"
+
+# A run ended by Ctrl+C leaves no work directory behind.
+head -c 50000000 /dev/urandom > big.bin && tar -czf big.tar.gz big.bin && rm big.bin
+"$QX" --test big.tar.gz >/dev/null 2>&1 &
+started=$!
+for _ in $(seq 100); do [ -n "$(ls -A "$XDG_RUNTIME_DIR")" ] && break; sleep 0.05; done
+kill -INT "$started"
+wait "$started" || true
+[ -z "$(ls -A "$XDG_RUNTIME_DIR")" ] || fail "left behind: $(ls -A "$XDG_RUNTIME_DIR")"
+rm big.tar.gz
+
 # Extraction stays inside the directory: a link there is refused, "../" and
 # absolute member names land below it.
 mkdir -p safe/outside safe/dest evil
