@@ -147,6 +147,7 @@ class ContentsWindow : public CommandWindow {
   // Drag and drop.
   bool takesDrop(const QDropEvent* event) const;
   void addDropped(const DroppedUris& dropped);
+  void addEnded(const QObject* progress);
 
   ContentsDoors doors_;
   ContentsRecord record_;
@@ -164,6 +165,9 @@ class ContentsWindow : public CommandWindow {
   bool fillDeferred_ = false;
   bool rescanDeferred_ = false;
   bool closed_ = false;  // a rescan posted before the close finds nothing to list
+  // The progress window of the add a drop started, until its archiver ends: a
+  // second archiver on the same archive meanwhile would lose one's changes.
+  const QObject* adding_ = nullptr;
   std::vector<std::size_t> waitingRows_;  // listed entries the list has not taken in yet
   QElapsedTimer sinceRowsAdded_;
 };

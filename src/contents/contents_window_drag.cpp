@@ -28,7 +28,7 @@ void ContentsWindow::setUpDragAndDrop() {
 // there already: the members are extracted before the drag begins, the only
 // moment the window can wait for the archiver.
 QMimeData* ContentsWindow::dragData(int row, bool wasMarked) {
-  if (record_.busy || running_ || row < 0 || row >= model_->rowCount()) {
+  if (record_.busy || running_ || adding_ || row < 0 || row >= model_->rowCount()) {
     Sound(desktop_, Tone::Busy);
     return nullptr;
   }
@@ -71,7 +71,7 @@ void ContentsWindow::dropEvent(QDropEvent* event) {
 }
 
 void ContentsWindow::addDropped(const DroppedUris& dropped) {
-  if (running_ || record_.busy) return Sound(desktop_, Tone::Busy);
+  if (running_ || record_.busy || adding_) return Sound(desktop_, Tone::Busy);
   if (!dropped.foreign.empty()) {
     Tell(desktop_, id(), msg::kDropNotLocal, dropped.foreign.front());
     return;
@@ -79,15 +79,31 @@ void ContentsWindow::addDropped(const DroppedUris& dropped) {
   std::vector<std::string> files;
   for (const std::string& path : dropped.paths)
     if (!SameFile(path, record_.archivePath)) files.push_back(path);
+  // The messages on the way wait for an answer and take further drops meanwhile.
+  running_ = true;
   const std::optional<BuildPlan> plan =
       PrepareAdd(desktop_, id(), record_.arcType, record_.archivePath, files);
-  if (!plan) return;
-  // The archive is listed again once its archiver has finished.
-  if (ArchiverProgressWindow* progress = ShowBuildJob(
-          desktop_, id(), *plan, QStringLiteral("QX:  Add"),
-          QStringLiteral("Adding to %1").arg(QString::fromStdString(record_.archivePath))))
-    connect(progress, &ArchiverProgressWindow::finished, this,
-            [this] { postCall(&ContentsWindow::rescan); });
+  ArchiverProgressWindow* progress =
+      plan ? ShowBuildJob(desktop_, id(), *plan, QStringLiteral("QX:  Add"),
+                          QStringLiteral("Adding to %1")
+                              .arg(QString::fromStdString(record_.archivePath)))
+           : nullptr;
+  running_ = false;
+  runDeferred();
+  if (!progress) return;
+  // A Cancel closes the progress window without `finished`.
+  adding_ = progress;
+  const auto ended = [this, progress] { addEnded(progress); };
+  connect(progress, &ArchiverProgressWindow::finished, this, ended);
+  connect(progress, &QObject::destroyed, this, ended);
+}
+
+// The archive is listed again once its archiver has ended. A progress window
+// left open after a failure may close after the next add began.
+void ContentsWindow::addEnded(const QObject* progress) {
+  if (adding_ != progress) return;
+  adding_ = nullptr;
+  postCall(&ContentsWindow::rescan);
 }
 
 }  // namespace qx
