@@ -87,6 +87,10 @@ class ContentsWindow : public CommandWindow {
   // marked, else its member, extracted into a directory of their own; the
   // drag's data (taken over by the caller), or nothing after a message.
   QMimeData* dragData(int row, bool wasMarked);
+  // The drag itself, from dragData to the drop. The extracted files are
+  // moved out by default: a link would point into the window directory,
+  // which goes with the window, and a copy would leave a second one there.
+  void dragOut(int row, bool wasMarked);
 
  public slots:
   // UM_FILL: shows the entries that fit the mask.
@@ -145,6 +149,7 @@ class ContentsWindow : public CommandWindow {
   void showExtractDir();
 
   // Drag and drop.
+  std::optional<std::vector<std::string>> dragFiles(int row, bool wasMarked);
   bool takesDrop(const QDropEvent* event) const;
   void addDropped(const DroppedUris& dropped);
   void addEnded(const QObject* progress);

@@ -5,11 +5,13 @@
 #include <QDropEvent>
 #include <QListView>
 #include <QMimeData>
+#include <filesystem>
 
 #include "contents/archiver_progress_window.h"
 #include "contents/contents_commands.h"
 #include "contents/contents_window.h"
 #include "contents/qt_member_model.h"
+#include "contents/window_directory.h"
 #include "filemgr/transfer_file.h"
 #include "frame/frame_state.h"
 #include "frame/message_catalogue.h"
@@ -19,18 +21,35 @@ namespace qx {
 
 void ContentsWindow::setUpDragAndDrop() {
   setAcceptDrops(true);
-  new ListDragStart(list_, [this](int row, bool wasMarked) {
-    if (QMimeData* data = dragData(row, wasMarked)) RunFileDrag(list_, data);
-  });
+  new ListDragStart(list_, [this](int row, bool wasMarked) { dragOut(row, wasMarked); });
+}
+
+void ContentsWindow::dragOut(int row, bool wasMarked) {
+  const std::optional<std::vector<std::string>> files = dragFiles(row, wasMarked);
+  if (!files) return;
+  const std::filesystem::path dir = std::filesystem::path(files->front()).parent_path();
+  const Qt::DropAction done =
+      RunFileDrag(list_, FileDragData(*files), Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+  // Nothing took the files: they go. After a move the directory goes once
+  // empty; a target that moves after the drop (this program's own windows
+  // do) leaves the rest to the window's close.
+  std::error_code ec;
+  if (done == Qt::IgnoreAction) RemoveWindowDirectory(dir);
+  if (done == Qt::MoveAction) std::filesystem::remove(dir, ec);
+}
+
+QMimeData* ContentsWindow::dragData(int row, bool wasMarked) {
+  const std::optional<std::vector<std::string>> files = dragFiles(row, wasMarked);
+  return files ? FileDragData(*files) : nullptr;
 }
 
 // Qt's drag runs its own loop until the drop and hands over data that is
 // there already: the members are extracted before the drag begins, the only
 // moment the window can wait for the archiver.
-QMimeData* ContentsWindow::dragData(int row, bool wasMarked) {
+std::optional<std::vector<std::string>> ContentsWindow::dragFiles(int row, bool wasMarked) {
   if (record_.busy || running_ || adding_ || row < 0 || row >= model_->rowCount()) {
     Sound(desktop_, Tone::Busy);
-    return nullptr;
+    return std::nullopt;
   }
   const std::vector<std::size_t> members =
       wasMarked ? record_.marked : std::vector<std::size_t>{model_->entryAt(row)};
@@ -40,7 +59,7 @@ QMimeData* ContentsWindow::dragData(int row, bool wasMarked) {
       ExtractForDrag(record_, desktop_, TheFrame().settings, id(), members);
   running_ = false;
   runDeferred();
-  return files ? FileDragData(*files) : nullptr;
+  return files;
 }
 
 // Drops come from elsewhere: a drag out of this window's own list would add

@@ -19,7 +19,10 @@ void MasterWindow::setUpDragAndDrop() {
   setAcceptDrops(true);
   new ListDragStart(fileList_, [this](int row, bool wasMarked) {
     // A target that moved the files took them out of this directory.
-    if (RunFileDrag(fileList_, dragData(row, wasMarked)) == Qt::MoveAction) post(kRescan);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    if (RunFileDrag(fileList_, dragData(row, wasMarked), actions, Qt::CopyAction) ==
+        Qt::MoveAction)
+      post(kRescan);
   });
 }
 

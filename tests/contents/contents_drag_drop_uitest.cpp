@@ -173,6 +173,16 @@ class ContentsDragDropTest : public QObject {
     QVERIFY2(names.find("second.txt\n") != std::string::npos, names.c_str());
   }
 
+  // A drag that nothing took (here no button is held, so it ends at once)
+  // leaves no extracted copy behind.
+  void aDragNothingTookLeavesNoCopyBehind() {
+    ContentsWindow* w = test::OpenContentsWindow(doors_.doors, make(kKinds[0]), 2);
+    QVERIFY(w);
+    w->dragOut(rowOf(w, "dir/m e.txt"), false);
+    QVERIFY(fs::is_empty(w->record().windowDir));
+    QVERIFY(boxes_->texts.isEmpty());
+  }
+
   void draggedMembersAreExtractedFirst_data() { droppedFilesAreAddedToTheArchive_data(); }
   void draggedMembersAreExtractedFirst() {
     QFETCH(int, kind);
