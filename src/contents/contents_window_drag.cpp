@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "contents/archiver_progress_window.h"
+#include "contents/build_archive.h"
+#include "contents/build_queue.h"
 #include "contents/contents_commands.h"
 #include "contents/contents_window.h"
 #include "contents/qt_member_model.h"
@@ -95,13 +97,20 @@ void ContentsWindow::addDropped(const DroppedUris& dropped) {
     Tell(desktop_, id(), msg::kDropNotLocal, dropped.foreign.front());
     return;
   }
-  std::vector<std::string> files;
+  // Added as Build adds them: each file by its name, in its own directory.
+  BuildQueue queue;
   for (const std::string& path : dropped.paths)
-    if (!SameFile(path, record_.archivePath)) files.push_back(path);
+    if (!SameFile(path, record_.archivePath) && queue.add(path) == QueueAdd::Overflow) {
+      Tell(desktop_, id(), msg::kQueueOverflow);
+      return;
+    }
+  if (queue.count() == 0) return;
+  BuildInputs inputs;
+  inputs.archiveField = record_.archivePath;
   // The messages on the way wait for an answer and take further drops meanwhile.
   running_ = true;
   const std::optional<BuildPlan> plan =
-      PrepareAdd(desktop_, id(), record_.arcType, record_.archivePath, files);
+      PrepareBuildWith(desktop_, doors_.launch, id(), record_.arcType, queue, inputs);
   ArchiverProgressWindow* progress =
       plan ? ShowBuildJob(desktop_, id(), *plan, QStringLiteral("QX:  Add"),
                           QStringLiteral("Adding to %1")
