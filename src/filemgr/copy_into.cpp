@@ -56,7 +56,7 @@ FileEnd TransferDirectory(FileOpDoors& doors, TransferAsking& asking, bool copy,
 // The name `source` keeps in `into`; none when it is there already.
 std::optional<std::string> NameInto(const std::string& source, const std::string& into) {
   const std::string name = LastName(source);
-  if (name.empty() || name == "." || name == ".." || SameFile(source, ResolvePath(into, name)))
+  if (name.empty() || name == "." || name == ".." || SameFile(source, InDirectory(into, name)))
     return std::nullopt;
   return name;
 }
@@ -71,7 +71,8 @@ void TransferInto(FileOpDoors& doors, WindowId owner, const std::vector<std::str
   TransferAsking asking{doors.desktop, owner, copy ? "Copy" : "Move", sources.size() > 1};
   for (std::size_t i = 0; i < sources.size() && NextFile(doors.desktop, progress); ++i) {
     const std::string& name = names[i];
-    const std::string destination = ResolvePath(into, name);
+    // The name as it is: a file called "~" lands here, not in the home directory.
+    const std::string destination = InDirectory(into, name);
     progress.startFile(i, name);
     FileEnd end = FileEnd::Skipped;
     if (IsOwnDirectory(sources[i])) {

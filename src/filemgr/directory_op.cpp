@@ -116,9 +116,13 @@ bool IsDirectory(const std::string& path) {
 
 std::string ResolvePath(const std::string& base, const std::string& path) {
   std::string full = ExpandHome(path);
-  if (full.empty() || full[0] != '/') full = (base == "/" ? "" : base) + "/" + full;
+  if (full.empty() || full[0] != '/') full = InDirectory(base, full);
   while (full.size() > 1 && full.back() == '/') full.pop_back();
   return full;
+}
+
+std::string InDirectory(const std::string& directory, const std::string& name) {
+  return (directory == "/" ? "" : directory) + "/" + name;
 }
 
 int DirectoryOp(DirOperation operation, const std::string& base, const std::string& path,

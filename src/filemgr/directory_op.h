@@ -20,6 +20,9 @@ inline constexpr std::size_t kMaxDirectoryPath = 1025;
 // are removed except from "/" itself.
 std::string ResolvePath(const std::string& base, const std::string& path);
 
+// The entry `name` of `directory`: one name taken as it is, "~" included.
+std::string InDirectory(const std::string& directory, const std::string& name);
+
 // Carries out `operation` on `path` (resolved against `base`). 0 on success,
 // -1 for an empty path, else the errno of the failure (ENAMETOOLONG for a
 // path over kMaxDirectoryPath). Change
