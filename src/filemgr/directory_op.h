@@ -64,6 +64,12 @@ std::string ParentDirectory(const std::string& path);
 // Whether `path` is a directory (a link to one counts).
 bool IsDirectory(const std::string& path);
 
+// Whether `path` is a directory itself, not a link to one.
+bool IsDirectoryItself(const std::string& path);
+
+// The last name of `path`, final "/" left out; `path` itself when it is all "/".
+std::string LastName(const std::string& path);
+
 // The mount point of the file system holding `path` (an existing path).
 std::string MountPointOf(const std::string& path);
 
