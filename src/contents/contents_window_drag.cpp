@@ -10,6 +10,7 @@
 #include "contents/archiver_progress_window.h"
 #include "contents/build_archive.h"
 #include "contents/build_queue.h"
+#include "contents/command_lines.h"
 #include "contents/contents_commands.h"
 #include "contents/contents_window.h"
 #include "contents/qt_member_model.h"
@@ -65,11 +66,11 @@ std::optional<std::vector<std::string>> ContentsWindow::dragFiles(int row, bool 
 }
 
 // Drops come from elsewhere: a drag out of this window's own list would add
-// its members to the archive again.
+// its members to the archive again. An archiver that cannot add takes none.
 bool ContentsWindow::takesDrop(const QDropEvent* event) const {
   const auto* source = qobject_cast<const QWidget*>(event->source());
   return CarriesFiles(event->mimeData()) && !(source && isAncestorOf(source)) &&
-         !record_.busy && !record_.listing;
+         !record_.busy && !record_.listing && !CommandMissing(record_.arcType.addCmd);
 }
 
 void ContentsWindow::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }

@@ -77,11 +77,11 @@ void MasterWindow::dropEvent(QDropEvent* event) {
 }
 
 void MasterWindow::dropFiles(const DroppedUris& dropped, TransferMode mode) {
+  if (refusesWork()) return;
   if (!dropped.foreign.empty()) {
     Tell(desktop_, id(), msg::kDropNotLocal, dropped.foreign.front());
     return;
   }
-  if (running_) return Sound(desktop_, Tone::Busy);
   running_ = true;
   chdir(record_.currentDirectory.c_str());
   operate([&](FileOpDoors& doors, WindowId owner, const OperationRequest& request) {

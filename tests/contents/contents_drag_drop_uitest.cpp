@@ -143,6 +143,18 @@ class ContentsDragDropTest : public QObject {
     QVERIFY(boxes_->texts.isEmpty());
   }
 
+  // Without an add command the window takes no drop: nothing could add it.
+  void anArchiverThatCannotAddTakesNoDrop() {
+    ArcTypeList& types = TheArchivers().arcTypes;
+    for (ArcType& type : types.entries)
+      if (type.extension == "zip") type.addCmd.reset();
+    ContentsWindow* w = test::OpenContentsWindow(doors_.doors, make(kKinds[0]), 2);
+    QVERIFY(w);
+    const std::string added = box_->dir.write("outside/new.txt", "new\n").string();
+    const std::unique_ptr<QMimeData> data(FileDragData({added}));
+    QCOMPARE(test::DropOn(w, data.get()), Qt::IgnoreAction);
+  }
+
   // Two archivers on one archive: zip would keep only one of the adds.
   void whileADroppedFileIsAddedTheWindowIsBusy() {
     const std::string archive = make(kKinds[0]);
