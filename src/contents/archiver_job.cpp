@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "filemgr/directory_op.h"
 #include "frame/private_directory.h"
 #include "frame/user_directories.h"
 #include "platform/ended_process.h"
@@ -22,11 +23,6 @@ namespace {
 
 constexpr auto kGraceTime = std::chrono::seconds(3);
 constexpr const char* kOutputPrefix = "output.";
-
-bool IsDirectoryItself(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 }  // namespace
 

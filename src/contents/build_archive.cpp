@@ -199,21 +199,6 @@ std::optional<BuildPlan> PrepareBuildWith(Desktop& desktop, LaunchWindows& launc
   return PlanBuild(desktop, launch, owner, type, queue, inputs, *name);
 }
 
-std::optional<BuildPlan> PrepareAdd(Desktop& desktop, WindowId owner, const ArcType& type,
-                                    const std::string& archive,
-                                    const std::vector<std::string>& files) {
-  if (files.empty() || RefuseSameStoredName(desktop, owner, files, false)) return std::nullopt;
-  if (CommandMissing(type.addCmd)) {
-    Tell(desktop, owner, msg::kInsufficientArchiverInfo);
-    return std::nullopt;
-  }
-  const std::vector<StoreGroup> groups = StoreGroups(files, false);
-  BuildPlan plan{GroupsCommand(*type.addCmd, archive, groups), groups.front().directory, archive,
-                 files, type.extension, false};
-  if (!CommandFits(desktop, owner, plan.command)) return std::nullopt;
-  return plan;
-}
-
 std::unique_ptr<ArchiverJob> StartBuild(const BuildPlan& plan, int& error) {
   CancelPlan cancel;
   std::vector<std::string> names = {plan.archive};

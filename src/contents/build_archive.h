@@ -69,17 +69,9 @@ std::optional<BuildPlan> PrepareBuild(Desktop& desktop, ArchiverChooser& chooser
                                       const ArcTypeList& list, const BuildQueue& queue,
                                       const BuildInputs& inputs);
 
-// Files dropped on a contents window: the add command of the archive's
-// archiver `type` with `files` (full paths), each stored by its name in its
-// own directory as Build stores them, the archive being `archive`. Nothing,
-// after its message, when the archiver cannot add, two files would be stored
-// under the same name or the command line is too long to start.
-std::optional<BuildPlan> PrepareAdd(Desktop& desktop, WindowId owner, const ArcType& type,
-                                    const std::string& archive,
-                                    const std::vector<std::string>& files);
-
 // Build with the archiver `type` (qx --add, into an archive that is there or
-// one its name gives the archiver of): the same checks and command line.
+// one its name gives the archiver of; files dropped on a contents window):
+// the same checks and command line.
 std::optional<BuildPlan> PrepareBuildWith(Desktop& desktop, LaunchWindows& launch,
                                           WindowId owner, const ArcType& type,
                                           const BuildQueue& queue, const BuildInputs& inputs);

@@ -209,6 +209,10 @@ ShellCommand KeptOpenAfterFailure(const ShellCommand& line) {
 void SayFailure(const ExtractRun& run, const std::string& what, Desktop& desktop,
                 WindowId owner) {
   if (!run.finished) return;
+  if (run.wantsTerminal) {
+    Tell(desktop, owner, msg::kEncryptedNotDragged, what);
+    return;
+  }
   const auto& message =
       SaysSpecialFileFailed(run.said) ? msg::kSpecialFileFailed : msg::kExtractFailed;
   Tell(desktop, owner, message, what, run.exitCode, AfterBlankLine(run.said));
@@ -298,12 +302,14 @@ bool ExtractStaged(const ContentsRecord& record, const std::vector<ShellCommand>
   bool inTerminal = false;  // a run went on in a terminal, straight into the target
   std::optional<ExtractRun> failed;
   for (const ShellCommand& line : runs) {
-    const ExtractRun run =
-        ExtractWithPassword(desktop, owner, line, *staging, OutputFile(record), what, target);
+    const ExtractRun run = ExtractWithPassword(
+        desktop, owner, line, *staging, OutputFile(record), what,
+        record.dragExtract ? std::nullopt : std::optional<std::string>(target));
     inTerminal = inTerminal || run.inTerminal;
     if (run.succeeded()) continue;
-    // A Cancel, or the one member's copy cut short: nothing is put in place.
-    if (!run.finished || record.markedCount() == 1) {
+    // A Cancel, the one member's copy cut short, or a drag, which hands over
+    // all or nothing: nothing is put in place.
+    if (!run.finished || record.markedCount() == 1 || record.dragExtract) {
       RemoveStagingDirectory(*staging);
       SayFailure(run, what, desktop, owner);
       return false;
@@ -533,9 +539,11 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, const Settings& set
 std::optional<std::vector<std::string>> ExtractForDrag(ContentsRecord& record, Desktop& desktop,
                                                        const Settings& settings, WindowId owner,
                                                        const std::vector<std::size_t>& members) {
-  std::string dir = record.windowDir + "/drag.XXXXXX";
-  if (record.windowDir.empty() || !mkdtemp(dir.data())) {
-    Tell(desktop, owner, msg::kCantExtractInto, dir, SystemError{errno});
+  const std::optional<std::string> windowDir = CommandDirectory(desktop, owner, record.windowDir);
+  if (!windowDir) return std::nullopt;
+  std::string dir = *windowDir + "/drag.XXXXXX";
+  if (!mkdtemp(dir.data())) {
+    Tell(desktop, owner, msg::kCantExtractInto, *windowDir, SystemError{errno});
     return std::nullopt;
   }
   // Extract's own way, waited for, into the new directory, on these members.
@@ -543,15 +551,20 @@ std::optional<std::vector<std::string>> ExtractForDrag(ContentsRecord& record, D
   waited.useForeground = false;
   std::vector<std::size_t> marked = std::exchange(record.marked, members);
   std::string extractDir = std::exchange(record.extractDir, dir);
-  const bool ran = ExtractMarked(record, desktop, waited, owner, settings.extractWithDirectories);
+  record.dragExtract = true;
+  bool whole = false;
+  const bool ran =
+      ExtractMarked(record, desktop, waited, owner, settings.extractWithDirectories, &whole);
+  record.dragExtract = false;
   record.marked = std::move(marked);
   record.extractDir = std::move(extractDir);
   std::vector<std::string> made;
   std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; ran && !ec && it != end; it.increment(ec))
+  for (fs::directory_iterator it(dir, ec), end; ran && whole && !ec && it != end;
+       it.increment(ec))
     made.push_back(it->path().string());
   if (made.empty()) {
-    fs::remove(dir, ec);  // only when empty: a failure leaves nothing behind
+    RemoveWindowDirectory(dir);  // what a failure left goes with it
     return std::nullopt;
   }
   std::sort(made.begin(), made.end());

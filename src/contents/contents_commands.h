@@ -61,7 +61,9 @@ bool ExtractMarked(ContentsRecord& record, Desktop& desktop, const Settings& set
 // new directory "drag.XXXXXX" of the window directory, which stays until the
 // window goes, since the drop target copies or moves from it after the drag.
 // The full paths of what the extraction made at the top of that directory,
-// in name order; none after a message, or when it made nothing.
+// in name order; none after a message, or when it made nothing. A failure
+// of any member, or one that wants a password (a terminal would extract it
+// after the drag began), leaves nothing behind.
 std::optional<std::vector<std::string>> ExtractForDrag(ContentsRecord& record, Desktop& desktop,
                                                        const Settings& settings, WindowId owner,
                                                        const std::vector<std::size_t>& members);

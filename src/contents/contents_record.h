@@ -45,6 +45,7 @@ struct ContentsRecord {
   bool popupOpen = false;
   bool extractDirEdited = false;
   bool execExtract = false;      // Extract runs on behalf of Exec
+  bool dragExtract = false;      // Extract runs for a drag: all or nothing, no terminal
   bool busy = false;             // Exec's extraction session is running
   bool filling = false;
   bool selectSuspended = false;  // Mark All / Unmark All are selecting

@@ -87,6 +87,10 @@ class ContentsWindow : public CommandWindow {
   // marked, else its member, extracted into a directory of their own; the
   // drag's data (taken over by the caller), or nothing after a message.
   QMimeData* dragData(int row, bool wasMarked);
+  // The drag itself, from dragData to the drop. The extracted files are
+  // moved out by default: a link would point into the window directory,
+  // which goes with the window, and a copy would leave a second one there.
+  void dragOut(int row, bool wasMarked);
 
  public slots:
   // UM_FILL: shows the entries that fit the mask.
@@ -145,8 +149,10 @@ class ContentsWindow : public CommandWindow {
   void showExtractDir();
 
   // Drag and drop.
+  std::optional<std::vector<std::string>> dragFiles(int row, bool wasMarked);
   bool takesDrop(const QDropEvent* event) const;
   void addDropped(const DroppedUris& dropped);
+  void addEnded(const QObject* progress);
 
   ContentsDoors doors_;
   ContentsRecord record_;
@@ -164,6 +170,9 @@ class ContentsWindow : public CommandWindow {
   bool fillDeferred_ = false;
   bool rescanDeferred_ = false;
   bool closed_ = false;  // a rescan posted before the close finds nothing to list
+  // The progress window of the add a drop started, until its archiver ends: a
+  // second archiver on the same archive meanwhile would lose one's changes.
+  const QObject* adding_ = nullptr;
   std::vector<std::size_t> waitingRows_;  // listed entries the list has not taken in yet
   QElapsedTimer sinceRowsAdded_;
 };

@@ -44,7 +44,8 @@ bool ChecksStaleness(int command) {
 void ContentsWindow::runCommand(int command) {
   if (record_.busy) return;
   if (command == kEnter) return activated();  // it posts its commands
-  if (running_) {
+  // While a dropped file is added the window may close, but leaves the archive alone.
+  if (running_ || (adding_ && command != kExit && command != kEscape)) {
     Sound(desktop_, Tone::Busy);
     return;
   }

@@ -34,7 +34,8 @@ bool SaysOnlyWarnings(const std::string& said) {
 
 ExtractRun ExtractWithPassword(Desktop& desktop, WindowId owner, const ShellCommand& line,
                                const std::string& directory, const std::string& outputFile,
-                               const std::string& what, const std::string& terminalDirectory) {
+                               const std::string& what,
+                               const std::optional<std::string>& terminalDirectory) {
   ShellCommand captured = line;
   captured.addUserText("2>&1");
   ExtractRun outcome;
@@ -51,10 +52,12 @@ ExtractRun ExtractWithPassword(Desktop& desktop, WindowId owner, const ShellComm
                        SaysOnlyWarnings(outcome.said);
   const bool wanted = outcome.finished && FileSaysPasswordWanted(outputFile);
   unlink(outputFile.c_str());
-  if (!wanted || Tell(desktop, owner, msg::kMemberEncrypted, what) != Answer::Yes)
+  outcome.wantsTerminal = wanted && !terminalDirectory;
+  if (!wanted || !terminalDirectory ||
+      Tell(desktop, owner, msg::kMemberEncrypted, what) != Answer::Yes)
     return outcome;
   ExecuteCommand(desktop, ExecFlags::kWindowedSession | ExecFlags::kRelated, owner, line,
-                 terminalDirectory);
+                 *terminalDirectory);
   outcome.inTerminal = true;
   return outcome;
 }

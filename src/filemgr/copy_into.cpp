@@ -16,19 +16,6 @@ namespace qx {
 
 namespace {
 
-// A directory itself, not a link to one.
-bool IsOwnDirectory(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string LastName(const std::string& path) {
-  const std::size_t end = path.find_last_not_of('/');
-  if (end == std::string::npos) return path;
-  const std::size_t slash = path.rfind('/', end);
-  return path.substr(slash + 1, end - slash);
-}
-
 // A directory with everything it holds: copied entry by entry, or renamed
 // (copied and removed across file systems). A name in the way is refused.
 FileEnd TransferDirectory(FileOpDoors& doors, TransferAsking& asking, bool copy,
@@ -56,7 +43,7 @@ FileEnd TransferDirectory(FileOpDoors& doors, TransferAsking& asking, bool copy,
 // The name `source` keeps in `into`; none when it is there already.
 std::optional<std::string> NameInto(const std::string& source, const std::string& into) {
   const std::string name = LastName(source);
-  if (name.empty() || name == "." || name == ".." || SameFile(source, ResolvePath(into, name)))
+  if (name.empty() || name == "." || name == ".." || SameFile(source, InDirectory(into, name)))
     return std::nullopt;
   return name;
 }
@@ -71,10 +58,11 @@ void TransferInto(FileOpDoors& doors, WindowId owner, const std::vector<std::str
   TransferAsking asking{doors.desktop, owner, copy ? "Copy" : "Move", sources.size() > 1};
   for (std::size_t i = 0; i < sources.size() && NextFile(doors.desktop, progress); ++i) {
     const std::string& name = names[i];
-    const std::string destination = ResolvePath(into, name);
+    // The name as it is: a file called "~" lands here, not in the home directory.
+    const std::string destination = InDirectory(into, name);
     progress.startFile(i, name);
     FileEnd end = FileEnd::Skipped;
-    if (IsOwnDirectory(sources[i])) {
+    if (IsDirectoryItself(sources[i])) {
       end = TransferDirectory(doors, asking, copy, sources[i], destination, name,
                               shownInto + name);
     } else if (MayReplace(doors.desktop, owner, sources[i], destination)) {

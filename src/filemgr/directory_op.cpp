@@ -114,11 +114,27 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsDirectoryItself(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string LastName(const std::string& path) {
+  const std::size_t end = path.find_last_not_of('/');
+  if (end == std::string::npos) return path;
+  const std::size_t slash = path.rfind('/', end);
+  return path.substr(slash + 1, end - slash);
+}
+
 std::string ResolvePath(const std::string& base, const std::string& path) {
   std::string full = ExpandHome(path);
-  if (full.empty() || full[0] != '/') full = (base == "/" ? "" : base) + "/" + full;
+  if (full.empty() || full[0] != '/') full = InDirectory(base, full);
   while (full.size() > 1 && full.back() == '/') full.pop_back();
   return full;
+}
+
+std::string InDirectory(const std::string& directory, const std::string& name) {
+  return (directory == "/" ? "" : directory) + "/" + name;
 }
 
 int DirectoryOp(DirOperation operation, const std::string& base, const std::string& path,

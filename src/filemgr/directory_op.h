@@ -20,6 +20,9 @@ inline constexpr std::size_t kMaxDirectoryPath = 1025;
 // are removed except from "/" itself.
 std::string ResolvePath(const std::string& base, const std::string& path);
 
+// The entry `name` of `directory`: one name taken as it is, "~" included.
+std::string InDirectory(const std::string& directory, const std::string& name);
+
 // Carries out `operation` on `path` (resolved against `base`). 0 on success,
 // -1 for an empty path, else the errno of the failure (ENAMETOOLONG for a
 // path over kMaxDirectoryPath). Change
@@ -60,6 +63,12 @@ std::string ParentDirectory(const std::string& path);
 
 // Whether `path` is a directory (a link to one counts).
 bool IsDirectory(const std::string& path);
+
+// Whether `path` is a directory itself, not a link to one.
+bool IsDirectoryItself(const std::string& path);
+
+// The last name of `path`, final "/" left out; `path` itself when it is all "/".
+std::string LastName(const std::string& path);
 
 // The mount point of the file system holding `path` (an existing path).
 std::string MountPointOf(const std::string& path);

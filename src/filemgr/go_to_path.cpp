@@ -5,13 +5,6 @@
 #include "frame/work_directory.h"
 
 namespace qx {
-namespace {
-
-std::string InDirectory(const std::string& directory, const std::string& name) {
-  return (directory == "/" ? "" : directory) + "/" + name;
-}
-
-}  // namespace
 
 GoToPathOutcome GoToPath(const std::string& current, const std::string& path) {
   GoToPathOutcome out;

@@ -86,11 +86,6 @@ void RemoveParts(pid_t pid, const std::string& record) {
   }
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // A directory move cut short: its incomplete copy goes, or, once the copy
 // was whole, the rest of its source. Each side goes only while the other is
 // still there: the user may have finished or undone the move by hand since.
@@ -100,9 +95,9 @@ void FinishMove(const std::string& record) {
   const std::string &stage = f[0], &from = f[1], &to = f[2];
   if (stage == kCopying && f[4] == "0")
     rmdir(to.c_str());  // made before it was recorded: empty, or someone else's
-  else if (stage == kCopying && IsDirectoryAt(to, f[3], f[4]) && IsDirectory(from))
+  else if (stage == kCopying && IsDirectoryAt(to, f[3], f[4]) && IsDirectoryItself(from))
     RemoveTree(to);
-  else if (stage == kRemoving && IsDirectoryAt(from, f[3], f[4]) && IsDirectory(to))
+  else if (stage == kRemoving && IsDirectoryAt(from, f[3], f[4]) && IsDirectoryItself(to))
     RemoveTree(from);
 }
 

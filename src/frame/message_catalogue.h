@@ -585,6 +585,10 @@ inline constexpr Message<Text> kMemberEncrypted{
     "{} is encrypted.  Extract it in a terminal, where the archiver asks for the password "
     "itself?",
     kYesNo, kPlain};
+inline constexpr Message<Text> kEncryptedNotDragged{
+    "{} is encrypted and cannot be dragged out.  Use Extract: the archiver asks for the "
+    "password in a terminal.",
+    kCancel, kWarn};
 inline constexpr Message<Text> kMayNotBeArchive{"{} may not be an archive.  View it?", kYesNo,
                                                 kPlain};
 inline constexpr Message<> kNoMatchingFiles{"No matching files.  Reset filemask to \"*\"?",

@@ -29,10 +29,11 @@ DroppedUris DroppedFiles(const QMimeData* data) {
   return ParseUriList(std::string_view(list.constData(), static_cast<std::size_t>(list.size())));
 }
 
-Qt::DropAction RunFileDrag(QWidget* source, QMimeData* data) {
+Qt::DropAction RunFileDrag(QWidget* source, QMimeData* data, Qt::DropActions actions,
+                           Qt::DropAction preferred) {
   auto* drag = new QDrag(source);
   drag->setMimeData(data);
-  return drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+  return drag->exec(actions, preferred);
 }
 
 ListDragStart::ListDragStart(QAbstractItemView* view, Start start)

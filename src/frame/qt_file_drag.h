@@ -27,10 +27,11 @@ bool CarriesFiles(const QMimeData* data);
 DroppedUris DroppedFiles(const QMimeData* data);
 
 // Drags the files of `data` (FileDragData, taken over) out of `source` until
-// they are dropped: copied, moved or linked as the target and the modifier
-// keys choose; the target does the work. The action the target took;
-// Qt::IgnoreAction when none.
-Qt::DropAction RunFileDrag(QWidget* source, QMimeData* data);
+// they are dropped: by one of `actions` as the target and the modifier keys
+// choose, `preferred` unless they say otherwise; the target does the work.
+// The action the target took; Qt::IgnoreAction when none.
+Qt::DropAction RunFileDrag(QWidget* source, QMimeData* data, Qt::DropActions actions,
+                           Qt::DropAction preferred);
 
 // Watches a list for the start of a drag: the left button pressed on a line
 // and the pointer moved the desktop's drag distance with it held. Until then

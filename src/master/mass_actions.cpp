@@ -11,6 +11,7 @@
 #include "archiver/arc_detect.h"
 #include "filemgr/directory_commands.h"
 #include "filemgr/directory_copy.h"
+#include "filemgr/directory_op.h"
 #include "filemgr/list_order.h"
 #include "filemgr/operation_progress.h"
 #include "filemgr/transfer_asking.h"
@@ -34,8 +35,6 @@ std::optional<std::uint64_t> SizeOf(const std::string& path) {
   for (const TreeEntry& entry : ListTree(path, error)) total += entry.size;
   return total;
 }
-
-std::string LastName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 enum class Step { Next, Stop };
 
@@ -73,7 +72,7 @@ Step Transfer(MassDoors& doors, WindowId owner, const MassRequest& request,
   const std::string target = PathIn(request.directory, LastName(path));
   if (target == path || SameFile(target, path))
     return AskGoOn(doors, owner, msg::kSkippedSameFile, path);
-  if (struct stat st; lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+  if (IsDirectoryItself(path))
     return TransferDirectory(doors, owner, move, path, target);
   if (request.confirm && access(target.c_str(), F_OK) == 0) {
     const Answer answer = Tell(doors.desktop, owner, msg::kTargetExists, target);

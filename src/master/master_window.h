@@ -202,6 +202,10 @@ class MasterWindow : public CommandWindow {
   std::string fullPath(const std::string& name) const;
   void scrollToItemStartingWith(const std::string& prefix);
 
+  // Whether work asked for now is refused: the system is going down (nothing
+  // more is done), or a command is under way (the busy tone says so).
+  bool refusesWork();
+
   // Drag and drop.
   bool takesDrop(const QDropEvent* event) const;
   void dropFiles(const DroppedUris& dropped, TransferMode mode);

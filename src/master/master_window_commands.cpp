@@ -83,13 +83,14 @@ ExecLevel LevelOf(int command) {
 
 }  // namespace
 
+bool MasterWindow::refusesWork() {
+  if (TheSecureMode().shuttingDown) return true;
+  if (running_) Sound(desktop_, Tone::Busy);
+  return running_;
+}
+
 void MasterWindow::runCommand(int command) {
-  // The system is going down: nothing more is done.
-  if (TheSecureMode().shuttingDown) return;
-  if (running_) {
-    Sound(desktop_, Tone::Busy);
-    return;
-  }
+  if (refusesWork()) return;
   running_ = true;
   // For the user: programs started without a directory of their own, and
   // names typed relative, find themselves in this window's directory.

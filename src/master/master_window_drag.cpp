@@ -19,7 +19,10 @@ void MasterWindow::setUpDragAndDrop() {
   setAcceptDrops(true);
   new ListDragStart(fileList_, [this](int row, bool wasMarked) {
     // A target that moved the files took them out of this directory.
-    if (RunFileDrag(fileList_, dragData(row, wasMarked)) == Qt::MoveAction) post(kRescan);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    if (RunFileDrag(fileList_, dragData(row, wasMarked), actions, Qt::CopyAction) ==
+        Qt::MoveAction)
+      post(kRescan);
   });
 }
 
@@ -74,11 +77,11 @@ void MasterWindow::dropEvent(QDropEvent* event) {
 }
 
 void MasterWindow::dropFiles(const DroppedUris& dropped, TransferMode mode) {
+  if (refusesWork()) return;
   if (!dropped.foreign.empty()) {
     Tell(desktop_, id(), msg::kDropNotLocal, dropped.foreign.front());
     return;
   }
-  if (running_) return Sound(desktop_, Tone::Busy);
   running_ = true;
   chdir(record_.currentDirectory.c_str());
   operate([&](FileOpDoors& doors, WindowId owner, const OperationRequest& request) {

@@ -339,29 +339,36 @@ TEST_F(BuildTest, MaskAddSoundsForARepeatAndFillsTheFirstEmptySlot) {
   EXPECT_TRUE(desktop.boxes.empty());
 }
 
+// Files dropped on a contents window: queued as they came and added with
+// the archive's own archiver, by its name as it is.
 TEST_F(BuildTest, DroppedFilesAreAddedWithTheAddCommandOrRefused) {
   const std::string dir = box.dir.str();
   box.dir.write("other/a.txt", "another a");
   box.dir.write("-n", "");
   const ArcType& zip = *test::EntryById(types, "ZIP");
-  const std::string archive = dir + "/it's.zip";
+  BuildInputs inputs;
+  inputs.archiveField = dir + "/it's.zip";
+  const auto plan = [&](const ArcType& type, const std::vector<std::string>& files) {
+    BuildQueue queue;
+    for (const std::string& file : files) queue.add(file);
+    return PrepareBuildWith(desktop, launch, 1, type, queue, inputs);
+  };
   // Each file by its name, the archiver run in its directory, as Build does.
-  const std::optional<BuildPlan> plan =
-      PrepareAdd(desktop, 1, zip, archive, {dir + "/src/a.txt", dir + "/-n"});
-  ASSERT_TRUE(plan);
+  const std::optional<BuildPlan> added = plan(zip, {dir + "/src/a.txt", dir + "/-n"});
+  ASSERT_TRUE(added);
   const std::string add = "sh -c 'f=$1 && shift && exec zip -r -y \"$f\" -- \"$@\"' zip '" + dir +
                           "/it'\\''s.zip' ";
-  EXPECT_EQ(plan->command.text(), add + "'a.txt' && cd '" + dir + "' && " + add + "'./-n'");
-  EXPECT_EQ(plan->directory, dir + "/src");
+  EXPECT_EQ(added->command.text(), add + "'./-n' && cd '" + dir + "/src' && " + add + "'a.txt'");
+  EXPECT_EQ(added->directory, dir);
   EXPECT_TRUE(desktop.boxes.empty());
 
-  EXPECT_FALSE(PrepareAdd(desktop, 1, zip, archive, {dir + "/src/a.txt", dir + "/other/a.txt"}));
-  EXPECT_TRUE(lastBox().starts_with("\"" + dir + "/src/a.txt\" and \"" + dir +
-                                     "/other/a.txt\" would be stored in the archive under the "
+  EXPECT_FALSE(plan(zip, {dir + "/src/a.txt", dir + "/other/a.txt"}));
+  EXPECT_TRUE(lastBox().starts_with("\"" + dir + "/other/a.txt\" and \"" + dir +
+                                     "/src/a.txt\" would be stored in the archive under the "
                                      "same name."));
   ArcType noAdd = zip;
   noAdd.addCmd.reset();
-  EXPECT_FALSE(PrepareAdd(desktop, 1, noAdd, archive, {dir + "/src/a.txt"}));
+  EXPECT_FALSE(plan(noAdd, {dir + "/src/a.txt"}));
   EXPECT_EQ(lastBox(), "Insufficient archiver info to perform task.");
 }
 

@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QtTest>
 #include <cstdlib>
 #include <filesystem>
@@ -42,10 +43,20 @@ std::string Output(const fs::path& dir, const std::string& command) {
   return test::ReadFile(out);
 }
 
-bool ProgressWindowShown() {
+ArchiverProgressWindow* ShownProgressWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (qobject_cast<ArchiverProgressWindow*>(w) && w->isVisible()) return true;
-  return false;
+    if (auto* p = qobject_cast<ArchiverProgressWindow*>(w); p && p->isVisible()) return p;
+  return nullptr;
+}
+
+bool ProgressWindowShown() { return ShownProgressWindow() != nullptr; }
+
+// Drops `file` on `w` and runs the window's handling of the drop, without
+// the event loop: an archiver it starts is not seen to end meanwhile.
+void DropAndTake(ContentsWindow* w, const std::string& file) {
+  const std::unique_ptr<QMimeData> data(FileDragData({file}));
+  QCOMPARE(test::DropOn(w, data.get()), Qt::CopyAction);
+  QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
 }
 
 struct Kind {
@@ -129,6 +140,58 @@ class ContentsDragDropTest : public QObject {
     const std::string names = Output(root(), command(kKinds[kind].list, archive));
     QVERIFY2(names.find("it's new $(x).txt\n") != std::string::npos, names.c_str());
     QVERIFY(fs::exists(added));  // added, never moved away
+    QVERIFY(boxes_->texts.isEmpty());
+  }
+
+  // Without an add command the window takes no drop: nothing could add it.
+  void anArchiverThatCannotAddTakesNoDrop() {
+    ArcTypeList& types = TheArchivers().arcTypes;
+    for (ArcType& type : types.entries)
+      if (type.extension == "zip") type.addCmd.reset();
+    ContentsWindow* w = test::OpenContentsWindow(doors_.doors, make(kKinds[0]), 2);
+    QVERIFY(w);
+    const std::string added = box_->dir.write("outside/new.txt", "new\n").string();
+    const std::unique_ptr<QMimeData> data(FileDragData({added}));
+    QCOMPARE(test::DropOn(w, data.get()), Qt::IgnoreAction);
+  }
+
+  // Two archivers on one archive: zip would keep only one of the adds.
+  void whileADroppedFileIsAddedTheWindowIsBusy() {
+    const std::string archive = make(kKinds[0]);
+    const std::string first = box_->dir.write("outside/first.txt", "1\n").string();
+    const std::string second = box_->dir.write("outside/second.txt", "2\n").string();
+    ContentsWindow* w = test::OpenContentsWindow(doors_.doors, archive, 2);
+    QVERIFY(w);
+    DropAndTake(w, first);
+    QVERIFY(ProgressWindowShown());
+    desktop_.tones.clear();
+    DropAndTake(w, second);
+    w->runCommand(ContentsWindow::kDelete);
+    QVERIFY(!w->dragData(0, false));
+    QCOMPARE(desktop_.tones, (std::vector<int>{50, 50, 50}));
+    QTRY_VERIFY_WITH_TIMEOUT(rowOf(w, "first.txt") >= 0, kWaitMs);
+    // A Cancel ends the add as well: the window takes the next drop.
+    QTRY_VERIFY(!ProgressWindowShown());
+    DropAndTake(w, second);
+    const QPointer<ArchiverProgressWindow> progress = ShownProgressWindow();
+    QVERIFY(progress);
+    progress->close();
+    QTRY_VERIFY(!progress);
+    DropAndTake(w, second);
+    QTRY_VERIFY_WITH_TIMEOUT(rowOf(w, "second.txt") >= 0, kWaitMs);
+    QCOMPARE(desktop_.tones, (std::vector<int>{50, 50, 50}));
+    const std::string names = Output(root(), command(kKinds[0].list, archive));
+    QVERIFY2(names.find("first.txt\n") != std::string::npos, names.c_str());
+    QVERIFY2(names.find("second.txt\n") != std::string::npos, names.c_str());
+  }
+
+  // A drag that nothing took (here no button is held, so it ends at once)
+  // leaves no extracted copy behind.
+  void aDragNothingTookLeavesNoCopyBehind() {
+    ContentsWindow* w = test::OpenContentsWindow(doors_.doors, make(kKinds[0]), 2);
+    QVERIFY(w);
+    w->dragOut(rowOf(w, "dir/m e.txt"), false);
+    QVERIFY(fs::is_empty(w->record().windowDir));
     QVERIFY(boxes_->texts.isEmpty());
   }
 

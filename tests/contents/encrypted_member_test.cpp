@@ -73,6 +73,20 @@ TEST_P(EncryptedMember, ExtractRunsTheSameCommandInATerminal) {
   EXPECT_EQ(ran.find("pw"), std::string::npos) << ran;
 }
 
+// The terminal would extract into the drag's directory after the drag began
+// (and the directory is gone by then): a drag says to use Extract instead.
+TEST_P(EncryptedMember, ADragSaysToUseExtractAndStartsNoTerminal) {
+  Settings settings;
+  settings.useForeground = false;
+  EXPECT_FALSE(ExtractForDrag(record, desktop, settings, 1, {0}));
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text,
+            "\"a.txt\" is encrypted and cannot be dragged out.  Use Extract: the archiver asks "
+            "for the password in a terminal.");
+  EXPECT_FALSE(fs::exists(box.dir.path() / "ran"));
+  EXPECT_TRUE(fs::is_empty(record.windowDir));
+}
+
 // 7z reads the password from its input (unzip from /dev/tty): a terminal that
 // types it stands in for the user, and View goes on with the copy.
 class TypedPassword : public EncryptedMember {};

@@ -42,6 +42,23 @@ TEST(CopyIntoTest, DroppedFilesAndDirectoriesArriveWhole) {
   }
 }
 
+// "~" is a file's name like any other, never the home directory.
+TEST(CopyIntoTest, AFileNamedTildeLandsInTheDirectory) {
+  for (const TransferMode mode : {TransferMode::Copy, TransferMode::Move}) {
+    test::Sandbox box;
+    const fs::path root = box.dir.path();
+    box.dir.write("from/~", "tilde\n");
+    fs::create_directories(root / "home");
+    fs::create_directories(root / "into");
+    box.env.set("HOME", (root / "home").string());
+    test::TestDoors t;
+    TransferDropped(t.doors, 1, {(root / "from/~").string()}, (root / "into").string(), mode);
+    EXPECT_TRUE(t.boxTexts().empty());
+    EXPECT_EQ(test::ReadFile(root / "into/~"), "tilde\n");
+    EXPECT_TRUE(fs::is_empty(root / "home"));
+  }
+}
+
 TEST(CopyIntoTest, ADropOnItsOwnDirectoryDoesNothing) {
   test::Sandbox box;
   const fs::path root = box.dir.path();

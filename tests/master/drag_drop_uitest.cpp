@@ -12,6 +12,7 @@
 #include "archiver/shipped_archivers.h"
 #include "frame/frame_state.h"
 #include "frame/qt_file_drag.h"
+#include "launch/secure_mode_state.h"
 #include "master/master_window.h"
 #include "support/contents_windows.h"
 #include "support/drops.h"
@@ -126,6 +127,18 @@ class MasterDragDropTest : public QObject {
     QCOMPARE(test::ReadFile(dir() / "moved.txt"), std::string("moved\n"));
     QVERIFY(!fs::exists(b));
     QVERIFY(boxes_->texts.isEmpty());
+  }
+
+  // The system is going down: a drop is not acted on, as no command is.
+  void aDropWhileShuttingDownDoesNothing() {
+    const fs::path a = box_->dir.write("elsewhere/a.txt", "a\n");
+    MasterWindow* w = open();
+    QVERIFY(w);
+    TheSecureMode().shuttingDown = true;
+    Drop(w, FileDragData({a.string()}));
+    test::SettleEvents();
+    TheSecureMode().shuttingDown = false;
+    QVERIFY(fs::is_empty(dir()));
   }
 
   void ownFilesAndOtherHostsAreRefused() {
