@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 
 #include "file_op_fixtures.h"
@@ -74,8 +75,21 @@ class TrashTest : public ::testing::Test {
     return test::ReadFile(trash / "info" / (name + ".trashinfo"));
   }
 
+  // Mounts a small file system at `top`, root's and 0755 as a mount point
+  // is, with the sandbox given to the ordinary user. Why it could not, or empty.
+  std::string mountForOrdinaryUser() {
+    if (geteuid() != 0) return "needs root to mount a file system and give it away";
+    test::HandOver({dir.path()});
+    ordinaryMount.emplace(top, "1m");
+    if (!ordinaryMount->mounted()) return ordinaryMount->why;
+    chmod(top.c_str(), 0755);
+    return {};
+  }
+
   test::Sandbox box;
   test::TempDir& dir = box.dir;
+  const fs::path top = dir.path() / "mnt";
+  std::optional<test::SmallTmpfs> ordinaryMount;
   fs::path trash = fs::path(std::getenv("XDG_DATA_HOME")) / "Trash";
   test::TestDoors t;
 };
@@ -318,7 +332,6 @@ TEST_F(TrashTest, AnotherFileSystemUsesItsOwnTrash) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path top = dir.path() / "mnt";
     test::SmallTmpfs tmpfs(top, "1m");
     if (!tmpfs.mounted()) GTEST_SKIP() << tmpfs.why;
     c.prepare(top);
@@ -340,7 +353,6 @@ TEST_F(TrashTest, AnotherFileSystemUsesItsOwnTrash) {
 // A trash directory planted under the user's name by another user is not
 // used: whoever owns it could read what goes there.
 TEST_F(TrashTest, AnotherUsersTrashDirectoryIsNotUsed) {
-  const fs::path top = dir.path() / "mnt";
   test::SmallTmpfs tmpfs(top, "1m");
   if (!tmpfs.mounted()) GTEST_SKIP() << tmpfs.why;
   const fs::path planted = top / (".Trash-" + std::to_string(geteuid()));
@@ -358,7 +370,6 @@ TEST_F(TrashTest, AnotherUsersTrashDirectoryIsNotUsed) {
 // lies there later brought back as the user's.
 TEST_F(TrashTest, ATrashAnotherUserCouldSwapIsNeitherUsedNorRestoredFrom) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give a trash to another user";
-  const fs::path top = dir.path() / "mnt";
   test::SmallTmpfs tmpfs(top, "1m");
   if (!tmpfs.mounted()) GTEST_SKIP() << tmpfs.why;
   const fs::path shared = top / ".Trash", own = top / ".Trash-0";
@@ -417,12 +428,7 @@ TEST_F(TrashTest, ATrashAnotherUserCouldSwapIsNeitherUsedNorRestoredFrom) {
 // Where the trash is there but will not take the .trashinfo, the move
 // fails with the reason; it is not taken for a missing trash.
 TEST_F(TrashTest, ATrashThatWillNotTakeTheInfoFileSaysWhy) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a file system and give it away";
-  const fs::path top = dir.path() / "mnt";
-  test::HandOver({dir.path()});
-  test::SmallTmpfs tmpfs(top, "1m");
-  if (!tmpfs.mounted()) GTEST_SKIP() << tmpfs.why;
-  chmod(top.c_str(), 0755);
+  if (const std::string why = mountForOrdinaryUser(); !why.empty()) GTEST_SKIP() << why;
   const fs::path own = top / (".Trash-" + std::to_string(test::kOrdinaryId));
   fs::create_directories(own / "files");
   fs::create_directories(own / "info");
@@ -447,12 +453,7 @@ TEST_F(TrashTest, ATrashThatWillNotTakeTheInfoFileSaysWhy) {
 // A user who may not make a trash at the top of the file system is asked,
 // and the file is deleted for good only after Yes.
 TEST_F(TrashTest, WithoutAUsableTrashItAsksThenDeletesForGood) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a file system and give it away";
-  const fs::path top = dir.path() / "mnt";
-  test::HandOver({dir.path()});
-  test::SmallTmpfs tmpfs(top, "1m");
-  if (!tmpfs.mounted()) GTEST_SKIP() << tmpfs.why;
-  chmod(top.c_str(), 0755);
+  if (const std::string why = mountForOrdinaryUser(); !why.empty()) GTEST_SKIP() << why;
   const fs::path mine = top / "mine";
   fs::create_directory(mine);
   std::ofstream(mine / "f") << "x";
