@@ -53,14 +53,18 @@ std::string RecordedPath(const std::string& original, const std::string& top) {
 std::string TrashName(const std::string& base, int attempt) {
   const std::string suffix = attempt == 1 ? "" : "." + std::to_string(attempt);
   std::size_t room = NAME_MAX - kInfoSuffix.size() - suffix.size();
+  // A UTF-8 character is at most 4 bytes: a longer run of continuation bytes
+  // is no UTF-8, and is cut where it must.
+  const std::size_t limit = room;
   if (base.size() > room)
-    while (room > 0 && (static_cast<unsigned char>(base[room]) & 0xC0) == 0x80) --room;
+    while (limit - room < 3 && (static_cast<unsigned char>(base[room]) & 0xC0) == 0x80) --room;
   return base.substr(0, room) + suffix;
 }
 
-// The trash's own small files (a .trashinfo, directorysizes); empty when unreadable.
-std::string ReadAll(const std::string& path) {
-  const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+// The trash's own small files (a .trashinfo, directorysizes) in the open
+// directory `dir`; empty when unreadable.
+std::string ReadAll(int dir, const std::string& name) {
+  const UniqueFd fd(openat(dir, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   struct stat st;
   if (!fd.valid() || fstat(fd.get(), &st) != 0) return {};
   return ReadAt(fd.get(), 0, static_cast<std::size_t>(st.st_size)).value_or(std::string());
@@ -95,20 +99,28 @@ std::uint64_t DiskUsage(const std::string& directory) {
   return total;
 }
 
+// `name` in the open directory `dir` as a path that goes through the
+// descriptor, so that a directory renamed meanwhile is not followed.
+std::string PathAt(int dir, const std::string& name) {
+  return "/proc/self/fd/" + std::to_string(dir) + "/" + name;
+}
+
+constexpr const char* kSizes = "directorysizes";
+
 void NoteDirectorySize(const OpenTrash& trash, const std::string& name) {
   struct stat info;
   if (fstatat(trash.info.get(), (name + std::string(kInfoSuffix)).c_str(), &info, 0) != 0) return;
-  const std::string sizes = trash.place.path + "/directorysizes";
-  const std::uint64_t size = DiskUsage(trash.place.path + "/files/" + name);
-  WriteFileAtomic(sizes, WithDirectorySize(ReadAll(sizes), name, size, info.st_mtime));
+  const std::uint64_t size = DiskUsage(PathAt(trash.files.get(), name));
+  WriteFileAtomic(PathAt(trash.directory.get(), kSizes),
+                  WithDirectorySize(ReadAll(trash.directory.get(), kSizes), name, size,
+                                    info.st_mtime));
 }
 
-void ForgetDirectorySize(const TrashedItem& item) {
-  const std::string sizes = item.trash + "/directorysizes";
-  if (access(sizes.c_str(), F_OK) != 0) return;
-  const std::string before = ReadAll(sizes);
-  const std::string after = WithoutDirectorySize(before, item.name);
-  if (after != before) WriteFileAtomic(sizes, after);
+void ForgetDirectorySize(const OpenTrash& trash, const std::string& name) {
+  if (faccessat(trash.directory.get(), kSizes, F_OK, AT_SYMLINK_NOFOLLOW) != 0) return;
+  const std::string before = ReadAll(trash.directory.get(), kSizes);
+  const std::string after = WithoutDirectorySize(before, name);
+  if (after != before) WriteFileAtomic(PathAt(trash.directory.get(), kSizes), after);
 }
 
 // Reserves a name with its .trashinfo, then renames the entry into "files"
@@ -123,7 +135,7 @@ TrashOutcome MoveInto(const OpenTrash& trash, const std::string& original, bool 
     const int fd = openat(trash.info.get(), infoName.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return {TrashResult::NoTrash, errno, {}};
+    if (fd < 0) return {TrashResult::Failed, errno, {}};
     const bool written = WriteAll(fd, info) && fsync(fd) == 0;
     const int writeError = errno;
     close(fd);
@@ -133,8 +145,7 @@ TrashOutcome MoveInto(const OpenTrash& trash, const std::string& original, bool 
     if (error == EEXIST) continue;
     if (error != 0) return {TrashResult::Failed, error, {}};
     if (isDirectory) NoteDirectorySize(trash, name);
-    return {TrashResult::Trashed, 0,
-            {original, trash.place.path, trash.place.topDirectory, name}};
+    return {TrashResult::Trashed, 0, {original, trash.place, name}};
   }
   return {TrashResult::Failed, EEXIST, {}};
 }
@@ -150,6 +161,8 @@ TrashOutcome MoveToTrash(const std::string& path) {
     OpenTrash trash;
     if (!OpenTrashAt(place, trash, lastError)) continue;
     if (Inside(original, trash.realPath)) return {TrashResult::InTrash, 0, {}};
+    if (original == trash.realPath || Inside(trash.realPath, original))
+      return {TrashResult::HoldsTrash, 0, {}};
     TrashOutcome outcome = MoveInto(trash, original, S_ISDIR(st.st_mode));
     // Another mount of the same file system: the next trash may take it.
     if (outcome.result == TrashResult::Failed && outcome.error == EXDEV) {
@@ -162,19 +175,22 @@ TrashOutcome MoveToTrash(const std::string& path) {
 }
 
 RestoreOutcome RestoreFromTrash(const TrashedItem& item) {
-  const std::string infoFile = item.trash + "/info/" + item.name + std::string(kInfoSuffix);
-  const std::string inTrash = item.trash + "/files/" + item.name;
+  OpenTrash trash;
+  int error = 0;
+  if (!OpenTrashAt(item.place, trash, error, TrashOpening::ExistingOnly))
+    return {error == ENOENT ? RestoreResult::Gone : RestoreResult::Failed, error};
+  const std::string infoName = item.name + std::string(kInfoSuffix);
   // The name may since have been given to another entry trashed from elsewhere.
-  const auto recorded = TrashInfoPath(ReadAll(infoFile));
+  const auto recorded = TrashInfoPath(ReadAll(trash.info.get(), infoName));
   struct stat st;
-  if (!recorded || *recorded != RecordedPath(item.original, item.topDirectory) ||
-      lstat(inTrash.c_str(), &st) != 0)
+  if (!recorded || *recorded != RecordedPath(item.original, item.place.topDirectory) ||
+      fstatat(trash.files.get(), item.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
     return {RestoreResult::Gone, 0};
-  const int error = RenameNoReplace(AT_FDCWD, inTrash, AT_FDCWD, item.original);
+  error = RenameNoReplace(trash.files.get(), item.name, AT_FDCWD, item.original);
   if (error == EEXIST) return {RestoreResult::NameTaken, 0};
   if (error != 0) return {RestoreResult::Failed, error};
-  unlink(infoFile.c_str());
-  if (S_ISDIR(st.st_mode)) ForgetDirectorySize(item);
+  unlinkat(trash.info.get(), infoName.c_str(), 0);
+  if (S_ISDIR(st.st_mode)) ForgetDirectorySize(trash, item.name);
   return {RestoreResult::Restored, 0};
 }
 

@@ -5,20 +5,22 @@
 // desktop's other file managers and `gio trash` list and restore it too.
 #include <string>
 
+#include "filemgr/trash_directory.h"
+
 namespace qx {
 
 // An entry QX moved to the trash: enough to put it back.
 struct TrashedItem {
-  std::string original;      // its full path before
-  std::string trash;         // the trash directory
-  std::string topDirectory;  // what the .trashinfo's Path is relative to; empty: absolute
-  std::string name;          // its name in "files"; "info" holds NAME.trashinfo
+  std::string original;  // its full path before
+  TrashPlace place;      // the trash that holds it, opened and checked again to restore
+  std::string name;      // its name in "files"; "info" holds NAME.trashinfo
 };
 
 enum class TrashResult {
   Trashed,
   NoTrash,  // its file system has no trash directory the user may use
   InTrash,  // it lies in the trash already
+  HoldsTrash,  // a directory the trash lies in (or the trash itself)
   Failed,   // the trash is there but the entry could not go (no permission, a mount point)
 };
 
@@ -46,7 +48,9 @@ struct RestoreOutcome {
 
 // Puts `item` back where it was and removes its .trashinfo (and its line in
 // "directorysizes"). An entry of the same name in the trash that another
-// program trashed from elsewhere counts as gone.
+// program trashed from elsewhere counts as gone. The trash is reached
+// through its directories opened afresh, and refused (EPERM) when it is no
+// longer the user's own.
 RestoreOutcome RestoreFromTrash(const TrashedItem& item);
 
 }  // namespace qx

@@ -39,6 +39,8 @@ DeleteStep TrashAsking(Desktop& desktop, WindowId owner, const std::string& path
                       forGood);
     case TrashResult::InTrash:
       return OnAnswer(Tell(desktop, owner, msg::kAlreadyInTrash, shown), forGood);
+    case TrashResult::HoldsTrash:
+      return OnAnswer(Tell(desktop, owner, msg::kHoldsTrash, shown), forGood);
     case TrashResult::Failed:
       break;
   }

@@ -24,8 +24,8 @@ Answer ConfirmDeleteOf(Desktop& desktop, WindowId owner, const std::string& name
 enum class DeleteStep { Done, Skipped, Stop };
 
 // Moves `path` (named `shown` in messages) to the trash and adds it to
-// `batch`. Where its file system has no trash the user may use, or it is in
-// the trash already, asks whether to delete it for good and runs `forGood`
+// `batch`. Where its file system has no trash the user may use, it is in
+// the trash already or holds the trash, asks whether to delete it for good and runs `forGood`
 // after Yes. A failure is said with the system's reason; Cancel in a
 // message stops the command.
 DeleteStep TrashAsking(Desktop& desktop, WindowId owner, const std::string& path,

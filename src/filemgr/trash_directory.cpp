@@ -22,9 +22,15 @@ std::optional<MountIdentity> IdentityOfExisting(std::string path) {
   return IdentityOf(path);
 }
 
+// A shared ".Trash" is root's sticky directory: in one that another user
+// made, that user could rename the user's own trash away and plant another.
+bool IsShared(const struct stat& st) {
+  return S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) && st.st_uid == 0;
+}
+
 bool IsSharedTrash(const std::string& path) {
   struct stat st;
-  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX);
+  return lstat(path.c_str(), &st) == 0 && IsShared(st);
 }
 
 // Makes every missing level of `path` with mode 0700.
@@ -35,24 +41,27 @@ void MakeLevels(const std::string& path) {
   }
 }
 
-// `name` in `dirfd`, made 0700 when missing, opened without following a link.
-UniqueFd MakeAndOpen(int dirfd, const char* name) {
-  if (mkdirat(dirfd, name, 0700) != 0 && errno != EEXIST) return UniqueFd();
+// `name` in `dirfd`, made 0700 when missing and `make`, opened without
+// following a link.
+UniqueFd MakeAndOpen(int dirfd, const char* name, TrashOpening make) {
+  if (make == TrashOpening::MakeMissing && mkdirat(dirfd, name, 0700) != 0 && errno != EEXIST)
+    return UniqueFd();
   return UniqueFd(openat(dirfd, name, kDirectoryFlags | O_NOFOLLOW));
 }
 
-// A directory of the user's own: another user's could be read or emptied by them.
+// A directory of the user's own that no one else may enter: another user's,
+// or one open to others, could be read, emptied or have its entries swapped.
 bool OwnDirectory(int fd) {
   struct stat st;
   if (fstat(fd, &st) != 0) return false;
   errno = EPERM;
-  return st.st_uid == geteuid();
+  return st.st_uid == geteuid() && (st.st_mode & 077) == 0;
 }
 
 // The trash directory of `place` itself, opened.
-UniqueFd OpenTrashDirectory(const TrashPlace& place) {
+UniqueFd OpenTrashDirectory(const TrashPlace& place, TrashOpening make) {
   if (place.kind == TrashKind::Home) {
-    MakeLevels(place.path);
+    if (make == TrashOpening::MakeMissing) MakeLevels(place.path);
     return UniqueFd(open(place.path.c_str(), kDirectoryFlags));
   }
   const std::string uid = std::to_string(geteuid());
@@ -60,17 +69,17 @@ UniqueFd OpenTrashDirectory(const TrashPlace& place) {
   if (!top.valid()) return UniqueFd();
   UniqueFd trash;
   if (place.kind == TrashKind::OwnTop) {
-    trash = MakeAndOpen(top.get(), (".Trash-" + uid).c_str());
+    trash = MakeAndOpen(top.get(), (".Trash-" + uid).c_str(), make);
   } else {
-    // The sticky bit is checked again on the directory opened, not on its name.
+    // Checked again on the directory opened, not on its name.
     const UniqueFd shared(openat(top.get(), ".Trash", kDirectoryFlags | O_NOFOLLOW));
     struct stat st;
     if (!shared.valid() || fstat(shared.get(), &st) != 0) return UniqueFd();
-    if (!(st.st_mode & S_ISVTX)) {
+    if (!IsShared(st)) {
       errno = EPERM;
       return UniqueFd();
     }
-    trash = MakeAndOpen(shared.get(), uid.c_str());
+    trash = MakeAndOpen(shared.get(), uid.c_str(), make);
   }
   if (trash.valid() && !OwnDirectory(trash.get())) return UniqueFd();
   return trash;
@@ -99,13 +108,14 @@ std::vector<TrashPlace> TrashPlacesFor(const std::string& path) {
   return places;
 }
 
-bool OpenTrashAt(const TrashPlace& place, OpenTrash& trash, int& error) {
-  const UniqueFd directory = OpenTrashDirectory(place);
-  if (directory.valid()) {
-    trash.files = MakeAndOpen(directory.get(), "files");
-    trash.info = trash.files.valid() ? MakeAndOpen(directory.get(), "info") : UniqueFd();
+bool OpenTrashAt(const TrashPlace& place, OpenTrash& trash, int& error, TrashOpening make) {
+  trash.directory = OpenTrashDirectory(place, make);
+  if (trash.directory.valid()) {
+    trash.files = MakeAndOpen(trash.directory.get(), "files", make);
+    trash.info = trash.files.valid() ? MakeAndOpen(trash.directory.get(), "info", make)
+                                     : UniqueFd();
   }
-  if (!directory.valid() || !trash.info.valid()) {
+  if (!trash.directory.valid() || !trash.info.valid()) {
     error = errno;
     return false;
   }

@@ -25,21 +25,27 @@ std::string HomeTrashPath();
 
 // The trash directories for the entry at the full path `path`, to be tried
 // in turn: the home trash when it lies on the entry's file system, else the
-// top trashes of that file system (the shared one only where ".Trash" is a
-// sticky directory and no link).
+// top trashes of that file system (the shared one only where ".Trash" is
+// root's sticky directory and no link).
 std::vector<TrashPlace> TrashPlacesFor(const std::string& path);
 
 // A trash directory opened for use, with its "files" and "info".
 struct OpenTrash {
   TrashPlace place;
   std::string realPath;  // the trash directory with every link resolved
+  UniqueFd directory;
   UniqueFd files;
   UniqueFd info;
 };
 
+enum class TrashOpening { MakeMissing, ExistingOnly };
+
 // Opens the trash at `place`, making it (mode 0700) and its "files" and
-// "info" where missing. A top trash is refused when it is a link or not the
-// user's own. False with `error` set (an errno) when it cannot be used.
-bool OpenTrashAt(const TrashPlace& place, OpenTrash& trash, int& error);
+// "info" where missing and asked to. A top trash is refused (EPERM) when it
+// is a link, not the user's own or open to others, or below a ".Trash" that
+// is not root's sticky directory. False with `error` set (an errno) when it
+// cannot be used.
+bool OpenTrashAt(const TrashPlace& place, OpenTrash& trash, int& error,
+                 TrashOpening make = TrashOpening::MakeMissing);
 
 }  // namespace qx

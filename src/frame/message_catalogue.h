@@ -327,6 +327,10 @@ inline constexpr Message<Text, SystemError> kNoTrash{
     kYesNoCancel, kWarn};
 inline constexpr Message<Text> kAlreadyInTrash{
     "\"{}\" is in the trash already.\n\nDelete it for good?", kYesNoCancel, kWarn};
+inline constexpr Message<Text> kHoldsTrash{
+    "\"{}\" holds the trash, so it cannot go there.\n\n"
+    "Delete it for good, with all that is in the trash?",
+    kYesNoCancel, kWarn};
 inline constexpr Message<Text, SystemError> kTrashFailed{
     "Move of \"{}\" to the trash failed:  {}", kOkCancel, kWarn};
 inline constexpr Message<> kNothingToUndo{"There is no delete to undo.", kCancel, kPlain};

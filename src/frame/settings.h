@@ -66,7 +66,9 @@ struct Settings {
   bool launchMaximized = false;
   bool launchMinimized = false;
   bool launchKeepOpen = false;
-  bool classicKeys = false;  // F2 rescans; the editor's Ctrl+X/C/Y export, rename, delete a line
+  // F2 rescans, Ctrl+Z opens the command prompt; the editor's Ctrl+X/C/Y
+  // export, rename, delete a line.
+  bool classicKeys = false;
   bool classicInfoLines = false;  // information lines of fixed widths, not columns with a header
   bool sizeUnits = false;    // the information columns' sizes in KiB, MiB..., not in bytes
   bool keepSpecialFiles = false;  // Extract keeps the device nodes and set-id bits an archive holds

@@ -10,7 +10,7 @@ const CommandTable& MasterWindow::commandTable() {
           Item("~View*", kView, {Qt::Key_F4, ctrl | Qt::Key_V}).named("master.view"),
           Item("~ArcView", kArcView, Qt::Key_F6).named("master.arcView"),
           Item("~Delete*", kDelete, ctrl | Qt::Key_D).named("master.delete"),
-          Item("Undo ~last delete", kUndoDelete, alt | Qt::Key_Backspace)
+          Item("Undo ~last delete", kUndoDelete, {ctrl | Qt::Key_Z, alt | Qt::Key_Backspace})
               .named("master.undoDelete"),
           Item("~Copy*", kCopy, ctrl | Qt::Key_C).named("master.copy"),
           Item("~Move*", kMove, ctrl | Qt::Key_M).named("master.move"),
@@ -127,7 +127,7 @@ const CommandTable& MasterWindow::commandTable() {
               .named("master.groupManager"),
           Item("Mass ~File Mgmt", kMassFileMgmt, {Qt::Key_F5, ctrl | Qt::Key_F})
               .named("master.massFileMgmt"),
-          Item("~Command prompt", kCommandPrompt, {Qt::Key_F9, ctrl | Qt::Key_Z})
+          Item("~Command prompt", kCommandPrompt, Qt::Key_F9)
               .named("master.commandPrompt"),
           Item("Cl~one", kClone).named("master.clone"),
           Item("Gre~p", kGrep, ctrl | shift | Qt::Key_G).named("master.grep"),
@@ -198,6 +198,8 @@ const KeyOverrides& MasterWindow::classicKeys() {
       {kRescan, {Qt::Key_F2, Qt::CTRL | Qt::Key_R}},
       {kRename, Qt::CTRL | Qt::SHIFT | Qt::Key_R},
       {kExecWithArgs, {Qt::CTRL | Qt::ALT | Qt::Key_F2, Qt::CTRL | Qt::SHIFT | Qt::Key_X}},
+      {kCommandPrompt, {Qt::Key_F9, Qt::CTRL | Qt::Key_Z}},
+      {kUndoDelete, Qt::ALT | Qt::Key_Backspace},
   };
   return keys;
 }

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 
 #include "file_op_fixtures.h"
@@ -74,8 +75,21 @@ class TrashTest : public ::testing::Test {
     return test::ReadFile(trash / "info" / (name + ".trashinfo"));
   }
 
+  // Mounts a small file system at `top`, root's and 0755 as a mount point
+  // is, with the sandbox given to the ordinary user. Why it could not, or empty.
+  std::string mountForOrdinaryUser() {
+    if (geteuid() != 0) return "needs root to mount a file system and give it away";
+    test::HandOver({dir.path()});
+    ordinaryMount.emplace(top, "1m");
+    if (!ordinaryMount->mounted()) return ordinaryMount->why;
+    chmod(top.c_str(), 0755);
+    return {};
+  }
+
   test::Sandbox box;
   test::TempDir& dir = box.dir;
+  const fs::path top = dir.path() / "mnt";
+  std::optional<test::SmallTmpfs> ordinaryMount;
   fs::path trash = fs::path(std::getenv("XDG_DATA_HOME")) / "Trash";
   test::TestDoors t;
 };
@@ -173,6 +187,8 @@ TEST_F(TrashTest, NamesRoundTripThroughTheTrashInfo) {
       {"Gr\xc3\xbc\xc3\x9f" "e", "Gr\xc3\xbc\xc3\x9f" "e"}, {"a%2Fb", "a%2Fb"},
       // NAME.trashinfo must fit the file system: cut before the "é", never inside it.
       {longName, std::string(244, 'x')},
+      // No UTF-8: cut a little short of the limit, not to nothing.
+      {std::string(251, '\x80'), std::string(242, '\x80')},
   };
   const fs::path odd = dir.path() / "dir with % and space";
   for (const Case& c : cases) {
@@ -250,6 +266,30 @@ TEST_F(TrashTest, AFileInTheTrashIsDeletedForGoodOnlyAfterAsking) {
   EXPECT_TRUE(fs::exists(trash / "files/f"));
 }
 
+// A directory the trash lies in cannot go into it: deleted for good only
+// after a question that says why.
+TEST_F(TrashTest, ADirectoryHoldingTheTrashIsDeletedForGoodOnlyAfterAsking) {
+  const fs::path data = std::getenv("XDG_DATA_HOME");
+  struct Case {
+    fs::path directory;
+    Answer answer;
+  } cases[] = {{data, Answer::No}, {trash, Answer::No}, {trash, Answer::Yes}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.directory.string());
+    OperationRequest request;
+    request.currentDirectory = c.directory.parent_path().string();
+    request.highlighted = c.directory.filename().string();
+    t.desktop.boxes.clear();
+    t.desktop.answers = {c.answer, Answer::Yes};
+    DeleteDirectory(t.doors, 1, request);
+    ASSERT_FALSE(t.boxTexts().empty());
+    EXPECT_EQ(t.boxTexts()[0], "\"" + c.directory.string() +
+                                   "\" holds the trash, so it cannot go there.\n\n"
+                                   "Delete it for good, with all that is in the trash?");
+    EXPECT_EQ(fs::exists(c.directory), c.answer == Answer::No);
+  }
+}
+
 TEST_F(TrashTest, GioListsWhatWasTrashed) {
   if (Output("command -v gio").empty()) GTEST_SKIP() << "gio is not installed";
   const std::string probe = Output("gio trash --list 2>&1");
@@ -292,7 +332,6 @@ TEST_F(TrashTest, AnotherFileSystemUsesItsOwnTrash) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path top = dir.path() / "mnt";
     test::SmallTmpfs tmpfs(top, "1m");
     if (!tmpfs.mounted()) GTEST_SKIP() << tmpfs.why;
     c.prepare(top);
@@ -314,7 +353,6 @@ TEST_F(TrashTest, AnotherFileSystemUsesItsOwnTrash) {
 // A trash directory planted under the user's name by another user is not
 // used: whoever owns it could read what goes there.
 TEST_F(TrashTest, AnotherUsersTrashDirectoryIsNotUsed) {
-  const fs::path top = dir.path() / "mnt";
   test::SmallTmpfs tmpfs(top, "1m");
   if (!tmpfs.mounted()) GTEST_SKIP() << tmpfs.why;
   const fs::path planted = top / (".Trash-" + std::to_string(geteuid()));
@@ -328,15 +366,94 @@ TEST_F(TrashTest, AnotherUsersTrashDirectoryIsNotUsed) {
   EXPECT_TRUE(fs::is_empty(planted));
 }
 
+// A trash another user could rename away and swap is not used, nor is what
+// lies there later brought back as the user's.
+TEST_F(TrashTest, ATrashAnotherUserCouldSwapIsNeitherUsedNorRestoredFrom) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a trash to another user";
+  test::SmallTmpfs tmpfs(top, "1m");
+  if (!tmpfs.mounted()) GTEST_SKIP() << tmpfs.why;
+  const fs::path shared = top / ".Trash", own = top / ".Trash-0";
+  fs::create_directory(shared);
+  chmod(shared.c_str(), 01777);
+  ASSERT_EQ(chown(shared.c_str(), test::kOrdinaryId, test::kOrdinaryId), 0);
+  std::ofstream(top / "f") << "mine";
+  TrashOutcome out = MoveToTrash((top / "f").string());
+  ASSERT_EQ(out.result, TrashResult::Trashed) << out.error;
+  EXPECT_EQ(test::ReadFile(own / "files/f"), "mine");
+  EXPECT_TRUE(fs::is_empty(shared));
+
+  // What the other user plants where the trash was, after renaming it away.
+  const auto plant = [&](const fs::path& trashDir) {
+    fs::rename(trashDir, top / "renamed away");
+    fs::create_directories(trashDir / "files");
+    fs::create_directories(trashDir / "info");
+    chmod(trashDir.c_str(), 0700);
+    std::ofstream(trashDir / "files/f") << "planted";
+    std::ofstream(trashDir / "info/f.trashinfo") << TrashInfoText("f", std::time(nullptr));
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;  // the trash as it was when "f" went in
+    std::function<void()> tamper;
+    fs::path trashDir;
+  } cases[] = {
+      {"the user's own top trash, given away",
+       [] {}, [&] { plant(own); ASSERT_EQ(chown(own.c_str(), test::kOrdinaryId, 0), 0); }, own},
+      {"the shared trash, no longer root's",
+       [&] { ASSERT_EQ(chown(shared.c_str(), 0, 0), 0); },
+       [&] {
+         ASSERT_EQ(chown(shared.c_str(), test::kOrdinaryId, 0), 0);
+         plant(shared / "0");
+       },
+       shared / "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(top / "renamed away");
+    fs::remove_all(own);
+    c.prepare();
+    std::ofstream(top / "f") << "mine";
+    out = MoveToTrash((top / "f").string());
+    ASSERT_EQ(out.result, TrashResult::Trashed) << out.error;
+    ASSERT_EQ(test::ReadFile(c.trashDir / "files/f"), "mine");
+    c.tamper();
+    const RestoreOutcome back = RestoreFromTrash(out.item);
+    EXPECT_EQ(back.result, RestoreResult::Failed);
+    EXPECT_EQ(back.error, EPERM);
+    EXPECT_FALSE(fs::exists(top / "f"));
+    EXPECT_EQ(test::ReadFile(c.trashDir / "files/f"), "planted");
+  }
+}
+
+// Where the trash is there but will not take the .trashinfo, the move
+// fails with the reason; it is not taken for a missing trash.
+TEST_F(TrashTest, ATrashThatWillNotTakeTheInfoFileSaysWhy) {
+  if (const std::string why = mountForOrdinaryUser(); !why.empty()) GTEST_SKIP() << why;
+  const fs::path own = top / (".Trash-" + std::to_string(test::kOrdinaryId));
+  fs::create_directories(own / "files");
+  fs::create_directories(own / "info");
+  chmod(own.c_str(), 0700);
+  chmod((own / "info").c_str(), 0500);
+  std::ofstream(top / "f") << "x";
+  test::HandOver({own});
+  ASSERT_EQ(chown((top / "f").c_str(), test::kOrdinaryId, test::kOrdinaryId), 0);
+  chmod(top.c_str(), 0777);
+  ASSERT_TRUE(test::RunAsOrdinaryUser([&] {
+    OperationRequest request;
+    request.currentDirectory = top.string();
+    request.marked = {"f"};
+    t.desktop.answers = {Answer::Ok};
+    DeleteMarked(t.doors, 1, request);
+    EXPECT_EQ(t.boxTexts(), std::vector<std::string>{
+                                "Move of \"f\" to the trash failed:  Permission denied"});
+  }));
+  EXPECT_TRUE(fs::exists(top / "f"));
+}
+
 // A user who may not make a trash at the top of the file system is asked,
 // and the file is deleted for good only after Yes.
 TEST_F(TrashTest, WithoutAUsableTrashItAsksThenDeletesForGood) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a file system and give it away";
-  const fs::path top = dir.path() / "mnt";
-  test::HandOver({dir.path()});
-  test::SmallTmpfs tmpfs(top, "1m");
-  if (!tmpfs.mounted()) GTEST_SKIP() << tmpfs.why;
-  chmod(top.c_str(), 0755);
+  if (const std::string why = mountForOrdinaryUser(); !why.empty()) GTEST_SKIP() << why;
   const fs::path mine = top / "mine";
   fs::create_directory(mine);
   std::ofstream(mine / "f") << "x";

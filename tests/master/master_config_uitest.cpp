@@ -127,9 +127,10 @@ class MasterConfigTest : public QObject {
   }
 
   // "Classic Keys" gives F2 back to Rescan in the lists (Rename keeps
-  // Ctrl+Shift+R) and the menus show it; off again, F2 renames. The toggle is
-  // kept in the profile.
-  void classicKeysGiveF2ToRescan() {
+  // Ctrl+Shift+R) and Ctrl+Z to the command prompt (Undo last delete keeps
+  // Alt+Backspace), and the menus show it; off again, F2 renames and Ctrl+Z
+  // undoes the delete. The toggle is kept in the profile.
+  void classicKeysGiveF2ToRescanAndCtrlZToTheCommandPrompt() {
     KeyDispatcher* keys = nullptr;
     for (QObject* child : main_->children())
       if ((keys = dynamic_cast<KeyDispatcher*>(child))) break;
@@ -139,6 +140,10 @@ class MasterConfigTest : public QObject {
       QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
       return keys->commandFor(f2, list);
     };
+    auto commandOfCtrlZ = [&] {
+      QKeyEvent z(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+      return keys->commandFor(z, list);
+    };
     auto keyText = [&](int command) {
       return main_->menuItem(command)->text().section('\t', 1);
     };
@@ -146,6 +151,9 @@ class MasterConfigTest : public QObject {
     QCOMPARE(commandOfF2(), std::optional<int>(M::kRename));
     QCOMPARE(keyText(M::kRename), QStringLiteral("F2"));
     QCOMPARE(keyText(M::kRescan), QStringLiteral("Ctrl+R"));
+    QCOMPARE(commandOfCtrlZ(), std::optional<int>(M::kUndoDelete));
+    QCOMPARE(keyText(M::kUndoDelete), QStringLiteral("Ctrl+Z"));
+    QCOMPARE(keyText(M::kCommandPrompt), QStringLiteral("F9"));
 
     main_->menuItem(M::kClassicKeys)->trigger();
     QVERIFY(main_->menuItem(M::kClassicKeys)->isChecked());
@@ -154,6 +162,9 @@ class MasterConfigTest : public QObject {
     QCOMPARE(keyText(M::kRescan), QStringLiteral("F2"));
     QCOMPARE(keyText(M::kRename), QStringLiteral("Ctrl+Shift+R"));
     QCOMPARE(keyText(M::kExecWithArgs), QStringLiteral("Ctrl+Alt+F2"));
+    QCOMPARE(commandOfCtrlZ(), std::optional<int>(M::kCommandPrompt));
+    QCOMPARE(keyText(M::kCommandPrompt), QStringLiteral("F9"));
+    QCOMPARE(keyText(M::kUndoDelete), QStringLiteral("Alt+Backspace"));
     main_->runCommand(M::kRescan);
     QVERIFY(refilled(*main_));
     std::ofstream(main_->record().currentDirectory + "/new.txt") << "x";
@@ -169,6 +180,7 @@ class MasterConfigTest : public QObject {
     QCOMPARE(keyText(M::kRename), QStringLiteral("F2"));
     QCOMPARE(keyText(M::kRescan), QStringLiteral("Ctrl+R"));
     QCOMPARE(keyText(M::kExecWithArgs), QStringLiteral("Ctrl+Shift+X"));
+    QCOMPARE(commandOfCtrlZ(), std::optional<int>(M::kUndoDelete));
     TheFrame().settings.autoSave = false;
   }
 

@@ -621,8 +621,8 @@ class MasterWindowTest : public QObject {
   }
 
   // In a field the desktop's editing keys edit its text; the file commands
-  // that share those keys act from the lists, whose own keys mark, delete and
-  // go up.
+  // that share those keys act from the lists, whose own keys mark, delete,
+  // undo the delete and go up.
   void editingKeysEditFieldsAndListKeysActOnFiles() {
     for (const char* name : {"a.txt", "b.txt", "c.txt"}) write(name);
     fs::create_directories(dir() / "sub");
@@ -674,6 +674,11 @@ class MasterWindowTest : public QObject {
     QVERIFY(!fs::exists(dir() / "a.txt"));
     QVERIFY(!fs::exists(dir() / "b.txt"));
     QVERIFY(fs::exists(dir() / "c.txt"));
+    // Ctrl+Z in a list brings the last delete back from the trash.
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(refilled(*w));
+    QVERIFY(fs::exists(dir() / "a.txt"));
+    QVERIFY(fs::exists(dir() / "b.txt"));
 
     // Backspace in a list goes up a directory.
     const auto sub = w->directoryList()->findItems(QStringLiteral("sub"), Qt::MatchExactly);
