@@ -26,8 +26,6 @@ namespace {
 constexpr std::string_view kInfoSuffix = ".trashinfo";
 constexpr int kMaxNameTries = 10000;
 
-std::string LastName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
 // `path` with its directory's links resolved, so that the trash records
 // where the entry really lies (the entry itself, a link maybe, stays).
 std::string RealLocation(const std::string& path) {
