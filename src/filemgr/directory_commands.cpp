@@ -240,7 +240,7 @@ OperationOutcome MoveDirectory(FileOpDoors& doors, WindowId owner,
     ShowNoTarget(doors.desktop, owner);
     return out;
   }
-  const std::string from = ResolvePath(request.currentDirectory, request.highlighted);
+  const std::string from = InDirectory(request.currentDirectory, request.highlighted);
   std::string to = from;
   if (!SelectPath(doors, owner, to, true, request) || to.empty() || to == from) {
     Sound(doors.desktop, Tone::Empty);
@@ -267,8 +267,8 @@ OperationOutcome CopyDirectory(FileOpDoors& doors, WindowId owner,
   }
   std::string target;
   if (!TargetOrAsk(doors, owner, request, out, target)) return out;
-  const std::string from = ResolvePath(request.currentDirectory, name);
-  const std::string to = ResolvePath(ResolvePath(request.currentDirectory, target), name);
+  const std::string from = InDirectory(request.currentDirectory, name);
+  const std::string to = InDirectory(ResolvePath(request.currentDirectory, target), name);
   TransferAsking asking{doors.desktop, owner, "Copy", true};
   if (RefusedIntoItself(asking, from, to)) return out;
   if (struct stat st; lstat(to.c_str(), &st) == 0) {

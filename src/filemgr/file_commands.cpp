@@ -22,7 +22,7 @@ namespace {
 std::vector<std::string> FullPaths(const OperationRequest& request) {
   std::vector<std::string> paths;
   for (const std::string& name : request.marked)
-    paths.push_back(ResolvePath(request.currentDirectory, name));
+    paths.push_back(InDirectory(request.currentDirectory, name));
   return paths;
 }
 

@@ -211,6 +211,21 @@ TEST(FileCommandsTest, DeleteStopsAtCancel) {
   }
 }
 
+// A file named "~" is that file, never the home directory.
+TEST(FileCommandsTest, AFileNamedTildeIsItself) {
+  test::Sandbox box;  // the home directory
+  box.dir.write("w/~", "tilde");
+  box.dir.write("keep", "k");
+  test::TestDoors t;
+  t.settings.confirmDelete = false;
+  OperationRequest request;
+  request.currentDirectory = box.dir.str() + "/w";
+  request.marked = {"~"};
+  DeleteMarked(t.doors, 1, request);
+  EXPECT_FALSE(fs::exists(box.dir.path() / "w/~"));
+  EXPECT_TRUE(fs::exists(box.dir.path() / "keep"));
+}
+
 TEST(FileCommandsTest, CopyAsksBeforeReplacingAndRefusesTheFileItself) {
   test::Sandbox box;
   box.dir.write("a", "new a");
