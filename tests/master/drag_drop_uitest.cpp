@@ -8,14 +8,13 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "archiver/archivers.h"
-#include "archiver/shipped_archivers.h"
 #include "frame/frame_state.h"
 #include "frame/qt_file_drag.h"
 #include "launch/secure_mode_state.h"
 #include "master/master_window.h"
 #include "support/contents_windows.h"
 #include "support/drops.h"
+#include "support/master_windows.h"
 #include "support/message_box_answers.h"
 #include "support/recording_desktop.h"
 #include "support/settle_events.h"
@@ -48,14 +47,7 @@ class MasterDragDropTest : public QObject {
   fs::path root() const { return box_->dir.path(); }
   fs::path dir() const { return root() / "w"; }
 
-  MasterWindow* open() {
-    fs::current_path(dir());
-    auto* window = new MasterWindow(MasterDoors{doors_.doors});
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window)) return nullptr;
-    if (!QTest::qWaitFor([&] { return !window->filling(); }, kWaitMs)) return nullptr;
-    return window;
-  }
+  MasterWindow* open() { return test::OpenMasterWindow(doors_.doors, dir()); }
   int rowOf(MasterWindow& w, const std::string& name) {
     const std::vector<std::string> names = w.listedNames();
     const auto at = std::find(names.begin(), names.end(), name);
@@ -77,12 +69,7 @@ class MasterDragDropTest : public QObject {
  private slots:
   void init() {
     box_ = std::make_unique<test::Sandbox>();
-    test::UseShippedArchivers(*box_);
-    test::PrepareContentsWork(root());
-    fs::create_directories(dir());
-    QVERIFY(LoadArchivers(TheArchivers().arcTypes, desktop_) == 0);
-    TheFrame().settings.archivesOnly = false;
-    TheFrame().settings.showFileInfo = false;
+    QVERIFY(test::PrepareMasterWork(*box_, desktop_, dir()));
     boxes_ = std::make_unique<test::MessageBoxAnswers>(QMessageBox::Yes, QMessageBox::Ok);
   }
 

@@ -10,8 +10,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "archiver/archivers.h"
-#include "archiver/shipped_archivers.h"
 #include "frame/frame_state.h"
 #include "frame/qt_command_table.h"
 #include "launch/secure_mode.h"
@@ -19,6 +17,7 @@
 #include "master/about_dialog.h"
 #include "master/master_window.h"
 #include "support/contents_windows.h"
+#include "support/master_windows.h"
 #include "support/message_box_answers.h"
 #include "support/qt_dialog_driver.h"
 #include "support/recording_desktop.h"
@@ -65,12 +64,7 @@ class MasterConfigTest : public QObject {
  private slots:
   void init() {
     box_ = std::make_unique<test::Sandbox>();
-    test::UseShippedArchivers(*box_);
-    test::PrepareContentsWork(box_->dir.path());
-    fs::create_directories(dir());
-    QVERIFY(LoadArchivers(TheArchivers().arcTypes, desktop_) == 0);
-    TheFrame().settings.archivesOnly = false;
-    TheFrame().settings.showFileInfo = false;
+    QVERIFY(test::PrepareMasterWork(*box_, desktop_, dir()));
     QVERIFY(OpenProfile(TheFrame().profile));
     boxes_ = std::make_unique<test::MessageBoxAnswers>(QMessageBox::Yes, QMessageBox::Ok);
     if (!main_) main_ = open();  // the first window made is the main window

@@ -19,8 +19,6 @@
 #include <filesystem>
 
 #include "archiver/archiver_file.h"
-#include "archiver/archivers.h"
-#include "archiver/shipped_archivers.h"
 #include "contents/contents_record.h"
 #include "contents/contents_window.h"
 #include "frame/frame_state.h"
@@ -30,6 +28,7 @@
 #include "master/master_window.h"
 #include "platform/qt_desktop.h"
 #include "support/contents_windows.h"
+#include "support/master_windows.h"
 #include "support/message_box_answers.h"
 #include "support/recording_desktop.h"
 #include "support/settle_events.h"
@@ -76,14 +75,7 @@ class MasterWindowTest : public QObject {
   // A master window on the directory "w" of the sandbox, once its file list
   // is filled; cleanup deletes it.
   MasterWindow* open() { return open(doors_.doors); }
-  MasterWindow* open(const ContentsDoors& doors) {
-    fs::current_path(dir());
-    auto* window = new MasterWindow(MasterDoors{doors});
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window)) return nullptr;
-    if (!QTest::qWaitFor([&] { return !window->filling(); }, kWaitMs)) return nullptr;
-    return window;
-  }
+  MasterWindow* open(const ContentsDoors& doors) { return test::OpenMasterWindow(doors, dir()); }
   bool refilled(MasterWindow& w) {
     test::SettleEvents();  // a posted fill is under way
     return QTest::qWaitFor([&] { return !w.filling(); }, kWaitMs);
@@ -118,12 +110,7 @@ class MasterWindowTest : public QObject {
  private slots:
   void init() {
     box_ = std::make_unique<test::Sandbox>();
-    test::UseShippedArchivers(*box_);
-    test::PrepareContentsWork(root());
-    fs::create_directories(dir());
-    QVERIFY(LoadArchivers(TheArchivers().arcTypes, desktop_) == 0);
-    TheFrame().settings.archivesOnly = false;
-    TheFrame().settings.showFileInfo = false;
+    QVERIFY(test::PrepareMasterWork(*box_, desktop_, dir()));
     // Sessions run their command directly instead of in a terminal window.
     const fs::path terminal =
         box_->dir.write("bin/terminal", "#!/bin/sh\n[ \"$1\" = -e ] && shift\nexec \"$@\"\n");
